@@ -1,0 +1,39 @@
+// hopball: the game's executable. Opens the window, or runs headless for tests and benchmarks.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/run.h"
+
+int main(int argc, char** argv) {
+    hop::RunConfig cfg;
+    CLI::App app{"hopball: keep the ball in the air, pass the gates, climb through four worlds."};
+    app.add_flag("--headless", cfg.headless, "Run without a window or audio device");
+    app.add_option("--frames", cfg.frames, "Stop after this many frames (0: run until quit)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", cfg.dt, "Frame time of the headless clock, in seconds")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--scene", cfg.scene, "Scene to start in (default: the menu)");
+    app.add_option("--data-dir", cfg.dataDir, "Directory of the player's files (default: $XDG_DATA_HOME/hopball)");
+    app.add_option("--platform", cfg.platform, "Platform to run as: desktop, or android (emulated phone)")
+        ->check(CLI::IsMember({"desktop", "android"}));
+    app.add_flag("--offline", cfg.offline, "Act as if no network were reachable");
+    app.add_option("--seed", cfg.seed, "Seed of the random source");
+    app.add_flag("--bot", cfg.bot, "Let the built-in bot play (taps through the platform input)");
+    app.add_option("--screenshot", cfg.screenshot, "Render the last frame into this PNG file");
+    app.add_flag("--mute", cfg.mute, "No sound");
+    app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");
+    CLI11_PARSE(app, argc, argv);
+
+    if (cfg.dataDir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            cfg.dataDir = (std::filesystem::path(xdg) / "hopball").string();
+        else if (home && *home)
+            cfg.dataDir = (std::filesystem::path(home) / ".local/share/hopball").string();
+    }
+    return hop::Run(cfg);
+}

@@ -1,0 +1,64 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "platform/data/scene_loader.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/summary.h"
+
+namespace hop {
+namespace {
+
+// The scene to start in when none is named: the menu, else the game, else the demo.
+std::string DefaultScene() {
+    auto cat = SceneLoader::Catalogue();
+    for (const char* want : {"menu", "gamePlay", "demo"})
+        for (const auto& e : cat)
+            for (const auto& n : e.names)
+                if (n == want) return want;
+    return cat.empty() ? "" : cat.front().names.front();
+}
+
+}  // namespace
+
+int Run(const RunConfig& cfg) {
+    EngineOptions o;
+    o.headless = cfg.headless;
+    o.frameTime = cfg.dt;
+    o.dataDir = cfg.dataDir;
+    o.platform = cfg.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
+    o.offline = cfg.offline;
+    o.seed = cfg.seed ? cfg.seed : static_cast<uint32_t>(std::random_device{}());
+    o.mute = cfg.mute || cfg.headless;
+    Debug::SetQuiet(cfg.quiet);
+    Engine engine(o);
+
+    std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
+    if (scene.empty()) {
+        std::fprintf(stderr, "hopball: no scene files found in the asset directories\n");
+        return 1;
+    }
+    if (!engine.LoadSceneNow(scene)) {
+        std::fprintf(stderr, "hopball: cannot start: scene \"%s\" could not be loaded\n", scene.c_str());
+        return 1;
+    }
+    if (!cfg.headless) return RunWindowed(engine, cfg);
+
+    int frames = 0;
+    while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+        engine.Frame();
+        ++frames;
+    }
+    SummaryWriter w;
+    w.Int("frames", frames);
+    w.String("scene", engine.activeScene() ? engine.activeScene()->name() : "");
+    w.Int("objects", static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
+    WriteSummary(w);
+    std::printf("summary: %s\n", w.Json().c_str());
+    return 0;
+}
+
+}  // namespace hop

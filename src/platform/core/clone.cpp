@@ -1,0 +1,94 @@
+#include <unordered_map>
+
+#include "platform/core/scene.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/runtime/debug.h"
+
+namespace hop {
+namespace {
+using Remap = std::unordered_map<const Object*, Object*>;
+
+class Remapper : public FieldVisitor {
+public:
+    explicit Remapper(const Remap& m) : map(m) {}
+    void Field(std::string_view, void* field, const FieldOps& ops) override { Visit(field, ops); }
+    void Visit(void* field, const FieldOps& ops) {
+        switch (ops.kind) {
+            case FieldKind::ObjectRef: {
+                Object* t = ops.getRef(field);
+                if (!t) return;
+                if (auto it = map.find(t); it != map.end()) ops.setRef(field, it->second);
+                return;
+            }
+            case FieldKind::List: {
+                std::size_t n = ops.size(field);
+                for (std::size_t i = 0; i < n; ++i) Visit(ops.at(field, i), *ops.element);
+                return;
+            }
+            case FieldKind::Struct:
+                ops.reflect(field, *this);
+                return;
+            default:
+                return;
+        }
+    }
+    const Remap& map;
+};
+
+struct Pair {
+    Component* src;
+    Component* dst;
+};
+
+GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, Remap& map,
+                        std::vector<Pair>& pairs) {
+    GameObject* go = scene.CreateGameObject(src.name, parent);
+    go->tag = src.tag;
+    go->layer = src.layer;
+    Scene::SetActiveFlag(*go, src.activeSelf());
+    Transform* t = go->transform();
+    const Transform* st = src.transform();
+    t->SetLocalPosition(st->localPosition());
+    t->SetLocalRotation(st->localRotation());
+    t->SetLocalScale(st->localScale());
+    map[&src] = go;
+    map[st] = t;
+    for (const auto& c : src.components()) {
+        if (c.get() == st || c->destroyed()) continue;
+        auto copy = ComponentRegistry::CreateLike(*c);
+        if (!copy) {
+            Debug::LogError("Instantiate: component of object \"" + src.name +
+                            "\" has an unregistered type and is not copied");
+            continue;
+        }
+        Component* raw = copy.get();
+        Scene::SetEnabledFlag(*raw, c->enabled());
+        scene.AttachLoaded(*go, std::move(copy));
+        map[c.get()] = raw;
+        pairs.push_back({c.get(), raw});
+    }
+    for (int i = 0; i < st->childCount(); ++i) CopyObjects(scene, *st->GetChild(i)->gameObject(), t, map, pairs);
+    return go;
+}
+}  // namespace
+
+void Scene::AttachLoaded(GameObject& go, std::unique_ptr<Component> c) { go.Attach(std::move(c), false); }
+
+GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
+    Remap map;
+    std::vector<Pair> pairs;
+    bool parentInactive = parent && !parent->gameObject()->activeInHierarchy();
+    // Build under an inactive root so nothing wakes before the copy is complete.
+    GameObject* root = CopyObjects(*this, src, parent, map, pairs);
+    bool rootActive = root->active_;
+    root->active_ = false;
+    for (const Pair& p : pairs) CopyReflectedFields(*p.dst, *p.src);
+    Remapper r(map);
+    for (const Pair& p : pairs) p.dst->Reflect(r);
+    root->active_ = rootActive;
+    if (rootActive && !parentInactive) OnActiveChanged(*root, true);
+    return root;
+}
+
+}  // namespace hop

@@ -1,0 +1,31 @@
+#include "platform/core/component.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/data/registry.h"
+
+namespace hop {
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::tag() const {
+    static const std::string none;
+    return gameObject_ ? gameObject_->tag : none;
+}
+
+bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+
+void Component::SetEnabled(bool value) {
+    if (!value && !CanDisable()) return;
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (gameObject_ && gameObject_->scene()) gameObject_->scene()->OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+const std::string& Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+
+}  // namespace hop

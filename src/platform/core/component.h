@@ -1,0 +1,69 @@
+#pragma once
+// Component: a part attached to a GameObject. Lifecycle hooks are called by the engine:
+//   Awake      once, when the component first exists on an object active in the hierarchy
+//   OnEnable   whenever it becomes enabled and active in the hierarchy
+//   OnDisable  whenever it stops being enabled and active (also before OnDestroy)
+//   OnDestroy  once, when it is destroyed, if Awake ran
+//   Reset      when added at run time while Application::isEditor() is true (editor set-up)
+// Behaviours (behaviour.h) add the per-frame hooks.
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace hop {
+
+class GameObject;
+class Transform;
+class FieldVisitor;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Enabled flag; components that cannot be switched off (Transform) ignore SetEnabled(false).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled, and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Describes the fields that scene files set and Instantiate copies. Call the base first.
+    virtual void Reflect(FieldVisitor&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void Reset() {}
+
+    // Registered type name (the name scene files use), or "" for an unregistered type.
+    const std::string& TypeName() const;
+
+protected:
+    virtual bool CanDisable() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Lifecycle;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+}  // namespace hop

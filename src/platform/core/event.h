@@ -1,0 +1,152 @@
+#pragma once
+// Delegate<Args...> and Event<Args...>: the one multicast event type of the engine.
+//
+// - Handlers run synchronously in subscription order; subscribing a handler twice runs it twice.
+// - Unsubscribe removes the latest subscription equal to the given delegate.
+// - Subscribing or unsubscribing while the event is being raised takes effect from the next raise:
+//   a raise walks the handler list as it was when the raise began.
+// - Delegates compare equal when they call the same member function on the same object, or the same
+//   free function. A delegate made from a lambda equals only its own copies.
+// Raising does not allocate; subscribing copies the handler list (copy on write).
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace hop {
+
+template <class... Args>
+class Delegate {
+public:
+    Delegate() = default;
+
+    // A member function bound to an object. The signature is fixed by Args, so an overloaded
+    // handler name picks the overload that fits the event.
+    template <class C>
+    Delegate(C* object, void (C::*method)(Args...)) {
+        BindMember<C, void (C::*)(Args...)>(object, method);
+    }
+    template <class C>
+    Delegate(const C* object, void (C::*method)(Args...) const) {
+        BindMember<const C, void (C::*)(Args...) const>(object, method);
+    }
+
+    // A free (or static member) function.
+    Delegate(void (*fn)(Args...)) {
+        target_ = nullptr;
+        std::memcpy(storage_, &fn, sizeof(fn));
+        size_ = sizeof(fn);
+        invoke_ = [](const Delegate& d, Args... args) {
+            void (*f)(Args...);
+            std::memcpy(&f, d.storage_, sizeof(f));
+            f(std::forward<Args>(args)...);
+        };
+    }
+
+    // Any other callable (a lambda); equal only to copies of this delegate.
+    template <class F>
+    static Delegate FromCallable(F&& f) {
+        using Fn = std::decay_t<F>;
+        Delegate d;
+        auto holder = std::make_shared<Fn>(std::forward<F>(f));
+        d.target_ = holder.get();
+        d.owner_ = holder;
+        d.size_ = 0;
+        d.invoke_ = [](const Delegate& self, Args... args) {
+            (*static_cast<Fn*>(self.target_))(std::forward<Args>(args)...);
+        };
+        return d;
+    }
+
+    void operator()(Args... args) const {
+        if (invoke_) invoke_(*this, std::forward<Args>(args)...);
+    }
+    explicit operator bool() const { return invoke_ != nullptr; }
+
+    bool operator==(const Delegate& o) const {
+        return invoke_ == o.invoke_ && target_ == o.target_ && size_ == o.size_ &&
+               std::memcmp(storage_, o.storage_, size_) == 0;
+    }
+
+    // The object a member delegate is bound to (null for free functions).
+    const void* target() const { return target_; }
+
+private:
+    template <class C, class Method>
+    void BindMember(C* object, Method method) {
+        static_assert(sizeof(Method) <= sizeof(storage_), "member pointer too large");
+        target_ = const_cast<std::remove_const_t<C>*>(object);
+        std::memcpy(storage_, &method, sizeof(Method));
+        size_ = sizeof(Method);
+        invoke_ = [](const Delegate& d, Args... args) {
+            Method m;
+            std::memcpy(&m, d.storage_, sizeof(Method));
+            (static_cast<C*>(d.target_)->*m)(std::forward<Args>(args)...);
+        };
+    }
+
+    using Invoke = void (*)(const Delegate&, Args...);
+    Invoke invoke_ = nullptr;
+    void* target_ = nullptr;
+    alignas(std::max_align_t) unsigned char storage_[16] = {};
+    std::size_t size_ = 0;
+    std::shared_ptr<void> owner_;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Handler = Delegate<Args...>;
+
+    void Subscribe(const Handler& h) {
+        auto next = std::make_shared<List>(handlers_ ? *handlers_ : List{});
+        next->push_back(h);
+        handlers_ = std::move(next);
+    }
+    // Removes the latest subscription equal to h; returns false when there is none.
+    bool Unsubscribe(const Handler& h) {
+        if (!handlers_) return false;
+        for (std::size_t i = handlers_->size(); i-- > 0;) {
+            if ((*handlers_)[i] == h) {
+                auto next = std::make_shared<List>(*handlers_);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                handlers_ = next->empty() ? nullptr : std::move(next);
+                return true;
+            }
+        }
+        return false;
+    }
+    Event& operator+=(const Handler& h) {
+        Subscribe(h);
+        return *this;
+    }
+    Event& operator-=(const Handler& h) {
+        Unsubscribe(h);
+        return *this;
+    }
+    void Clear() { handlers_.reset(); }
+
+    // Runs every handler subscribed when the raise began; does nothing without subscribers.
+    void Raise(Args... args) const {
+        std::shared_ptr<const List> snapshot = handlers_;
+        if (!snapshot) return;
+        for (const Handler& h : *snapshot) h(args...);
+    }
+    void operator()(Args... args) const { Raise(args...); }
+
+    std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
+    bool Empty() const { return Count() == 0; }
+    bool Contains(const Handler& h) const {
+        if (!handlers_) return false;
+        for (const Handler& x : *handlers_)
+            if (x == h) return true;
+        return false;
+    }
+
+private:
+    using List = std::vector<Handler>;
+    std::shared_ptr<const List> handlers_;
+};
+
+}  // namespace hop

@@ -1,0 +1,69 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/registry.h"
+#include "platform/runtime/application.h"
+
+namespace hop {
+
+GameObject::GameObject(std::string n) : Object(std::move(n)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Scene* scene) {
+    if (!scene) scene = SceneManager::GetActiveScene();
+    return scene ? scene->CreateGameObject(std::move(name)) : nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject()->active_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (active_ == value) return;
+    bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
+    active_ = value;
+    if (parentActive && scene_) scene_->OnActiveChanged(*this, value);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c, bool runReset) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+    if (scene_) {
+        if (runReset && scene_->live() && Application::isEditor() && raw != transform_) raw->Reset();
+        scene_->OnAttached(*raw);
+    }
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    auto c = ComponentRegistry::Create(typeName);
+    if (!c) return nullptr;
+    Component* raw = c.get();
+    Attach(std::move(c), true);
+    return raw;
+}
+
+static GameObject* FindIn(Scene* s, std::string_view path) { return s ? s->Find(path) : nullptr; }
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (GameObject* g = FindIn(SceneManager::GetActiveScene(), nameOrPath)) return g;
+    return FindIn(SceneManager::GetPersistentScene(), nameOrPath);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()})
+        if (s)
+            if (GameObject* g = s->FindWithTag(tag)) return g;
+    return nullptr;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()})
+        if (s) s->FindAllWithTag(tag, out);
+}
+
+}  // namespace hop

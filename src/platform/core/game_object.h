@@ -1,0 +1,121 @@
+#pragma once
+// GameObject: a named scene object with a tag, a layer (0-31), an active flag, a Transform and
+// components. Objects are owned by their Scene; refer to them across frames through Ref<T>.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+namespace hop {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // Creates an object in the active scene (or in `scene`), at the root.
+    static GameObject* Create(std::string name, Scene* scene = nullptr);
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c), true);
+        return raw;
+    }
+    // Adds a component by its registered type name; null when the name is unknown.
+    Component* AddComponent(std::string_view typeName);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Scene-wide look-ups in the active scene and the objects kept across loads.
+    // Find takes a name or a path such as "Sound/jump"; only active objects are found.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
+
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+private:
+    friend class Scene;
+    friend class Lifecycle;
+    // runReset: an editor-time add (AddComponent) runs Reset; loading and copying do not.
+    void Attach(std::unique_ptr<Component> c, bool runReset);
+
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    bool active_ = true;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (int i = 0; i < transform_->childCount(); ++i)
+        if (auto* t = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
+            return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    GetComponents<T>(out);
+    for (int i = 0; i < transform_->childCount(); ++i)
+        transform_->GetChild(i)->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (Transform* t = transform_; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+void Component::GetComponents(std::vector<T*>& out) const {
+    if (gameObject_) gameObject_->GetComponents<T>(out);
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+
+}  // namespace hop

@@ -1,0 +1,295 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/transform.h"
+
+namespace hop {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {
+    if (!name_.empty()) names.push_back(name_);
+    behaviours_.reserve(256);
+    startQueue_.reserve(64);
+}
+
+Scene::~Scene() {
+    // Unload: disable everything first, then destroy, so OnDestroy never sees half-disabled peers.
+    for (auto& go : objects_)
+        for (auto& c : go->components_) Deactivate(*c);
+    for (auto& go : objects_)
+        for (auto& c : go->components_)
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+    for (auto& go : objects_) {
+        for (auto& c : go->components_) c->ClearAnchor();
+        go->ClearAnchor();
+    }
+    behaviours_.clear();
+    // Objects reference each other through raw transform links; drop those before deleting.
+    for (auto& go : objects_) {
+        go->transform_->parent_ = nullptr;
+        go->transform_->children_.clear();
+    }
+    objects_.clear();
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto go = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = go.get();
+    raw->scene_ = this;
+    objects_.push_back(std::move(go));
+    raw->Attach(std::make_unique<Transform>(), false);
+    if (parent) raw->transform_->SetParent(parent, false);
+    return raw;
+}
+
+static bool MatchesPath(const GameObject& go, std::string_view path) {
+    // Walk the path's segments from the last one up through the parents.
+    const Transform* t = go.transform();
+    bool anchored = !path.empty() && path.front() == '/';
+    if (anchored) path.remove_prefix(1);
+    while (true) {
+        std::size_t slash = path.rfind('/');
+        std::string_view seg = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!t || t->gameObject()->name != seg) return false;
+        if (slash == std::string_view::npos) return !anchored || t->parent() == nullptr;
+        path = path.substr(0, slash);
+        t = t->parent();
+    }
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath, bool includeInactive) const {
+    const bool isPath = nameOrPath.find('/') != std::string_view::npos;
+    for (const auto& go : objects_) {
+        if (go->destroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (isPath ? MatchesPath(*go, nameOrPath) : go->name == nameOrPath) return go.get();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& go : objects_)
+        if (!go->destroyed() && go->activeInHierarchy() && go->tag == tag) return go.get();
+    return nullptr;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    for (const auto& go : objects_)
+        if (!go->destroyed() && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
+}
+
+void Scene::GetRootObjects(std::vector<GameObject*>& out) const {
+    for (const auto& go : objects_)
+        if (!go->destroyed() && !go->transform_->parent_) out.push_back(go.get());
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void Scene::Activate(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyed() || c.destroyPending()) return;
+    }
+    if (c.enabled_ && !c.enableCalled_ && c.gameObject_->activeInHierarchy()) {
+        c.enableCalled_ = true;
+        c.OnEnable();
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            startQueue_.push_back(b);
+        }
+    }
+}
+
+void Scene::Deactivate(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::MakeLive() {
+    live_ = true;
+    // Index loops: Awake may create objects, which are activated as they are attached.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->destroyed() || !go->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (!c->destroyed() && !c->destroyPending()) Activate(*c);
+        }
+    }
+}
+
+void Scene::OnAttached(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (live_ && c.gameObject_->activeInHierarchy()) Activate(c);
+}
+
+void Scene::OnActiveChanged(GameObject& go, bool nowActive) {
+    if (!live_) return;
+    // Objects whose own flag is off keep their state; their subtree is unaffected.
+    for (std::size_t j = 0; j < go.components_.size(); ++j) {
+        Component* c = go.components_[j].get();
+        if (c->destroyed()) continue;
+        if (nowActive)
+            Activate(*c);
+        else
+            Deactivate(*c);
+    }
+    Transform* t = go.transform_;
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (child->active_) OnActiveChanged(*child, nowActive);
+    }
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+    if (!live_ || !c.gameObject_->activeInHierarchy()) return;
+    if (c.enabled_)
+        Activate(c);
+    else
+        Deactivate(c);
+}
+
+void Scene::RunStarts() {
+    // Starts may enable further behaviours; those are started in the same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i];
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->destroyed() || b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    startQueue_.clear();
+}
+
+void Scene::RunUpdates() {
+    ForEachActiveBehaviour([](Behaviour& b) { b.Update(); });
+}
+
+void Scene::RunLateUpdates() {
+    ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+}
+
+void Scene::RunGUI() {
+    ForEachActiveBehaviour([](Behaviour& b) { b.OnGUI(); });
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void Scene::QueueDestroy(Object* o, float when) {
+    if (!o || o->destroyed()) return;
+    if (when <= 0) o->destroyPending_ = true;
+    pendingDestroys_.push_back({o->anchor(), when});
+}
+
+void Scene::FlushDestroys(float now) {
+    // Destroys queued by OnDestroy handlers run in the same flush.
+    for (std::size_t i = 0; i < pendingDestroys_.size();) {
+        if (pendingDestroys_[i].when > now) {
+            ++i;
+            continue;
+        }
+        Object* o = pendingDestroys_[i].target->object;
+        pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (o) DestroyNow(o);
+    }
+    if (hasDead_) EraseDead();
+}
+
+void Scene::DestroyNow(Object* o) {
+    if (!o || o->destroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (go->scene_ != this) return;
+        // OnDisable for the whole tree first, then OnDestroy.
+        OnActiveChanged(*go, false);
+        DestroyObjectTree(go);
+        go->transform_->DetachFromParent();
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (!c->gameObject_ || c->gameObject_->scene_ != this) return;
+        if (dynamic_cast<Transform*>(c)) return;  // a Transform goes only with its object
+        Deactivate(*c);
+        DestroyComponent(c);
+        auto& list = c->gameObject_->components_;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == c) {
+                std::unique_ptr<Component> dead = std::move(*it);
+                list.erase(it);
+                break;  // `dead` frees the component here
+            }
+    }
+    hasDead_ = true;
+}
+
+void Scene::DestroyComponent(Component* c) {
+    for (auto& b : behaviours_)
+        if (b == c) b = nullptr;
+    for (auto& b : startQueue_)
+        if (b == c) b = nullptr;
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    c->ClearAnchor();
+}
+
+void Scene::DestroyObjectTree(GameObject* go) {
+    Transform* t = go->transform_;
+    for (int i = 0; i < t->childCount(); ++i) DestroyObjectTree(t->GetChild(i)->gameObject());
+    for (auto& c : go->components_)
+        if (!c->destroyed()) DestroyComponent(c.get());
+    go->ClearAnchor();
+}
+
+void Scene::EraseDead() {
+    hasDead_ = false;
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
+    // Detach dead objects from their (possibly live) parents before freeing them.
+    for (auto& go : objects_)
+        if (go->destroyed()) {
+            go->transform_->children_.clear();
+            go->transform_->parent_ = nullptr;
+        }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& g) { return g->destroyed(); }),
+                   objects_.end());
+}
+
+void Scene::MoveRootTo(GameObject* root, Scene& to) {
+    if (root->scene_ != this || &to == this) return;
+    root->transform_->SetParent(nullptr, true);
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack{root->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        tree.push_back(t->gameObject());
+        for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+    }
+    for (GameObject* go : tree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(),
+                               [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
+        if (it == objects_.end()) continue;
+        to.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+        go->scene_ = &to;
+        for (auto& c : go->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                for (auto& x : behaviours_)
+                    if (x == b) x = nullptr;
+                for (auto& x : startQueue_)
+                    if (x == b) x = nullptr;
+                to.behaviours_.push_back(b);
+                if (b->startQueued_) to.startQueue_.push_back(b);
+            }
+        }
+    }
+    hasDead_ = true;  // compacts the behaviour list
+}
+
+}  // namespace hop

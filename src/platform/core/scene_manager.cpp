@@ -1,0 +1,76 @@
+#include "platform/core/scene_manager.h"
+
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+
+Scene* SceneManager::GetActiveScene() {
+    Engine* e = Engine::Current();
+    return e ? e->activeScene() : nullptr;
+}
+
+Scene* SceneManager::GetPersistentScene() {
+    Engine* e = Engine::Current();
+    return e ? &e->persistentScene() : nullptr;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    if (Engine* e = Engine::Current()) e->RequestLoad(name);
+}
+
+const std::string& SceneManager::pendingLoad() {
+    static const std::string none;
+    Engine* e = Engine::Current();
+    return e ? e->pendingLoad() : none;
+}
+
+static Scene* SceneOf(Object* o) {
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go->scene();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject() ? c->gameObject()->scene() : nullptr;
+    return nullptr;
+}
+
+void Destroy(Object* o, float delay) {
+    if (!o || o->destroyed()) return;
+    if (Scene* s = SceneOf(o)) s->QueueDestroy(o, delay > 0 ? Time::time() + delay : 0);
+}
+
+void DestroyImmediate(Object* o) {
+    if (!o || o->destroyed()) return;
+    if (Scene* s = SceneOf(o)) s->DestroyNow(o);
+}
+
+void DontDestroyOnLoad(GameObject* go) {
+    Engine* e = Engine::Current();
+    if (!go || !e || go->destroyed()) return;
+    GameObject* root = go->transform()->root()->gameObject();
+    if (root->scene() && root->scene() != &e->persistentScene())
+        root->scene()->MoveRootTo(root, e->persistentScene());
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    Scene* s = SceneManager::GetActiveScene();
+    if (!original || original->destroyed() || !s) return nullptr;
+    GameObject* copy = s->CloneTree(*original, parent);
+    if (parent && worldPositionStays) {
+        Transform* t = copy->transform();
+        t->SetPosition(original->transform()->position());
+        t->SetRotation(original->transform()->rotation());
+    }
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject* original) { return Instantiate(original, nullptr, false); }
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    GameObject* copy = Instantiate(original, parent, false);
+    if (copy) {
+        copy->transform()->SetPosition(position);
+        copy->transform()->SetRotation(rotation);
+    }
+    return copy;
+}
+
+}  // namespace hop

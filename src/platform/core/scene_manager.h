@@ -1,0 +1,67 @@
+#pragma once
+// Scene loading by name and the scene-wide operations of game code: Destroy, Instantiate,
+// DontDestroyOnLoad and look-ups by component type. State lives in the running Engine.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class SceneManager {
+public:
+    // The running scene; null before the first load.
+    static Scene* GetActiveScene();
+    // Objects kept across scene loads.
+    static Scene* GetPersistentScene();
+    // Loads the scene that lists `name` among its names, at the end of this frame. An unknown
+    // name logs an error and changes nothing.
+    static void LoadScene(std::string_view name);
+    static bool CanLoad(std::string_view name);
+    // The name the pending load asked for, or "".
+    static const std::string& pendingLoad();
+};
+
+// Destroys the object (with its children) or component at the end of the frame, or `delay`
+// seconds of game time from now.
+void Destroy(Object* o, float delay = 0);
+template <class T>
+void Destroy(const Ref<T>& r, float delay = 0) {
+    Destroy(static_cast<Object*>(r.get()), delay);
+}
+// Destroys at once.
+void DestroyImmediate(Object* o);
+// Keeps a root object (and its children) when another scene is loaded.
+void DontDestroyOnLoad(GameObject* go);
+
+// Copies an object tree into the active scene. Fields are copied through reflection, references
+// that point into the copied tree are remapped to the copies, and the copy is then woken
+// (Awake/OnEnable) as a whole.
+GameObject* Instantiate(const GameObject* original);
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* component) {
+    if (!component) return nullptr;
+    GameObject* copy = Instantiate(component->gameObject());
+    return copy ? copy->template GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()})
+        if (s)
+            if (T* t = s->FindObjectOfType<T>(includeInactive)) return t;
+    return nullptr;
+}
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()})
+        if (s) s->FindObjectsOfType<T>(out, includeInactive);
+}
+
+}  // namespace hop

@@ -1,0 +1,90 @@
+#pragma once
+// Transform: position, rotation and scale of a GameObject relative to its parent, and the
+// hierarchy. World values are computed from the parent chain on demand.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/matrix.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = Quaternion::Normalize(q); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    // World scale, ignoring skew from rotated parents.
+    Vector3 lossyScale() const;
+
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    // Moves by `delta`, along the object's own axes (Self) or the world axes (World).
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Translate(float x, float y, float z, Space relativeTo = Space::Self) {
+        Translate({x, y, z}, relativeTo);
+    }
+    // Rotates by Euler angles in degrees, about the object's own axes (Self) or the world's.
+    void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
+    // Rotates about the world-space `axis` through `point`, changing position and rotation.
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const {
+        return Quaternion::Inverse(rotation()) * d;
+    }
+    Vector3 TransformVector(Vector3 v) const;
+
+    Transform* parent() const { return parent_; }
+    // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_[static_cast<std::size_t>(i)]; }
+    // Finds a descendant by relative path ("Panel/Button"), active or not.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+
+    void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool CanDisable() const override { return false; }
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    void DetachFromParent();
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace hop

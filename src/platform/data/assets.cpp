@@ -1,0 +1,95 @@
+#include "platform/data/assets.h"
+
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+namespace hop {
+namespace fs = std::filesystem;
+namespace {
+struct LoaderEntry {
+    std::string typeName;
+    std::vector<std::string> extensions;
+    Assets::Loader loader;
+};
+std::unordered_map<std::type_index, LoaderEntry>& Loaders() {
+    static std::unordered_map<std::type_index, LoaderEntry> m;
+    return m;
+}
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Cache() {
+    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> c;
+    return c;
+}
+std::vector<fs::path>& Extra() {
+    static std::vector<fs::path> r;
+    return r;
+}
+}  // namespace
+
+void Assets::RegisterLoader(std::type_index type, const char* typeName, std::vector<std::string> extensions,
+                            Loader loader) {
+    Loaders()[type] = LoaderEntry{typeName, std::move(extensions), loader};
+}
+
+std::vector<fs::path> Assets::Roots() {
+    std::vector<fs::path> r = Extra();
+#ifdef HOP_SOURCE_ASSETS
+    r.emplace_back(HOP_SOURCE_ASSETS);
+#endif
+#ifdef HOP_GENERATED_ASSETS
+    r.emplace_back(HOP_GENERATED_ASSETS);
+#endif
+    if (const char* env = std::getenv("HOPBALL_ASSETS")) r.insert(r.begin(), fs::path(env));
+    return r;
+}
+
+void Assets::SetExtraRoots(std::vector<fs::path> roots) { Extra() = std::move(roots); }
+void Assets::ClearCache() { Cache().clear(); }
+
+bool Assets::IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    for (const auto& part : fs::path(name))
+        if (part == ".." || part == ".") return false;
+    return name.find('\0') == std::string_view::npos;
+}
+
+std::optional<fs::path> Assets::ResolveFile(std::string_view relativePath) {
+    if (!IsSafeName(relativePath)) return std::nullopt;
+    for (const auto& root : Roots()) {
+        fs::path p = root / fs::path(relativePath);
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> Assets::Resolve(std::string_view name, const std::vector<std::string>& extensions) {
+    for (const auto& ext : extensions)
+        if (auto p = ResolveFile(std::string(name) + ext)) return p;
+    return std::nullopt;
+}
+
+std::shared_ptr<Asset> Assets::Load(std::type_index type, std::string_view name) {
+    auto key = std::make_pair(type, std::string(name));
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    auto lit = Loaders().find(type);
+    if (lit == Loaders().end()) throw AssetError("no loader for the asset type of \"" + std::string(name) + "\"");
+    const LoaderEntry& e = lit->second;
+    if (!IsSafeName(name))
+        throw AssetError(e.typeName + " name \"" + std::string(name) + "\" is not a relative path inside assets/");
+    auto file = Resolve(name, e.extensions);
+    if (!file) {
+        std::string exts;
+        for (const auto& x : e.extensions) exts += (exts.empty() ? "" : ", ") + x;
+        throw AssetError("missing " + e.typeName + " \"" + std::string(name) + "\" (looked for " + exts +
+                         " files in the asset directories)");
+    }
+    std::shared_ptr<Asset> a = e.loader(std::string(name), *file);
+    if (!a) throw AssetError("could not load " + e.typeName + " " + file->string());
+    a->assetName = std::string(name);
+    if (a->name.empty()) a->name = fs::path(name).filename().string();
+    Cache()[key] = a;
+    return a;
+}
+
+}  // namespace hop

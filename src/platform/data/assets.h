@@ -1,0 +1,79 @@
+#pragma once
+// Assets: files under the asset directories, named by their path relative to an asset directory
+// without the extension ("materials/bg-day", "prefabs/obstacles/low-1", "sounds/jump").
+//
+// Each asset type registers a loader with the file extensions it reads. A loaded asset is cached
+// by (type, name) and shared; a failed load throws AssetError with a message naming the file.
+// The directories searched, in order: those given to the engine, the source tree's assets/, and
+// the build's generated assets (e.g. synthesised sounds).
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace hop {
+
+class Asset : public Object {
+public:
+    // The name it was loaded by ("" for assets made in code).
+    std::string assetName;
+};
+
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Assets {
+public:
+    using Loader = std::shared_ptr<Asset> (*)(const std::string& name, const std::filesystem::path& file);
+
+    static void RegisterLoader(std::type_index type, const char* typeName, std::vector<std::string> extensions,
+                               Loader loader);
+    template <class T>
+    static bool RegisterLoader(const char* typeName, std::vector<std::string> extensions, Loader loader) {
+        RegisterLoader(typeid(T), typeName, std::move(extensions), loader);
+        return true;
+    }
+
+    static std::shared_ptr<Asset> Load(std::type_index type, std::string_view name);
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view name) {
+        return std::dynamic_pointer_cast<T>(Load(typeid(T), name));
+    }
+    // As Load, but logs the error and returns null instead of throwing.
+    template <class T>
+    static std::shared_ptr<T> TryLoad(std::string_view name);
+
+    // The file for a name with one of the extensions, in the first directory that has it.
+    static std::optional<std::filesystem::path> Resolve(std::string_view name,
+                                                        const std::vector<std::string>& extensions);
+    // A file by its path relative to an asset directory (with extension).
+    static std::optional<std::filesystem::path> ResolveFile(std::string_view relativePath);
+    static std::vector<std::filesystem::path> Roots();
+    static void SetExtraRoots(std::vector<std::filesystem::path> roots);
+    static void ClearCache();
+
+    // A name must be relative and stay inside the asset directory: no "..", no leading '/'.
+    static bool IsSafeName(std::string_view name);
+};
+
+}  // namespace hop
+
+#include "platform/runtime/debug.h"
+
+template <class T>
+std::shared_ptr<T> hop::Assets::TryLoad(std::string_view name) {
+    try {
+        return Load<T>(name);
+    } catch (const AssetError& e) {
+        Debug::LogError(e.what());
+        return nullptr;
+    }
+}

@@ -1,0 +1,228 @@
+#pragma once
+// Reflection of serialisable fields.
+//
+// A component (or any struct with a `void Reflect(FieldVisitor&)` member) lists its fields once:
+//
+//     void Reflect(FieldVisitor& v) override {
+//         Behaviour::Reflect(v);
+//         v("speed", speed);
+//         v("target", target);        // Ref<GameObject> or Ref<SomeComponent>
+//         v("materials", materials);  // std::vector<std::shared_ptr<Material>>
+//     }
+//
+// That one description serves scene loading (data/scene_loader), Instantiate's copy and reference
+// remapping, and the by-name float look-up (FindFloatField). Each field type is described by a
+// FieldOps table; the supported kinds are listed in FieldKind.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class Object;
+class GameObject;
+class Asset;
+class FieldVisitor;
+
+enum class FieldKind {
+    Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Rect, Bounds,
+    Enum,       // stored as an integer
+    ObjectRef,  // Ref<GameObject> or Ref<T> for a component type T
+    AssetRef,   // std::shared_ptr<T> for an asset type T
+    List,       // std::vector<T> of any supported T
+    Struct,     // a value type with its own Reflect()
+};
+
+struct FieldOps {
+    FieldKind kind;
+    const char* typeName;
+    void (*copy)(void* dst, const void* src);
+
+    // Enum
+    int (*getInt)(const void* field) = nullptr;
+    void (*setInt)(void* field, int value) = nullptr;
+
+    // ObjectRef: `pick` returns what a reference to `go` means for this field (the object itself,
+    // or its component of the field's type, or null when it has none).
+    Object* (*getRef)(const void* field) = nullptr;
+    void (*setRef)(void* field, Object* target) = nullptr;
+    Object* (*pick)(GameObject* go) = nullptr;
+
+    // AssetRef
+    const std::type_info* assetType = nullptr;
+    std::shared_ptr<Asset> (*getAsset)(const void* field) = nullptr;
+    void (*setAsset)(void* field, std::shared_ptr<Asset> asset) = nullptr;  // false: wrong type
+
+    // List
+    std::size_t (*size)(const void* field) = nullptr;
+    void (*resize)(void* field, std::size_t n) = nullptr;
+    void* (*at)(void* field, std::size_t i) = nullptr;
+    const FieldOps* element = nullptr;
+
+    // Struct
+    void (*reflect)(void* value, FieldVisitor& v) = nullptr;
+};
+
+template <class T, class = void>
+struct FieldTraits;  // specialised below for each supported field type
+
+template <class T>
+const FieldOps& FieldOpsFor() {
+    static const FieldOps ops = FieldTraits<T>::Make();
+    return ops;
+}
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void Field(std::string_view name, void* field, const FieldOps& ops) = 0;
+
+    template <class T>
+    void operator()(std::string_view name, T& field) {
+        Field(name, &field, FieldOpsFor<T>());
+    }
+};
+
+// Looks up a reflected float field by name; null when there is none.
+float* FindFloatField(class Component& c, std::string_view name);
+// The same for any reflected value type.
+template <class S>
+float* FindFloatField(S& s, std::string_view name);
+
+// Copies every reflected field of `src` into `dst` (same type).
+void CopyReflectedFields(Component& dst, Component& src);
+
+namespace detail {
+template <class T>
+void CopyValue(void* d, const void* s) {
+    *static_cast<T*>(d) = *static_cast<const T*>(s);
+}
+template <class T>
+FieldOps Simple(FieldKind k, const char* name) {
+    return FieldOps{k, name, &CopyValue<T>};
+}
+template <class T, class = void>
+struct HasReflect : std::false_type {};
+template <class T>
+struct HasReflect<T, std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
+    : std::true_type {};
+Object* PickGameObject(GameObject* go);
+template <class T>
+Object* PickComponent(GameObject* go);
+class FloatFinder;
+}  // namespace detail
+
+template <> struct FieldTraits<bool> { static FieldOps Make() { return detail::Simple<bool>(FieldKind::Bool, "bool"); } };
+template <> struct FieldTraits<int32_t> { static FieldOps Make() { return detail::Simple<int32_t>(FieldKind::Int, "int"); } };
+template <> struct FieldTraits<float> { static FieldOps Make() { return detail::Simple<float>(FieldKind::Float, "float"); } };
+template <> struct FieldTraits<std::string> { static FieldOps Make() { return detail::Simple<std::string>(FieldKind::String, "string"); } };
+template <> struct FieldTraits<Vector2> { static FieldOps Make() { return detail::Simple<Vector2>(FieldKind::Vector2, "Vector2"); } };
+template <> struct FieldTraits<Vector3> { static FieldOps Make() { return detail::Simple<Vector3>(FieldKind::Vector3, "Vector3"); } };
+template <> struct FieldTraits<Quaternion> { static FieldOps Make() { return detail::Simple<Quaternion>(FieldKind::Quaternion, "Quaternion"); } };
+template <> struct FieldTraits<Color> { static FieldOps Make() { return detail::Simple<Color>(FieldKind::Color, "Color"); } };
+template <> struct FieldTraits<Rect> { static FieldOps Make() { return detail::Simple<Rect>(FieldKind::Rect, "Rect"); } };
+template <> struct FieldTraits<Bounds> { static FieldOps Make() { return detail::Simple<Bounds>(FieldKind::Bounds, "Bounds"); } };
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static FieldOps Make() {
+        FieldOps o = detail::Simple<E>(FieldKind::Enum, "enum");
+        o.getInt = [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); };
+        o.setInt = [](void* f, int v) { *static_cast<E*>(f) = static_cast<E>(v); };
+        return o;
+    }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static FieldOps Make() {
+        FieldOps o = detail::Simple<Ref<T>>(FieldKind::ObjectRef, "reference");
+        o.getRef = [](const void* f) -> Object* { return static_cast<const Ref<T>*>(f)->get(); };
+        o.setRef = [](void* f, Object* t) { *static_cast<Ref<T>*>(f) = Ref<T>(dynamic_cast<T*>(t)); };
+        if constexpr (std::is_same_v<T, GameObject>)
+            o.pick = &detail::PickGameObject;
+        else
+            o.pick = &detail::PickComponent<T>;
+        return o;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::shared_ptr<T>> {
+    static FieldOps Make() {
+        FieldOps o = detail::Simple<std::shared_ptr<T>>(FieldKind::AssetRef, "asset");
+        o.assetType = &typeid(T);
+        o.getAsset = [](const void* f) -> std::shared_ptr<Asset> {
+            return *static_cast<const std::shared_ptr<T>*>(f);
+        };
+        o.setAsset = [](void* f, std::shared_ptr<Asset> a) {
+            *static_cast<std::shared_ptr<T>*>(f) = std::dynamic_pointer_cast<T>(std::move(a));
+        };
+        return o;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static FieldOps Make() {
+        FieldOps o = detail::Simple<std::vector<T>>(FieldKind::List, "list");
+        o.size = [](const void* f) { return static_cast<const std::vector<T>*>(f)->size(); };
+        o.resize = [](void* f, std::size_t n) { static_cast<std::vector<T>*>(f)->resize(n); };
+        o.at = [](void* f, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(f))[i]; };
+        o.element = &FieldOpsFor<T>();
+        return o;
+    }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<detail::HasReflect<T>::value && !std::is_base_of_v<Object, T>>> {
+    static FieldOps Make() {
+        FieldOps o = detail::Simple<T>(FieldKind::Struct, "struct");
+        o.reflect = [](void* f, FieldVisitor& v) { static_cast<T*>(f)->Reflect(v); };
+        return o;
+    }
+};
+
+}  // namespace hop
+
+#include "platform/core/game_object.h"
+
+namespace hop {
+namespace detail {
+template <class T>
+Object* PickComponent(GameObject* go) {
+    return go ? static_cast<Object*>(go->GetComponent<T>()) : nullptr;
+}
+class FloatFinder : public FieldVisitor {
+public:
+    explicit FloatFinder(std::string_view n) : name_(n) {}
+    void Field(std::string_view name, void* field, const FieldOps& ops) override {
+        if (!found && name == name_ && ops.kind == FieldKind::Float) found = static_cast<float*>(field);
+    }
+    float* found = nullptr;
+
+private:
+    std::string_view name_;
+};
+}  // namespace detail
+
+template <class S>
+float* FindFloatField(S& s, std::string_view name) {
+    detail::FloatFinder f(name);
+    s.Reflect(f);
+    return f.found;
+}
+
+}  // namespace hop

@@ -1,0 +1,405 @@
+#include "platform/data/scene_loader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/core/scene.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/runtime/debug.h"
+
+namespace hop {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+Prefab::Prefab() = default;
+Prefab::~Prefab() = default;
+
+namespace {
+
+std::string TypeOf(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        default: return "a value";
+    }
+}
+
+// Builds objects of one file into a scene, collecting component data for the second pass.
+class Builder {
+public:
+    Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
+        throw LoadError(file_ + ": " + path + ": " + what);
+    }
+
+    const json& Require(const json& obj, const char* key, const std::string& path) const {
+        auto it = obj.find(key);
+        if (it == obj.end()) Fail(path, std::string("missing \"") + key + "\"");
+        return *it;
+    }
+
+    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path) {
+        if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
+        static const std::set<std::string> allowed = {"name", "tag", "layer", "active", "position", "rotation",
+                                                      "scale", "components", "children", "prefab"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!allowed.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\" of an object");
+
+        GameObject* go = nullptr;
+        if (auto p = j.find("prefab"); p != j.end()) {
+            if (!p->is_string()) Fail(path + ".prefab", "expected a prefab name, got " + TypeOf(*p));
+            if (j.contains("components") || j.contains("children"))
+                Fail(path, "a prefab instance cannot add components or children");
+            std::shared_ptr<Prefab> prefab = LoadPrefab(p->get<std::string>(), path + ".prefab");
+            go = scene_.CloneTree(*prefab->root(), parent);
+            if (auto n = j.find("name"); n != j.end()) go->name = String(*n, path + ".name");
+        } else {
+            go = scene_.CreateGameObject(String(Require(j, "name", path), path + ".name"), parent);
+        }
+        if (auto t = j.find("tag"); t != j.end()) go->tag = String(*t, path + ".tag");
+        if (auto l = j.find("layer"); l != j.end()) {
+            if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
+                Fail(path + ".layer", "expected an integer from 0 to 31, got " + l->dump());
+            go->layer = l->get<int>();
+        }
+        if (auto a = j.find("active"); a != j.end()) {
+            if (!a->is_boolean()) Fail(path + ".active", "expected a boolean, got " + TypeOf(*a));
+            Scene::SetActiveFlag(*go, a->get<bool>());
+        }
+        Transform* tr = go->transform();
+        if (auto v = j.find("position"); v != j.end()) tr->SetLocalPosition(Vec3(*v, path + ".position"));
+        if (auto v = j.find("rotation"); v != j.end()) tr->SetLocalEulerAngles(Vec3(*v, path + ".rotation"));
+        if (auto v = j.find("scale"); v != j.end()) tr->SetLocalScale(Vec3(*v, path + ".scale"));
+
+        if (auto cs = j.find("components"); cs != j.end()) {
+            if (!cs->is_array()) Fail(path + ".components", "expected an array, got " + TypeOf(*cs));
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                const json& cj = (*cs)[i];
+                std::string cpath = path + ".components[" + std::to_string(i) + "]";
+                if (!cj.is_object()) Fail(cpath, "expected an object, got " + TypeOf(cj));
+                std::string type = String(Require(cj, "type", cpath), cpath + ".type");
+                auto comp = ComponentRegistry::Create(type);
+                if (!comp) Fail(cpath + ".type", "unknown component type \"" + type + "\"");
+                if (auto e = cj.find("enabled"); e != cj.end()) {
+                    if (!e->is_boolean()) Fail(cpath + ".enabled", "expected a boolean, got " + TypeOf(*e));
+                    Scene::SetEnabledFlag(*comp, e->get<bool>());
+                }
+                Component* raw = comp.get();
+                scene_.AttachLoaded(*go, std::move(comp));
+                pending_.push_back({raw, &cj, cpath, type});
+            }
+        }
+        if (auto ch = j.find("children"); ch != j.end()) {
+            if (!ch->is_array()) Fail(path + ".children", "expected an array, got " + TypeOf(*ch));
+            for (std::size_t i = 0; i < ch->size(); ++i)
+                BuildObject((*ch)[i], tr, path + ".children[" + std::to_string(i) + "]");
+        }
+        return go;
+    }
+
+    // Second pass: component fields, once every object of the file exists.
+    void ReadComponents() {
+        for (const auto& p : pending_) {
+            FieldReader reader(*this, *p.data, p.path);
+            p.component->Reflect(reader);
+            for (auto it = p.data->begin(); it != p.data->end(); ++it) {
+                if (it.key() == "type" || it.key() == "enabled") continue;
+                if (!reader.seen.count(it.key())) {
+                    std::string known;
+                    for (const auto& n : reader.names) known += (known.empty() ? "" : ", ") + n;
+                    Fail(p.path + "." + it.key(), "unknown field of " + p.type +
+                                                      (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+                }
+            }
+        }
+    }
+
+    std::string String(const json& j, const std::string& path) const {
+        if (!j.is_string()) Fail(path, "expected a string, got " + TypeOf(j));
+        return j.get<std::string>();
+    }
+    float Number(const json& j, const std::string& path) const {
+        if (!j.is_number()) Fail(path, "expected a number, got " + TypeOf(j));
+        return j.get<float>();
+    }
+    Vector3 Vec3(const json& j, const std::string& path) const {
+        if (!j.is_array() || (j.size() != 2 && j.size() != 3))
+            Fail(path, "expected [x, y] or [x, y, z], got " + TypeOf(j));
+        Vector3 v;
+        for (std::size_t i = 0; i < j.size(); ++i) v[static_cast<int>(i)] = Number(j[i], path + "[" + std::to_string(i) + "]");
+        return v;
+    }
+    Color ColorOf(const json& j, const std::string& path) const {
+        if (j.is_string()) {
+            std::string s = j.get<std::string>();
+            auto hex = [&](std::size_t at) {
+                return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+            };
+            bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                      s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+            if (!ok) Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+            return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        }
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            Fail(path, "expected [r, g, b], [r, g, b, a] or \"#rrggbb\", got " + TypeOf(j));
+        float c[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i < j.size(); ++i) c[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
+        return {c[0], c[1], c[2], c[3]};
+    }
+
+    std::shared_ptr<Prefab> LoadPrefab(const std::string& name, const std::string& path) {
+        try {
+            return Assets::Load<Prefab>(name);
+        } catch (const AssetError& e) {
+            Fail(path, e.what());
+        } catch (const LoadError& e) {
+            Fail(path, std::string("in prefab \"") + name + "\": " + e.what());
+        }
+    }
+
+    void ReadValue(void* field, const FieldOps& ops, const json& j, const std::string& path) {
+        switch (ops.kind) {
+            case FieldKind::Bool:
+                if (!j.is_boolean()) Fail(path, "expected a boolean, got " + TypeOf(j));
+                *static_cast<bool*>(field) = j.get<bool>();
+                return;
+            case FieldKind::Int:
+                if (!j.is_number_integer()) Fail(path, "expected an integer, got " + TypeOf(j));
+                *static_cast<int32_t*>(field) = j.get<int32_t>();
+                return;
+            case FieldKind::Enum:
+                if (!j.is_number_integer()) Fail(path, "expected an integer (enum value), got " + TypeOf(j));
+                ops.setInt(field, j.get<int>());
+                return;
+            case FieldKind::Float:
+                *static_cast<float*>(field) = Number(j, path);
+                return;
+            case FieldKind::String:
+                *static_cast<std::string*>(field) = String(j, path);
+                return;
+            case FieldKind::Vector2: {
+                Vector3 v = Vec3(j, path);
+                if (j.size() != 2) Fail(path, "expected [x, y]");
+                *static_cast<Vector2*>(field) = Vector2{v.x, v.y};
+                return;
+            }
+            case FieldKind::Vector3:
+                *static_cast<Vector3*>(field) = Vec3(j, path);
+                return;
+            case FieldKind::Quaternion:
+                *static_cast<Quaternion*>(field) = Quaternion::Euler(Vec3(j, path));
+                return;
+            case FieldKind::Color:
+                *static_cast<Color*>(field) = ColorOf(j, path);
+                return;
+            case FieldKind::Rect: {
+                if (!j.is_array() || j.size() != 4) Fail(path, "expected [x, y, width, height], got " + TypeOf(j));
+                float v[4];
+                for (std::size_t i = 0; i < 4; ++i) v[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
+                *static_cast<Rect*>(field) = Rect{v[0], v[1], v[2], v[3]};
+                return;
+            }
+            case FieldKind::Bounds: {
+                if (!j.is_object()) Fail(path, "expected {\"center\": [..], \"size\": [..]}, got " + TypeOf(j));
+                Vector3 c = Vec3(Require(j, "center", path), path + ".center");
+                Vector3 s = Vec3(Require(j, "size", path), path + ".size");
+                *static_cast<Bounds*>(field) = Bounds{c, s};
+                return;
+            }
+            case FieldKind::ObjectRef:
+                ReadRef(field, ops, j, path);
+                return;
+            case FieldKind::AssetRef: {
+                if (j.is_null()) {
+                    ops.setAsset(field, nullptr);
+                    return;
+                }
+                if (!j.is_object() || !j.contains("asset") || j.size() != 1)
+                    Fail(path, "expected {\"asset\": \"name\"} or null, got " + TypeOf(j));
+                std::string name = String(j["asset"], path + ".asset");
+                try {
+                    ops.setAsset(field, Assets::Load(*ops.assetType, name));
+                } catch (const AssetError& e) {
+                    Fail(path, e.what());
+                } catch (const LoadError& e) {
+                    Fail(path, e.what());
+                }
+                return;
+            }
+            case FieldKind::List: {
+                if (!j.is_array()) Fail(path, "expected an array, got " + TypeOf(j));
+                ops.resize(field, j.size());
+                for (std::size_t i = 0; i < j.size(); ++i)
+                    ReadValue(ops.at(field, i), *ops.element, j[i], path + "[" + std::to_string(i) + "]");
+                return;
+            }
+            case FieldKind::Struct: {
+                if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
+                FieldReader reader(*this, j, path);
+                ops.reflect(field, reader);
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    if (!reader.seen.count(it.key())) Fail(path + "." + it.key(), "unknown field");
+                return;
+            }
+        }
+    }
+
+    void ReadRef(void* field, const FieldOps& ops, const json& j, const std::string& path) {
+        if (j.is_null()) {
+            ops.setRef(field, nullptr);
+            return;
+        }
+        if (!j.is_object() || j.size() != 1 || !(j.contains("object") || j.contains("prefab")))
+            Fail(path, "expected {\"object\": \"path\"}, {\"prefab\": \"name\"} or null, got " + TypeOf(j));
+        GameObject* go = nullptr;
+        std::string what;
+        if (j.contains("object")) {
+            what = String(j["object"], path + ".object");
+            go = scene_.Find("/" + what, true);
+            if (!go) Fail(path, "no object at path \"" + what + "\" in this file");
+        } else {
+            what = String(j["prefab"], path + ".prefab");
+            go = LoadPrefab(what, path)->root();
+        }
+        Object* target = ops.pick(go);
+        if (!target) Fail(path, "object \"" + what + "\" has no component of the type this field needs");
+        ops.setRef(field, target);
+    }
+
+    class FieldReader : public FieldVisitor {
+    public:
+        FieldReader(Builder& b, const json& data, std::string path) : b_(b), data_(data), path_(std::move(path)) {}
+        void Field(std::string_view name, void* field, const FieldOps& ops) override {
+            names.emplace_back(name);
+            auto it = data_.find(std::string(name));
+            if (it == data_.end()) return;
+            seen.insert(std::string(name));
+            b_.ReadValue(field, ops, *it, path_ + "." + std::string(name));
+        }
+        std::set<std::string> seen;
+        std::vector<std::string> names;
+
+    private:
+        Builder& b_;
+        const json& data_;
+        std::string path_;
+    };
+
+private:
+    struct PendingComponent {
+        Component* component;
+        const json* data;
+        std::string path;
+        std::string type;
+    };
+    Scene& scene_;
+    std::string file_;
+    std::vector<PendingComponent> pending_;
+};
+
+json Parse(const std::string& text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LoadError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(file.string() + ": cannot be read");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+std::vector<std::string> Names(const json& j, const std::string& file) {
+    if (!j.is_object()) throw LoadError(file + ": $: expected an object, got " + TypeOf(j));
+    auto it = j.find("names");
+    if (it == j.end() || !it->is_array() || it->empty())
+        throw LoadError(file + ": $.names: expected a non-empty array of scene names");
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_string())
+            throw LoadError(file + ": $.names[" + std::to_string(i) + "]: expected a string");
+        names.push_back((*it)[i].get<std::string>());
+    }
+    return names;
+}
+
+std::shared_ptr<Asset> LoadPrefabAsset(const std::string&, const fs::path& file) {
+    return SceneLoader::LoadPrefabFile(file);
+}
+[[maybe_unused]] const bool prefabLoader = Assets::RegisterLoader<Prefab>("prefab", {".json"}, &LoadPrefabAsset);
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std::string& file) {
+    json j = Parse(text, file);
+    std::vector<std::string> names = Names(j, file);
+    auto scene = std::make_unique<Scene>(names.front());
+    scene->names = names;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "names" && it.key() != "objects")
+            throw LoadError(file + ": $." + it.key() + ": unknown key of a scene file");
+    Builder b(*scene, file);
+    if (auto objs = j.find("objects"); objs != j.end()) {
+        if (!objs->is_array()) throw LoadError(file + ": $.objects: expected an array");
+        for (std::size_t i = 0; i < objs->size(); ++i)
+            b.BuildObject((*objs)[i], nullptr, "$.objects[" + std::to_string(i) + "]");
+    }
+    b.ReadComponents();
+    return scene;
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadFile(const fs::path& file) { return LoadText(ReadFile(file), file.string()); }
+
+std::shared_ptr<Prefab> SceneLoader::LoadPrefabText(const std::string& text, const std::string& file) {
+    json j = Parse(text, file);
+    auto prefab = std::make_shared<Prefab>();
+    prefab->holder_ = std::make_unique<Scene>("prefab");
+    Builder b(*prefab->holder_, file);
+    prefab->root_ = b.BuildObject(j, nullptr, "$");
+    b.ReadComponents();
+    prefab->name = prefab->root_->name;
+    return prefab;
+}
+
+std::shared_ptr<Prefab> SceneLoader::LoadPrefabFile(const fs::path& file) {
+    return LoadPrefabText(ReadFile(file), file.string());
+}
+
+std::vector<SceneEntry> SceneLoader::Catalogue() {
+    std::vector<SceneEntry> out;
+    std::set<std::string> seenFiles;
+    for (const auto& root : Assets::Roots()) {
+        std::error_code ec;
+        fs::path dir = root / "scenes";
+        if (!fs::is_directory(dir, ec)) continue;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (e.path().extension() == ".json") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            if (!seenFiles.insert(f.filename().string()).second) continue;  // earlier root wins
+            try {
+                out.push_back({Names(Parse(ReadFile(f), f.string()), f.string()), f});
+            } catch (const LoadError& e) {
+                Debug::LogError(e.what());
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace hop

@@ -1,0 +1,168 @@
+#include "platform/input/input.h"
+
+namespace hop {
+
+InputDevice& Input::device() {
+    static InputDevice d;
+    return d;
+}
+
+InputDevice::Finger* InputDevice::FindFinger(int id) {
+    for (auto& f : fingers_)
+        if (f.used && f.id == id) return &f;
+    return nullptr;
+}
+
+const InputDevice::Finger* InputDevice::FindFinger(int id) const {
+    for (const auto& f : fingers_)
+        if (f.used && f.id == id) return &f;
+    return nullptr;
+}
+
+void InputDevice::Push(int id, Ev ev, Vector2 pos) {
+    Finger* f = FindFinger(id);
+    if (!f) {
+        if (ev != Ev::Down) return;  // a move or release of an unknown finger
+        for (auto& slot : fingers_)
+            if (!slot.used) {
+                slot = Finger{};
+                slot.used = true;
+                slot.id = id;
+                slot.pos = pos;
+                f = &slot;
+                break;
+            }
+        if (!f) return;  // all slots busy
+    }
+    if (ev == Ev::Down && f->down) return;  // already down
+    if ((ev == Ev::Move || ev == Ev::Up || ev == Ev::Cancel) && !f->down) return;
+    if (ev == Ev::Move && f->queued > 0 && f->queue[static_cast<std::size_t>(f->queued - 1)].ev == Ev::Move) {
+        f->queue[static_cast<std::size_t>(f->queued - 1)].pos = pos;  // coalesce moves
+        return;
+    }
+    if (f->queued == kMaxEventsPerFinger) {
+        // A storm of down/up pairs within one frame: keep the oldest events, drop the newest
+        // press and its release, so the finger's final up/down state stays consistent.
+        if (ev == Ev::Move) return;
+        if (ev == Ev::Down) return;
+        f->queue[static_cast<std::size_t>(kMaxEventsPerFinger - 1)] = {ev, pos};
+    } else {
+        f->queue[static_cast<std::size_t>(f->queued++)] = {ev, pos};
+    }
+    f->down = ev == Ev::Down || ev == Ev::Move;
+}
+
+void InputDevice::FingerDown(int id, Vector2 pos) { Push(id, Ev::Down, pos); }
+void InputDevice::FingerMove(int id, Vector2 pos) { Push(id, Ev::Move, pos); }
+void InputDevice::FingerUp(int id, Vector2 pos) { Push(id, Ev::Up, pos); }
+void InputDevice::FingerUp(int id) {
+    if (const Finger* f = FindFinger(id)) {
+        Vector2 p = f->queued ? f->queue[static_cast<std::size_t>(f->queued - 1)].pos : f->pos;
+        Push(id, Ev::Up, p);
+    }
+}
+void InputDevice::FingerCancel(int id) {
+    if (const Finger* f = FindFinger(id)) Push(id, Ev::Cancel, f->pos);
+}
+void InputDevice::CancelAllFingers() {
+    for (auto& f : fingers_)
+        if (f.used && f.down) Push(f.id, Ev::Cancel, f.pos);
+}
+bool InputDevice::IsFingerDown(int id) const {
+    const Finger* f = FindFinger(id);
+    return f && f->down;
+}
+
+void InputDevice::MouseButton(int b, bool down) {
+    if (b < 0 || b >= 3) return;
+    (down ? mousePressEv_ : mouseReleaseEv_)[b] = true;
+}
+
+void InputDevice::Key(KeyCode k, bool down) {
+    std::size_t i = Index(k);
+    if (i == 0) return;
+    (down ? keyPressEv_ : keyReleaseEv_)[i] = true;
+}
+
+void InputDevice::BeginFrame(float dt) {
+    // Fingers: each frame reports at most one phase change per finger.
+    touchCount_ = 0;
+    for (auto& f : fingers_) {
+        if (!f.used) continue;
+        Touch t;
+        t.fingerId = f.id;
+        t.deltaTime = dt;
+        Vector2 before = f.pos;
+        bool emitted = false;
+        // Consume queued events until one produces a phase (Began/Ended/Canceled) or the queue
+        // empties; moves fold into the position.
+        int consumed = 0;
+        bool moved = false;
+        while (consumed < f.queued) {
+            const Pending& p = f.queue[static_cast<std::size_t>(consumed)];
+            if (p.ev == Ev::Down) {
+                if (f.reported) break;  // a new press after a release queued: next frame
+                f.pos = p.pos;
+                f.reported = true;
+                t.phase = TouchPhase::Began;
+                ++consumed;
+                emitted = true;
+                break;
+            }
+            if (!f.reported) {  // move/up before the press was reported cannot happen
+                ++consumed;
+                continue;
+            }
+            if (p.ev == Ev::Move) {
+                moved = moved || !(p.pos == f.pos);
+                f.pos = p.pos;
+                ++consumed;
+                continue;
+            }
+            // Up or Cancel
+            if (moved) break;  // report the move first; the release comes next frame
+            f.pos = p.pos;
+            t.phase = p.ev == Ev::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+            f.reported = false;
+            ++consumed;
+            emitted = true;
+            break;
+        }
+        for (int i = consumed; i < f.queued; ++i)
+            f.queue[static_cast<std::size_t>(i - consumed)] = f.queue[static_cast<std::size_t>(i)];
+        f.queued -= consumed;
+        if (!emitted) {
+            if (!f.reported) {
+                if (f.queued == 0 && !f.down) f.used = false;
+                continue;
+            }
+            t.phase = moved ? TouchPhase::Moved : TouchPhase::Stationary;
+        }
+        t.position = f.pos;
+        t.deltaPosition = t.phase == TouchPhase::Began ? Vector2{} : f.pos - before;
+        touches_[static_cast<std::size_t>(touchCount_++)] = t;
+        if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && f.queued == 0 && !f.down)
+            f.used = false;
+    }
+
+    for (int b = 0; b < 3; ++b) {
+        mouseDown_[b] = mousePressEv_[b] && !mouseHeld_[b];
+        mouseUp_[b] = mouseReleaseEv_[b] && (mouseHeld_[b] || mouseDown_[b]);
+        if (mouseDown_[b]) mouseHeld_[b] = true;
+        if (mouseUp_[b]) mouseHeld_[b] = false;
+        mousePressEv_[b] = mouseReleaseEv_[b] = false;
+    }
+    anyKeyDown_ = false;
+    for (std::size_t i = 1; i < kKeys; ++i) {
+        keyDown_[i] = keyPressEv_[i] && !keyHeld_[i];
+        keyUp_[i] = keyReleaseEv_[i] && (keyHeld_[i] || keyDown_[i]);
+        if (keyDown_[i]) keyHeld_[i] = true;
+        if (keyUp_[i]) keyHeld_[i] = false;
+        anyKeyDown_ = anyKeyDown_ || keyDown_[i];
+        keyPressEv_[i] = keyReleaseEv_[i] = false;
+    }
+}
+
+void InputDevice::Clear() { *this = InputDevice{}; }
+
+}  // namespace hop

@@ -1,0 +1,127 @@
+#pragma once
+// Per-frame input: the touch list, the mouse and the keys.
+//
+// Devices (the SDL window, scripted tests, the headless bot) push raw events into InputDevice at
+// any time; at the start of each frame the engine turns them into that frame's state, which game
+// code reads through Input. A finger held still is reported Stationary; a finger that goes down
+// and up between two frames is reported Began in one frame and Ended in the next, so no press is
+// lost. Screen positions are pixels with the origin at the bottom-left, y up.
+#include <array>
+#include <cstdint>
+
+#include "platform/math/vector.h"
+
+namespace hop {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;
+    float deltaTime = 0;
+    int tapCount = 1;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode : uint16_t {
+    None = 0,
+    Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
+    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    UpArrow = 273, DownArrow, RightArrow, LeftArrow,
+    F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count = 512
+};
+
+// Raw event intake. Finger ids are any non-negative integers; up to kMaxFingers at once
+// (further fingers are ignored until one lifts).
+class InputDevice {
+public:
+    static constexpr int kMaxFingers = 16;
+    static constexpr int kMaxEventsPerFinger = 8;
+
+    void FingerDown(int id, Vector2 pos);
+    void FingerMove(int id, Vector2 pos);
+    void FingerUp(int id, Vector2 pos);
+    void FingerUp(int id);
+    // The finger stops without a release (focus lost, app sent to the background).
+    void FingerCancel(int id);
+    void CancelAllFingers();
+    bool IsFingerDown(int id) const;
+
+    void MouseMove(Vector2 pos) { mousePos_ = pos; }
+    void MouseButton(int button, bool down);
+    void Key(KeyCode key, bool down);
+
+    // Builds the frame state; called by the engine at the start of each frame.
+    void BeginFrame(float dt);
+
+    // Frame state, read through Input.
+    int touchCount() const { return touchCount_; }
+    const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
+    Vector2 mousePosition() const { return mousePos_; }
+    bool mouseHeld(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
+    bool mouseDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
+    bool mouseUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+    bool keyHeld(KeyCode k) const { return keyHeld_[Index(k)]; }
+    bool keyDown(KeyCode k) const { return keyDown_[Index(k)]; }
+    bool keyUp(KeyCode k) const { return keyUp_[Index(k)]; }
+    bool anyKeyDown() const { return anyKeyDown_; }
+
+    void Clear();
+
+private:
+    enum class Ev : uint8_t { Down, Move, Up, Cancel };
+    struct Pending {
+        Ev ev;
+        Vector2 pos;
+    };
+    struct Finger {
+        bool used = false;
+        bool down = false;     // physically down (after all queued events)
+        bool reported = false; // has been reported Began
+        int id = -1;
+        Vector2 pos;           // last reported position
+        std::array<Pending, kMaxEventsPerFinger> queue{};
+        int queued = 0;
+    };
+    static std::size_t Index(KeyCode k) {
+        auto i = static_cast<std::size_t>(k);
+        return i < static_cast<std::size_t>(KeyCode::Count) ? i : 0;
+    }
+    Finger* FindFinger(int id);
+    const Finger* FindFinger(int id) const;
+    void Push(int id, Ev ev, Vector2 pos);
+
+    std::array<Finger, kMaxFingers> fingers_{};
+    std::array<Touch, kMaxFingers> touches_{};
+    int touchCount_ = 0;
+
+    Vector2 mousePos_;
+    bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
+    bool mousePressEv_[3] = {}, mouseReleaseEv_[3] = {};
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
+    std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{};
+    bool anyKeyDown_ = false;
+};
+
+// Read-only view of this frame's input, for game code.
+class Input {
+public:
+    static int touchCount() { return device().touchCount(); }
+    static Touch GetTouch(int index) { return device().touch(index); }
+    static bool touchSupported() { return true; }
+    static Vector3 mousePosition() { return device().mousePosition(); }
+    static bool GetMouseButton(int b) { return device().mouseHeld(b); }
+    static bool GetMouseButtonDown(int b) { return device().mouseDown(b); }
+    static bool GetMouseButtonUp(int b) { return device().mouseUp(b); }
+    static bool GetKey(KeyCode k) { return device().keyHeld(k); }
+    static bool GetKeyDown(KeyCode k) { return device().keyDown(k); }
+    static bool GetKeyUp(KeyCode k) { return device().keyUp(k); }
+    static bool anyKeyDown() { return device().anyKeyDown(); }
+
+    static InputDevice& device();
+};
+
+}  // namespace hop

@@ -1,0 +1,37 @@
+#pragma once
+// Axis-aligned box given by its centre and extents (half its size).
+#include "platform/math/vector.h"
+
+namespace hop {
+
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+
+    constexpr Bounds() = default;
+    constexpr Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+
+    constexpr Vector3 size() const { return extents * 2.0f; }
+    void SetSize(Vector3 s) { extents = s * 0.5f; }
+    constexpr Vector3 min() const { return center - extents; }
+    constexpr Vector3 max() const { return center + extents; }
+    void SetMinMax(Vector3 mn, Vector3 mx) {
+        extents = (mx - mn) * 0.5f;
+        center = mn + extents;
+    }
+    void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    void Encapsulate(const Bounds& b) {
+        Encapsulate(b.min());
+        Encapsulate(b.max());
+    }
+    bool Contains(Vector3 p) const {
+        Vector3 a = min(), b = max();
+        return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
+    }
+    bool Intersects(const Bounds& o) const {
+        Vector3 a = min(), b = max(), c = o.min(), d = o.max();
+        return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
+    }
+};
+
+}  // namespace hop

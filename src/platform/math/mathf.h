@@ -1,0 +1,44 @@
+#pragma once
+// Scalar helpers on 32-bit floats.
+#include <algorithm>
+#include <cmath>
+
+namespace hop {
+
+struct Mathf {
+    static constexpr float PI = 3.14159274f;
+    static constexpr float Deg2Rad = PI / 180.0f;
+    static constexpr float Rad2Deg = 180.0f / PI;
+    static constexpr float Epsilon = 1.17549435e-38f;
+
+    static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+    static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+    static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+    static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+    static float Abs(float v) { return std::fabs(v); }
+    static float Sin(float v) { return std::sin(v); }
+    static float Cos(float v) { return std::cos(v); }
+    static float Sqrt(float v) { return std::sqrt(v); }
+    static float Pow(float a, float b) { return std::pow(a, b); }
+    static float Min(float a, float b) { return a < b ? a : b; }
+    static float Max(float a, float b) { return a > b ? a : b; }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
+    static float PingPong(float t, float length) {
+        t = Repeat(t, length * 2.0f);
+        return length - std::fabs(t - length);
+    }
+    // True when a and b differ by less than a relative epsilon (absolute near zero).
+    static bool Approximately(float a, float b) {
+        return std::fabs(b - a) <
+               std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+    }
+    // Angle in degrees from a to b along the shortest way, in [-180, 180].
+    static float DeltaAngle(float a, float b) {
+        float d = Repeat(b - a, 360.0f);
+        return d > 180.0f ? d - 360.0f : d;
+    }
+};
+
+}  // namespace hop

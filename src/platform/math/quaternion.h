@@ -1,0 +1,45 @@
+#pragma once
+// Unit quaternions for rotations. Euler angles are in degrees and applied in the order z, x, y
+// (roll, then pitch, then yaw), so a rotation about z alone is a plain 2D turn, counter-clockwise
+// for positive angles as seen by a camera looking along +z.
+#include <ostream>
+
+#include "platform/math/vector.h"
+
+namespace hop {
+
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    static Quaternion Euler(float x, float y, float z);
+    static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+    static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
+    static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    // Angle in degrees between two rotations.
+    static float Angle(Quaternion a, Quaternion b);
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    static Quaternion Normalize(Quaternion q);
+
+    // Euler angles in degrees, each in [0, 360).
+    Vector3 eulerAngles() const;
+
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(Vector3 v) const;
+    // Equal when the rotations are the same (q and -q included).
+    bool operator==(Quaternion o) const;
+};
+
+inline std::ostream& operator<<(std::ostream& os, Quaternion q) {
+    return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+}
+
+}  // namespace hop

@@ -1,0 +1,84 @@
+#include "platform/runtime/application.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "platform/runtime/debug.h"
+
+namespace hop {
+namespace {
+std::function<void(const std::string&)>& Opener() {
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+
+void SpawnDetached(const std::string& url) {
+    // Double fork so the handler is reparented and never left as a zombie of the game.
+    pid_t pid = fork();
+    if (pid < 0) {
+        Debug::LogError("could not start xdg-open");
+        return;
+    }
+    if (pid == 0) {
+        if (fork() == 0) {
+            execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+}  // namespace
+
+NetworkReachability Application::internetReachability() {
+    if (offline_) return NetworkReachability::NotReachable;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        int family = a->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
+        unsigned flags = a->ifa_flags;
+        up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+bool Application::IsOpenableUrl(std::string_view url) {
+    std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    }
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return colon + 1 < url.size();
+}
+
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    Opener() = std::move(opener);
+}
+
+void Application::OpenURL(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        Debug::LogError("OpenURL refused an address that is not of the form scheme:rest: \"" +
+                        std::string(url) + "\"");
+        return;
+    }
+    std::string u(url);
+    if (Opener())
+        Opener()(u);
+    else
+        SpawnDetached(u);
+}
+
+}  // namespace hop

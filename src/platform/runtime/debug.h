@@ -1,0 +1,49 @@
+#pragma once
+// The engine log. Lines go to standard error (information to standard output when asked) and to
+// any active LogCapture, which tests use to check the exact texts the game writes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hop {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+    // Silences the console (captures still record). Tests and headless runs use it.
+    static void SetQuiet(bool quiet);
+    static bool quiet();
+};
+
+// Records every log line written while it exists. Captures nest.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    // Texts only, optionally of one level.
+    std::vector<std::string> texts() const;
+    std::vector<std::string> texts(LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    std::size_t Count(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend class Debug;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace hop

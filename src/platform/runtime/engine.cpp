@@ -1,0 +1,146 @@
+#include "platform/runtime/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_manager.h"
+#include "platform/data/assets.h"
+#include "platform/data/scene_loader.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/player_prefs.h"
+#include "platform/runtime/random.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+namespace {
+Engine* gCurrent = nullptr;
+std::vector<SystemFactory>& Factories() {
+    static std::vector<SystemFactory> f;
+    return f;
+}
+}  // namespace
+
+bool RegisterSystemFactory(SystemFactory f) {
+    Factories().push_back(f);
+    return true;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    gCurrent = this;
+    Time::ResetClock();
+    Input::device().Clear();
+    Random::InitState(options_.seed);
+    Application::SetPlatform(options_.platform);
+    Application::SetOffline(options_.offline);
+    Application::SetIsEditor(options_.editor);
+    Application::SetFocused(true);
+    Application::ClearQuit();
+    Application::SetPersistentDataPath(options_.dataDir);
+    PlayerPrefs::Open(options_.dataDir);
+    std::vector<std::filesystem::path> roots(options_.assetRoots.begin(), options_.assetRoots.end());
+    Assets::SetExtraRoots(std::move(roots));
+    Assets::ClearCache();
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    persistent_->MakeLive();
+    for (SystemFactory f : Factories()) AddSystem(f());
+}
+
+Engine::~Engine() {
+    if (active_)
+        for (auto& s : systems_) s->OnSceneUnloading(*active_);
+    active_.reset();
+    for (auto& s : systems_) s->OnSceneUnloading(*persistent_);
+    persistent_.reset();
+    systems_.clear();
+    Assets::ClearCache();
+    Input::device().Clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    system->engine_ = this;
+    systems_.push_back(std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+void Engine::SwapScene(std::unique_ptr<Scene> next) {
+    if (active_) {
+        for (auto& s : systems_) s->OnSceneUnloading(*active_);
+        active_.reset();
+    }
+    active_ = std::move(next);
+    Time::SetTimeScale(1.0f);
+    active_->MakeLive();
+    for (auto& s : systems_) s->OnSceneLoaded(*active_);
+}
+
+Scene& Engine::CreateScene(std::string name) {
+    SwapScene(std::make_unique<Scene>(std::move(name)));
+    return *active_;
+}
+
+void Engine::SetScene(std::unique_ptr<Scene> scene) { SwapScene(std::move(scene)); }
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    for (const SceneEntry& e : SceneLoader::Catalogue()) {
+        if (std::find(e.names.begin(), e.names.end(), name) == e.names.end()) continue;
+        try {
+            SwapScene(SceneLoader::LoadFile(e.file));
+            return true;
+        } catch (const LoadError& err) {
+            Debug::LogError(std::string("scene \"") + std::string(name) + "\" was not loaded: " + err.what());
+            return false;
+        }
+    }
+    Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: no scene file lists that name");
+    return false;
+}
+
+void Engine::RequestLoad(std::string_view name) { pendingLoad_ = std::string(name); }
+
+void Engine::ProcessPendingLoad() {
+    if (pendingLoad_.empty()) return;
+    std::string name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    LoadSceneNow(name);
+}
+
+void Engine::RunGUIPasses() {
+    for (int pass = 0; pass < std::max(1, options_.guiPassesPerFrame); ++pass) {
+        if (active_) active_->RunGUI();
+        persistent_->RunGUI();
+    }
+}
+
+void Engine::Frame(float dt) {
+    inFrame_ = true;
+    Time::BeginFrame(dt);
+    Input::device().BeginFrame(Time::unscaledDeltaTime());
+    for (auto& s : systems_) s->OnInput();
+    for (auto& s : systems_) s->OnPhysics(Time::deltaTime());
+    if (active_) active_->RunStarts();
+    persistent_->RunStarts();
+    if (active_) active_->RunUpdates();
+    persistent_->RunUpdates();
+    for (auto& s : systems_) s->OnUpdate();
+    if (active_) active_->RunLateUpdates();
+    persistent_->RunLateUpdates();
+    for (auto& s : systems_) s->OnLateUpdate();
+    for (auto& s : systems_) s->OnRender();
+    RunGUIPasses();
+    for (auto& s : systems_) s->OnAfterGUI();
+    for (auto& s : systems_) s->OnEndFrame();
+    if (active_) active_->FlushDestroys(Time::time());
+    persistent_->FlushDestroys(Time::time());
+    ProcessPendingLoad();
+    ++framesRun_;
+    inFrame_ = false;
+}
+
+void Engine::RunFrames(int n) {
+    for (int i = 0; i < n && !Application::quitRequested(); ++i) Frame();
+}
+
+}  // namespace hop

@@ -1,0 +1,95 @@
+#pragma once
+// Engine: owns the running scene, the scene of objects kept across loads and the engine systems,
+// and runs frames. The same engine serves the window (app/) and headless runs (tests, the
+// `--headless` command line), where the caller sets the frame time.
+//
+// Frame order: input -> fixed physics steps (with their contact and trigger callbacks) -> Start
+// of new behaviours -> Update -> LateUpdate -> draw world, then OnGUI passes -> end of frame:
+// destroys, then a pending scene load.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/engine_system.h"
+
+namespace hop {
+
+struct EngineOptions {
+    // No window, no video subsystem; systems that need a display stay passive.
+    bool headless = true;
+    // Frame time of the headless clock, in seconds.
+    float frameTime = 1.0f / 60.0f;
+    // The player's data directory (preferences, leaderboard); "" keeps them in memory.
+    std::string dataDir;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    bool offline = false;
+    uint32_t seed = 1;
+    bool editor = false;
+    bool mute = true;
+    // OnGUI passes per frame (an immediate-mode GUI may run several: layout, then repaint).
+    int guiPassesPerFrame = 1;
+    // Extra asset directories searched before the built-in ones.
+    std::vector<std::string> assetRoots;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    const EngineOptions& options() const { return options_; }
+
+    // Replaces the running scene by an empty live one (for tests that build scenes in code).
+    Scene& CreateScene(std::string name = "test");
+    // Loads a scene file by any of its names at once; false (and an error line) when it cannot.
+    bool LoadSceneNow(std::string_view name);
+    // Makes an already built scene the running one.
+    void SetScene(std::unique_ptr<Scene> scene);
+    Scene* activeScene() const { return active_.get(); }
+    Scene& persistentScene() const { return *persistent_; }
+    void RequestLoad(std::string_view name);
+    const std::string& pendingLoad() const { return pendingLoad_; }
+
+    // Runs one frame of `dt` seconds (before the time scale).
+    void Frame(float dt);
+    void Frame() { Frame(options_.frameTime); }
+    void RunFrames(int n);
+    void SetFrameTime(float dt) { options_.frameTime = dt; }
+    int64_t framesRun() const { return framesRun_; }
+    bool inFrame() const { return inFrame_; }
+
+    InputDevice& input() const { return Input::device(); }
+
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Runs the OnGUI passes of this frame (called by the frame loop).
+    void RunGUIPasses();
+
+private:
+    void SwapScene(std::unique_ptr<Scene> next);
+    void ProcessPendingLoad();
+
+    EngineOptions options_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::string pendingLoad_;
+    int64_t framesRun_ = 0;
+    bool inFrame_ = false;
+};
+
+}  // namespace hop

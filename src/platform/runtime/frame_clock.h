@@ -1,0 +1,26 @@
+#pragma once
+// The windowed clock: real elapsed time between frames, clamped to Time::kMaxFrameTime so that a
+// stall (a debugger pause, a suspended window) is seen as one long frame of that length.
+#include <chrono>
+
+#include "platform/runtime/time.h"
+
+namespace hop {
+
+class RealtimeClock {
+public:
+    RealtimeClock() : last_(std::chrono::steady_clock::now()) {}
+    // Seconds since the previous call (or construction), clamped.
+    float Tick() {
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return Clamp(dt);
+    }
+    static float Clamp(float dt) { return dt < 0 ? 0 : (dt > Time::kMaxFrameTime ? Time::kMaxFrameTime : dt); }
+
+private:
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace hop
