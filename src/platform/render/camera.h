@@ -1,0 +1,60 @@
+#pragma once
+// Camera: looks along its object's +z axis (forward); up is the object's +y. Screen points are
+// pixels with the origin at the bottom-left of the camera's pixel rectangle, y up; a screen
+// point's z is a distance in world units in front of the camera.
+#include "platform/core/behaviour.h"
+#include "platform/math/color.h"
+#include "platform/math/matrix.h"
+#include "platform/math/ray.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class Camera : public Behaviour {
+public:
+    bool orthographic = true;
+    // Half the view's height in world units (orthographic).
+    float orthographicSize = 5.0f;
+    // Vertical field of view in degrees (perspective).
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    // Cameras draw in increasing depth order.
+    float depth = 0.0f;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // Viewport in normalised screen coordinates.
+    Rect rect{0, 0, 1, 1};
+    int32_t cullingMask = -1;
+
+    // The enabled camera on the first active object tagged "MainCamera", or null.
+    static Camera* main();
+
+    // Width / height of the pixel rectangle, unless set with SetAspect.
+    float aspect() const;
+    void SetAspect(float a) { aspect_ = a; }
+    void ResetAspect() { aspect_ = 0; }
+    Rect pixelRect() const;
+    int pixelWidth() const { return static_cast<int>(pixelRect().width); }
+    int pixelHeight() const { return static_cast<int>(pixelRect().height); }
+
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    // Orthographic: starts on the near plane under the point, along forward. Perspective: from
+    // the near plane through the point, away from the camera.
+    Ray ScreenPointToRay(Vector3 screen) const;
+
+    // World -> camera space (x right, y up, z forward = distance ahead).
+    Matrix4x4 worldToCameraMatrix() const;
+    // Half extents of the view at `distance` ahead, in world units.
+    Vector2 HalfExtentsAt(float distance) const;
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    float aspect_ = 0;
+};
+
+}  // namespace hop
