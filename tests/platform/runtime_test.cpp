@@ -35,10 +35,10 @@ TEST_F(RuntimeTest, OpenUrlPassesOnlyWellFormedAddressesAsOneArgument) {
     LogCapture log;
     for (const char* bad : {"", "--help", "no scheme", "http://a b", "1http://x", "javascript", "http:"})
         Application::OpenURL(bad);
-    Application::OpenURL("https://example.org/privacy?x=1;rm -rf");
+    Application::OpenURL("https://example.org/p?q=$(id);x");
     Application::OpenURL("market://details?id=game");
     Application::SetUrlOpener(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy?x=1;rm -rf", "market://details?id=game"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/p?q=$(id);x", "market://details?id=game"}));
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 7u);
 }
 
