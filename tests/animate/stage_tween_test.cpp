@@ -5,6 +5,9 @@
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
 #include "platform/core/scene_manager.h"
+#include "platform/render/gui_texture.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/debug.h"
 #include "platform/runtime/time.h"
 
 namespace hop::test {
@@ -109,6 +112,42 @@ TEST_F(StageTweenTest, RotationTweenOfZeroDurationSetsItsTarget) {
     tween->rotations.push_back(r);
     engine->RunFrames(2);
     EXPECT_NEAR(object->transform()->eulerAngles().z, 90, 1e-3f);
+}
+
+TEST_F(StageTweenTest, AlphaTweenFadesTheGuiTextureOrElseTheRenderersOwnMaterial) {
+    TweenAlphaObject fade;
+    fade.tweenValue = 0;
+    fade.totalTime = 2;
+
+    auto shared = std::make_shared<Material>();
+    shared->SetColor(Color(1, 0, 0, 1));
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    renderer->sharedMaterial = shared;
+    AddTween()->alphas.push_back(fade);
+
+    GameObject* hud = Make("Hud");
+    auto* gui = hud->AddComponent<GUITexture>();
+    gui->color = Color(0, 1, 0, 0.8f);
+    hud->AddComponent<MeshRenderer>()->sharedMaterial = shared;
+    hud->AddComponent<StageTween>()->alphas.push_back(fade);
+
+    engine->RunFrames(5);  // set up at 0.25, started at 0.5, 1 s in at 1.25
+    EXPECT_EQ(renderer->material()->color(), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(shared->color(), Color(1, 0, 0, 1)) << "the shared material is left alone";
+    EXPECT_EQ(gui->color, Color(0, 1, 0, 0.4f));
+    engine->RunFrames(5);
+    EXPECT_NEAR(renderer->material()->color().a, -0.125f, 1e-5f) << "the curve just past the end";
+}
+
+TEST_F(StageTweenTest, AlphaTweenWithoutAColourHolderIsReportedOnce) {
+    TweenAlphaObject fade;
+    fade.totalTime = 1;
+    AddTween()->alphas.push_back(fade);
+    LogCapture log;
+    engine->RunFrames(6);
+    ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.texts(LogLevel::Error)[0],
+              "StageTween: \"Tweened\" has neither a GUITexture nor a renderer for its alpha tween");
 }
 
 TEST_F(StageTweenTest, ConfiguredRecordsAreCopiedWithTheComponent) {

@@ -103,3 +103,31 @@ TEST_F(TweenKeyFramesTest, TweenRecordIdAndCopy) {
 
 }  // namespace
 }  // namespace hop::test
+
+namespace hop::test {
+namespace {
+
+TEST_F(TweenKeyFramesTest, AlphaFadesTheMainColourAndReplacesBySameIdOnly) {
+    Material m;
+    m.SetColor(Color(0.2f, 0.4f, 0.6f, 1));
+    Material other;
+    animate->AlphaTo(1, &m, 0, 1, 0, Ease::Linear);
+    EXPECT_EQ(m.color().a, 1.0f) << "nothing changes before the first update";
+    engine->RunFrames(2);
+    EXPECT_EQ(m.color(), Color(0.2f, 0.4f, 0.6f, 0.5f));
+    animate->AlphaTo(2, &other, 0.5f, 1, 0, Ease::Linear);  // another id: runs beside it
+    EXPECT_TRUE(animate->IsPlaying(1));
+    engine->RunFrames(3);
+    EXPECT_EQ(m.color(), Color(0.2f, 0.4f, 0.6f, 0));
+    EXPECT_EQ(FinishedIds(), (std::vector<int>{1}));
+
+    animate->AlphaTo(2, &m, 1, 1, 0, Ease::Linear);  // same id: replaces the fade of `other`
+    EXPECT_EQ(animate->Animations.size(), 1u);
+    engine->RunFrames(5);
+    EXPECT_EQ(m.color().a, 1.0f);
+    // White (alpha 1) towards 0.5, stopped 0.75 s into its second.
+    EXPECT_EQ(other.color().a, 0.625f);
+}
+
+}  // namespace
+}  // namespace hop::test
