@@ -1,0 +1,69 @@
+#include "input/observer_collider.h"
+
+#include "input/drag_observer.h"
+#include "platform/core/game_object.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(ObserverCollider)
+
+void ObserverCollider::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("IsDraggable", IsDraggable);
+    v("IsDragging", IsDragging);
+    v("ColliderSize", ColliderSize);
+    v("ColliderPos", ColliderPos);
+}
+
+Transform* ObserverCollider::Trans() const { return trans ? trans.get() : transform(); }
+
+void ObserverCollider::UpdateInit() { trans = transform(); }
+
+void ObserverCollider::Awake() { trans = transform(); }
+
+void ObserverCollider::Start() {
+    // Registration happens once, at the first frame the collider is enabled and active.
+    if (!enabled()) return;
+    if (DragObserver* observer = DragObserver::Instance()) {
+        observer->AddClient(this);
+        registeredWith = observer;
+    }
+}
+
+void ObserverCollider::OnDestroy() {
+    if (DragObserver* observer = registeredWith.get()) observer->RemoveClient(this);
+    registeredWith.reset();
+}
+
+Component* ObserverCollider::FindAnimation2D() const {
+    // Seam for the sprite library: its component registers as "Animation2D".
+    if (!gameObject()) return nullptr;
+    for (const auto& c : gameObject()->components())
+        if (!c->destroyed() && c->TypeName() == "Animation2D") return c.get();
+    return nullptr;
+}
+
+void ObserverCollider::Reset() {
+    animation2D = FindAnimation2D();
+    trans = transform();
+}
+
+Bounds ObserverCollider::RecalculateBounds() {
+    const Transform* t = Trans();
+    const Vector3 p = t->position();
+    const Vector3 s = t->localScale();
+    bounds = Bounds(p + Vector3::Scale(ColliderPos, s), Vector3::Scale(ColliderSize, s));
+    return bounds;
+}
+
+bool ObserverCollider::HitTest(Vector3 position) {
+    if (!isActiveAndEnabled()) return false;
+    const Bounds b = RecalculateBounds();
+    const Vector3 mn = b.min(), mx = b.max();
+    rcBounds = Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y);
+    return mn.x <= position.x && position.x < mx.x && mn.y <= position.y && position.y < mx.y;
+}
+
+}  // namespace hop
