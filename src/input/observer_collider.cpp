@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
+#include "platform/render/renderer.h"
 
 namespace hop {
 
@@ -21,7 +22,10 @@ Transform* ObserverCollider::Trans() const { return trans ? trans.get() : transf
 
 void ObserverCollider::UpdateInit() { trans = transform(); }
 
-void ObserverCollider::Awake() { trans = transform(); }
+void ObserverCollider::Awake() {
+    ren = GetComponent<Renderer>();
+    trans = transform();
+}
 
 void ObserverCollider::Start() {
     // Registration happens once, at the first frame the collider is enabled and active.
@@ -45,9 +49,21 @@ Component* ObserverCollider::FindAnimation2D() const {
     return nullptr;
 }
 
+// Editor set-up: only a sprite animation's quad is measured; other objects keep their box as
+// set by hand.
 void ObserverCollider::Reset() {
     animation2D = FindAnimation2D();
+    ren = GetComponent<Renderer>();
     trans = transform();
+    if (animation2D) UpdateCollider();
+}
+
+void ObserverCollider::UpdateCollider() {
+    const Renderer* r = ren.get();
+    if (!r) return;
+    const Bounds b = r->bounds();
+    ColliderPos = Trans()->InverseTransformPoint(b.center);
+    ColliderSize = b.size();
 }
 
 Bounds ObserverCollider::RecalculateBounds() {

@@ -17,6 +17,8 @@
 
 namespace hop {
 
+class Renderer;
+
 class ObserverCollider : public Behaviour {
 public:
     ObserverColliderTouchEvent TouchUp, TouchDown, Click, DoubleClick, LongClick, BeginMove, Moving,
@@ -56,6 +58,9 @@ public:
 
     // Re-reads the object's transform.
     void UpdateInit();
+    // Measures the box from the object's renderer: ColliderPos = the centre of its world box in
+    // the object's local space, ColliderSize = its world size. Without a renderer nothing changes.
+    void UpdateCollider();
     // World box: centre = world position + ColliderPos * local scale, size = ColliderSize *
     // local scale (rotation and the parents' scale are not applied). Also kept as the last box.
     Bounds RecalculateBounds();
@@ -76,6 +81,7 @@ private:
     Ref<Transform> trans;
     Rect rcBounds;
     Bounds bounds;
+    Ref<Renderer> ren;
     // The tracker this collider registered with; it leaves that registry when destroyed.
     Ref<DragObserver> registeredWith;
 };

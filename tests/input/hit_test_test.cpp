@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "input/touch_fixture.h"
+#include "platform/render/renderer.h"
 
 namespace hop::test {
 namespace {
@@ -105,6 +106,41 @@ TEST_F(HitTestTest, RegistryHasNoDuplicates) {
     observer->RemoveClient(c);
     EXPECT_TRUE(observer->ObserverClients().empty());
     EXPECT_EQ(PressAt(10, 5), "");
+}
+
+}  // namespace
+}  // namespace hop::test
+
+namespace hop::test {
+namespace {
+
+using ColliderMeasureTest = TouchTest;
+
+TEST_F(ColliderMeasureTest, UpdateColliderMeasuresTheRendererAndEditorSetUpNeedsASprite) {
+    GameObject* go = Make("sprite");
+    go->transform()->SetPosition({3, 2, 0});
+    go->transform()->SetLocalScale({2, 2, 1});
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 quad[] = {{0, -0.5f, 0}, {1, -0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, 0}};
+    mesh->SetVertices(quad, 4);
+    mesh->RecalculateBounds();
+    go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    go->AddComponent<MeshRenderer>();
+
+    Application::SetIsEditor(true);
+    auto* c = go->AddComponent<ObserverCollider>();  // editor set-up runs, no sprite animation
+    EXPECT_FALSE(c->animation2D);
+    EXPECT_EQ(c->ColliderSize, Vector3(0, 0, 0));
+    EXPECT_EQ(c->ColliderPos, Vector3(0, 0, 0));
+
+    c->UpdateCollider();
+    EXPECT_EQ(c->ColliderPos, Vector3(0.5f, 0, 0)) << "the box centre in the object's space";
+    EXPECT_EQ(c->ColliderSize, Vector3(2, 2, 0)) << "world size, not divided by the scale";
+
+    auto* bare = Make("bare")->AddComponent<ObserverCollider>();
+    bare->ColliderSize = {1, 1, 0};
+    bare->UpdateCollider();  // no renderer: nothing to measure
+    EXPECT_EQ(bare->ColliderSize, Vector3(1, 1, 0));
 }
 
 }  // namespace
