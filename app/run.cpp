@@ -1,10 +1,14 @@
 #include "app/run.h"
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <random>
 
 #include "platform/data/scene_loader.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/summary.h"
@@ -47,10 +51,28 @@ int Run(const RunConfig& cfg) {
     }
     if (!cfg.headless) return RunWindowed(engine, cfg);
 
+    // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no
+    // display, no video subsystem. Only the frame that is saved is drawn.
+    std::unique_ptr<OffscreenTarget> shot;
+    auto* renderSystem = engine.GetSystem<RenderSystem>();
+    if (!cfg.screenshot.empty()) {
+        shot = std::make_unique<OffscreenTarget>(Screen::width(), Screen::height());
+        if (!shot->ok() || !renderSystem) {
+            std::fprintf(stderr, "hopball: cannot draw off-screen for --screenshot\n");
+            return 1;
+        }
+    }
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+        const bool last = cfg.frames != 0 && frames + 1 == cfg.frames;
+        if (shot && (last || cfg.frames == 0)) renderSystem->SetTarget(shot->renderer());
         engine.Frame();
         ++frames;
+    }
+    if (shot) {
+        bool saved = SaveRendererPNG(shot->renderer(), cfg.screenshot);
+        renderSystem->SetTarget(nullptr);
+        if (!saved) return 1;
     }
     SummaryWriter w;
     w.Int("frames", frames);

@@ -1,19 +1,31 @@
 #include <cstdio>
 
 #include "app/run.h"
+#include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
+#include "platform/window/window.h"
 
 namespace hop {
 
-// Until the window system exists, a windowed run is a real-time headless run.
+// Runs frames on the real clock until the window closes (or --frames are done); with
+// --screenshot the last frame drawn is written to the file.
 int RunWindowed(Engine& engine, const RunConfig& cfg) {
-    std::fprintf(stderr, "hopball: no window system in this build; running without a window\n");
+    Window window(engine);
+    if (!window.ok()) {
+        std::fprintf(stderr, "hopball: cannot open the window (see above); try --headless\n");
+        return 1;
+    }
     RealtimeClock clock;
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+        window.PumpEvents();
+        if (Application::quitRequested()) break;
         engine.Frame(clock.Tick());
         ++frames;
+        const bool last = cfg.frames != 0 && frames == cfg.frames;
+        if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot)) return 1;
+        window.Present();
     }
     return 0;
 }

@@ -42,11 +42,12 @@ struct Pair {
 };
 
 GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, Remap& map,
-                        std::vector<Pair>& pairs) {
+                        std::vector<Pair>& pairs, bool isRoot) {
     GameObject* go = scene.CreateGameObject(src.name, parent);
     go->tag = src.tag;
     go->layer = src.layer;
-    Scene::SetActiveFlag(*go, src.activeSelf());
+    // The root stays inactive while the tree is built, so nothing wakes before it is complete.
+    Scene::SetActiveFlag(*go, isRoot ? false : src.activeSelf());
     Transform* t = go->transform();
     const Transform* st = src.transform();
     t->SetLocalPosition(st->localPosition());
@@ -68,7 +69,7 @@ GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, 
         map[c.get()] = raw;
         pairs.push_back({c.get(), raw});
     }
-    for (int i = 0; i < st->childCount(); ++i) CopyObjects(scene, *st->GetChild(i)->gameObject(), t, map, pairs);
+    for (int i = 0; i < st->childCount(); ++i) CopyObjects(scene, *st->GetChild(i)->gameObject(), t, map, pairs, false);
     return go;
 }
 }  // namespace
@@ -79,10 +80,8 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
     Remap map;
     std::vector<Pair> pairs;
     bool parentInactive = parent && !parent->gameObject()->activeInHierarchy();
-    // Build under an inactive root so nothing wakes before the copy is complete.
-    GameObject* root = CopyObjects(*this, src, parent, map, pairs);
-    bool rootActive = root->active_;
-    root->active_ = false;
+    GameObject* root = CopyObjects(*this, src, parent, map, pairs, true);
+    bool rootActive = src.activeSelf();
     for (const Pair& p : pairs) CopyReflectedFields(*p.dst, *p.src);
     Remapper r(map);
     for (const Pair& p : pairs) p.dst->Reflect(r);

@@ -1,0 +1,152 @@
+#include "animate/animate.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_manager.h"
+#include "platform/data/registry.h"
+#include "platform/runtime/debug.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(Animate)
+
+Animate* Animate::Instance() {
+    if (Animate* cached = instance.get()) return cached;
+    Animate* found = FindObjectOfType<Animate>();
+    if (!found) {
+        Debug::Log("Could not locate an Animate object. You have to have exactly one Animate in the scene.");
+        instance.reset();
+        return nullptr;
+    }
+    instance = Ref<Animate>(found);
+    found->Initialize();
+    return found;
+}
+
+void Animate::Initialize() {
+    if (isInitialized) return;
+    Animations.reserve(64);
+    isInitialized = true;
+}
+
+void Animate::Start() { Initialize(); }
+
+void Animate::StartKeyFrame(const KeyFramePtr& keyFrame) {
+    if (!keyFrame) {
+        Debug::LogError("Animate.StartKeyFrame: no keyframe given");
+        return;
+    }
+    if (KeyFramePtr old = FindKeyframe(*keyFrame)) {
+        old->Stop();
+        // Stop may itself have changed the list; remove the object wherever it now stands.
+        std::size_t at = IndexOf(old.get());
+        if (at != npos) RemoveAt(at);
+    }
+    Animations.push_back(keyFrame);
+    keyFrame->Start();
+}
+
+KeyFramePtr Animate::FindKeyframe(const IAnimateKeyFrame& keyFrame) const {
+    return FindKeyframe(keyFrame, nullptr);
+}
+
+KeyFramePtr Animate::FindKeyframe(const IAnimateKeyFrame& keyFrame,
+                                  const IAnimateKeyFrame* starter) const {
+    for (const KeyFramePtr& entry : Animations) {
+        if (!entry) continue;
+        if (starter && (entry.get() == starter || entry->Holds(*starter))) continue;
+        if (entry->IsEqual(keyFrame)) return entry;
+    }
+    return nullptr;
+}
+
+void Animate::StopKeyFrame(const KeyFramePtr& keyFrame) {
+    if (!keyFrame) return;
+    KeyFramePtr hold = keyFrame;
+    hold->Stop();
+    std::size_t at = IndexOf(hold.get());
+    if (at != npos) RemoveAt(at);
+}
+
+void Animate::Stop(int eventName) {
+    for (std::size_t i = 0; i < Animations.size();) {
+        if (!Animations[i] || Animations[i]->GetId() != eventName) {
+            ++i;
+            continue;
+        }
+        KeyFramePtr hold = Animations[i];
+        hold->Stop();
+        std::size_t at = IndexOf(hold.get());
+        if (at == npos) continue;  // Stop removed it already
+        RemoveAt(at);
+        // Outside a pass the following entries moved up into position i; inside a pass the
+        // entry was cleared in place and the search goes on past it.
+        if (inPass_ || at < i) ++i;
+    }
+}
+
+void Animate::StopAll() {
+    for ([[maybe_unused]] const KeyFramePtr& entry : Animations) {
+    }
+}
+
+bool Animate::IsPlaying(int eventName) const {
+    return std::any_of(Animations.begin(), Animations.end(),
+                       [&](const KeyFramePtr& e) { return e && e->GetId() == eventName; });
+}
+
+bool Animate::IsPlaying(const KeyFramePtr& keyFrame) const { return IsPlaying(keyFrame.get()); }
+
+bool Animate::IsPlaying(const IAnimateKeyFrame* keyFrame) const {
+    return keyFrame && IndexOf(keyFrame) != npos;
+}
+
+void Animate::DebugLog() const {
+    for ([[maybe_unused]] const KeyFramePtr& entry : Animations) {
+    }
+}
+
+void Animate::OnFinished(int id) {
+    if (!Finished.Empty()) Finished.Raise(id);
+}
+
+void Animate::Update() {
+    if (Animations.empty()) return;
+    inPass_ = true;
+    cleared_ = 0;
+    // The length is re-read at every step: keyframes started during the pass are reached in it.
+    for (std::size_t i = 0; i < Animations.size(); ++i) {
+        if (!Animations[i]) continue;
+        // Held for the step: the keyframe may be stopped (and released) while it runs.
+        KeyFramePtr current = Animations[i];
+        if (current->Update()) continue;
+        if (Animations[i] != current) continue;  // stopped during its own Update
+        current->Stop();
+        OnFinished(current->GetId());
+        // A Finished handler may already have stopped or replaced it; positions do not move
+        // during the pass, so the slot holds this keyframe unless it was removed.
+        if (Animations[i] == current) RemoveAt(i);
+    }
+    inPass_ = false;
+    if (cleared_ > 0) {
+        std::erase(Animations, nullptr);
+        cleared_ = 0;
+    }
+}
+
+void Animate::RemoveAt(std::size_t index) {
+    if (inPass_) {
+        Animations[index].reset();
+        ++cleared_;
+    } else {
+        Animations.erase(Animations.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+std::size_t Animate::IndexOf(const IAnimateKeyFrame* keyFrame) const {
+    for (std::size_t i = 0; i < Animations.size(); ++i)
+        if (Animations[i].get() == keyFrame) return i;
+    return npos;
+}
+
+}  // namespace hop

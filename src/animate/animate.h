@@ -1,0 +1,203 @@
+#pragma once
+// Animate: the scene-wide keyframe scheduler (one per scene, reached through Instance()).
+//
+// Callers build a keyframe and hand it to StartKeyFrame; every frame the update pass calls each
+// running keyframe's Update, in start order, until it reports that it is done; the scheduler then
+// stops it, raises Finished with its id and drops it. Starting a keyframe first replaces the first
+// running keyframe that gives way to it (IsEqual), without Finished. Ids are the caller's and need
+// not be unique.
+//
+// Keyframes may be started or stopped from inside an Update or a Finished handler. During the
+// update pass a stopped entry is cleared to null in place and the list is compacted when the pass
+// ends, so positions do not shift under the pass: the entry removed after a Finished handler is
+// always the keyframe that finished, and keyframes started during the pass are updated in the
+// same pass (they are appended behind the entry being updated).
+//
+// The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
+// and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new
+// class implementing IAnimateKeyFrame, and the scheduler needs no change. Each shortcut builds one
+// keyframe and starts it; it is defined beside the keyframe kind it builds: animate_shortcuts.cpp
+// for the transform, eased and group keyframes, and the files of the sprite, camera and audio
+// keyframes for Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "animate/ease.h"
+#include "animate/equations.h"
+#include "animate/interpolations.h"
+#include "animate/keyframe.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class Transform;
+class Material;
+class Camera;
+class AudioSource;
+class Animation2D;
+
+// Keyframes and commands (see their headers).
+class MoveToKeyFrame;
+class RotateToKeyFrame;
+class ScaleToKeyFrame;
+class RotateAroundKeyFrame;
+class AnnRotateToKeyFrame;
+class MoveToAnimation2DKeyFrame;
+class MoveToKeyFrameParam;
+class RotateToKeyFrameParam;
+class ScaleToKeyFrameParam;
+class AlphaToParam;
+class SequenceKeyFrame;
+class SimultaneousKeyFrame;
+class TimeKeyFrame;
+class DelayKeyframe;
+class SleepKeyFrame;
+class CommandGroupKeyFrame;
+class InvokeDelagate;
+class EaseFloatKeyFrame;
+class SetVisibleAnimation2D;
+class SetLocalPosition;
+class SetLocalScale;
+class TextureLerp;
+class TextureLerpNoAlpha;
+class ColorLerp;
+class SizeCamOrtho;
+class MusicFade;
+class CameraSettings;
+enum class CameraSettingsFlags : int32_t;
+class PlayAnimation2DKeyFrame;
+
+// Called with the id of a keyframe that finished.
+using AnimateEventHandler = Delegate<int>;
+
+class Animate : public Behaviour {
+public:
+    using IAnimateKeyFrame = ::hop::IAnimateKeyFrame;
+    using ICommand = ::hop::ICommand;
+    using Interpolations = AnimateInterpolations;
+
+    using MoveToKeyFrame = ::hop::MoveToKeyFrame;
+    using RotateToKeyFrame = ::hop::RotateToKeyFrame;
+    using ScaleToKeyFrame = ::hop::ScaleToKeyFrame;
+    using RotateAroundKeyFrame = ::hop::RotateAroundKeyFrame;
+    using AnnRotateToKeyFrame = ::hop::AnnRotateToKeyFrame;
+    using MoveToAnimation2DKeyFrame = ::hop::MoveToAnimation2DKeyFrame;
+    using MoveToKeyFrameParam = ::hop::MoveToKeyFrameParam;
+    using RotateToKeyFrameParam = ::hop::RotateToKeyFrameParam;
+    using ScaleToKeyFrameParam = ::hop::ScaleToKeyFrameParam;
+    using AlphaToParam = ::hop::AlphaToParam;
+    using SequenceKeyFrame = ::hop::SequenceKeyFrame;
+    using SimultaneousKeyFrame = ::hop::SimultaneousKeyFrame;
+    using TimeKeyFrame = ::hop::TimeKeyFrame;
+    using DelayKeyframe = ::hop::DelayKeyframe;
+    using SleepKeyFrame = ::hop::SleepKeyFrame;
+    using CommandGroupKeyFrame = ::hop::CommandGroupKeyFrame;
+    using InvokeDelagate = ::hop::InvokeDelagate;
+    using EaseFloatKeyFrame = ::hop::EaseFloatKeyFrame;
+    using SetVisibleAnimation2D = ::hop::SetVisibleAnimation2D;
+    using SetLocalPosition = ::hop::SetLocalPosition;
+    using SetLocalScale = ::hop::SetLocalScale;
+    using TextureLerp = ::hop::TextureLerp;
+    using TextureLerpNoAlpha = ::hop::TextureLerpNoAlpha;
+    using ColorLerp = ::hop::ColorLerp;
+    using SizeCamOrtho = ::hop::SizeCamOrtho;
+    using MusicFade = ::hop::MusicFade;
+    using CameraSettings = ::hop::CameraSettings;
+    using CameraSettingsFlags = ::hop::CameraSettingsFlags;
+    using PlayAnimation2DKeyFrame = ::hop::PlayAnimation2DKeyFrame;
+
+    // Easing functions by Ease value, for EaseFloatKeyFrame: Linear, EaseInQuad, EaseOutQuad,
+    // EaseInOutQuad.
+    static inline std::array<EaseFloat, 4> FloatDelegates = {
+        &Equations::EaseNone, &Equations::EaseInQuad, &Equations::EaseOutQuad,
+        &Equations::EaseInOutQuad};
+    // When set, the next sequence that finishes a child ends there and clears the flag.
+    static inline bool StopSequence = false;
+
+    // The running top-level keyframes, in start order. During the update pass, entries stopped
+    // in that pass read as null until it ends.
+    std::vector<KeyFramePtr> Animations;
+
+    // Raised with a keyframe's id when a top-level keyframe ends by itself, and by sequence and
+    // parallel groups for each child that ends. Subscribe/Unsubscribe (or += / -=) add and
+    // remove handlers.
+    Event<int> Finished;
+
+    // The scene's scheduler: the cached one, or else the first Animate of the loaded scene
+    // (initialised on the way). Null, after logging that one is needed, when there is none.
+    static Animate* Instance();
+
+    // Makes the scheduler ready to run keyframes; safe to call more than once.
+    void Initialize();
+
+    // Replaces the first running keyframe that gives way to `keyFrame` (no Finished), then
+    // appends `keyFrame` and starts it.
+    void StartKeyFrame(const KeyFramePtr& keyFrame);
+    // The first running keyframe that gives way to `keyFrame`, or null.
+    KeyFramePtr FindKeyframe(const IAnimateKeyFrame& keyFrame) const;
+    // As FindKeyframe, passing over `starter` and any group that holds it.
+    KeyFramePtr FindKeyframe(const IAnimateKeyFrame& keyFrame, const IAnimateKeyFrame* starter) const;
+    // Stops the keyframe and removes it from the running list when it is there. No Finished.
+    void StopKeyFrame(const KeyFramePtr& keyFrame);
+    // Stops and removes every running keyframe with this id, in list order. No Finished.
+    void Stop(int eventName);
+    // Visits every running keyframe and changes nothing: keyframes are stopped by id or object.
+    void StopAll();
+    bool IsPlaying(int eventName) const;
+    bool IsPlaying(const KeyFramePtr& keyFrame) const;
+    bool IsPlaying(const IAnimateKeyFrame* keyFrame) const;
+    // Visits the running keyframes and writes nothing.
+    void DebugLog() const;
+
+    // Raises Finished with `id` when there are subscribers.
+    void OnFinished(int id);
+
+    // --- shortcuts: build one keyframe and start it -------------------------------------------
+    void MoveTo(int id, Transform* transform, Vector3 destination, float speed);
+    // Eased; speed is the duration in seconds.
+    void MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay, Ease ease);
+    // Eases the alpha of the material's main colour; speed is the duration in seconds.
+    void AlphaTo(int id, Material* material, float destination, float speed, float delay, Ease ease);
+    void Animation2DMoveTo(int id, Animation2D* animation, Vector2 destination, float speed);
+    void RotateTo(int id, Transform* transform, Quaternion destination, float speed);
+    // Eased, to world Euler angles in degrees; speed is the duration in seconds.
+    void RotateTo(int id, Transform* transform, Vector3 destination, float speed, float delay, Ease ease);
+    void AnnRotateTo(int id, Animation2D* animation, float destination, float speed);
+    void ScaleTo(int id, Transform* transform, Vector3 destination, float speed);
+    void ScaleTo(int id, Transform* transform, Vector3 destination, float speed, float delay, Ease ease);
+    void PlaySequence(int id, std::vector<KeyFramePtr> keyFrames);
+    // A sequence with id -1.
+    void PlaySequence(std::vector<KeyFramePtr> keyFrames);
+    void PlayTimeKeyFrame(int id, float time, KeyFramePtr keyFrame);
+    void PlayAnimation2D(int id, Animation2D* animation, int eventName);
+    void RotateAroundLerp(int id, Transform* transform, Vector3 point, Vector3 axis, float endAngle,
+                          float speed);
+    void CamSizeLerp(int id, Camera* camera, float target, float speed);
+    // On the scene's main camera at the moment of the call.
+    void CamSizeLerp(int id, float target, float speed);
+    void AudioFade(int id, AudioSource* audio, float target, float speed);
+
+    // --- engine hooks ---------------------------------------------------------------------------
+    void Start() override;
+    // The update pass.
+    void Update() override;
+
+private:
+    // Removes the entry at `index` (cleared in place during the pass).
+    void RemoveAt(std::size_t index);
+    // Index of that very object in Animations, or npos.
+    std::size_t IndexOf(const IAnimateKeyFrame* keyFrame) const;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    static inline Ref<Animate> instance;
+    bool isInitialized = false;
+    bool inPass_ = false;
+    std::size_t cleared_ = 0;  // entries cleared during the current pass
+};
+
+}  // namespace hop

@@ -1,0 +1,40 @@
+#pragma once
+// EaseFloatKeyFrame: eases a reflected float field of a component, found by name once at
+// construction, from valueStart to valueEnd over duration seconds. Only the first four easing
+// kinds are available (Animate::FloatDelegates: Linear, EaseInQuad, EaseOutQuad,
+// EaseInOutQuad). A kind outside them, or a target without a float field of that name, is
+// reported as an error at construction; such a keyframe writes nothing and ends at its first
+// update. Never gives way to another keyframe.
+#include <string_view>
+
+#include "animate/ease.h"
+#include "animate/equations.h"
+#include "animate/keyframe.h"
+#include "platform/core/component.h"
+
+namespace hop {
+
+class EaseFloatKeyFrame : public IAnimateKeyFrame {
+public:
+    EaseFloatKeyFrame(int id, std::string_view propertyName, Component* target, float valueStart,
+                      float valueEnd, float duration, Ease easeFunction);
+
+    int Id = 0;
+
+    void Start() override { elapsed = 0; }
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame&) const override { return false; }
+    int GetId() const override { return Id; }
+
+protected:
+    EaseFloat easeFloatDelegate = nullptr;
+    float* animatedField = nullptr;
+    Ref<Component> target;
+    float valueStart = 0;
+    float valueEnd = 0;
+    float duration = 0;
+    float elapsed = 0;
+};
+
+}  // namespace hop

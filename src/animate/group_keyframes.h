@@ -1,0 +1,75 @@
+#pragma once
+// Keyframes that run other keyframes: in order (SequenceKeyFrame), side by side
+// (SimultaneousKeyFrame), or after a wait (TimeKeyFrame). A group starts, updates and stops its
+// children itself; the scheduler sees only the group. Sequence and parallel groups announce each
+// child that ends through the scheduler's Finished event (Animate::Instance()).
+// Missing (null) children are reported as errors and left out.
+#include <vector>
+
+#include "animate/keyframe.h"
+
+namespace hop {
+
+// Runs KeyFrames one after another. The next child starts in the frame the previous one ends and
+// gets its first update in the next frame. Gives way to a sequence with the same id, or to
+// whatever its current child gives way to. Stopping the sequence does not stop its child.
+class SequenceKeyFrame : public IAnimateKeyFrame {
+public:
+    SequenceKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
+
+    int index = 0;
+    std::vector<KeyFramePtr> KeyFrames;
+    int Id = 0;
+
+    void Start() override;
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+    bool Holds(const IAnimateKeyFrame& keyFrame) const override;
+};
+
+// Runs KeyFrames side by side; children leave the running list as they end (they are not
+// stopped) and the group ends when none is left. Gives way to a parallel group with the same id,
+// or to whatever one of its first n children gives way to, n being the number still running.
+class SimultaneousKeyFrame : public IAnimateKeyFrame {
+public:
+    SimultaneousKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
+
+    std::vector<KeyFramePtr> KeyFrames;
+    int Id = 0;
+
+    void Start() override;
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+    bool Holds(const IAnimateKeyFrame& keyFrame) const override;
+
+private:
+    std::vector<KeyFramePtr> playingFrames;
+};
+
+// Waits StartTime seconds, then replaces the running keyframe its child gives way to (passing
+// over itself and any group holding it), starts the child and forwards updates to it; it ends
+// with the child. Gives way to a TimeKeyFrame holding the same child, or to whatever its child
+// gives way to. Stopping it does not stop the child.
+class TimeKeyFrame : public IAnimateKeyFrame {
+public:
+    TimeKeyFrame(int id, float startTime, KeyFramePtr keyFrame);
+
+    float StartTime = 0;
+    float Elapsed = 0;
+    KeyFramePtr KeyFrame;
+    bool Started = false;
+    int Id = 0;
+
+    void Start() override;
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+    bool Holds(const IAnimateKeyFrame& keyFrame) const override;
+};
+
+}  // namespace hop

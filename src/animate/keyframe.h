@@ -1,0 +1,64 @@
+#pragma once
+// IAnimateKeyFrame: the contract of every keyframe the scheduler (Animate) runs, reached as
+// Animate::IAnimateKeyFrame. A keyframe changes one thing over time, waits, calls back or runs
+// other keyframes. Keyframes are held as std::shared_ptr<IAnimateKeyFrame> by the scheduler or by
+// the group keyframe that contains them.
+//
+// Adding a keyframe kind means adding a class that implements this interface; the scheduler needs
+// no change.
+#include <memory>
+#include <typeinfo>
+
+#include "platform/core/ref.h"
+
+namespace hop {
+
+class IAnimateKeyFrame {
+public:
+    virtual ~IAnimateKeyFrame() = default;
+
+    // Called once when the keyframe begins to run: captures the start state, resets the clock.
+    virtual void Start() = 0;
+    // Called when the keyframe leaves the scheduler or its group, however it ended.
+    virtual void Stop() = 0;
+    // Advances by the frame time and applies the result; false once the keyframe is done.
+    virtual bool Update() = 0;
+    // Asked of a running keyframe when `other` is started: true means this one gives way (it is
+    // stopped and removed).
+    virtual bool IsEqual(const IAnimateKeyFrame& other) const = 0;
+    virtual int GetId() const = 0;
+
+    // True when `keyFrame` is one of this keyframe's children, at any depth (group keyframes).
+    virtual bool Holds(const IAnimateKeyFrame& /*keyFrame*/) const { return false; }
+};
+
+using KeyFramePtr = std::shared_ptr<IAnimateKeyFrame>;
+
+// A one-shot command run by CommandGroupKeyFrame, reached as Animate::ICommand.
+class ICommand {
+public:
+    virtual ~ICommand() = default;
+    virtual void Execute() = 0;
+};
+
+namespace animate_detail {
+// Logs "<keyFrame>: <what> is missing or has been destroyed" as an error. Keyframes whose object
+// is gone report it this way and end instead of touching it.
+void ReportMissing(const char* keyFrame, const char* what);
+
+// The object behind `ref`, or null after reporting it as missing.
+template <class T>
+T* Live(const Ref<T>& ref, const char* keyFrame, const char* what) {
+    T* p = ref.get();
+    if (!p) ReportMissing(keyFrame, what);
+    return p;
+}
+
+// True when `other` is of exactly the same class as `self`.
+template <class K>
+const K* SameClass(const K& self, const IAnimateKeyFrame& other) {
+    return typeid(other) == typeid(self) ? static_cast<const K*>(&other) : nullptr;
+}
+}  // namespace animate_detail
+
+}  // namespace hop

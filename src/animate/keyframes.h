@@ -1,0 +1,8 @@
+#pragma once
+// Every keyframe and command class of the animation engine, with the scheduler.
+#include "animate/animate.h"
+#include "animate/control_keyframes.h"
+#include "animate/ease_float_keyframe.h"
+#include "animate/group_keyframes.h"
+#include "animate/transform_keyframes.h"
+#include "animate/tween_keyframes.h"

@@ -1,0 +1,175 @@
+#include "animate/stage_tween.h"
+
+#include "animate/equations.h"
+#include "animate/tween_keyframes.h"
+#include "platform/core/transform.h"
+#include "platform/data/registry.h"
+#include "platform/math/quaternion.h"
+#include "platform/render/gui_texture.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(StageTween)
+
+namespace {
+
+BaseTweenObject& Base(std::variant<TweenPositionObject, TweenRotationObject, TweenAlphaObject>& r) {
+    return std::visit([](auto& t) -> BaseTweenObject& { return t; }, r);
+}
+
+template <class Tween>
+Tween Fresh(const Tween& obj) {
+    Tween t;
+    t.SetStartTime(Time::time());
+    t.CopyTween(obj);
+    t.tweenValue = obj.tweenValue;
+    t.Init();
+    return t;
+}
+
+// The eased value of a vector tween at the clock now; ends the tween once past its duration.
+template <class Tween>
+Vector3 EasedVector(Tween& t) {
+    const float now = Time::time();
+    if (t.totalTime + t.startTime() + t.delay < now) t.SetEnded(true);
+    const Vector3 start = t.startValue();
+    return Equations::ChangeVector(animate_detail::TweenTime(t), start, t.tweenValue - start,
+                                   t.totalTime, t.ease);
+}
+
+}  // namespace
+
+void StageTween::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("positions", positions);
+    v("rotations", rotations);
+    v("alphas", alphas);
+    v("loopArray", loopArray);
+}
+
+void StageTween::Start() {
+    tweens.clear();
+    AddTweens();
+}
+
+void StageTween::Update() {
+    DetectDelay();
+    UpdateTween();
+}
+
+void StageTween::AddTweens() {
+    for (const auto& p : positions) TweenPosition(p);
+    for (const auto& r : rotations) TweenRotation(r);
+    for (const auto& a : alphas) TweenAlpha(a);
+}
+
+void StageTween::TweenPosition(const TweenPositionObject& obj) { tweens.emplace_back(Fresh(obj)); }
+void StageTween::TweenRotation(const TweenRotationObject& obj) { tweens.emplace_back(Fresh(obj)); }
+void StageTween::TweenAlpha(const TweenAlphaObject& obj) { tweens.emplace_back(Fresh(obj)); }
+
+void StageTween::DetectDelay() {
+    const float now = Time::time();
+    for (Record& r : tweens) {
+        BaseTweenObject& base = Base(r);
+        if (!(base.startTime() + base.delay < now) || base.canStart()) continue;
+        Transform* t = transform();
+        if (auto* p = std::get_if<TweenPositionObject>(&r)) p->SetStartValue(t->position());
+        else if (auto* q = std::get_if<TweenRotationObject>(&r)) q->SetStartValue(t->eulerAngles());
+        else if (auto* a = std::get_if<TweenAlphaObject>(&r)) a->SetStartValue(Holder().Get().a);
+        ClearTweensSameType(base);
+        base.SetCanStart(true);
+    }
+}
+
+void StageTween::ClearTweensSameType(const BaseTweenObject& obj) {
+    for (Record& r : tweens) {
+        BaseTweenObject& other = Base(r);
+        if (other.id() != obj.id() && other.tweenType() == obj.tweenType()) other.SetEnded(true);
+    }
+}
+
+void StageTween::UpdateTween() {
+    std::size_t ended = 0;
+    for (Record& r : tweens) {
+        BaseTweenObject& base = Base(r);
+        if (base.canStart() && !base.ended()) {
+            if (auto* p = std::get_if<TweenPositionObject>(&r)) UpdatePosition(*p);
+            else if (auto* q = std::get_if<TweenRotationObject>(&r)) UpdateRotation(*q);
+            else if (auto* a = std::get_if<TweenAlphaObject>(&r)) UpdateAlpha(*a);
+        }
+        if (base.ended()) ++ended;
+        if (ended == tweens.size() && loopArray) MakeLoop();
+    }
+}
+
+void StageTween::UpdatePosition(TweenPositionObject& tween) {
+    if (tween.totalTime == 0) {
+        tween.SetEnded(true);
+        transform()->SetPosition(tween.tweenValue);
+        return;
+    }
+    transform()->SetPosition(EasedVector(tween));
+}
+
+void StageTween::UpdateRotation(TweenRotationObject& tween) {
+    if (tween.totalTime == 0) {
+        tween.SetEnded(true);
+        transform()->SetRotation(Quaternion::Euler(tween.tweenValue));
+        return;
+    }
+    transform()->SetRotation(Quaternion::Euler(EasedVector(tween)));
+}
+
+void StageTween::UpdateAlpha(TweenAlphaObject& tween) {
+    ColorHolder holder = Holder();
+    if (!holder) {
+        Debug::LogError("StageTween: \"" + gameObject()->name +
+                        "\" has neither a GUITexture nor a renderer for its alpha tween");
+        tween.SetEnded(true);
+        return;
+    }
+    Color c = holder.Get();
+    if (tween.totalTime == 0) {
+        tween.SetEnded(true);
+        c.a = tween.tweenValue;
+        holder.Set(c);
+        return;
+    }
+    const float start = tween.startValue();
+    c.a = Equations::ChangeFloat(animate_detail::TweenTime(tween), start, tween.tweenValue - start,
+                                 tween.totalTime, tween.ease);
+    holder.Set(c);
+    if (tween.totalTime + tween.startTime() + tween.delay < Time::time()) tween.SetEnded(true);
+}
+
+StageTween::ColorHolder StageTween::Holder() const {
+    if (auto* gui = GetComponent<GUITexture>()) return {gui, nullptr};
+    if (auto* renderer = GetComponent<Renderer>()) return {nullptr, renderer->material()};
+    return {};
+}
+
+Color StageTween::ColorHolder::Get() const {
+    if (gui) return gui->color;
+    if (material) return material->color();
+    return Color::white();
+}
+
+void StageTween::ColorHolder::Set(Color c) const {
+    if (gui) gui->color = c;
+    else if (material) material->SetColor(c);
+}
+
+void StageTween::MakeLoop() {
+    const float now = Time::time();
+    for (Record& r : tweens) {
+        BaseTweenObject& base = Base(r);
+        base.SetEnded(false);
+        base.SetCanStart(false);
+        base.SetStartTime(now);
+    }
+}
+
+}  // namespace hop

@@ -1,0 +1,115 @@
+#pragma once
+// Keyframes that move, rotate or scale a transform at a speed, without easing.
+//
+// Two speed models occur:
+// - progress: a progress value grows by frame time x Speed, so the way takes 1/Speed seconds;
+//   the value is interpolated from the start to the destination at that progress (0..1);
+// - approach: each frame the value covers the fraction frame time x Speed (clamped to 0..1) of
+//   the remaining way and ends by a distance test.
+// Each gives way to a keyframe of the same class on the same transform. A transform that is
+// missing or destroyed is reported as an error and ends the keyframe.
+#include "animate/keyframe.h"
+#include "platform/core/transform.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+// Progress model on the local position. The frame in which the progress passes 1 writes exactly
+// Destination and ends the keyframe; a progress of exactly 1 keeps it for one more frame.
+class MoveToKeyFrame : public IAnimateKeyFrame {
+public:
+    static constexpr float MinArrivalDistance = 0.005f;
+
+    MoveToKeyFrame(int id, Transform* src, Vector3 dst, float speed);
+
+    Ref<Transform> Source;
+    Vector3 Destination;
+    float Speed = 0;
+    Vector3 StartPos;
+    float Elapsed = 0;
+    int Id = 0;
+
+    void Start() override;
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+
+private:
+    bool isPlaying = false;
+};
+
+// Progress model on the local rotation (spherical); ends once within 0.05 degrees of Destination,
+// which it then sets exactly.
+class RotateToKeyFrame : public IAnimateKeyFrame {
+public:
+    static constexpr float MinArrivalDistance = 0.05f;
+
+    RotateToKeyFrame(int id, Transform* src, Quaternion dst, float speed);
+
+    Ref<Transform> Source;
+    Quaternion Destination;
+    float Speed = 0;
+    Quaternion StartPos;
+    float Elapsed = 0;
+    int Id = 0;
+
+    void Start() override;
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+};
+
+// Progress model on the local scale; ends once within 0.05 of Destination, which it then sets
+// exactly.
+class ScaleToKeyFrame : public IAnimateKeyFrame {
+public:
+    static constexpr float MinArrivalDistance = 0.05f;
+
+    ScaleToKeyFrame(int id, Transform* src, Vector3 dst, float speed);
+
+    Ref<Transform> Source;
+    Vector3 Destination;
+    float Speed = 0;
+    Vector3 StartPos;
+    float Elapsed = 0;
+    int Id = 0;
+
+    void Start() override;
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+};
+
+// Approach model: turns the transform about the world axis Around through the world point Point,
+// from its local z angle towards EndAngle (degrees). The increments applied add up to EndAngle
+// minus the start angle.
+class RotateAroundKeyFrame : public IAnimateKeyFrame {
+public:
+    static constexpr float MinArrivalDistance = 0.005f;
+
+    RotateAroundKeyFrame(int id, Transform* src, Vector3 point, Vector3 around, float end, float speed);
+
+    Ref<Transform> Source;
+    float Speed = 0;
+    float EndAngle = 0;
+    Vector3 Point;
+    Vector3 Around;
+    float Elapsed = 0;
+    int Id = 0;
+
+    void Start() override;
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+
+private:
+    float curAngle = 0;
+    float lastAngle = 0;
+};
+
+}  // namespace hop

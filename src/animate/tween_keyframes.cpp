@@ -1,0 +1,150 @@
+#include "animate/tween_keyframes.h"
+
+#include "animate/equations.h"
+#include "platform/math/quaternion.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+
+namespace animate_detail {
+void CheckDelay(BaseTweenObject& tween) {
+    if (Time::time() > tween.startTime() + tween.delay && !tween.canStart()) tween.SetCanStart(true);
+}
+bool InsideDuration(const BaseTweenObject& tween) {
+    return tween.totalTime != 0 && Time::time() <= tween.totalTime + tween.startTime() + tween.delay;
+}
+float TweenTime(const BaseTweenObject& tween) {
+    return Time::time() - (tween.startTime() + tween.delay);
+}
+}  // namespace animate_detail
+
+namespace {
+
+using namespace animate_detail;
+
+// Fills the record common to the three transform tweens; `start` is the value read now.
+template <class Tween>
+void SetUp(Tween& tw, Vector3 start, Vector3 dst, float duration, float delay, Ease ease) {
+    tw.ease = ease;
+    tw.totalTime = duration;
+    tw.SetStartValue(start);
+    tw.tweenValue = dst;
+    tw.SetStartTime(Time::time());
+    tw.delay = delay;
+    tw.SetCanStart(delay == 0);
+    tw.Init();
+}
+
+// One tween step of a vector record: the eased value while inside the duration, else the exact
+// target (and the record ends). Returns whether the keyframe keeps running.
+template <class Tween, class Apply>
+bool Step(Tween& tw, Apply apply) {
+    CheckDelay(tw);
+    if (!tw.canStart() || tw.ended()) return true;
+    const Vector3 start = tw.startValue();
+    if (InsideDuration(tw)) {
+        apply(Equations::ChangeVector(TweenTime(tw), start, tw.tweenValue - start, tw.totalTime, tw.ease));
+        return true;
+    }
+    tw.SetEnded(true);
+    apply(tw.tweenValue);
+    return false;
+}
+
+}  // namespace
+
+// --- MoveToKeyFrameParam ----------------------------------------------------------------------
+MoveToKeyFrameParam::MoveToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed,
+                                         float delay, Ease ease)
+    : Source(src), Id(id) {
+    Transform* t = Live(Source, "MoveToKeyFrameParam", "the transform");
+    SetUp(tween, t ? t->position() : Vector3{}, dst, speed, delay, ease);
+}
+
+bool MoveToKeyFrameParam::Update() {
+    Transform* t = Live(Source, "MoveToKeyFrameParam", "the transform");
+    if (!t) return false;
+    return Step(tween, [t](Vector3 v) { t->SetPosition(v); });
+}
+
+bool MoveToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
+    const auto* o = SameClass(*this, other);
+    return o && o->Source == Source;
+}
+
+// --- RotateToKeyFrameParam --------------------------------------------------------------------
+RotateToKeyFrameParam::RotateToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed,
+                                             float delay, Ease ease)
+    : Source(src), Id(id) {
+    Transform* t = Live(Source, "RotateToKeyFrameParam", "the transform");
+    SetUp(tween, t ? t->eulerAngles() : Vector3{}, dst, speed, delay, ease);
+}
+
+bool RotateToKeyFrameParam::Update() {
+    Transform* t = Live(Source, "RotateToKeyFrameParam", "the transform");
+    if (!t) return false;
+    return Step(tween, [t](Vector3 v) { t->SetRotation(Quaternion::Euler(v)); });
+}
+
+bool RotateToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
+    const auto* o = SameClass(*this, other);
+    return o && o->Source == Source;
+}
+
+// --- ScaleToKeyFrameParam ---------------------------------------------------------------------
+ScaleToKeyFrameParam::ScaleToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed,
+                                           float delay, Ease ease)
+    : Source(src), Id(id) {
+    Transform* t = Live(Source, "ScaleToKeyFrameParam", "the transform");
+    SetUp(tween, t ? t->localScale() : Vector3::one(), dst, speed, delay, ease);
+}
+
+bool ScaleToKeyFrameParam::Update() {
+    Transform* t = Live(Source, "ScaleToKeyFrameParam", "the transform");
+    if (!t) return false;
+    return Step(tween, [t](Vector3 v) { t->SetLocalScale(v); });
+}
+
+bool ScaleToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
+    const auto* o = SameClass(*this, other);
+    return o && o->Source == Source;
+}
+
+// --- AlphaToParam -----------------------------------------------------------------------------
+AlphaToParam::AlphaToParam(int id, Material* target, float destination, float speed, float delay,
+                           Ease ease)
+    : Id(id), Target(target), Speed(speed) {
+    tween.ease = ease;
+    tween.totalTime = speed;
+    if (Material* m = Live(Target, "AlphaToParam", "the material")) tween.SetStartValue(m->color().a);
+    tween.tweenValue = destination;
+    tween.SetStartTime(Time::time());
+    tween.delay = delay;
+    tween.SetCanStart(delay == 0);
+    tween.Init();
+}
+
+bool AlphaToParam::Update() {
+    Material* m = Live(Target, "AlphaToParam", "the material");
+    if (!m) return false;
+    CheckDelay(tween);
+    if (!tween.canStart() || tween.ended()) return true;
+    Color c = m->color();
+    if (InsideDuration(tween)) {
+        const float start = tween.startValue();
+        c.a = Equations::ChangeFloat(TweenTime(tween), start, tween.tweenValue - start, tween.totalTime,
+                                     tween.ease);
+        m->SetColor(c);
+        return true;
+    }
+    c.a = tween.tweenValue;
+    m->SetColor(c);
+    return false;
+}
+
+bool AlphaToParam::IsEqual(const IAnimateKeyFrame& other) const {
+    const auto* o = SameClass(*this, other);
+    return o && o->Id == Id;
+}
+
+}  // namespace hop

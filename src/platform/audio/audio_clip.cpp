@@ -1,0 +1,64 @@
+#include "platform/audio/audio_clip.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace hop {
+namespace {
+std::shared_ptr<Asset> LoadClipAsset(const std::string&, const std::filesystem::path& file) {
+    return AudioClip::LoadFile(file.string());
+}
+[[maybe_unused]] const bool registered = Assets::RegisterLoader<AudioClip>("sound", {".wav"}, &LoadClipAsset);
+}  // namespace
+
+AudioClip::~AudioClip() {
+    if (backendData && freeBackendData) freeBackendData(backendData);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples, int channels,
+                                             int frequency) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->channels_ = channels > 0 ? channels : 1;
+    c->frequency_ = frequency > 0 ? frequency : 22050;
+    c->samples_ = static_cast<int>(samples.size() / static_cast<std::size_t>(c->channels_));
+    c->data_ = std::move(samples);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds, int frequency) {
+    const auto n = static_cast<std::size_t>(seconds > 0 ? seconds * static_cast<float>(frequency) + 0.5f : 0);
+    return Create(std::move(name), std::vector<int16_t>(n, 0), 1, frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len))
+        throw AssetError("cannot read sound " + file + ": " + SDL_GetError());
+    // Keep 16-bit signed samples at the file's rate and channel count.
+    SDL_AudioCVT cvt;
+    int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, static_cast<int>(spec.freq), AUDIO_S16SYS,
+                               spec.channels, static_cast<int>(spec.freq));
+    if (rc < 0) {
+        SDL_FreeWAV(buf);
+        throw AssetError("cannot convert sound " + file + ": " + SDL_GetError());
+    }
+    std::vector<Uint8> bytes(static_cast<std::size_t>(len) * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(bytes.data(), buf, len);
+    SDL_FreeWAV(buf);
+    std::size_t outLen = len;
+    if (rc > 0) {
+        cvt.buf = bytes.data();
+        cvt.len = static_cast<int>(len);
+        if (SDL_ConvertAudio(&cvt) != 0) throw AssetError("cannot convert sound " + file + ": " + SDL_GetError());
+        outLen = static_cast<std::size_t>(cvt.len_cvt);
+    }
+    std::vector<int16_t> samples(outLen / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return Create("", std::move(samples), spec.channels, spec.freq);
+}
+
+}  // namespace hop

@@ -1,0 +1,58 @@
+#pragma once
+// AudioSource: plays its clip (Play, Stop, Pause) and any number of one-shot clips over it
+// (PlayOneShot). isPlaying() is true while the clip or any of its one-shots still sounds.
+// Changing `volume` or `mute` applies to everything it plays from the next frame on (one-shots
+// keep their volume scale). Disabling or destroying the source stops its sounds.
+#include <array>
+#include <memory>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/behaviour.h"
+
+namespace hop {
+
+class AudioSource : public Behaviour {
+public:
+    static constexpr int kMaxOneShots = 8;
+
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playOnAwake = true;
+    bool mute = false;
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    // Plays `c` once at volume x volumeScale without touching `clip`. When kMaxOneShots are
+    // already sounding the oldest one is cut.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
+    void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
+    bool isPlaying() const;
+
+    // Pushes volume and mute changes to the voices (the audio system calls it every frame).
+    void SyncVoices();
+
+    void Reflect(FieldVisitor& v) override;
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    float EffectiveVolume(float scale) const { return mute ? 0.0f : volume * scale; }
+    void StopAll();
+    VoiceId main_ = 0;
+    bool paused_ = false;
+    struct OneShot {
+        VoiceId id = 0;
+        float scale = 1;
+    };
+    std::array<OneShot, kMaxOneShots> shots_{};
+    int nextShot_ = 0;
+    float syncedVolume_ = -1;
+    bool syncedMute_ = false;
+};
+
+}  // namespace hop

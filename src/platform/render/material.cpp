@@ -1,0 +1,185 @@
+#include "platform/render/material.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace hop {
+namespace {
+std::shared_ptr<Asset> LoadMaterialAsset(const std::string& name, const std::filesystem::path& file) {
+    return Material::LoadFile(name, file.string());
+}
+[[maybe_unused]] const bool registered = Assets::RegisterLoader<Material>("material", {".json"}, &LoadMaterialAsset);
+
+template <class V, class P>
+auto* FindIn(V& list, std::string_view name) {
+    for (auto& p : list)
+        if (p.name == name) return &p;
+    return static_cast<P*>(nullptr);
+}
+}  // namespace
+
+Material::Material() : shader(Shader::Default()) {}
+Material::Material(Shader* s) : shader(s) {}
+
+Material::Material(const Material& other) : Asset() { *this = other; }
+
+Material& Material::operator=(const Material& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    assetName = other.assetName;
+    shader = other.shader;
+    textures_ = other.textures_;
+    colors_ = other.colors_;
+    floats_ = other.floats_;
+    return *this;
+}
+
+Material::TexProp* Material::FindTex(std::string_view n) { return FindIn<std::vector<TexProp>, TexProp>(textures_, n); }
+const Material::TexProp* Material::FindTex(std::string_view n) const {
+    for (const auto& p : textures_)
+        if (p.name == n) return &p;
+    return nullptr;
+}
+
+Material::TexProp& Material::TexSlot(std::string_view n) {
+    if (TexProp* p = FindTex(n)) return *p;
+    textures_.push_back(TexProp{std::string(n), nullptr, {0, 0}, {1, 1}});
+    return textures_.back();
+}
+
+void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> t) { TexSlot(n).texture = std::move(t); }
+std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
+    const TexProp* p = FindTex(n);
+    return p ? p->texture : nullptr;
+}
+Texture* Material::GetTextureRaw(std::string_view n) const {
+    const TexProp* p = FindTex(n);
+    return p ? p->texture.get() : nullptr;
+}
+void Material::SetTextureOffset(std::string_view n, Vector2 o) { TexSlot(n).offset = o; }
+Vector2 Material::GetTextureOffset(std::string_view n) const {
+    const TexProp* p = FindTex(n);
+    return p ? p->offset : Vector2{0, 0};
+}
+void Material::SetTextureScale(std::string_view n, Vector2 s) { TexSlot(n).scale = s; }
+Vector2 Material::GetTextureScale(std::string_view n) const {
+    const TexProp* p = FindTex(n);
+    return p ? p->scale : Vector2{1, 1};
+}
+
+void Material::SetColor(std::string_view n, Color c) {
+    if (auto* p = FindIn<std::vector<ColorProp>, ColorProp>(colors_, n)) {
+        p->value = c;
+        return;
+    }
+    colors_.push_back(ColorProp{std::string(n), c});
+}
+Color Material::GetColor(std::string_view n) const {
+    for (const auto& p : colors_)
+        if (p.name == n) return p.value;
+    return Color::white();
+}
+void Material::SetFloat(std::string_view n, float v) {
+    if (auto* p = FindIn<std::vector<FloatProp>, FloatProp>(floats_, n)) {
+        p->value = v;
+        return;
+    }
+    floats_.push_back(FloatProp{std::string(n), v});
+}
+float Material::GetFloat(std::string_view n) const {
+    for (const auto& p : floats_)
+        if (p.name == n) return p.value;
+    return 0;
+}
+
+bool Material::HasProperty(std::string_view n) const {
+    if (FindTex(n)) return true;
+    for (const auto& p : colors_)
+        if (p.name == n) return true;
+    for (const auto& p : floats_)
+        if (p.name == n) return true;
+    return false;
+}
+
+namespace {
+[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
+    throw AssetError("material " + file + ": " + where + ": " + what);
+}
+Vector2 ReadVec2(const nlohmann::json& j, const std::string& file, const std::string& where) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        Fail(file, where, "expected [x, y]");
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+Color ReadColor(const nlohmann::json& j, const std::string& file, const std::string& where) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float c[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) Fail(file, where, "expected numbers");
+            c[i] = j[i].get<float>();
+        }
+        return {c[0], c[1], c[2], c[3]};
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto hex = [&](std::size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
+            return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        }
+    }
+    Fail(file, where, "expected [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\"");
+}
+}  // namespace
+
+std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw AssetError("cannot open material " + file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) Fail(file, "$", "not valid JSON");
+    if (!j.is_object()) Fail(file, "$", "expected an object");
+    auto m = std::make_shared<Material>();
+    m->name = std::filesystem::path(name).filename().string();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json& v = it.value();
+        if (key == "shader") {
+            if (!v.is_string()) Fail(file, "$.shader", "expected a shader name");
+            m->shader = Shader::Find(v.get<std::string>());
+            if (!m->shader) Fail(file, "$.shader", "no shader named \"" + v.get<std::string>() + "\"");
+        } else if (key == "textures" || key == "colors" || key == "offsets" || key == "scales" || key == "floats") {
+            if (!v.is_object()) Fail(file, "$." + key, "expected an object of property names");
+            for (auto p = v.begin(); p != v.end(); ++p) {
+                const std::string where = "$." + key + "." + p.key();
+                if (key == "textures") {
+                    if (p.value().is_null()) {
+                        m->SetTexture(p.key(), nullptr);
+                        continue;
+                    }
+                    if (!p.value().is_string()) Fail(file, where, "expected a texture asset name");
+                    try {
+                        m->SetTexture(p.key(), Assets::Load<Texture2D>(p.value().get<std::string>()));
+                    } catch (const AssetError& e) {
+                        Fail(file, where, e.what());
+                    }
+                } else if (key == "colors") {
+                    m->SetColor(p.key(), ReadColor(p.value(), file, where));
+                } else if (key == "offsets") {
+                    m->SetTextureOffset(p.key(), ReadVec2(p.value(), file, where));
+                } else if (key == "scales") {
+                    m->SetTextureScale(p.key(), ReadVec2(p.value(), file, where));
+                } else {
+                    if (!p.value().is_number()) Fail(file, where, "expected a number");
+                    m->SetFloat(p.key(), p.value().get<float>());
+                }
+            }
+        } else {
+            Fail(file, "$." + key, "unknown key (expected shader, textures, colors, offsets, scales, floats)");
+        }
+    }
+    return m;
+}
+
+}  // namespace hop

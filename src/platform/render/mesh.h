@@ -1,0 +1,51 @@
+#pragma once
+// Mesh: vertex positions, texture coordinates, vertex colours and triangles (three indices each,
+// clockwise on the screen as the camera sees them; the renderer draws both windings).
+// Lists shorter than `vertices` are treated as zero uv and white colour. Meshes load from JSON
+// files under assets/ ("meshes/quad"):
+//
+//     { "vertices": [[-0.5,-0.5,0], ...], "uv": [[0,0], ...], "colors": [[1,1,1,1], ...],
+//       "triangles": [0, 1, 2, ...] }
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/assets.h"
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class Mesh : public Asset {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string n) { name = std::move(n); }
+
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+
+    // Replace a list from an array; no allocation when the list already has the room.
+    void SetVertices(const Vector3* v, std::size_t n) { vertices.assign(v, v + n); }
+    void SetUVs(const Vector2* v, std::size_t n) { uv.assign(v, v + n); }
+    void SetColors(const Color* v, std::size_t n) { colors.assign(v, v + n); }
+    void SetTriangles(const int* v, std::size_t n) { triangles.assign(v, v + n); }
+    int vertexCount() const { return static_cast<int>(vertices.size()); }
+
+    // Empties every list (keeps their memory).
+    void Clear();
+    // Bounds of the vertices, in the mesh's own space.
+    void RecalculateBounds();
+    Bounds bounds;
+
+    // A quad of `width` x `height` centred on the origin, uv 0-1, white.
+    static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
+
+    // Reads a mesh file; throws AssetError naming the file and the problem.
+    static std::shared_ptr<Mesh> LoadFile(const std::string& file);
+};
+
+}  // namespace hop

@@ -1,0 +1,76 @@
+#include "platform/render/offscreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/render/texture.h"
+#include "platform/runtime/debug.h"
+
+namespace hop {
+
+OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        Debug::LogError(std::string("off-screen target: cannot make a surface: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) Debug::LogError(std::string("off-screen target: no software renderer: ") + SDL_GetError());
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    if (renderer_) {
+        Texture::ForgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Color OffscreenTarget::Pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const int row = height_ - 1 - y;
+    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file) {
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Debug::LogError("screenshot: nothing to read from");
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        Debug::LogError(std::string("screenshot: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    // Screenshots are opaque whatever alpha the target kept.
+    if (ok)
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(shot->pixels) + y * shot->pitch;
+            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+        }
+    const std::string tmp = file + ".tmp";
+    if (ok) ok = IMG_SavePNG(shot, tmp.c_str()) == 0;
+    std::string err = ok ? "" : std::string(SDL_GetError());
+    SDL_FreeSurface(shot);
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(tmp, file, ec);
+        if (ec) {
+            ok = false;
+            err = ec.message();
+        }
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        Debug::LogError("screenshot: cannot write " + file + ": " + err);
+    }
+    return ok;
+}
+
+}  // namespace hop

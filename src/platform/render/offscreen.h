@@ -1,0 +1,37 @@
+#pragma once
+// An off-screen drawing target on SDL's software renderer: needs no display and no video
+// subsystem. Tests, benchmarks and `--screenshot` draw into it.
+#include <string>
+
+#include "platform/math/color.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace hop {
+
+class OffscreenTarget {
+public:
+    OffscreenTarget(int width, int height);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixel at screen point (x, y): origin bottom-left, y up, as Screen and cameras count.
+    Color Pixel(int x, int y) const;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_, height_;
+};
+
+// Writes what `renderer` shows into a PNG file: written to a temporary file, then renamed, so
+// the file is either whole or absent. False, with an error line, when it cannot.
+bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file);
+
+}  // namespace hop

@@ -1,0 +1,238 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/gui.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/engine.h"
+#include "platform/text/ui_text.h"
+
+namespace hop {
+
+HOP_REGISTER_SYSTEM(RenderSystem)
+
+namespace {
+SDL_Color ToSDL(Color c) {
+    auto b = [](float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+Color Rgb(Color c) { return {c.r, c.g, c.b, 1}; }
+
+template <class T>
+void Collect(Engine& e, std::vector<T*>& out) {
+    out.clear();
+    if (Scene* s = e.activeScene()) s->FindObjectsOfType<T>(out);
+    e.persistentScene().FindObjectsOfType<T>(out);
+}
+}  // namespace
+
+RenderSystem::RenderSystem() {
+    GUI::ResetState();
+    GUI::Clear();
+    cameras_.reserve(8);
+    items_.reserve(1024);
+    renderers_.reserve(1024);
+}
+
+RenderSystem::~RenderSystem() { GUI::Clear(); }
+
+void RenderSystem::SetTarget(SDL_Renderer* target) {
+    target_ = target;
+    if (!target_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(target_, &w, &h) == 0) Screen::SetSize(w, h);
+}
+
+void RenderSystem::OnRender() {
+    drawn_ = 0;
+    draws_.ResetCalls();
+    if (!target_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(target_, &w, &h) == 0 && (w != Screen::width() || h != Screen::height()))
+        Screen::SetSize(w, h);
+    SDL_RenderSetViewport(target_, nullptr);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+
+    Collect(engine(), renderers_);
+    for (Renderer* r : renderers_)
+        if (r->enabled()) r->PrepareDraw();
+
+    std::vector<Camera*>& cams = cameras_;
+    Collect(engine(), cams);
+    cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->enabled(); }), cams.end());
+    std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    draws_.Begin(target_);
+    for (Camera* cam : cams) DrawCamera(*cam);
+    draws_.Flush();
+}
+
+void RenderSystem::DrawCamera(Camera& cam) {
+    const float H = static_cast<float>(Screen::height());
+    const Rect pr = cam.pixelRect();
+    if (pr.width <= 0 || pr.height <= 0) return;
+    // Clear the camera's viewport (SDL counts rows from the top).
+    draws_.Flush();
+    SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
+                  static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    SDL_Color bg = ToSDL(cam.backgroundColor);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(target_, &clip);
+
+    const Matrix4x4 view = cam.worldToCameraMatrix();
+    const bool ortho = cam.orthographic;
+    const float aspect = cam.aspect();
+    const float tanHalf = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float near = cam.nearClipPlane, far = cam.farClipPlane;
+
+    items_.clear();
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i];
+        if (!r->enabled() || !r->drawMesh() || r->drawMesh()->vertices.empty()) continue;
+        if ((cam.cullingMask & (1 << (r->gameObject()->layer & 31))) == 0) continue;
+        Bounds b = r->bounds();
+        Vector3 c = view.MultiplyPoint3x4(b.center);
+        Vector3 e;
+        for (int row = 0; row < 3; ++row)
+            e[row] = std::fabs(view(row, 0)) * b.extents.x + std::fabs(view(row, 1)) * b.extents.y +
+                     std::fabs(view(row, 2)) * b.extents.z;
+        if (c.z + e.z < near || c.z - e.z > far) continue;
+        if (!ortho && c.z - e.z < near) continue;  // crosses the camera plane: not drawn
+        float halfH = ortho ? cam.orthographicSize : (c.z + e.z) * tanHalf;
+        float halfW = halfH * aspect;
+        if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH) continue;
+        items_.push_back(Item{r, c.z, r->sortingOrder, static_cast<int>(i)});
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.index < b.index;
+    });
+
+    SDL_RenderSetClipRect(target_, &clip);
+    std::vector<DrawVertex>& verts = scratch_;
+    for (const Item& it : items_) {
+        Renderer& r = *it.renderer;
+        const Mesh& mesh = *r.drawMesh();
+        const Matrix4x4 mv = view * r.transform()->localToWorldMatrix();
+        const std::size_t n = mesh.vertices.size();
+        verts.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Vector3 p = mv.MultiplyPoint3x4(mesh.vertices[i]);
+            float halfH = ortho ? cam.orthographicSize : std::fmax(p.z, near) * tanHalf;
+            float halfW = halfH * aspect;
+            float sx = pr.x + (p.x / halfW + 1) * 0.5f * pr.width;
+            float sy = pr.y + (p.y / halfH + 1) * 0.5f * pr.height;
+            verts[i].pos = {sx, H - sy};
+            verts[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{0, 0};
+            verts[i].color = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        }
+        DrawMesh(r, verts.data(), static_cast<int>(n), mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
+        ++drawn_;
+    }
+    draws_.Flush();
+    SDL_RenderSetClipRect(target_, nullptr);
+}
+
+void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni) {
+    const Material* mat = r.sharedMaterial.get();
+    const Shader* shader = mat && mat->shader ? mat->shader : Shader::Default();
+    const Color tint = r.drawTint();
+    Texture* override = r.drawTexture();
+
+    auto pass = [&](Texture* tex, Vector2 scale, Vector2 offset, Color c, ShaderMode mode) {
+        SDL_Texture* native = tex ? tex->NativeFor(target_) : nullptr;
+        if (tex && !native) return;
+        base_.resize(static_cast<std::size_t>(n));
+        bool opaque = mode == ShaderMode::Opaque;
+        bool allSolid = !tex || tex->opaque();
+        for (int i = 0; i < n; ++i) {
+            DrawVertex v = verts[i];
+            Color vc = v.color;
+            switch (mode) {
+                case ShaderMode::Opaque: v.color = Rgb(vc) * Rgb(c); break;
+                case ShaderMode::Opacity: v.color = Color{1, 1, 1, c.a} * vc; break;
+                default: v.color = vc * c; break;
+            }
+            if (v.color.a < 0.999f) allSolid = false;
+            base_[static_cast<std::size_t>(i)] = v;
+        }
+        // Fully opaque pixels blend to themselves: draw them without blending, which is much
+        // cheaper on the software renderer.
+        SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        bool wrap = tex && tex->wrapMode == TextureWrapMode::Repeat;
+        draws_.Add(base_.data(), n, tris, ni, native, blend, scale, offset, wrap);
+    };
+
+    if (override) {
+        Color c = (mat ? mat->color() : Color::white()) * tint;
+        pass(override, {1, 1}, {0, 0}, c, ShaderMode::Sprite);
+        return;
+    }
+    if (!mat) {
+        pass(nullptr, {1, 1}, {0, 0}, tint, ShaderMode::Sprite);
+        return;
+    }
+    const ShaderMode mode = shader->mode();
+    Color main = mat->color() * tint;
+    if (mode != ShaderMode::Multi || main.a > 0)
+        pass(mat->GetTextureRaw("_MainTex"), mat->mainTextureScale(), mat->mainTextureOffset(), main, mode);
+    if (mode == ShaderMode::Multi) {
+        Color sub = mat->GetColor("_SubColor") * tint;
+        Texture* subTex = mat->GetTextureRaw("_SubTex");
+        if (subTex && sub.a > 0)
+            pass(subTex, mat->GetTextureScale("_SubTex"), mat->GetTextureOffset("_SubTex"), sub, ShaderMode::Coloring);
+    }
+}
+
+void RenderSystem::OnAfterGUI() {
+    if (target_) {
+        SDL_RenderSetViewport(target_, nullptr);
+        draws_.Begin(target_);
+        DrawUIText();
+        DrawGUI();
+        draws_.Flush();
+    }
+    GUI::Clear();
+}
+
+void RenderSystem::DrawUIText() {
+    Collect(engine(), texts_);
+    const float H = static_cast<float>(Screen::height());
+    for (UIText* t : texts_) {
+        if (!t->isActiveAndEnabled()) continue;
+        Texture* tex = t->texture();
+        if (!tex) continue;
+        Rect r = t->screenRect();
+        // Screen rect (origin bottom-left) to SDL's rows from the top.
+        Quad(Rect{r.x, H - r.y - r.height, r.width, r.height}, tex, t->color);
+    }
+}
+
+void RenderSystem::DrawGUI() {
+    std::size_t count = 0;
+    const GUI::DrawCall* calls = GUI::SortedCalls(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Texture* tex = calls[i].texture.get();
+        if (!tex) continue;
+        Quad(calls[i].rect, tex, calls[i].color);
+    }
+}
+
+void RenderSystem::Quad(Rect sdlRect, Texture* tex, Color c) {
+    SDL_Texture* native = tex->NativeFor(target_);
+    if (!native) return;
+    const float x0 = sdlRect.x, y0 = sdlRect.y, x1 = sdlRect.x + sdlRect.width, y1 = sdlRect.y + sdlRect.height;
+    DrawVertex v[4] = {{{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}};
+    static const int tris[6] = {0, 1, 2, 0, 2, 3};
+    SDL_BlendMode blend = tex->opaque() && c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (c.a <= 0) return;
+    draws_.Add(v, 4, tris, 6, native, blend, {1, 1}, {0, 0}, false);
+}
+
+}  // namespace hop

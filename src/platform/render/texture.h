@@ -1,0 +1,85 @@
+#pragma once
+// Textures: pixel images kept in memory as RGBA bytes and uploaded to the drawing device when
+// first drawn after a change (Apply). Loaded from PNG or SVG files under assets/ ("textures/ball"),
+// or made in code:
+//
+//     auto t = std::make_shared<Texture2D>(1, 1);
+//     t->SetPixel(0, 0, Color::white());
+//     t->Apply();
+//
+// Pixel (0, 0) is the bottom-left corner, as texture coordinates (0, 0) are.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/assets.h"
+#include "platform/math/color.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace hop {
+
+enum class TextureWrapMode { Repeat, Clamp };
+enum class FilterMode { Point, Bilinear };
+
+class Texture : public Asset {
+public:
+    ~Texture() override;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    // True when every pixel is fully opaque (known after Apply or loading).
+    bool opaque() const { return opaque_; }
+
+    // --- used by the renderer ---------------------------------------------------------------
+    // The device texture for `renderer`, uploaded when the pixels changed since the last upload;
+    // null when the texture is empty or the upload fails.
+    SDL_Texture* NativeFor(SDL_Renderer* renderer);
+    // Frees the device textures made for `renderer`; call it before destroying the renderer.
+    static void ForgetRenderer(SDL_Renderer* renderer);
+
+protected:
+    Texture();
+    int width_ = 0, height_ = 0;
+    // RGBA bytes, rows bottom to top.
+    std::vector<uint8_t> pixels_;
+    uint32_t version_ = 0;
+    bool opaque_ = true;
+
+private:
+    SDL_Texture* native_ = nullptr;
+    SDL_Renderer* nativeOwner_ = nullptr;
+    uint32_t nativeVersion_ = 0;
+    int nativeW_ = 0, nativeH_ = 0;
+    FilterMode nativeFilter_ = FilterMode::Bilinear;
+};
+
+class Texture2D : public Texture {
+public:
+    Texture2D() = default;
+    Texture2D(int width, int height);
+
+    // Changes the size; the pixels become transparent black.
+    void Resize(int width, int height);
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    // Sets every pixel to `c`.
+    void Fill(Color c);
+    // Makes the changes since the last Apply visible to drawing.
+    void Apply();
+
+    // Replaces the pixels with RGBA bytes given top row first (as image files and SDL surfaces
+    // store them). `rgba` holds width * height * 4 bytes.
+    void LoadRawTopDown(int width, int height, const uint8_t* rgba, int pitch);
+    const std::vector<uint8_t>& rawPixels() const { return pixels_; }
+
+    // Reads a PNG or SVG file; throws AssetError naming the file when it cannot.
+    static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
+};
+
+}  // namespace hop

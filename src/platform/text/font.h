@@ -1,0 +1,20 @@
+#pragma once
+// Fonts: DejaVu Sans, found at run time through fontconfig (`fc-match`), or the file named by
+// the HOPBALL_FONT environment variable. Opened once per pixel size and kept.
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace hop {
+
+class Fonts {
+public:
+    // The font at `pixelSize` (bold or regular); null, with one error line, when none is found.
+    static TTF_Font* Get(int pixelSize, bool bold = false);
+    // The font file in use ("" when none was found).
+    static const std::string& file(bool bold = false);
+    // Closes every open font (the engine calls it at exit).
+    static void CloseAll();
+};
+
+}  // namespace hop

@@ -1,0 +1,12 @@
+#pragma once
+// Where a text's box sits relative to its position.
+namespace hop {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+enum class TextAlignment { Left, Center, Right };
+
+}  // namespace hop

@@ -1,0 +1,33 @@
+#pragma once
+// TextRaster: the glyph image of one text, rebuilt only when the text, its pixel size, its
+// alignment or its weight changes. The image is white with the glyphs' coverage as alpha, so a
+// tint colours it.
+#include <memory>
+#include <string>
+
+#include "platform/render/texture.h"
+#include "platform/text/text_anchor.h"
+
+namespace hop {
+
+class TextRaster {
+public:
+    // Makes sure the image shows `text` at `pixelSize`; returns true when it was rebuilt.
+    bool Update(const std::string& text, int pixelSize, TextAlignment alignment, bool bold);
+    // Null for empty text or when no font is available.
+    Texture2D* texture() const { return empty_ ? nullptr : texture_.get(); }
+    int width() const { return texture_ ? texture_->width() : 0; }
+    int height() const { return texture_ ? texture_->height() : 0; }
+    int rebuilds() const { return rebuilds_; }
+
+private:
+    std::shared_ptr<Texture2D> texture_;
+    std::string text_;
+    int pixelSize_ = -1;
+    TextAlignment alignment_ = TextAlignment::Left;
+    bool bold_ = false;
+    bool empty_ = true;
+    int rebuilds_ = 0;
+};
+
+}  // namespace hop

@@ -1,0 +1,47 @@
+#include "platform/text/ui_text.h"
+
+#include <cmath>
+
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/render/screen.h"
+#include "platform/text/text_layout.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(UIText)
+
+void UIText::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("text", text);
+    v("fontSize", fontSize);
+    v("color", color);
+    v("anchor", anchor);
+    v("alignment", alignment);
+    v("viewportPosition", viewportPosition);
+    v("pixelOffset", pixelOffset);
+    v("scaleWithScreen", scaleWithScreen);
+    v("referenceHeight", referenceHeight);
+    v("bold", bold);
+}
+
+float UIText::Scale() const {
+    return scaleWithScreen && referenceHeight > 0 ? static_cast<float>(Screen::height()) / referenceHeight : 1.0f;
+}
+
+Texture* UIText::texture() {
+    const int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * Scale()));
+    raster_.Update(text, px, alignment, bold);
+    return raster_.texture();
+}
+
+Rect UIText::screenRect() {
+    const float s = Scale();
+    const Vector2 at{viewportPosition.x * static_cast<float>(Screen::width()) + pixelOffset.x * s,
+                     viewportPosition.y * static_cast<float>(Screen::height()) + pixelOffset.y * s};
+    const Vector2 size{static_cast<float>(raster_.width()), static_cast<float>(raster_.height())};
+    const Vector2 mn = at + AnchoredMin(anchor, size);
+    return {std::round(mn.x), std::round(mn.y), size.x, size.y};
+}
+
+}  // namespace hop

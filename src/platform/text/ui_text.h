@@ -1,0 +1,43 @@
+#pragma once
+// UIText: text on the screen, in pixels, drawn after the world and under the immediate-mode GUI.
+// Its anchor point is `viewportPosition` (0-1 across the screen, origin bottom-left) moved by
+// `pixelOffset`; `anchor` says which point of the text's box sits there. With scaleWithScreen
+// the font size and the offset are for a screen `referenceHeight` pixels high and scale with
+// the real height. The glyph image is rebuilt only when the text or its size changes.
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector.h"
+#include "platform/text/text_anchor.h"
+#include "platform/text/text_raster.h"
+
+namespace hop {
+
+class UIText : public Behaviour {
+public:
+    std::string text;
+    int fontSize = 32;
+    Color color = Color::white();
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    TextAlignment alignment = TextAlignment::Center;
+    Vector2 viewportPosition{0.5f, 0.5f};
+    Vector2 pixelOffset{0, 0};
+    bool scaleWithScreen = true;
+    float referenceHeight = 960.0f;
+    bool bold = false;
+
+    // The glyph image, rebuilt when the text or its size changes; null for empty text.
+    Texture* texture();
+    // Where the text lands, in screen pixels (origin bottom-left), after texture().
+    Rect screenRect();
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    float Scale() const;
+    TextRaster raster_;
+};
+
+}  // namespace hop

@@ -1,0 +1,52 @@
+#pragma once
+// Turns SDL events into raw input for InputDevice, and reports focus and quit.
+//
+// Touch screens: each SDL finger becomes a finger of its own (ids from 1 up, reused once lifted).
+// Desktops: the left mouse button and the space bar act as finger 0 (down while either is held,
+// at the mouse position, or the screen's centre when the mouse is outside the window). Mouse
+// events that SDL synthesises from touches are ignored, so a tap is never seen twice. Screen
+// positions are drawable pixels, origin bottom-left, y up. Escape and Android's back key are
+// KeyCode::Escape.
+//
+// SDL does not end fingers held when the window loses focus or the app goes to the background:
+// the translator cancels every held finger then and reports the focus change.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/input/input.h"
+
+namespace hop {
+
+class EventTranslator {
+public:
+    enum class Result { None, Quit, FocusLost, FocusGained, Resized };
+
+    explicit EventTranslator(InputDevice& device) : device_(device) {}
+    // Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).
+    void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
+    Result Handle(const SDL_Event& e);
+
+    static KeyCode MapKey(SDL_Keycode k);
+
+private:
+    Vector2 WindowToScreen(float x, float y) const;
+    void SetMouseFinger(int holdersBefore);
+    int MapFinger(SDL_FingerID id, bool create);
+
+    InputDevice& device_;
+    float sx_ = 1, sy_ = 1;
+    int pixelW_ = 540, pixelH_ = 960;
+    Vector2 mouse_{270, 480};
+    bool mouseInside_ = false;
+    bool leftHeld_ = false, spaceHeld_ = false;
+    bool focused_ = true;
+    struct Slot {
+        SDL_FingerID sdl = 0;
+        bool used = false;
+    };
+    std::array<Slot, InputDevice::kMaxFingers> fingers_{};
+};
+
+}  // namespace hop

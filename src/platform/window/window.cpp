@@ -1,0 +1,90 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+#include "platform/render/texture.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine.h"
+
+namespace hop {
+
+void NotifyApplicationFocus(Engine& engine, bool hasFocus) {
+    Application::SetFocused(hasFocus);
+    auto tell = [hasFocus](Behaviour& b) { b.OnApplicationFocus(hasFocus); };
+    if (Scene* s = engine.activeScene()) s->ForEachActiveBehaviour(tell);
+    engine.persistentScene().ForEachActiveBehaviour(tell);
+}
+
+Window::Window(Engine& engine, const WindowOptions& o) : engine_(engine), translator_(engine.input()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Debug::LogError(std::string("window: no video system: ") + SDL_GetError());
+        return;
+    }
+    // Our own touch emulation handles the mouse; real touches must not turn into mouse clicks
+    // we would count twice (those are filtered too), and the mouse must not become touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+        Debug::LogError(std::string("window: cannot open: ") + SDL_GetError());
+        return;
+    }
+    const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Debug::LogError(std::string("window: no renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+    UpdateSizes();
+    if (auto* rs = engine_.GetSystem<RenderSystem>()) rs->SetTarget(renderer_);
+}
+
+Window::~Window() {
+    if (auto* rs = engine_.GetSystem<RenderSystem>(); rs && rs->target() == renderer_) rs->SetTarget(nullptr);
+    if (renderer_) {
+        Texture::ForgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::UpdateSizes() {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
+        pw = ww;
+        ph = wh;
+    }
+    translator_.SetSizes(ww, wh, pw, ph);
+    Screen::SetSize(pw, ph);
+}
+
+void Window::PumpEvents() {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (translator_.Handle(e)) {
+            case EventTranslator::Result::Quit: Application::Quit(); break;
+            case EventTranslator::Result::FocusLost: NotifyApplicationFocus(engine_, false); break;
+            case EventTranslator::Result::FocusGained: NotifyApplicationFocus(engine_, true); break;
+            case EventTranslator::Result::Resized:
+                if (renderer_) UpdateSizes();
+                break;
+            case EventTranslator::Result::None: break;
+        }
+    }
+}
+
+void Window::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace hop

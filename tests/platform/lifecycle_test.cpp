@@ -1,0 +1,130 @@
+// Lifecycle order, active/enabled semantics and deferred destruction.
+#include <string>
+#include <vector>
+
+#include "common/alloc_counter.h"
+#include "common/engine_fixture.h"
+
+namespace hop::test {
+namespace {
+
+std::vector<std::string> gLog;
+
+class Probe : public Behaviour {
+public:
+    std::string id = "p";
+    void Awake() override { gLog.push_back(id + ".Awake"); }
+    void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
+    void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
+    void Start() override { gLog.push_back(id + ".Start"); }
+    void Update() override { gLog.push_back(id + ".Update"); }
+    void LateUpdate() override { gLog.push_back(id + ".LateUpdate"); }
+    void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
+};
+
+class Spawner : public Behaviour {
+public:
+    Probe* spawned = nullptr;
+    void Update() override {
+        if (!spawned) {
+            spawned = gameObject()->AddComponent<Probe>();
+            spawned->id = "s";
+        }
+    }
+};
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gLog.clear();
+    }
+};
+
+TEST_F(LifecycleTest, OrderAcrossFramesAndEndOfFrameDestroy) {
+    auto* p = Make("A")->AddComponent<Probe>();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    engine->Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+    gLog.clear();
+    Ref<Probe> ref(p);
+    Destroy(p->gameObject());
+    EXPECT_TRUE(ref) << "destroy is deferred to the end of the frame";
+    engine->Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivation) {
+    GameObject* parent = Make("Parent");
+    GameObject* child = Make("Child", parent->transform());
+    parent->SetActive(false);
+    child->AddComponent<Probe>();
+    engine->RunFrames(2);
+    EXPECT_TRUE(gLog.empty()) << "no Awake, Start or Update under an inactive parent";
+    parent->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    engine->Frame();
+    EXPECT_EQ(gLog.back(), "p.LateUpdate");
+    EXPECT_EQ(gLog[2], "p.Start");
+    gLog.clear();
+    parent->SetActive(false);
+    engine->Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotStarted) {
+    auto* p = Make("A")->AddComponent<Probe>();
+    p->SetEnabled(false);
+    engine->Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable"}));
+    gLog.clear();
+    p->SetEnabled(true);
+    engine->Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+    auto* s = Make("A")->AddComponent<Spawner>();
+    engine->Frame();
+    // Awake and OnEnable run inside AddComponent, before the caller names the probe.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    engine->Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
+    ASSERT_NE(s->spawned, nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateAndDelayedDestroy) {
+    GameObject* a = Make("A");
+    Ref<GameObject> ra(a), rb(Make("B", a->transform()));
+    DestroyImmediate(a);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb) << "children go with their parent";
+
+    engine->SetFrameTime(0.1f);
+    Ref<GameObject> late(Make("Late"));
+    Destroy(late.get(), 0.25f);
+    engine->RunFrames(2);
+    EXPECT_TRUE(late);
+    engine->Frame();
+    EXPECT_FALSE(late);
+}
+
+class Quiet : public Behaviour {
+public:
+    int n = 0;
+    void Update() override { ++n; }
+    void LateUpdate() override { ++n; }
+};
+
+TEST_F(LifecycleTest, SteadyFrameOfPlainBehavioursAllocatesNothing) {
+    for (int i = 0; i < 100; ++i) Make("A")->AddComponent<Quiet>();
+    Destroy(Make("Gone"));
+    engine->RunFrames(3);
+    AllocCounter count;
+    engine->RunFrames(5);
+    EXPECT_EQ(count.allocations(), 0u);
+}
+
+}  // namespace
+}  // namespace hop::test

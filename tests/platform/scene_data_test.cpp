@@ -1,0 +1,193 @@
+// Scene files, prefabs, Instantiate's copy and remapping, and loading by any listed name.
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "common/engine_fixture.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
+
+namespace hop::test {
+namespace {
+namespace fs = std::filesystem;
+
+class Holder : public Behaviour {
+public:
+    float speed = 1;
+    int32_t count = 0;
+    std::string label;
+    Vector3 offset;
+    Color tint;
+    Ref<GameObject> target;
+    Ref<Holder> peer;
+    std::vector<Ref<GameObject>> list;
+    int awakeSawTarget = -1;
+    void Awake() override { awakeSawTarget = target ? 1 : 0; }
+    void Reflect(FieldVisitor& v) override {
+        v("speed", speed);
+        v("count", count);
+        v("label", label);
+        v("offset", offset);
+        v("tint", tint);
+        v("target", target);
+        v("peer", peer);
+        v("list", list);
+    }
+};
+HOP_REGISTER_COMPONENT(Holder)
+
+// A scratch asset directory for one test.
+class TempAssets {
+public:
+    TempAssets() {
+        std::random_device rd;
+        root = fs::temp_directory_path() / ("hop-assets-" + std::to_string(rd()));
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "prefabs");
+    }
+    ~TempAssets() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
+    fs::path root;
+};
+
+class SceneDataTest : public EngineTest {
+protected:
+    EngineOptions Options() override {
+        EngineOptions o;
+        o.assetRoots = {assets.root.string()};
+        return o;
+    }
+    TempAssets assets;
+};
+
+TEST_F(SceneDataTest, LoadsByAliasWithFieldsAndReferencesBeforeAwake) {
+    assets.Write("prefabs/gate.json", R"({ "name": "Gate", "children": [ { "name": "Bar" } ] })");
+    assets.Write("scenes/play.json", R"({
+      "names": ["gamePlay", "gameplay"],
+      "objects": [
+        { "name": "Root", "position": [1, 2], "children": [
+          { "name": "Ball", "tag": "Player", "layer": 3, "rotation": [0, 0, 90], "components": [
+            { "type": "Holder", "speed": 2.5, "count": 7, "label": "hi", "offset": [1, 2, 3],
+              "tint": "#ff000080", "target": { "object": "Root/Other" }, "peer": { "object": "Root/Other" },
+              "list": [ { "prefab": "prefabs/gate" }, null ] } ] },
+          { "name": "Other", "active": false, "components": [ { "type": "Holder", "enabled": false } ] } ] },
+        { "prefab": "prefabs/gate", "name": "Gate2", "position": [5, 0, 0] } ] })");
+    ASSERT_TRUE(engine->LoadSceneNow("gameplay"));
+    Scene* s = engine->activeScene();
+    EXPECT_EQ(s->name(), "gamePlay");
+    GameObject* ball = GameObject::Find("Root/Ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->tag, "Player");
+    EXPECT_EQ(ball->layer, 3);
+    EXPECT_NEAR(ball->transform()->position().x, 1, 1e-5);
+    EXPECT_NEAR(ball->transform()->eulerAngles().z, 90, 1e-3);
+    auto* h = ball->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    EXPECT_EQ(h->count, 7);
+    EXPECT_EQ(h->label, "hi");
+    EXPECT_NEAR(h->tint.a, 128.0f / 255, 1e-4);
+    EXPECT_EQ(h->awakeSawTarget, 1) << "references are set before Awake";
+    ASSERT_TRUE(h->target);
+    EXPECT_EQ(h->target->name, "Other");
+    EXPECT_FALSE(h->target->activeSelf());
+    ASSERT_TRUE(h->peer);
+    EXPECT_FALSE(h->peer->enabled());
+    ASSERT_EQ(h->list.size(), 2u);
+    EXPECT_EQ(h->list[0]->name, "Gate");
+    EXPECT_FALSE(h->list[1]);
+    GameObject* gate2 = GameObject::Find("Gate2/Bar");
+    ASSERT_NE(gate2, nullptr);
+    EXPECT_NEAR(gate2->transform()->position().x, 5, 1e-5);
+    EXPECT_FLOAT_EQ(*FindFloatField(*h, "speed"), 2.5f);
+    EXPECT_EQ(FindFloatField(*h, "count"), nullptr);
+}
+
+TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {R"({ "names": ["b"], "objects": [ )", "not valid JSON"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+         "$.objects[0].components[0].type: unknown component type \"Nope\""},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "sped": 1 } ] } ] })",
+         "$.objects[0].components[0].sped: unknown field of Holder"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "speed": "fast" } ] } ] })",
+         "$.objects[0].components[0].speed: expected a number, got a string"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "target": { "object": "A/Missing" } } ] } ] })",
+         "$.objects[0].components[0].target: no object at path \"A/Missing\""},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "children": [ { "name": "B" } ], "components": [ { "type": "Holder", "peer": { "object": "A/B" } } ] } ] })",
+         "object \"A/B\" has no component of the type this field needs"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "layer": 40 } ] })", "$.objects[0].layer: expected an integer from 0 to 31"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/none" } ] })", "missing prefab \"prefabs/none\""},
+        {R"({ "objects": [] })", "$.names"},
+    };
+    for (const Case& c : cases) {
+        try {
+            SceneLoader::LoadText(c.text, "broken.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const LoadError& e) {
+            std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("broken.json: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+    }
+    // A broken scene requested at run time leaves the running scene as it was.
+    Make("Survivor");
+    assets.Write("scenes/bad.json", cases[1].text);
+    LogCapture log;
+    SceneManager::LoadScene("b");
+    engine->Frame();
+    EXPECT_NE(GameObject::Find("Survivor"), nullptr);
+    ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(SceneDataTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+    GameObject* outside = Make("Outside");
+    GameObject* root = Make("Root");
+    GameObject* child = Make("Child", root->transform());
+    auto* h = root->AddComponent<Holder>();
+    auto* ch = child->AddComponent<Holder>();
+    h->speed = 4;
+    h->target = child;      // inside the tree: remapped
+    h->peer = ch;           // inside, a component: remapped
+    h->list = {outside, child};
+    ch->target = outside;   // outside the tree: kept
+    root->transform()->SetPosition({3, 0, 0});
+
+    GameObject* copy = Instantiate(root, Vector3{7, 1, 0}, Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    auto* hc = copy->GetComponent<Holder>();
+    GameObject* childCopy = copy->transform()->Find("Child")->gameObject();
+    EXPECT_FLOAT_EQ(hc->speed, 4);
+    EXPECT_EQ(hc->target.get(), childCopy);
+    EXPECT_EQ(hc->peer.get(), childCopy->GetComponent<Holder>());
+    EXPECT_EQ(hc->list[0].get(), outside);
+    EXPECT_EQ(hc->list[1].get(), childCopy);
+    EXPECT_EQ(childCopy->GetComponent<Holder>()->target.get(), outside);
+    EXPECT_EQ(hc->awakeSawTarget, 1) << "the copy wakes once complete";
+    EXPECT_NEAR(copy->transform()->position().x, 7, 1e-5);
+}
+
+TEST_F(SceneDataTest, DontDestroyOnLoadSurvivesASceneChange) {
+    assets.Write("scenes/next.json", R"({ "names": ["next"], "objects": [ { "name": "N" } ] })");
+    GameObject* keep = Make("Keep");
+    Ref<GameObject> gone(Make("Gone"));
+    DontDestroyOnLoad(keep);
+    SceneManager::LoadScene("next");
+    EXPECT_TRUE(gone) << "loads happen at the end of the frame";
+    engine->Frame();
+    EXPECT_FALSE(gone);
+    EXPECT_NE(GameObject::Find("Keep"), nullptr);
+    EXPECT_NE(GameObject::Find("N"), nullptr);
+}
+
+}  // namespace
+}  // namespace hop::test
