@@ -8,6 +8,7 @@
 // - Delegates compare equal when they call the same member function on the same object, or the same
 //   free function. A delegate made from a lambda equals only its own copies.
 // Raising does not allocate; subscribing copies the handler list (copy on write).
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>
