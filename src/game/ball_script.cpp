@@ -1,0 +1,172 @@
+#include "game/ball_script.h"
+
+#include <cstdio>
+
+#include "game/common_functions.h"
+#include "game/game_stats.h"
+#include "game/gamescene.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/player_prefs.h"
+#include "platform/services/services.h"
+#include "platform/tween/tween.h"
+
+namespace hop {
+namespace {
+AudioSource* SourceAt(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    return go ? go->GetComponent<AudioSource>() : nullptr;
+}
+void Play(const Ref<AudioSource>& s) {
+    if (s) s->Play();
+}
+void Hide(const Ref<GameObject>& go) {
+    if (go) go->SetActive(false);
+}
+bool OnAndroid() { return Application::platform() == RuntimePlatform::Android; }
+}  // namespace
+
+void ballScript::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("dispScoree", dispScoree);
+    v("titlefalse", titlefalse);
+    v("tapiconfalse", tapiconfalse);
+    v("dispScore", dispScore);
+    v("dispWorld", dispWorld);
+    v("popupGameOver", popupGameOver);
+    v("touchPlay", touchPlay);
+    v("msgWorld", msgWorld);
+}
+
+void ballScript::Start() {
+    if (dispWorld) dispWorld->text = "WORLD " + std::to_string(PlayerPrefs::GetInt(keys::kWorld) + 1);
+    score = 0;
+    auScore = SourceAt("Sound/score");
+    auGameOver = SourceAt("Sound/gameover");
+    auApplause = SourceAt("Sound/applause");
+}
+
+void ballScript::RefreshScoreTexts() {
+    std::snprintf(scoreText_, sizeof scoreText_, "%d", static_cast<int>(score));
+    // Assigning into the existing strings keeps their memory: no allocation per point.
+    if (dispScore) dispScore->text.assign(scoreText_);
+    if (dispScoree) dispScoree->text.assign(scoreText_);
+}
+
+void ballScript::OnTriggerExit(Collider& other) {
+    if (gamescene::isGameOver) return;
+    if (other.gameObject()->name != "scorecollider") {
+        RefreshScoreTexts();
+        return;
+    }
+    ++score;
+    ++worldScore;
+    ++GameStats::points;
+    if (score > PlayerPrefs::GetInt(keys::kScore) && !isApplause) {
+        Play(auApplause);
+        isApplause = true;
+    } else {
+        Play(auScore);
+    }
+
+    struct WorldStep {
+        int32_t threshold, next;
+        const char* banner;
+    };
+    static constexpr WorldStep steps[] = {{30, 1, "WORLD 2"}, {60, 2, "WORLD 3"}, {100, 3, "WORLD 4"}};
+    const int32_t world = PlayerPrefs::GetInt(keys::kWorld);
+    if (world >= 0 && world < 3 && worldScore == steps[world].threshold) {
+        const WorldStep& step = steps[world];
+        worldScore = 0;
+        PlayerPrefs::SetInt(keys::kWorld, step.next);
+        if (msgWorld) {
+            msgWorld->transform()->SetLocalPosition({0, 4.7f, 1});
+            if (auto* t = msgWorld->GetComponent<TextMesh>()) t->text = step.banner;
+            if (dispWorld) dispWorld->text = step.banner;
+            const Vector3 p = msgWorld->transform()->localPosition();
+            Tween::MoveTo(msgWorld.get(), {p.x, 9.5f, p.z}, 3.0f,
+                          {.ease = TweenEase::EaseInBack, .space = Space::Local});
+        } else if (dispWorld) {
+            dispWorld->text = step.banner;
+        }
+    }
+    RefreshScoreTexts();
+}
+
+void ballScript::OnCollisionEnter(const Collision& collision) {
+    if (gamescene::isGameOver || !collision.gameObject || !collision.gameObject->CompareTag("taggameover")) return;
+    GameOver();
+}
+
+void ballScript::GameOver() {
+    ++cntGameOver;
+    ++GameStats::gameOvers;
+    Play(auGameOver);
+    if (auto* body = GetComponent<Rigidbody>()) body->SetConstraints(RigidbodyConstraints::FreezeAll);
+    if (cntGameOver == 3) {
+        cntGameOver = 0;
+        CommonFunctions::showTurnAds();
+    }
+    gamescene::isGameOver = true;
+
+    if (OnAndroid() && CommonFunctions::CheckInternetConnection() && Services::gameServices().IsAvailable()) {
+        ILocalUser& user = Services::gameServices().localUser();
+        if (user.authenticated()) {
+            SendScoreToLeaderboard(score);
+        } else {
+            // The completion may come after the scene is gone; the run's score is final by now.
+            const int32_t finalScore = score;
+            user.Authenticate([finalScore](bool success, const std::string& error) {
+                if (success) {
+                    Debug::Log("Sign-In Successfully");
+                    Debug::Log("Local User Details : " + Services::gameServices().localUser().ToString());
+                    SendScoreToLeaderboard(finalScore);
+                } else {
+                    Debug::Log("Sign-In Failed with error " + error);
+                }
+            });
+        }
+    }
+    Hide(touchPlay);
+    if (PlayerPrefs::GetInt(keys::kScore) < score) PlayerPrefs::SetInt(keys::kScore, score);
+    PlayerPrefs::SetInt(keys::kWorldScore, worldScore);
+    if (popupGameOver)
+        if (Transform* best = popupGameOver->transform()->Find("tmBestScore"))
+            if (auto* t = best->gameObject()->GetComponent<TextMesh>())
+                t->text = std::to_string(PlayerPrefs::GetInt(keys::kScore));
+    if (OnAndroid()) ReportScore(score, CommonFunctions::HighScoresId);
+    if (popupGameOver) popupGameOver->SetActive(true);
+    Hide(tapiconfalse);
+    Hide(titlefalse);
+}
+
+void ballScript::SendScoreToLeaderboard(int _FinalTotalScore) {
+    const int64_t reported = _FinalTotalScore;
+    Services::gameServices().ReportScore(kLeaderboardGid, reported, [reported](bool success, const std::string& error) {
+        if (success) {
+            Debug::Log(std::string("Request to report score to leaderboard with GID= ") + kLeaderboardGid +
+                       " finished successfully.");
+            Debug::Log("New score= " + std::to_string(reported) + ".");
+        } else {
+            Debug::Log(std::string("Request to report score to leaderboard with GID= ") + kLeaderboardGid + " failed.");
+            Debug::Log("Error= " + error + ".");
+        }
+    });
+}
+
+void ballScript::ReportScore(int score, const std::string& leaderboardID) {
+    if (!reportCompletion_)
+        reportCompletion_ = [](bool success) {
+            Debug::Log(success ? "Reported score successfully" : "Failed to report score");
+        };
+    Services::social().ReportScore(static_cast<int64_t>(score), leaderboardID, reportCompletion_);
+}
+
+HOP_REGISTER_COMPONENT(ballScript)
+
+}  // namespace hop

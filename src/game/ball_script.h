@@ -1,0 +1,66 @@
+#pragma once
+// ballScript: the rules of a run, on the player ball. A point for every score gate ("scorecollider"
+// trigger) the ball leaves, progress through four worlds, the game over on touching an object
+// tagged "taggameover", the best score, the leaderboard reports and the count of game overs for
+// the advert turns.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/text/text_mesh.h"
+#include "platform/text/ui_text.h"
+
+namespace hop {
+
+class ballScript : public Behaviour {
+private:
+    int32_t score = 0;
+    int32_t worldScore = 0;
+
+public:
+    Ref<UIText> dispScoree;
+    Ref<GameObject> titlefalse;
+    Ref<GameObject> tapiconfalse;
+    Ref<TextMesh> dispScore;
+    Ref<TextMesh> dispWorld;
+    Ref<GameObject> popupGameOver;
+    Ref<GameObject> touchPlay;
+
+private:
+    Ref<AudioSource> auScore;
+    Ref<AudioSource> auGameOver;
+    Ref<AudioSource> auApplause;
+
+public:
+    static inline int32_t cntGameOver = 0;
+
+private:
+    bool isApplause = false;
+
+public:
+    Ref<GameObject> msgWorld;
+
+    // The global identifier of the high-score leaderboard in the game-services facility.
+    static constexpr const char* kLeaderboardGid = "leaderboard_high_scores";
+
+    int32_t currentScore() const { return score; }
+    int32_t currentWorldScore() const { return worldScore; }
+
+    void Start() override;
+    void OnTriggerExit(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    void RefreshScoreTexts();
+    void GameOver();
+    static void SendScoreToLeaderboard(int _FinalTotalScore);
+    static void ReportScore(int score, const std::string& leaderboardID);
+    static inline std::function<void(bool)> reportCompletion_;
+    // The score texts, kept so that a refresh formats without allocating.
+    char scoreText_[16] = "0";
+};
+
+}  // namespace hop

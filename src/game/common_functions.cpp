@@ -1,0 +1,104 @@
+#include "game/common_functions.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/ad_controller.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine_system.h"
+#include "platform/services/services.h"
+
+namespace hop {
+
+bool CommonFunctions::CheckInternetConnection() {
+    if (Application::internetReachability() == NetworkReachability::ReachableViaCarrierDataNetwork) return true;
+    return Application::internetReachability() == NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void CommonFunctions::showBannerAds() {
+    if (Application::platform() != RuntimePlatform::Android) return;
+    if (AdController* ads = AdController::Instance()) ads->RequestBanner();
+}
+
+void CommonFunctions::showTurnAds() {
+    if (Application::platform() != RuntimePlatform::Android) return;
+    AdController* ads = AdController::Instance();
+    if (AdTurn == 0) {
+        AdTurn = 1;
+        if (ads) ads->ShowInterstitial();
+    } else if (AdTurn == 1) {
+        AdTurn = 0;
+        if (ads) ads->RequestInterstitial();
+        if (Services::videoAds().IsReady()) Services::videoAds().Show();
+    }
+}
+
+bool CommonFunctions::LoadSettingsText(const std::string& text, const std::string& fileName) {
+    std::string problem;
+    try {
+        auto j = nlohmann::json::parse(text);
+        if (!j.is_object()) throw std::runtime_error("expected a JSON object");
+        struct TextSetting {
+            const char* key;
+            std::string* value;
+        };
+        const TextSetting texts[] = {{"HighScoresId", &HighScoresId}, {"AdHubId", &AdHubId},
+                                     {"AdHubInterstitialId", &AdHubInterstitialId}, {"VideoAdID", &VideoAdID},
+                                     {"StoreUrl", &StoreUrl}, {"PrivacyUrl", &PrivacyUrl}};
+        // Read everything first, so that a bad file changes nothing.
+        std::string read[std::size(texts)];
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            if (!j.contains(texts[i].key)) continue;
+            if (!j[texts[i].key].is_string())
+                throw std::runtime_error(std::string("\"") + texts[i].key + "\" must be a text");
+            read[i] = j[texts[i].key].get<std::string>();
+        }
+        int32_t counts[2] = {totalPlayerTrucks, totalLevels};
+        const char* countKeys[2] = {"totalPlayerTrucks", "totalLevels"};
+        for (int i = 0; i < 2; ++i) {
+            if (!j.contains(countKeys[i])) continue;
+            if (!j[countKeys[i]].is_number_integer())
+                throw std::runtime_error(std::string("\"") + countKeys[i] + "\" must be an integer");
+            counts[i] = j[countKeys[i]].get<int32_t>();
+        }
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            if (j.contains(texts[i].key)) *texts[i].value = read[i];
+        totalPlayerTrucks = counts[0];
+        totalLevels = counts[1];
+        return true;
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    Debug::LogError("settings file " + fileName + ": " + problem + "; the service settings are left unset");
+    return false;
+}
+
+bool CommonFunctions::LoadSettings() {
+    auto file = Assets::ResolveFile("settings.json");
+    if (!file) {
+        Debug::LogError("settings file settings.json not found in the asset directories; the service settings are left unset");
+        return false;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return LoadSettingsText(buf.str(), file->string());
+}
+
+namespace {
+// Reads the settings once per engine, before any scene is loaded.
+class GameSettingsSystem : public EngineSystem {
+public:
+    GameSettingsSystem() { CommonFunctions::LoadSettings(); }
+};
+HOP_REGISTER_SYSTEM(GameSettingsSystem)
+}  // namespace
+
+HOP_REGISTER_COMPONENT(CommonFunctions)
+
+}  // namespace hop

@@ -1,0 +1,137 @@
+#include "game/gamescene.h"
+
+#include "game/enemy_base.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/random.h"
+#include "platform/runtime/time.h"
+#include "platform/tween/tween.h"
+
+namespace hop {
+namespace {
+AudioSource* SourceAt(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    return go ? go->GetComponent<AudioSource>() : nullptr;
+}
+void Show(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+void gamescene::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("titlefalse", titlefalse);
+    v("tapiconfalse", tapiconfalse);
+    v("ball", ball);
+    v("allColliders", allColliders);
+    v("cameraGo", cameraGo);
+    v("tapStart", tapStart);
+    v("matBg", matBg);
+    v("gameBg", gameBg);
+}
+
+void gamescene::Awake() {
+    isGameOver = false;
+    Transform* base = transform()->Find("EnemyBase");
+    enBase = base ? base->gameObject()->GetComponent<enemyBase>() : nullptr;
+    auJump = SourceAt("Sound/jump");
+    auTouch = SourceAt("Sound/touch");
+    auBgs = SourceAt("Sound/bgsound");
+}
+
+void gamescene::Start() {
+    Physics::SetGravity({0, -25, 0});
+    if (gameBg && !matBg.empty())
+        if (auto* r = gameBg->GetComponent<Renderer>())
+            r->SetSharedMaterial(matBg[static_cast<std::size_t>(Random::Range(0, static_cast<int>(matBg.size())))]);
+    if (isGameStart) {
+        if (enBase) enBase->activate = true;
+        Show(tapStart, false);
+    }
+    Subscribe(true);
+}
+
+void gamescene::OnDestroy() { Subscribe(false); }
+
+void gamescene::Subscribe(bool on) {
+    if (on == subscribed_) return;
+    subscribed_ = on;
+    using H = ObserverColliderTouchEventHandler;
+    const H down(this, static_cast<void (gamescene::*)(ObserverTouch&)>(&gamescene::processButtonsDown));
+    const H up(this, static_cast<void (gamescene::*)(ObserverTouch&)>(&gamescene::processButtonsUp));
+    for (const auto& c : allColliders) {
+        if (!c) continue;
+        if (on) {
+            c->TouchDown.Subscribe(down);
+            c->TouchUp.Subscribe(up);
+        } else {
+            c->TouchDown.Unsubscribe(down);
+            c->TouchUp.Unsubscribe(up);
+        }
+    }
+}
+
+void gamescene::Update() {
+    if (!isGameOver) MoveCamera();
+}
+
+void gamescene::MoveCamera() {
+    translation = Time::deltaTime() * cameraSpeed;
+    const float h = cameraGo ? cameraGo->transform()->position().y : 0.0f;
+    transform()->Translate(translation, h, 0);
+}
+
+void gamescene::processButtonsDown(ObserverTouch& source) {
+    if (!source.TouchCollider) return;
+    Press(source.TouchCollider->gameObject()->name, false);
+}
+
+void gamescene::processButtonsUp(ObserverTouch& source) {
+    if (!source.TouchCollider) return;
+    Release(source.TouchCollider->gameObject()->name);
+}
+
+void gamescene::processButtonsDown(const std::string& source) { Press(source, true); }
+void gamescene::processButtonsUp(const std::string& source) { Release(source); }
+
+void gamescene::Press(const std::string& name, bool hideTitle) {
+    const bool play = name == "touchPlay";
+    if (AudioSource* s = (play ? auJump : auTouch).get()) s->Play();
+    if (!play) return;
+    if (!isGameStart) {
+        isGameStart = true;
+        if (enBase) enBase->activate = true;
+        Show(tapStart, false);
+        return;
+    }
+    if (hideTitle) {
+        Show(tapiconfalse, false);
+        Show(titlefalse, false);
+    }
+    if (!ball) return;
+    if (auto* body = ball->GetComponent<Rigidbody>()) {
+        body->SetVelocity({0, 0, 0});
+        body->SetVelocity({0, 10, 0});
+    }
+    const Vector3 e = ball->transform()->eulerAngles();
+    Tween::RotateTo(ball.get(), {e.x, e.y, 10}, 0.1f, {.ease = TweenEase::Linear, .space = Space::World});
+}
+
+void gamescene::Release(const std::string& name) {
+    if (name == "btnMenu") {
+        SceneManager::LoadScene("menu");
+    } else if (name == "btnPlayagain") {
+        SceneManager::LoadScene("gamePlay");
+    } else if (name == "touchPlay" && ball) {
+        const Vector3 e = ball->transform()->eulerAngles();
+        Tween::RotateTo(ball.get(), {e.x, e.y, -5}, 0.5f, {.ease = TweenEase::Linear, .space = Space::World});
+    }
+}
+
+HOP_REGISTER_COMPONENT(gamescene)
+
+}  // namespace hop

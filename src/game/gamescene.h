@@ -1,0 +1,67 @@
+#pragma once
+// gamescene: the controller of the game scene. Sets up the physics and the look of a run, scrolls
+// the view at a constant speed, turns presses on the play area ("touchPlay") into jumps of the
+// ball, starts the run on the first press and handles the game-over popup's buttons
+// ("btnPlayagain", "btnMenu"). Owns the run's flags isGameStart and isGameOver, which outlive
+// scene loads.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/observer_collider.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/render/material.h"
+
+namespace hop {
+
+class enemyBase;
+
+class gamescene : public Behaviour {
+public:
+    Ref<GameObject> titlefalse;
+    Ref<GameObject> tapiconfalse;
+    Ref<GameObject> ball;
+    std::vector<Ref<ObserverCollider>> allColliders;
+    Ref<GameObject> cameraGo;
+    static inline bool isGameStart = false;
+
+private:
+    Ref<enemyBase> enBase;
+
+public:
+    Ref<GameObject> tapStart;
+    static inline bool isGameOver = false;
+
+private:
+    Ref<AudioSource> auJump;
+    Ref<AudioSource> auTouch;
+    Ref<AudioSource> auBgs;
+    float translation = 0;
+    float cameraSpeed = 7;
+
+public:
+    std::vector<std::shared_ptr<Material>> matBg;
+    Ref<GameObject> gameBg;
+
+    void processButtonsDown(ObserverTouch& source);
+    void processButtonsUp(ObserverTouch& source);
+    void processButtonsDown(const std::string& source);
+    void processButtonsUp(const std::string& source);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    void MoveCamera();
+    // The press steps; `hideTitle` adds the string form's hiding of the tap hint and the title.
+    void Press(const std::string& name, bool hideTitle);
+    void Release(const std::string& name);
+    void Subscribe(bool on);
+    bool subscribed_ = false;
+};
+
+}  // namespace hop

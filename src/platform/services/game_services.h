@@ -1,0 +1,44 @@
+#pragma once
+// The game-services facility: a local user that signs in, score reports to leaderboards known by
+// a global identifier, and the leaderboard view. Every completion is called exactly once, on a
+// later frame of the main loop (never from inside the call that started it).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace hop {
+
+// Outcome of a sign-in or a score report: success, and an error text ("" on success).
+using ServiceCompletion = std::function<void(bool success, const std::string& error)>;
+// Called when the leaderboard view is dismissed, with an error text ("" when none).
+using ViewClosed = std::function<void(const std::string& error)>;
+
+enum class LeaderboardTimeScope { Today, Week, AllTime };
+
+class ILocalUser {
+public:
+    virtual ~ILocalUser() = default;
+    virtual bool authenticated() const = 0;
+    virtual void Authenticate(ServiceCompletion done) = 0;
+    // A one-line description for the log.
+    virtual std::string ToString() const = 0;
+};
+
+class IGameServices {
+public:
+    virtual ~IGameServices() = default;
+    virtual bool IsAvailable() const = 0;
+    virtual ILocalUser& localUser() = 0;
+    virtual void ReportScore(const std::string& leaderboardGid, int64_t score, ServiceCompletion done) = 0;
+    virtual void ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope scope,
+                                   ViewClosed closed) = 0;
+};
+
+// The platform's own social leaderboard interface: score reports by leaderboard identifier.
+class ISocialPlatform {
+public:
+    virtual ~ISocialPlatform() = default;
+    virtual void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) = 0;
+};
+
+}  // namespace hop

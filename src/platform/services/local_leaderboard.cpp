@@ -1,0 +1,99 @@
+#include "platform/services/local_leaderboard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/data/atomic_file.h"
+#include "platform/runtime/debug.h"
+
+namespace hop {
+namespace fs = std::filesystem;
+
+LocalLeaderboard::LocalLeaderboard(std::string directory) : dir_(std::move(directory)) { Load(); }
+
+std::string LocalLeaderboard::FilePath() const {
+    return dir_.empty() ? "" : (fs::path(dir_) / "leaderboard.json").string();
+}
+
+void LocalLeaderboard::Load() {
+    if (dir_.empty()) return;
+    const std::string path = FilePath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::stringstream buf;
+    buf << in.rdbuf();
+    in.close();
+    std::string problem;
+    std::map<std::string, std::vector<Entry>> loaded;
+    try {
+        auto j = nlohmann::json::parse(buf.str());
+        if (!j.is_object()) problem = "not a JSON object";
+        for (auto it = j.begin(); problem.empty() && it != j.end(); ++it) {
+            if (!it.value().is_array()) {
+                problem = "board \"" + it.key() + "\" is not a list";
+                break;
+            }
+            auto& list = loaded[it.key()];
+            for (const auto& e : it.value()) {
+                if (!e.is_object() || !e.contains("player") || !e["player"].is_string() || !e.contains("score") ||
+                    !e["score"].is_number_integer()) {
+                    problem = "an entry of board \"" + it.key() + "\" is not {\"player\": text, \"score\": integer}";
+                    break;
+                }
+                list.push_back({e["player"].get<std::string>(), e["score"].get<int64_t>()});
+            }
+        }
+    } catch (const nlohmann::json::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) {
+        boards_ = std::move(loaded);
+        return;
+    }
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    std::string aside = path + ".corrupt-" + std::to_string(stamp);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    Debug::LogWarning("leaderboard file " + path + " is unreadable (" + problem + "); moved to " + aside +
+                      " and starting empty");
+}
+
+bool LocalLeaderboard::Submit(const std::string& board, const std::string& player, int64_t score,
+                              std::string& error) {
+    std::vector<Entry> next = Entries(board);
+    auto at = std::find_if(next.begin(), next.end(), [&](const Entry& e) { return e.score < score; });
+    next.insert(at, Entry{player, score});
+    if (next.size() > kMaxEntries) next.resize(kMaxEntries);
+    if (!dir_.empty()) {
+        nlohmann::json j = nlohmann::json::object();
+        for (const auto& [name, list] : boards_) {
+            if (name == board) continue;
+            auto& arr = j[name] = nlohmann::json::array();
+            for (const auto& e : list) arr.push_back({{"player", e.player}, {"score", e.score}});
+        }
+        auto& arr = j[board] = nlohmann::json::array();
+        for (const auto& e : next) arr.push_back({{"player", e.player}, {"score", e.score}});
+        std::error_code ec;
+        fs::create_directories(dir_, ec);
+        if (!WriteFileAtomic(FilePath(), j.dump(2) + "\n")) {
+            error = "could not write leaderboard file " + FilePath();
+            return false;
+        }
+    }
+    boards_[board] = std::move(next);
+    return true;
+}
+
+const std::vector<LocalLeaderboard::Entry>& LocalLeaderboard::Entries(const std::string& board) const {
+    static const std::vector<Entry> none;
+    auto it = boards_.find(board);
+    return it == boards_.end() ? none : it->second;
+}
+
+}  // namespace hop

@@ -1,0 +1,105 @@
+#include "platform/services/service_overlay.h"
+
+#include "platform/core/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/render/gui.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/time.h"
+#include "platform/text/ui_text.h"
+
+namespace hop {
+
+ServiceOverlay& ServiceOverlay::Get() {
+    if (auto* o = FindObjectOfType<ServiceOverlay>(true)) return *o;
+    GameObject* go = GameObject::Create("ServiceOverlay", &Engine::Current()->persistentScene());
+    auto* o = go->AddComponent<ServiceOverlay>();
+    o->Build();
+    return *o;
+}
+
+void ServiceOverlay::Build() {
+    panel_ = std::make_shared<Texture2D>(1, 1);
+    panel_->Fill(Color::white());
+    panel_->Apply();
+    auto make = [this](const char* name, Vector2 where, int size) {
+        GameObject* go = GameObject::Create(name, gameObject()->scene());
+        go->transform()->SetParent(transform(), false);
+        auto* t = go->AddComponent<UIText>();
+        t->viewportPosition = where;
+        t->fontSize = size;
+        go->SetActive(false);
+        return Ref<UIText>(t);
+    };
+    cardText_ = make("CardText", {0.5f, 0.5f}, 40);
+    bannerText_ = make("BannerText", {0.5f, 0.04f}, 26);
+}
+
+void ServiceOverlay::ShowCard(const std::string& text, float seconds, std::function<void()> onClosed) {
+    if (cardShown_) CloseCard();
+    cardText_->text = text;
+    cardShown_ = true;
+    cardLeft_ = seconds;
+    openedFrame_ = Time::frameCount();
+    onClosed_ = std::move(onClosed);
+}
+
+void ServiceOverlay::CloseCard() {
+    if (!cardShown_) return;
+    cardShown_ = false;
+    auto done = std::move(onClosed_);
+    onClosed_ = nullptr;
+    if (done) done();
+}
+
+void ServiceOverlay::ShowBanner(const std::string& text) {
+    bannerText_->text = text;
+    bannerShown_ = true;
+}
+
+void ServiceOverlay::HideBanner() {
+    bannerShown_ = false;
+}
+
+void ServiceOverlay::Update() {
+    if (!cardShown_ || Time::frameCount() == openedFrame_) return;
+    bool dismissed = Input::anyKeyDown() || Input::GetMouseButtonDown(0);
+    for (int i = 0; i < Input::touchCount() && !dismissed; ++i)
+        dismissed = Input::GetTouch(i).phase == TouchPhase::Began;
+    if (cardLeft_ > 0) {
+        cardLeft_ -= Time::unscaledDeltaTime();
+        if (cardLeft_ <= 0) dismissed = true;
+    }
+    if (dismissed) CloseCard();
+}
+
+// The texts are built by UIText components on inactive objects and drawn here, over the panels
+// (screen-space text is otherwise drawn under the GUI).
+static void DrawText(UIText& text, float screenHeight) {
+    Texture* glyphs = text.texture();
+    if (!glyphs) return;
+    const Rect r = text.screenRect();
+    GUI::color = Color::white();
+    GUI::DrawTexture(Rect(r.x, screenHeight - (r.y + r.height), r.width, r.height), glyphs);
+}
+
+void ServiceOverlay::OnGUI() {
+    const Color keep = GUI::color;
+    const int keepDepth = GUI::depth;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    GUI::depth = -900;
+    if (bannerShown_) {
+        GUI::color = Color(0.1f, 0.1f, 0.2f, 0.9f);
+        GUI::DrawTexture(Rect(0, h * 0.92f, w, h * 0.08f), panel_.get());
+        DrawText(*bannerText_, h);
+    }
+    if (cardShown_) {
+        GUI::color = Color(0.05f, 0.08f, 0.15f, 0.92f);
+        GUI::DrawTexture(Rect(0, 0, w, h), panel_.get());
+        DrawText(*cardText_, h);
+    }
+    GUI::color = keep;
+    GUI::depth = keepDepth;
+}
+
+}  // namespace hop

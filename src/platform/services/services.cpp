@@ -1,0 +1,57 @@
+#include "platform/services/services.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/runtime/application.h"
+#include "platform/runtime/engine_system.h"
+#include "platform/services/local_services.h"
+
+namespace hop {
+namespace {
+std::vector<std::function<void()>>& Queue() {
+    static std::vector<std::function<void()>> q;
+    return q;
+}
+
+std::string DesktopUserName() {
+    const char* u = std::getenv("USER");
+    return u && *u ? u : "player";
+}
+
+// Installs the local facilities for each engine and delivers the queued completions at the start
+// of every frame.
+class ServicesSystem : public EngineSystem {
+public:
+    ServicesSystem() { Services::InstallLocal(); }
+    ~ServicesSystem() override { Services::ClearPending(); }
+    void OnInput() override { Services::RunDue(); }
+};
+}  // namespace
+
+void Services::InstallLocal() {
+    auto boards = std::make_shared<LocalLeaderboard>(Application::persistentDataPath());
+    const std::string user = DesktopUserName();
+    gameServices_ = std::make_shared<LocalGameServices>(boards, user);
+    social_ = std::make_shared<LocalSocial>(boards, user);
+    ads_ = std::make_shared<LocalAdNetwork>();
+    videoAds_ = std::make_shared<LocalVideoAds>();
+}
+
+void Services::Later(std::function<void()> fn) {
+    if (fn) Queue().push_back(std::move(fn));
+}
+
+void Services::RunDue() {
+    if (Queue().empty()) return;
+    std::vector<std::function<void()>> due;
+    due.swap(Queue());
+    for (auto& fn : due) fn();
+}
+
+std::size_t Services::pendingCount() { return Queue().size(); }
+void Services::ClearPending() { Queue().clear(); }
+
+HOP_REGISTER_SYSTEM(ServicesSystem)
+
+}  // namespace hop

@@ -1,0 +1,44 @@
+#pragma once
+// Where the game reaches the outside facilities. Each engine installs the local implementations
+// when it starts (services_system.cpp); tests replace them with the recording fakes.
+//
+// Later(fn) runs fn on a later frame of the main loop, before that frame's Updates: this is how
+// the facilities deliver their completions. Calls queued while the queue runs wait one more
+// frame. The queue is emptied when the engine stops.
+#include <functional>
+#include <memory>
+
+#include "platform/services/advertising.h"
+#include "platform/services/game_services.h"
+
+namespace hop {
+
+class Services {
+public:
+    static IGameServices& gameServices() { return *gameServices_; }
+    static ISocialPlatform& social() { return *social_; }
+    static IAdNetwork& ads() { return *ads_; }
+    static IVideoAdNetwork& videoAds() { return *videoAds_; }
+
+    static void SetGameServices(std::shared_ptr<IGameServices> s) { gameServices_ = std::move(s); }
+    static void SetSocial(std::shared_ptr<ISocialPlatform> s) { social_ = std::move(s); }
+    static void SetAds(std::shared_ptr<IAdNetwork> s) { ads_ = std::move(s); }
+    static void SetVideoAds(std::shared_ptr<IVideoAdNetwork> s) { videoAds_ = std::move(s); }
+
+    // The local implementations, keeping their files in the player's data directory.
+    static void InstallLocal();
+
+    static void Later(std::function<void()> fn);
+    // Runs the calls queued before this frame (the frame loop calls it).
+    static void RunDue();
+    static std::size_t pendingCount();
+    static void ClearPending();
+
+private:
+    static inline std::shared_ptr<IGameServices> gameServices_;
+    static inline std::shared_ptr<ISocialPlatform> social_;
+    static inline std::shared_ptr<IAdNetwork> ads_;
+    static inline std::shared_ptr<IVideoAdNetwork> videoAds_;
+};
+
+}  // namespace hop
