@@ -14,10 +14,11 @@
 // same pass (they are appended behind the entry being updated).
 //
 // The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
-// and are also reachable under Animate (Animate::MoveToKeyFrame). Shortcuts build one keyframe and
-// start it; each is defined next to the keyframe kind it builds (animate_shortcuts.cpp for the
-// transform, tween and group keyframes; the sprite, material, camera and audio keyframes define
-// theirs in their own files).
+// and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new
+// class implementing IAnimateKeyFrame, and the scheduler needs no change. Each shortcut builds one
+// keyframe and starts it; it is defined beside the keyframe kind it builds: animate_shortcuts.cpp
+// for the transform, eased and group keyframes, and the files of the sprite, camera and audio
+// keyframes for Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -160,8 +161,8 @@ public:
     void MoveTo(int id, Transform* transform, Vector3 destination, float speed);
     // Eased; speed is the duration in seconds.
     void MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay, Ease ease);
-    void AlphaTo(int id, std::shared_ptr<Material> material, float destination, float speed,
-                 float delay, Ease ease);
+    // Eases the alpha of the material's main colour; speed is the duration in seconds.
+    void AlphaTo(int id, Material* material, float destination, float speed, float delay, Ease ease);
     void Animation2DMoveTo(int id, Animation2D* animation, Vector2 destination, float speed);
     void RotateTo(int id, Transform* transform, Quaternion destination, float speed);
     // Eased, to world Euler angles in degrees; speed is the duration in seconds.

@@ -1,4 +1,4 @@
-// Shortcuts of the scheduler for the transform, eased and group keyframes: each builds one
+// Shortcuts of the scheduler for the transform, eased (fade included) and group keyframes: each builds one
 // keyframe and starts it through StartKeyFrame, so replacement and Finished apply as usual.
 #include "animate/animate.h"
 #include "animate/group_keyframes.h"
@@ -14,6 +14,11 @@ void Animate::MoveTo(int id, Transform* transform, Vector3 destination, float sp
 void Animate::MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                      Ease ease) {
     StartKeyFrame(std::make_shared<MoveToKeyFrameParam>(id, transform, destination, speed, delay, ease));
+}
+
+void Animate::AlphaTo(int id, Material* material, float destination, float speed, float delay,
+                      Ease ease) {
+    StartKeyFrame(std::make_shared<AlphaToParam>(id, material, destination, speed, delay, ease));
 }
 
 void Animate::RotateTo(int id, Transform* transform, Quaternion destination, float speed) {

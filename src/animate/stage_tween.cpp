@@ -5,6 +5,9 @@
 #include "platform/core/transform.h"
 #include "platform/data/registry.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/gui_texture.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/debug.h"
 #include "platform/runtime/time.h"
 
 namespace hop {
@@ -75,7 +78,7 @@ void StageTween::DetectDelay() {
         Transform* t = transform();
         if (auto* p = std::get_if<TweenPositionObject>(&r)) p->SetStartValue(t->position());
         else if (auto* q = std::get_if<TweenRotationObject>(&r)) q->SetStartValue(t->eulerAngles());
-        else if (auto* a = std::get_if<TweenAlphaObject>(&r)) a->SetStartValue(ReadAlpha());
+        else if (auto* a = std::get_if<TweenAlphaObject>(&r)) a->SetStartValue(Holder().Get().a);
         ClearTweensSameType(base);
         base.SetCanStart(true);
     }
@@ -121,17 +124,42 @@ void StageTween::UpdateRotation(TweenRotationObject& tween) {
 }
 
 void StageTween::UpdateAlpha(TweenAlphaObject& tween) {
-    const float now = Time::time();
-    const float start = tween.startValue();
-    if (tween.totalTime == 0) {
+    ColorHolder holder = Holder();
+    if (!holder) {
+        Debug::LogError("StageTween: \"" + gameObject()->name +
+                        "\" has neither a GUITexture nor a renderer for its alpha tween");
         tween.SetEnded(true);
-        WriteAlpha(tween.tweenValue);
         return;
     }
-    const float a = Equations::ChangeFloat(animate_detail::TweenTime(tween), start,
-                                           tween.tweenValue - start, tween.totalTime, tween.ease);
-    WriteAlpha(a);
-    if (tween.totalTime + tween.startTime() + tween.delay < now) tween.SetEnded(true);
+    Color c = holder.Get();
+    if (tween.totalTime == 0) {
+        tween.SetEnded(true);
+        c.a = tween.tweenValue;
+        holder.Set(c);
+        return;
+    }
+    const float start = tween.startValue();
+    c.a = Equations::ChangeFloat(animate_detail::TweenTime(tween), start, tween.tweenValue - start,
+                                 tween.totalTime, tween.ease);
+    holder.Set(c);
+    if (tween.totalTime + tween.startTime() + tween.delay < Time::time()) tween.SetEnded(true);
+}
+
+StageTween::ColorHolder StageTween::Holder() const {
+    if (auto* gui = GetComponent<GUITexture>()) return {gui, nullptr};
+    if (auto* renderer = GetComponent<Renderer>()) return {nullptr, renderer->material()};
+    return {};
+}
+
+Color StageTween::ColorHolder::Get() const {
+    if (gui) return gui->color;
+    if (material) return material->color();
+    return Color::white();
+}
+
+void StageTween::ColorHolder::Set(Color c) const {
+    if (gui) gui->color = c;
+    else if (material) material->SetColor(c);
 }
 
 void StageTween::MakeLoop() {
@@ -143,12 +171,5 @@ void StageTween::MakeLoop() {
         base.SetStartTime(now);
     }
 }
-
-}  // namespace hop
-
-namespace hop {
-
-float StageTween::ReadAlpha() const { return 1.0f; }
-void StageTween::WriteAlpha(float) {}
 
 }  // namespace hop

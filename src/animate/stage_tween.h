@@ -10,8 +10,12 @@
 
 #include "animate/tween_objects.h"
 #include "platform/core/behaviour.h"
+#include "platform/math/color.h"
 
 namespace hop {
+
+class GUITexture;
+class Material;
 
 class StageTween : public Behaviour {
 public:
@@ -41,9 +45,16 @@ private:
     void UpdateRotation(TweenRotationObject& tween);
     void UpdateAlpha(TweenAlphaObject& tween);
     void MakeLoop();
-    // Alpha of the object's GUI texture, or else of its renderer's own material.
-    float ReadAlpha() const;
-    void WriteAlpha(float alpha);
+    // The colour alpha tweens change: the object's GUI texture's, or else the main colour of its
+    // renderer's own material. Empty when the object has neither.
+    struct ColorHolder {
+        GUITexture* gui = nullptr;
+        Material* material = nullptr;
+        explicit operator bool() const { return gui || material; }
+        Color Get() const;
+        void Set(Color c) const;
+    };
+    ColorHolder Holder() const;
 
     std::vector<Record> tweens;
 };

@@ -110,4 +110,41 @@ bool ScaleToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
     return o && o->Source == Source;
 }
 
+// --- AlphaToParam -----------------------------------------------------------------------------
+AlphaToParam::AlphaToParam(int id, Material* target, float destination, float speed, float delay,
+                           Ease ease)
+    : Id(id), Target(target), Speed(speed) {
+    tween.ease = ease;
+    tween.totalTime = speed;
+    if (Material* m = Live(Target, "AlphaToParam", "the material")) tween.SetStartValue(m->color().a);
+    tween.tweenValue = destination;
+    tween.SetStartTime(Time::time());
+    tween.delay = delay;
+    tween.SetCanStart(delay == 0);
+    tween.Init();
+}
+
+bool AlphaToParam::Update() {
+    Material* m = Live(Target, "AlphaToParam", "the material");
+    if (!m) return false;
+    CheckDelay(tween);
+    if (!tween.canStart() || tween.ended()) return true;
+    Color c = m->color();
+    if (InsideDuration(tween)) {
+        const float start = tween.startValue();
+        c.a = Equations::ChangeFloat(TweenTime(tween), start, tween.tweenValue - start, tween.totalTime,
+                                     tween.ease);
+        m->SetColor(c);
+        return true;
+    }
+    c.a = tween.tweenValue;
+    m->SetColor(c);
+    return false;
+}
+
+bool AlphaToParam::IsEqual(const IAnimateKeyFrame& other) const {
+    const auto* o = SameClass(*this, other);
+    return o && o->Id == Id;
+}
+
 }  // namespace hop

@@ -1,5 +1,5 @@
 #pragma once
-// Eased keyframes: move, rotate or scale a transform over a duration with an easing kind and a
+// Eased keyframes: move, rotate or scale a transform, or fade a material, over a duration with an easing kind and a
 // start delay. The start value and the start time are taken when the keyframe is constructed
 // (Start does nothing), so a keyframe started later is already advanced by the time passed.
 // Time is the engine clock (Time::time). Each gives way to a keyframe of the same class on the
@@ -8,6 +8,7 @@
 #include "animate/keyframe.h"
 #include "animate/tween_objects.h"
 #include "platform/core/transform.h"
+#include "platform/render/material.h"
 
 namespace hop {
 
@@ -67,6 +68,28 @@ public:
 
 private:
     TweenPositionObject tween;
+};
+
+// Eases the alpha of a material's main colour ("_Color"), keeping its red, green and blue. Gives
+// way to an AlphaToParam with the same id.
+class AlphaToParam : public IAnimateKeyFrame {
+public:
+    // `speed` is the duration in seconds.
+    AlphaToParam(int id, Material* target, float destination, float speed, float delay, Ease ease);
+
+    int Id = 0;
+    Ref<Material> Target;
+    float Speed = 0;
+
+    void Start() override {}
+    void Stop() override {}
+    bool Update() override;
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
+    int GetId() const override { return Id; }
+    const TweenAlphaObject& Tween() const { return tween; }
+
+private:
+    TweenAlphaObject tween;
 };
 
 namespace animate_detail {

@@ -11,7 +11,8 @@
 
 namespace hop {
 
-enum class Space { Self, World };
+// Self: the object's own axes or its parent's space (Local names the same); World: world axes.
+enum class Space { Self, World, Local = Self };
 
 class Transform : public Component {
 public:

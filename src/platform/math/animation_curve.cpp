@@ -12,7 +12,8 @@ AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : keys_(std::move(key
 int AnimationCurve::AddKey(CurveKey key) {
     auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                                [](float t, const CurveKey& k) { return t < k.time; });
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    auto inserted = keys_.insert(at, key);
+    return static_cast<int>(inserted - keys_.begin());
 }
 
 float AnimationCurve::Evaluate(float time) const {

@@ -25,7 +25,9 @@ void Camera::Reflect(FieldVisitor& v) {
 }
 
 Camera* Camera::main() {
-    std::vector<GameObject*> tagged;
+    // Kept between calls: game code asks for the main camera every frame, without allocating.
+    static std::vector<GameObject*> tagged;
+    tagged.clear();
     GameObject::FindGameObjectsWithTag("MainCamera", tagged);
     for (GameObject* go : tagged)
         if (Camera* c = go->GetComponent<Camera>(); c && c->enabled()) return c;

@@ -16,6 +16,7 @@ std::unordered_set<Texture*>& Live() {
     static std::unordered_set<Texture*> s;
     return s;
 }
+constexpr int kMinDeviceSize = 16;
 uint8_t ToByte(float v) {
     v = v < 0 ? 0 : (v > 1 ? 1 : v);
     return static_cast<uint8_t>(std::lround(v * 255.0f));
@@ -52,9 +53,18 @@ SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {
         native_ = nullptr;
     }
     bool fresh = false;
+    // SDL's software triangle filler loses precision on textures of a few texels (a 2x2 image
+    // comes out as one colour), so tiny images are uploaded enlarged by whole pixels.
+    const int k = std::min(width_, height_) >= kMinDeviceSize ? 1 : (kMinDeviceSize + std::min(width_, height_) - 1) / std::min(width_, height_);
+    if (native_ && (nativeW_ != width_ * k || nativeH_ != height_ * k)) {
+        SDL_DestroyTexture(native_);
+        native_ = nullptr;
+    }
     if (!native_) {
         fresh = true;
-        native_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        nativeW_ = width_ * k;
+        nativeH_ = height_ * k;
+        native_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_ * k, height_ * k);
         if (!native_) return nullptr;
         nativeOwner_ = renderer;
         nativeVersion_ = version_ - 1;
@@ -63,9 +73,19 @@ SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {
     if (nativeVersion_ != version_) {
         // Our rows run bottom to top; the device's top to bottom: upload flipped, row by row.
         const int pitch = width_ * 4;
-        for (int y = 0; y < height_; ++y) {
-            SDL_Rect row{0, height_ - 1 - y, width_, 1};
-            SDL_UpdateTexture(native_, &row, pixels_.data() + static_cast<std::size_t>(y) * pitch, pitch);
+        if (k == 1) {
+            for (int y = 0; y < height_; ++y) {
+                SDL_Rect row{0, height_ - 1 - y, width_, 1};
+                SDL_UpdateTexture(native_, &row, pixels_.data() + static_cast<std::size_t>(y) * pitch, pitch);
+            }
+        } else {
+            std::vector<uint8_t> big(static_cast<std::size_t>(width_) * k * height_ * k * 4);
+            const std::size_t bigPitch = static_cast<std::size_t>(width_) * k * 4;
+            for (int y = 0; y < height_ * k; ++y)
+                for (int x = 0; x < width_ * k; ++x)
+                    std::copy_n(&pixels_[(static_cast<std::size_t>(height_ - 1 - y / k) * width_ + x / k) * 4], 4,
+                                &big[static_cast<std::size_t>(y) * bigPitch + static_cast<std::size_t>(x) * 4]);
+            SDL_UpdateTexture(native_, nullptr, big.data(), static_cast<int>(bigPitch));
         }
         nativeVersion_ = version_;
     }

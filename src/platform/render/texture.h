@@ -55,6 +55,7 @@ private:
     SDL_Texture* native_ = nullptr;
     SDL_Renderer* nativeOwner_ = nullptr;
     uint32_t nativeVersion_ = 0;
+    int nativeW_ = 0, nativeH_ = 0;
     FilterMode nativeFilter_ = FilterMode::Bilinear;
 };
 

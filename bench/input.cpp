@@ -1,0 +1,73 @@
+// Cost of the touch tracker's per-frame update: 8 touches down (half of them moving each frame)
+// over 50 registered colliders, against the same scene with no touches.
+#include <benchmark/benchmark.h>
+
+#include "input/drag_observer.h"
+#include "input/observer_collider.h"
+#include "platform/core/scene_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine.h"
+
+namespace {
+
+struct TouchScene {
+    hop::Engine engine;
+    hop::DragObserver* observer = nullptr;
+    int raised = 0;
+
+    explicit TouchScene(int colliders) {
+        hop::Debug::SetQuiet(true);
+        hop::Screen::SetSize(540, 960);
+        hop::Scene& scene = engine.CreateScene("bench");
+        hop::GameObject* camGo = scene.CreateGameObject("Main Camera");
+        camGo->transform()->SetPosition({0, 0, -10});
+        auto* cam = camGo->AddComponent<hop::Camera>();
+        hop::GameObject* go = scene.CreateGameObject("DragObserver");
+        go->SetActive(false);
+        observer = go->AddComponent<hop::DragObserver>();
+        observer->Cam = cam;
+        go->SetActive(true);
+        // A 10 x 5 grid of buttons over the view, at varied depths.
+        for (int i = 0; i < colliders; ++i) {
+            hop::GameObject* b = scene.CreateGameObject("button");
+            b->transform()->SetPosition({-2.5f + static_cast<float>(i % 10) * 0.55f,
+                                         -4.0f + static_cast<float>(i / 10) * 1.8f,
+                                         static_cast<float>(i % 7) * 0.1f});
+            auto* c = b->AddComponent<hop::ObserverCollider>();
+            c->ColliderSize = {0.5f, 1.5f, 0};
+            c->TouchDown += hop::ObserverColliderTouchEventHandler(this, &TouchScene::Count);
+            c->Moving += hop::ObserverColliderTouchEventHandler(this, &TouchScene::Count);
+        }
+        engine.Frame();
+    }
+    void Count(hop::ObserverTouch&) { ++raised; }
+    hop::Vector2 FingerPos(int f, int frame) const {
+        return {40.0f + 60.0f * static_cast<float>(f), 200.0f + 80.0f * static_cast<float>(f % 4) +
+                                                           static_cast<float>(frame % 8)};
+    }
+};
+
+void BM_TrackerFrame8Touches50Colliders(benchmark::State& state) {
+    TouchScene s(50);
+    for (int f = 0; f < 8; ++f) s.engine.input().FingerDown(f, s.FingerPos(f, 0));
+    s.engine.Frame();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (int f = frame % 2; f < 8; f += 2) s.engine.input().FingerMove(f, s.FingerPos(f, frame));
+        s.engine.Frame();
+    }
+    benchmark::DoNotOptimize(s.raised);
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+BENCHMARK(BM_TrackerFrame8Touches50Colliders);
+
+void BM_TrackerFrameNoTouches50Colliders(benchmark::State& state) {
+    TouchScene s(50);
+    for (auto _ : state) s.engine.Frame();
+}
+BENCHMARK(BM_TrackerFrameNoTouches50Colliders);
+
+}  // namespace

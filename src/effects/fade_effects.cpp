@@ -1,0 +1,68 @@
+#include "effects/fade_effects.h"
+
+#include "platform/core/scene_manager.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/math/mathf.h"
+#include "platform/render/gui.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(FadeEffects)
+
+void FadeEffects::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("Alpha", Alpha);
+    v("FadeDir", FadeDir);
+    v("FadeSpeed", FadeSpeed);
+    v("FadeOutTexture", FadeOutTexture);
+}
+
+FadeEffects* FadeEffects::Instance() {
+    if (!instance) {
+        instance = FindObjectOfType<FadeEffects>();
+        if (!instance)
+            Debug::Log("Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene.");
+    }
+    return instance.get();
+}
+
+void FadeEffects::FadeIn() {
+    Alpha = 0;
+    FadeDir = -1;
+    SetEnabled(true);
+}
+
+void FadeEffects::FadeOut() {
+    Alpha = 0.5f;
+    FadeDir = 1;
+    SetEnabled(true);
+}
+
+void FadeEffects::OnEffectFinished() { EffectFinished.Dispatch(this); }
+
+void FadeEffects::Start() {
+    if (!FadeOutTexture) {
+        FadeOutTexture = std::make_shared<Texture2D>(1, 1);
+        FadeOutTexture->SetPixel(0, 0, Color(1, 1, 1, 1));
+        FadeOutTexture->Apply();
+    }
+    FadeIn();
+}
+
+void FadeEffects::OnGUI() {
+    Alpha = Mathf::Clamp01(Alpha + FadeDir * FadeSpeed * Time::deltaTime());
+    GUI::color = Color(0, 0, 0, Alpha);
+    GUI::depth = kDepth;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    GUI::DrawTexture(Rect(-w, 0, 2 * w, h), FadeOutTexture.get());
+    if (Alpha == 0 || Alpha == 1) {
+        SetEnabled(false);
+        OnEffectFinished();
+    }
+}
+
+}  // namespace hop

@@ -1,0 +1,50 @@
+#pragma once
+// FadeEffects: darkens or clears the whole screen by drawing a black-tinted full-screen texture
+// with a changing opacity from OnGUI, and announces the end of each fade through EffectFinished
+// (one argument: the FadeEffects itself, as FadeEffects*).
+//
+// Every GUI pass while enabled advances the fade by a full step (FadeDir x FadeSpeed x the last
+// frame's time), so a frame with several passes fades faster. The pass that brings Alpha to exactly
+// 0 or 1 disables the component and dispatches EffectFinished. FadeIn starts at 0 going down, so
+// it ends on its first pass; FadeOut starts at half opacity going up.
+#include <memory>
+
+#include "effects/event_dispatcher.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/render/texture.h"
+
+namespace hop {
+
+class FadeEffects : public Behaviour {
+public:
+    EventDispatcher EffectFinished;
+    // Opacity of the overlay, in [0, 1] after each pass.
+    float Alpha = 0;
+    // +1 towards opaque, -1 towards transparent.
+    float FadeDir = 0;
+    // Opacity change per second.
+    float FadeSpeed = 1;
+    // The image stretched over the screen; a 1x1 opaque white texture is made when none is set.
+    std::shared_ptr<Texture2D> FadeOutTexture;
+
+    // The fade component of the loaded scene, or null (with an information line) when there is
+    // none. The first one found is cached until it is destroyed.
+    static FadeEffects* Instance();
+
+    void FadeIn();
+    void FadeOut();
+    void OnEffectFinished();
+
+    void Start() override;
+    void OnGUI() override;
+    void Reflect(FieldVisitor& v) override;
+
+    // Overlay depth: in front of GUI drawn at a greater depth.
+    static constexpr int kDepth = -1000;
+
+private:
+    static inline Ref<FadeEffects> instance;
+};
+
+}  // namespace hop

@@ -1,0 +1,286 @@
+#include "input/drag_observer.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/render/camera.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/debug.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(DragObserver)
+
+void DragObserver::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("LayerMask", LayerMask);
+    v("Cam", Cam);
+    v("EmulateMouse", EmulateMouse);
+    v("UsePhysics", UsePhysics);
+    v("UseObserverColliders", UseObserverColliders);
+    v("RayDepth", RayDepth);
+}
+
+DragObserver* DragObserver::Instance() {
+    if (DragObserver* cached = instance.get()) return cached;
+    DragObserver* found = FindObjectOfType<DragObserver>();
+    instance = found;
+    if (!found)
+        Debug::LogError(
+            "[DragObserver] Could not locate an DragObserver object. You have to have exactly one "
+            "DragObserver in the scene.");
+    return found;
+}
+
+void DragObserver::Awake() {
+    // Start-up: the pools, the comparers and the mouse record, before any collider registers.
+    observerClients.reserve(64);
+    for (int32_t i = 0; i < MaxTouchCount; ++i) {
+        Touches[static_cast<std::size_t>(i)] = ObserverTouch(i, this);
+        MultiTouches[static_cast<std::size_t>(i)] = ObserverMultiTouch(i, this);
+    }
+    HitTestDelegate = this;
+    physicsHit = false;
+    mouseTouch = &Touches[MouseTouchIndex];
+    virtualMouseTouch = Touch{};
+    virtualMouseTouch.tapCount = 0;
+    mouseButton = -1;
+    // On a device the mouse never acts as a touch.
+    EmulateMouse = EmulateMouse && Application::isEditor();
+}
+
+// --- registry ------------------------------------------------------------------------------
+
+int32_t DragObserver::DragObserverClientComparer::Compare(const ObserverCollider& x,
+                                                         const ObserverCollider& y) const {
+    const float a = x.Trans()->position().z, b = y.Trans()->position().z;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+void DragObserver::AddClient(ObserverCollider* collider) {
+    if (!collider) return;
+    for (const auto& c : observerClients)
+        if (c.get() == collider) return;
+    observerClients.emplace_back(collider);
+}
+
+void DragObserver::RemoveClient(ObserverCollider* collider) {
+    if (!collider) return;
+    for (auto it = observerClients.begin(); it != observerClients.end(); ++it)
+        if (it->get() == collider) {
+            observerClients.erase(it);
+            return;
+        }
+}
+
+namespace {
+// Insertion sort: in place, allocation-free, and safe with any comparer (even one that is not a
+// strict order, as floats with NaN give); the registry stays nearly sorted between tests, so it
+// is close to linear.
+template <class T, class Less>
+void InsertionSort(T* first, std::size_t n, Less less) {
+    for (std::size_t i = 1; i < n; ++i) {
+        for (std::size_t j = i; j > 0 && less(first[j], first[j - 1]); --j) std::swap(first[j], first[j - 1]);
+    }
+}
+}  // namespace
+
+ObserverCollider* DragObserver::RegistryCandidate(Vector3 worldPos, int32_t mask) {
+    // Colliders leave the registry when destroyed; drop any handle that went null regardless.
+    std::erase_if(observerClients, [](const Ref<ObserverCollider>& c) { return !c; });
+    InsertionSort(observerClients.data(), observerClients.size(),
+                  [this](const Ref<ObserverCollider>& a, const Ref<ObserverCollider>& b) {
+                      return comparer.Compare(*a, *b) < 0;
+                  });
+    const auto bits = static_cast<uint32_t>(mask);
+    for (const auto& ref : observerClients) {
+        ObserverCollider* c = ref.get();
+        const int layer = c->gameObject()->layer;
+        if (layer < 0 || layer > 31 || ((bits >> layer) & 1u) == 0) continue;
+        if (c->HitTest(worldPos)) return c;
+    }
+    return nullptr;
+}
+
+// --- hit test --------------------------------------------------------------------------------
+
+bool DragObserver::ScreenToWorld(Vector3& position) {
+    Camera* cam = Cam.get();
+    if (!cam) {
+        if (!reportedNoCamera)
+            Debug::LogError("[DragObserver] Cam is not set: touches cannot be placed in the world.");
+        reportedNoCamera = true;
+        return false;
+    }
+    position = cam->ScreenToWorldPoint(position);
+    return true;
+}
+
+ObserverCollider* DragObserver::DefaultHitTest(Vector3& position) {
+    const int32_t mask = LayerMask;
+    if (!ScreenToWorld(position)) return nullptr;
+    ObserverCollider* registry = UseObserverColliders ? RegistryCandidate(position, mask) : nullptr;
+    if (!registry) return nullptr;
+    physicsHit = false;
+    return registry;
+}
+
+// --- per-frame update ------------------------------------------------------------------------
+
+void DragObserver::Update() {
+    UpdateTouches();
+    if (Input::touchCount() == 0 && EmulateMouse) UpdateMouse();
+}
+
+void DragObserver::UpdateTouches() {
+    // The touch count is re-read at every step: handlers run inside the loop.
+    for (int32_t i = 0; i < Input::touchCount(); ++i) {
+        const Touch sample = Input::GetTouch(i);
+        Vector3 pos{sample.position.x, sample.position.y, 0};
+        // Every touch is hit-tested in every phase; the test leaves the world point in pos.
+        ObserverCollider* collider = ActiveHitTest().HitTest(pos);
+        switch (sample.phase) {
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: {
+                const int32_t k = FindObserverTouch(sample.fingerId);
+                if (k >= 0) Touches[static_cast<std::size_t>(k)].EndTouch(i, pos);
+                break;
+            }
+            case TouchPhase::Began: {
+                const int32_t k = FindAvailableTouch();
+                if (k < 0) break;  // pool full: this touch gets no record for its whole life
+                // A collider is held by one touch at a time unless that touch allows more.
+                if (collider) {
+                    const int32_t j = FindObserverTouch(collider);
+                    if (j >= 0 && !Touches[static_cast<std::size_t>(j)].AllowManyTouches) collider = nullptr;
+                }
+                Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider, physicsHit);
+                break;
+            }
+            case TouchPhase::Moved: {
+                const int32_t k = FindObserverTouch(sample.fingerId);
+                if (k >= 0) Touches[static_cast<std::size_t>(k)].MoveTouch(i, pos);
+                break;
+            }
+            case TouchPhase::Stationary:
+                break;
+        }
+    }
+}
+
+void DragObserver::UpdateMouse() {
+    const bool down0 = Input::GetMouseButtonDown(0), down1 = Input::GetMouseButtonDown(1);
+    if (down0 || down1) {
+        Vector3 pos = Input::mousePosition();
+        pos.z = 0;
+        ObserverCollider* collider = ActiveHitTest().HitTest(pos);
+        mouseButton = down0 ? 0 : 1;
+        mouseTouch->BeginTouch(virtualMouseTouch, -1, pos, collider, physicsHit);
+    } else if (Input::GetMouseButtonUp(0) || Input::GetMouseButtonUp(1)) {
+        Vector3 pos = Input::mousePosition();
+        pos.z = 0;
+        ScreenToWorld(pos);
+        // Only a running mouse record ends: a release whose press was not tracked (it came while
+        // fingers were down) must not raise a second TouchUp for an earlier touch.
+        if (mouseTouch->Running) mouseTouch->EndTouch(-1, pos);
+        mouseButton = -1;
+    } else if (mouseButton >= 0) {
+        Vector3 pos = Input::mousePosition();
+        pos.z = 0;
+        ScreenToWorld(pos);
+        if ((pos - Touches[MouseTouchIndex].LastPos).sqrMagnitude() >= 1e-10f) mouseTouch->MoveTouch(-1, pos);
+    }
+}
+
+// --- pool look-ups -----------------------------------------------------------------------------
+
+int32_t DragObserver::GetNextTouch(int32_t startTouch) const {
+    for (int32_t i = startTouch < -1 ? 0 : startTouch + 1; i < MaxTouchCount; ++i)
+        if (Touches[static_cast<std::size_t>(i)].Running) return i;
+    return -1;
+}
+
+int32_t DragObserver::GetNextNonMultiTouch(int32_t startTouch) const {
+    for (int32_t i = startTouch < -1 ? 0 : startTouch + 1; i < MaxTouchCount; ++i) {
+        const ObserverTouch& t = Touches[static_cast<std::size_t>(i)];
+        if (t.Running && !t.MultiTouch) return i;
+    }
+    return -1;
+}
+
+int32_t DragObserver::FindAvailableTouch() const {
+    for (int32_t i = 0; i < MaxTouchCount; ++i)
+        if (!Touches[static_cast<std::size_t>(i)].Running) return i;
+    return -1;
+}
+
+int32_t DragObserver::FindObserverTouch(int32_t fingerId) const {
+    for (int32_t i = 0; i < MaxTouchCount; ++i) {
+        const ObserverTouch& t = Touches[static_cast<std::size_t>(i)];
+        if (t.Running && t.FingerId == fingerId) return i;
+    }
+    return -1;
+}
+
+int32_t DragObserver::FindObserverTouch(const ObserverCollider* collider) const {
+    if (!collider) return -1;
+    for (int32_t i = 0; i < MaxTouchCount; ++i) {
+        const ObserverTouch& t = Touches[static_cast<std::size_t>(i)];
+        if (t.Running && t.TouchCollider.get() == collider) return i;
+    }
+    return -1;
+}
+
+// --- multi-touch -------------------------------------------------------------------------------
+
+int32_t DragObserver::FindAvailableMultiTouch() const {
+    for (int32_t i = 0; i < MaxTouchCount; ++i)
+        if (!MultiTouches[static_cast<std::size_t>(i)].Running) return i;
+    return -1;
+}
+
+int32_t DragObserver::FindObserverMultiTouch(int32_t fingerId) const {
+    for (int32_t i = 0; i < MaxTouchCount; ++i) {
+        const ObserverTouch& t = Touches[static_cast<std::size_t>(i)];
+        if (t.Running && t.FingerId == fingerId && t.MultiTouch) return i;
+    }
+    return -1;
+}
+
+ObserverMultiTouch* DragObserver::CreateMultiTouch(std::span<const int32_t> touchesIdxs) {
+    if (touchesIdxs.size() > static_cast<std::size_t>(MaxTouchCount)) {
+        Debug::LogError("[DragObserver] CreateMultiTouch: more than " + std::to_string(MaxTouchCount) +
+                        " touches in one group.");
+        return nullptr;
+    }
+    for (int32_t idx : touchesIdxs)
+        if (idx < 0 || idx >= MaxTouchCount) {
+            Debug::LogError("[DragObserver] CreateMultiTouch: touch index " + std::to_string(idx) +
+                            " is outside the pool.");
+            return nullptr;
+        }
+    const int32_t g = FindAvailableMultiTouch();
+    if (g < 0) return nullptr;
+    ObserverMultiTouch& group = MultiTouches[static_cast<std::size_t>(g)];
+    group.CreateMultiTouch();
+    group.TouchCount = static_cast<int32_t>(touchesIdxs.size());
+    for (std::size_t i = 0; i < touchesIdxs.size(); ++i) {
+        ObserverTouch& r = Touches[static_cast<std::size_t>(touchesIdxs[i])];
+        r.MultiTouch = true;
+        r.MultiTouchId = g;
+        group.Touches[i] = &r;
+    }
+    return &group;
+}
+
+void DragObserver::DebugLog() const {
+    int t = 0, m = 0;
+    for (const auto& r : Touches) t += r.Running ? 1 : 0;
+    for (const auto& g : MultiTouches) m += g.Running ? 1 : 0;
+    Debug::Log("Touches: " + std::to_string(t) + "; MultiTouches: " + std::to_string(m));
+}
+
+}  // namespace hop

@@ -1,0 +1,132 @@
+#pragma once
+// DragObserver: the scene's touch tracker. Exactly one per scene.
+//
+// Every frame it reads the platform's touches (and, inside the editor only, the mouse as one more
+// touch), keeps one pooled ObserverTouch per finger from press to release, asks the hit test which
+// ObserverCollider lies under the press and raises that collider's events for the whole life of
+// the touch. A touch that begins on no collider raises the tracker's NC events instead. There is
+// no gesture timing: a touch has moved whenever the platform reports it moved.
+//
+// The tracker also owns the registry of touchable colliders (colliders add themselves when they
+// first start and leave it when destroyed) and a pool of multi-touch groups.
+//
+// Per-frame work allocates nothing: pools and the registry are fixed at start, the registry is
+// kept in order by an insertion sort (nearly sorted from one test to the next).
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "input/drag_observer_hit_test.h"
+#include "input/observer_collider.h"
+#include "input/observer_multi_touch.h"
+#include "input/observer_touch.h"
+#include "platform/core/behaviour.h"
+#include "platform/input/input.h"
+
+namespace hop {
+
+class Camera;
+
+class DragObserver : public Behaviour, public IDragObserverHitTest {
+public:
+    // Orders registered colliders by the z of their world position, smallest first.
+    class DragObserverClientComparer {
+    public:
+        int32_t Compare(const ObserverCollider& x, const ObserverCollider& y) const;
+    };
+
+    // Declared tuning values; nothing reads them.
+    static inline float DefaultDoubleClickDuration = 0;
+    static inline float DefaultLongClickDuration = 0;
+    static inline float DefaultMinimumDistanceToMove = 0;
+    static constexpr int32_t MaxTouchCount = kObserverPoolSize;
+    static constexpr int32_t MouseTouchIndex = MaxTouchCount - 1;
+
+    // Scene settings.
+    int32_t LayerMask = -1;  // layers the hit test considers (every layer unless the scene says)
+    Ref<Camera> Cam;         // screen-to-world conversion and rays; the scene must set it
+    bool EmulateMouse = false;  // forced false at start outside the editor
+    bool UsePhysics = false;
+    bool UseObserverColliders = true;
+    float RayDepth = 300;
+
+    // The hit test in use: the tracker itself after start. A replacement must outlive its use.
+    IDragObserverHitTest* HitTestDelegate = nullptr;
+    // Called at every touch begin (multi-touch groups are formed there).
+    MultiTouchDispatchDelegate DispatchDelegate;
+
+    // Events of touches that began on no collider.
+    ObserverColliderTouchEvent NCTouchUp, NCTouchDown, NCBeginMove, NCMoving, NCEndMove;
+
+    // The pools; slot i has TouchId / MultiTouchId i.
+    std::array<ObserverTouch, MaxTouchCount> Touches;
+    std::array<ObserverMultiTouch, MaxTouchCount> MultiTouches;
+
+    // The cached tracker, searched again once destroyed; logs an error and returns null when the
+    // scene has none.
+    static DragObserver* Instance();
+
+    const std::vector<Ref<ObserverCollider>>& ObserverClients() const { return observerClients; }
+    int32_t MouseButton() const { return mouseButton; }
+
+    void OnNCTouchUp(ObserverTouch& t) { NCTouchUp.Raise(t); }
+    void OnNCTouchDown(ObserverTouch& t) { NCTouchDown.Raise(t); }
+    void OnNCBeginMove(ObserverTouch& t) { NCBeginMove.Raise(t); }
+    void OnNCMoving(ObserverTouch& t) { NCMoving.Raise(t); }
+    void OnNCEndMove(ObserverTouch& t) { NCEndMove.Raise(t); }
+
+    // Registry of touchable colliders: no duplicates, no destroyed colliders.
+    void AddClient(ObserverCollider* collider);
+    void RemoveClient(ObserverCollider* collider);
+
+    // The built-in hit test: rewrites `position` from screen to world space (through Cam) and
+    // returns the registered collider under it with the smallest z.
+    ObserverCollider* DefaultHitTest(Vector3& position);
+    ObserverCollider* HitTest(Vector3& position) override { return DefaultHitTest(position); }
+
+    // Running records, by ascending index; -1 when there are no more.
+    int32_t GetFirstTouch() const { return GetNextTouch(-1); }
+    int32_t GetNextTouch(int32_t startTouch) const;
+    // The same, restricted to records in no multi-touch group.
+    int32_t GetFirstNonMultiTouch() const { return GetNextNonMultiTouch(-1); }
+    int32_t GetNextNonMultiTouch(int32_t startTouch) const;
+
+    // Binds the records at the given pool indices into a free group; null when all groups run
+    // or the indices are unusable (more than MaxTouchCount, or one outside the pool).
+    ObserverMultiTouch* CreateMultiTouch(std::span<const int32_t> touchesIdxs);
+    void EndMultiTouch(ObserverMultiTouch& group) { group.EndMultiTouch(); }
+
+    // Logs "Touches: t; MultiTouches: m", the counts of running records.
+    void DebugLog() const;
+
+    void Awake() override;
+    void Update() override;
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    void UpdateTouches();
+    void UpdateMouse();
+    IDragObserverHitTest& ActiveHitTest() { return HitTestDelegate ? *HitTestDelegate : *this; }
+    // Converts a screen point to world space with Cam; false (reported once) without a camera.
+    bool ScreenToWorld(Vector3& position);
+    ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask);
+
+    int32_t FindAvailableTouch() const;
+    int32_t FindObserverTouch(int32_t fingerId) const;
+    int32_t FindObserverTouch(const ObserverCollider* collider) const;
+    int32_t FindAvailableMultiTouch() const;
+    int32_t FindObserverMultiTouch(int32_t fingerId) const;
+
+    static inline Ref<DragObserver> instance;
+
+    std::vector<Ref<ObserverCollider>> observerClients;
+    DragObserverClientComparer comparer;
+    bool physicsHit = false;
+    Touch virtualMouseTouch{};
+    int32_t mouseButton = -1;
+    ObserverTouch* mouseTouch = nullptr;
+    bool reportedNoCamera = false;
+};
+
+}  // namespace hop

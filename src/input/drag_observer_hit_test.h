@@ -1,0 +1,17 @@
+#pragma once
+// The hit test the touch tracker asks which touchable collider lies under a screen point.
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class ObserverCollider;
+
+class IDragObserverHitTest {
+public:
+    virtual ~IDragObserverHitTest() = default;
+    // `position` comes in as (screen x, screen y, 0); whatever the test leaves in it is what the
+    // tracker stores in the touch record. Returns the collider hit, or null.
+    virtual ObserverCollider* HitTest(Vector3& position) = 0;
+};
+
+}  // namespace hop

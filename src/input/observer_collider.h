@@ -1,0 +1,89 @@
+#pragma once
+// ObserverCollider: makes a scene object touchable. It defines a rectangle in world x/y from a
+// stored offset and size (both scaled by the object's local scale), registers with the scene's
+// touch tracker (DragObserver) when it first starts, answers the tracker's hit tests and carries
+// the touch events the tracker raises for touches that began on it.
+//
+// For every press assigned to this collider the tracker raises one TouchDown on the press frame
+// and one TouchUp when that finger is released or cancelled, wherever it is then. Click,
+// DoubleClick, LongClick, FocusOn and FocusOff exist for callers; the tracker never raises them.
+#include <any>
+
+#include "input/observer_touch.h"
+#include "platform/core/behaviour.h"
+#include "platform/math/bounds.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class Renderer;
+
+class ObserverCollider : public Behaviour {
+public:
+    ObserverColliderTouchEvent TouchUp, TouchDown, Click, DoubleClick, LongClick, BeginMove, Moving,
+        EndMove, FocusOn, FocusOff;
+
+    // The sprite animation on the same object, filled by the editor set-up (Reset); it only
+    // decides whether the set-up measures the collider. Found by its registered type name
+    // "Animation2D" so that this component does not depend on the sprite library.
+    Ref<Component> animation2D;
+    bool IsDraggable = false;  // scene setting, not read here
+    bool IsDragging = false;   // free for callers
+    Vector3 ColliderSize;      // box size before scaling
+    Vector3 ColliderPos;       // offset of the box centre from the object, before scaling
+    std::any UserData;         // free for callers
+
+    bool HasFocus() const { return hasFocus; }
+    void SetHasFocus(bool value) { hasFocus = value; }
+    Transform* Trans() const;
+
+    // Raise operations: each calls the event's handlers, if any.
+    void OnTouchDown(ObserverTouch& t) { TouchDown.Raise(t); }
+    void OnTouchUp(ObserverTouch& t) { TouchUp.Raise(t); }
+    void OnClick(ObserverTouch& t) { Click.Raise(t); }
+    void OnDoubleClick(ObserverTouch& t) { DoubleClick.Raise(t); }
+    void OnLongClick(ObserverTouch& t) { LongClick.Raise(t); }
+    void OnBeginMove(ObserverTouch& t) { BeginMove.Raise(t); }
+    void OnMoving(ObserverTouch& t) { Moving.Raise(t); }
+    void OnEndMove(ObserverTouch& t) { EndMove.Raise(t); }
+    void OnFocusOn(ObserverTouch& t) {
+        hasFocus = true;
+        FocusOn.Raise(t);
+    }
+    void OnFocusOff(ObserverTouch& t) {
+        hasFocus = false;
+        FocusOff.Raise(t);
+    }
+
+    // Re-reads the object's transform.
+    void UpdateInit();
+    // Measures the box from the object's renderer: ColliderPos = the centre of its world box in
+    // the object's local space, ColliderSize = its world size. Without a renderer nothing changes.
+    void UpdateCollider();
+    // World box: centre = world position + ColliderPos * local scale, size = ColliderSize *
+    // local scale (rotation and the parents' scale are not applied). Also kept as the last box.
+    Bounds RecalculateBounds();
+    // Rectangle test of a world point, left and bottom edges inside, right and top outside;
+    // false while the component is disabled or its object inactive.
+    bool HitTest(Vector3 position);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Reset() override;
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    Component* FindAnimation2D() const;
+
+    bool hasFocus = false;
+    Ref<Transform> trans;
+    Rect rcBounds;
+    Bounds bounds;
+    Ref<Renderer> ren;
+    // The tracker this collider registered with; it leaves that registry when destroyed.
+    Ref<DragObserver> registeredWith;
+};
+
+}  // namespace hop

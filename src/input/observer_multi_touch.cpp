@@ -1,0 +1,45 @@
+#include "input/observer_multi_touch.h"
+
+#include "input/drag_observer.h"
+
+namespace hop {
+
+ObserverMultiTouch::ObserverMultiTouch(int32_t multiTouchId)
+    : ObserverMultiTouch(multiTouchId, DragObserver::Instance()) {}
+
+ObserverMultiTouch::ObserverMultiTouch(int32_t multiTouchId, DragObserver* observer)
+    : MultiTouchId(multiTouchId), Observer(observer) {}
+
+void ObserverMultiTouch::EndMultiTouch() {
+    Running = false;
+    TouchDelegate = MultiTouchDelegate{};
+    for (int32_t i = 0; i < TouchCount && i < kObserverPoolSize; ++i)
+        if (ObserverTouch* t = Touches[static_cast<std::size_t>(i)]) t->MultiTouch = false;
+}
+
+void ObserverMultiTouch::Notify() {
+    if (!TouchDelegate) return;
+    // A copy: the callback may clear or replace itself (EndMultiTouch) while it runs.
+    MultiTouchDelegate callback = TouchDelegate;
+    callback(*this);
+}
+
+void ObserverMultiTouch::BeginMultiTouch(int32_t touchId) {
+    Start = true;
+    ModifiedTouchIdx = touchId;
+    Notify();
+    Start = false;
+}
+
+void ObserverMultiTouch::MultiTouch(int32_t touchId) {
+    ModifiedTouchIdx = touchId;
+    Notify();
+}
+
+ObserverTouch* ObserverMultiTouch::ModifiedTouch() const {
+    DragObserver* o = Observer.get();
+    if (!o || ModifiedTouchIdx < 0 || ModifiedTouchIdx >= DragObserver::MaxTouchCount) return nullptr;
+    return &o->Touches[static_cast<std::size_t>(ModifiedTouchIdx)];
+}
+
+}  // namespace hop

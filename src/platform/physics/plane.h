@@ -1,0 +1,33 @@
+#pragma once
+// Conversions between the engine's 3D values and Box2D's plane (x/y, turns about z).
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "platform/math/quaternion.h"
+#include "platform/math/vector.h"
+
+namespace hop::plane {
+
+inline b2Vec2 ToB2(Vector3 v) { return {v.x, v.y}; }
+inline Vector3 ToVector3(b2Vec2 v, float z = 0) { return {v.x, v.y, z}; }
+inline Vector2 ToVector2(b2Vec2 v) { return {v.x, v.y}; }
+
+// The turn about z of a rotation, in radians: the direction its x axis points to in the plane.
+inline float Angle(Quaternion q) {
+    Vector3 r = q * Vector3::right();
+    return std::atan2(r.y, r.x);
+}
+
+inline bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool Same(Quaternion q, const float (&s)[4]) {
+    return q.x == s[0] && q.y == s[1] && q.z == s[2] && q.w == s[3];
+}
+inline void Store(Quaternion q, float (&s)[4]) {
+    s[0] = q.x;
+    s[1] = q.y;
+    s[2] = q.z;
+    s[3] = q.w;
+}
+
+}  // namespace hop::plane

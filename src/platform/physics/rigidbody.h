@@ -1,0 +1,114 @@
+#pragma once
+// Rigidbody: puts its object under the physics simulation. Colliders on the object and on its
+// children attach to it; without a Rigidbody a collider is static (see physics.h for the model).
+//
+// Box2D works in the x/y plane: the body moves in x and y and turns about z. The object's z
+// position and its rotation about x and y are left as they are.
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/math/vector.h"
+
+class b2Body;
+
+namespace hop {
+
+class PhysicsWorld;
+class Collider;
+
+// Flags; combine with |. FreezePositionZ and FreezeRotationX/Y hold trivially in the plane.
+enum class RigidbodyConstraints : int32_t {
+    None = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
+}
+constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
+    return static_cast<RigidbodyConstraints>(~static_cast<int32_t>(a) & 126);
+}
+// True when every flag of `flags` is set in `c`.
+constexpr bool HasConstraints(RigidbodyConstraints c, RigidbodyConstraints flags) {
+    return (c & flags) == flags;
+}
+
+enum class ForceMode {
+    Force,           // mass * distance / time^2, applied over the next step
+    Acceleration,    // distance / time^2, applied over the next step whatever the mass
+    Impulse,         // mass * distance / time, applied at once
+    VelocityChange,  // distance / time, applied at once whatever the mass
+};
+
+class Rigidbody : public Component {
+public:
+    // Settings, read again before every step.
+    float mass = 1.0f;
+    float drag = 0.0f;          // linear damping
+    float angularDrag = 0.05f;  // angular damping
+    float gravityScale = 1.0f;
+    bool useGravity = true;
+    bool isKinematic = false;   // moved only by its transform; pushes dynamic bodies
+
+    // Linear velocity in units per second (z is always 0). Setting it wakes the body.
+    Vector3 velocity() const;
+    void SetVelocity(Vector3 v);
+    // Angular velocity in radians per second; only z is simulated.
+    Vector3 angularVelocity() const;
+    void SetAngularVelocity(Vector3 w);
+
+    RigidbodyConstraints constraints() const { return constraints_; }
+    // Frozen axes lose their velocity at once and keep their position from then on.
+    void SetConstraints(RigidbodyConstraints c);
+
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+
+    // The simulated position (x, y, and the transform's z).
+    Vector3 position() const;
+    bool IsSleeping() const;
+    void WakeUp();
+
+    void Reflect(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // --- used by the physics world ---------------------------------------------------------
+    b2Body* body() const { return body_; }
+
+private:
+    friend class PhysicsWorld;
+    friend class Collider;
+    void ApplySettings();
+    void ApplyMass();
+    void PushPose(bool force);
+    void PinFrozenAxes();
+    void PullPose();
+    void ReattachColliders();
+
+    PhysicsWorld* world_ = nullptr;
+    b2Body* body_ = nullptr;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vector3 velocity_;  // the serialised velocity; the body's own once it exists
+    Vector3 angularVelocity_;
+    // What the body was last given, to notice changes made by code.
+    float appliedMass_ = -1, appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedGravity_ = -1;
+    int appliedKinematic_ = -1;
+    Vector3 syncedPosition_;
+    float syncedRotation_[4] = {0, 0, 0, 0};
+    float syncedAngle_ = 0;
+    float bodyX_ = 0, bodyY_ = 0;  // the body position last pushed or written back
+    float pinnedX_ = 0, pinnedY_ = 0;
+};
+
+}  // namespace hop

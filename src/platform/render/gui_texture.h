@@ -1,0 +1,25 @@
+#pragma once
+// GUITexture: a texture drawn in screen space through the GUI, tinted by `color` (alpha is its
+// opacity), over `pixelInset` in GUI pixels (top-left origin), or over the whole screen when the
+// inset is empty. Drawn at `depth` (lower depths over higher ones).
+#include <memory>
+
+#include "platform/core/behaviour.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+#include "platform/render/texture.h"
+
+namespace hop {
+
+class GUITexture : public Behaviour {
+public:
+    std::shared_ptr<Texture> texture;
+    Color color = Color::white();
+    Rect pixelInset;
+    int depth = 0;
+
+    void OnGUI() override;
+    void Reflect(FieldVisitor& v) override;
+};
+
+}  // namespace hop

@@ -1,0 +1,56 @@
+#pragma once
+// Value tweening: moves, rotates or scales an object to a target over a time.
+//
+//     Tween::RotateTo(ball, {0, 0, 10}, 0.1f, {.ease = TweenEase::Linear, .space = Space::World});
+//     Tween::MoveTo(go, {x, 2, z}, 1.0f, {.space = Space::Local, .loop = LoopType::PingPong});
+//
+// A tween starts from the object's value when it is created and advances on every frame after
+// that one, after the behaviours' Update (TweenSystem). Its last step lands exactly on the
+// target. A new tween of the same kind on an object replaces the running one; tweens of other
+// kinds run alongside. A tween waits while its object is inactive and ends with the object.
+//
+// Space::World tweens the world value, Space::Local (Space::Self) the value relative to the
+// parent. Scale is always the local scale. Rotations go per Euler angle the short way round.
+#include "platform/core/transform.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class GameObject;
+
+enum class TweenEase {
+    Linear,
+    EaseInBack,  // backs off a little before heading for the target
+};
+
+enum class LoopType {
+    None,      // one pass, then the tween ends
+    Loop,      // restart from the start value after each pass, forever
+    PingPong,  // go to the target and back, forever
+};
+
+struct TweenOptions {
+    TweenEase ease = TweenEase::Linear;
+    Space space = Space::World;
+    LoopType loop = LoopType::None;
+};
+
+enum class TweenKind { Move, Rotate, Scale };
+
+class Tween {
+public:
+    static void MoveTo(GameObject* go, Vector3 position, float time, TweenOptions options = {});
+    static void RotateTo(GameObject* go, Vector3 eulerAngles, float time, TweenOptions options = {});
+    static void ScaleTo(GameObject* go, Vector3 scale, float time, TweenOptions options = {});
+
+    // Stops the object's tweens (of one kind, or all), leaving it where it is.
+    static void Stop(GameObject* go);
+    static void Stop(GameObject* go, TweenKind kind);
+    static bool IsRunning(const GameObject* go, TweenKind kind);
+    static int runningCount();
+
+    // The curve: progress in [0, 1] to eased progress (EaseInBack goes below 0 first).
+    static float Evaluate(TweenEase ease, float t);
+};
+
+}  // namespace hop

@@ -1,0 +1,164 @@
+#include "platform/tween/tween_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/math/mathf.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+
+HOP_REGISTER_SYSTEM(TweenSystem)
+
+TweenSystem::TweenSystem() { tweens_.reserve(64); }
+
+TweenSystem* TweenSystem::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<TweenSystem>() : nullptr;
+}
+
+Vector3 TweenSystem::Read(const Running& r, Transform& t) const {
+    const bool local = r.options.space != Space::World;
+    switch (r.kind) {
+        case TweenKind::Move: return local ? t.localPosition() : t.position();
+        case TweenKind::Rotate: return local ? t.localEulerAngles() : t.eulerAngles();
+        case TweenKind::Scale: return t.localScale();
+    }
+    return {};
+}
+
+void TweenSystem::Write(const Running& r, Transform& t, float eased) const {
+    const Vector3 v = Vector3::LerpUnclamped(r.from, r.to, eased);
+    const bool local = r.options.space != Space::World;
+    switch (r.kind) {
+        case TweenKind::Move: local ? t.SetLocalPosition(v) : t.SetPosition(v); break;
+        case TweenKind::Rotate: local ? t.SetLocalEulerAngles(v) : t.SetEulerAngles(v); break;
+        case TweenKind::Scale: t.SetLocalScale(v); break;
+    }
+}
+
+void TweenSystem::Start(GameObject* go, TweenKind kind, Vector3 target, float time, TweenOptions options) {
+    if (!go || go->destroyed()) return;
+    Stop(go, false, kind);
+    Running r{};
+    r.target = go;
+    r.key = go;
+    r.kind = kind;
+    r.options = options;
+    r.from = Read(r, *go->transform());
+    r.to = target;
+    if (kind == TweenKind::Rotate)  // each angle the short way round
+        for (int i = 0; i < 3; ++i) r.to[i] = r.from[i] + Mathf::DeltaAngle(r.from[i], target[i]);
+    r.duration = time;
+    r.elapsed = 0;
+    Engine* e = Engine::Current();
+    r.startFrame = e && e->inFrame() ? Time::frameCount() : -1;
+    r.forward = true;
+    if (!(time > 0)) {  // no time: there at once
+        Write(r, *go->transform(), 1.0f);
+        if (options.loop == LoopType::None) return;
+        r.duration = 0;
+    }
+    tweens_.push_back(r);
+}
+
+void TweenSystem::Stop(const GameObject* go, bool allKinds, TweenKind kind) {
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                                 [&](const Running& r) { return r.key == go && (allKinds || r.kind == kind); }),
+                  tweens_.end());
+}
+
+bool TweenSystem::IsRunning(const GameObject* go, TweenKind kind) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const Running& r) { return r.key == go && r.kind == kind && r.target; });
+}
+
+bool TweenSystem::Advance(Running& r, float dt) {
+    GameObject* go = r.target.get();
+    if (!go) return false;
+    if (r.startFrame == Time::frameCount() || !go->activeInHierarchy()) return true;
+    Transform& t = *go->transform();
+    if (r.duration <= 0) {
+        Write(r, t, 1.0f);
+        return r.options.loop != LoopType::None;
+    }
+    r.elapsed += dt;
+    if (r.elapsed < r.duration) {
+        const float p = r.elapsed / r.duration;
+        Write(r, t, Tween::Evaluate(r.options.ease, r.forward ? p : 1.0f - p));
+        return true;
+    }
+    // End of a pass: land exactly on its end value, then repeat or finish.
+    Write(r, t, r.forward ? 1.0f : 0.0f);
+    switch (r.options.loop) {
+        case LoopType::None: return false;
+        case LoopType::Loop:
+            r.elapsed = std::fmod(r.elapsed - r.duration, r.duration);
+            Write(r, t, 0.0f);  // snap back to the start
+            return true;
+        case LoopType::PingPong:
+            r.elapsed = std::fmod(r.elapsed - r.duration, r.duration);
+            r.forward = !r.forward;
+            return true;
+    }
+    return false;
+}
+
+void TweenSystem::OnUpdate() {
+    const float dt = Time::deltaTime();
+    // Index loop with compaction; tweens finished or orphaned are removed.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        if (!Advance(tweens_[i], dt)) continue;
+        if (keep != i) tweens_[keep] = std::move(tweens_[i]);
+        ++keep;
+    }
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(keep), tweens_.end());
+}
+
+// --- Tween --------------------------------------------------------------------------------------
+
+void Tween::MoveTo(GameObject* go, Vector3 position, float time, TweenOptions options) {
+    if (TweenSystem* s = TweenSystem::Current()) s->Start(go, TweenKind::Move, position, time, options);
+}
+
+void Tween::RotateTo(GameObject* go, Vector3 eulerAngles, float time, TweenOptions options) {
+    if (TweenSystem* s = TweenSystem::Current()) s->Start(go, TweenKind::Rotate, eulerAngles, time, options);
+}
+
+void Tween::ScaleTo(GameObject* go, Vector3 scale, float time, TweenOptions options) {
+    if (TweenSystem* s = TweenSystem::Current()) s->Start(go, TweenKind::Scale, scale, time, options);
+}
+
+void Tween::Stop(GameObject* go) {
+    if (TweenSystem* s = TweenSystem::Current()) s->Stop(go, true, TweenKind::Move);
+}
+
+void Tween::Stop(GameObject* go, TweenKind kind) {
+    if (TweenSystem* s = TweenSystem::Current()) s->Stop(go, false, kind);
+}
+
+bool Tween::IsRunning(const GameObject* go, TweenKind kind) {
+    TweenSystem* s = TweenSystem::Current();
+    return s && s->IsRunning(go, kind);
+}
+
+int Tween::runningCount() {
+    TweenSystem* s = TweenSystem::Current();
+    return s ? s->count() : 0;
+}
+
+float Tween::Evaluate(TweenEase ease, float t) {
+    switch (ease) {
+        case TweenEase::Linear: return t;
+        case TweenEase::EaseInBack: {
+            constexpr float s = 1.70158f;
+            return t * t * ((s + 1.0f) * t - s);
+        }
+    }
+    return t;
+}
+
+}  // namespace hop

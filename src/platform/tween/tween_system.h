@@ -1,0 +1,43 @@
+#pragma once
+// TweenSystem: the engine system that runs the tweens of one Engine (see tween.h).
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/runtime/engine_system.h"
+#include "platform/tween/tween.h"
+
+namespace hop {
+
+class TweenSystem : public EngineSystem {
+public:
+    TweenSystem();
+    static TweenSystem* Current();
+
+    void OnUpdate() override;
+
+    void Start(GameObject* go, TweenKind kind, Vector3 target, float time, TweenOptions options);
+    void Stop(const GameObject* go, bool allKinds, TweenKind kind);
+    bool IsRunning(const GameObject* go, TweenKind kind) const;
+    int count() const { return static_cast<int>(tweens_.size()); }
+
+private:
+    struct Running {
+        Ref<GameObject> target;
+        const GameObject* key;  // identity for replacement, also after the object is gone
+        TweenKind kind;
+        TweenOptions options;
+        Vector3 from, to;
+        float duration;
+        float elapsed;
+        int64_t startFrame;  // advances from the frame after this one
+        bool forward;        // ping-pong direction
+    };
+    Vector3 Read(const Running& r, Transform& t) const;
+    void Write(const Running& r, Transform& t, float eased) const;
+    // Advances one tween; false when it has finished.
+    bool Advance(Running& r, float dt);
+
+    std::vector<Running> tweens_;
+};
+
+}  // namespace hop

@@ -1,0 +1,33 @@
+// The tracker's per-frame update allocates nothing, with every touch record in use.
+#include "common/alloc_counter.h"
+#include "input/touch_fixture.h"
+
+namespace hop::test {
+namespace {
+
+using FrameAllocTest = TouchTest;
+
+TEST_F(FrameAllocTest, EightTouchesDownAllocateNothing) {
+    int raised = 0;
+    for (int i = 0; i < 8; ++i) {
+        ObserverCollider* c = Button("btn", {4.f + 2 * static_cast<float>(i), 5, static_cast<float>(i % 3)});
+        for (ObserverColliderTouchEvent* e : {&c->TouchDown, &c->BeginMove, &c->Moving, &c->TouchUp})
+            *e += ObserverColliderTouchEventHandler::FromCallable([&raised](ObserverTouch&) { ++raised; });
+    }
+    for (int i = 0; i < 40; ++i) Button("extra", {-20.f - static_cast<float>(i), 0, 0});
+    observer->NCMoving += ObserverColliderTouchEventHandler::FromCallable([&raised](ObserverTouch&) { ++raised; });
+    for (int f = 0; f < 8; ++f) Down(f, 4.f + 2 * static_cast<float>(f), 5);
+    engine->RunFrames(3);
+    ASSERT_EQ(observer->GetNextTouch(6), 7);
+
+    AllocCounter count;
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int f = 0; f < 8; f += 2) MoveTo(f, 4.f + 2 * static_cast<float>(f), 5.f + 0.0625f * static_cast<float>(frame % 4));
+        engine->Frame();
+    }
+    EXPECT_EQ(count.allocations(), 0u);
+    EXPECT_GT(raised, 8);
+}
+
+}  // namespace
+}  // namespace hop::test

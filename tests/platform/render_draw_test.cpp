@@ -1,0 +1,211 @@
+// The renderer on the software target: placement, draw modes, mirroring, wrapping, ordering.
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+
+namespace hop::test {
+namespace {
+
+const Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kWhite{1, 1, 1};
+
+TEST_F(RenderTest, QuadLandsWhereTheCameraPutsIt) {
+    Sprite("q", {1, -1, 0}, 4, Mat("Sprites/Default", Quadrants(kRed, kGreen, kBlue, kWhite)));
+    engine->Frame();
+    // The quad spans world x -1..3, y -3..1: 20 px per unit from the centre pixel (100, 100).
+    Vector3 bl = camera->WorldToScreenPoint({-1, -3, 0});
+    Vector3 tr = camera->WorldToScreenPoint({3, 1, 0});
+    EXPECT_FLOAT_EQ(bl.x, 80);
+    EXPECT_FLOAT_EQ(bl.y, 40);
+    EXPECT_FLOAT_EQ(tr.x, 160);
+    EXPECT_FLOAT_EQ(tr.y, 120);
+    EXPECT_TRUE(Near(target->Pixel(82, 42), kRed));     // bottom-left quadrant
+    EXPECT_TRUE(Near(target->Pixel(157, 42), kGreen));  // bottom-right
+    EXPECT_TRUE(Near(target->Pixel(82, 117), kBlue));   // top-left
+    EXPECT_TRUE(Near(target->Pixel(157, 117), kWhite)); // top-right
+    EXPECT_TRUE(Near(target->Pixel(77, 42), Color::black()));
+    EXPECT_TRUE(Near(target->Pixel(82, 123), Color::black()));
+    EXPECT_EQ(system->drawnRenderers(), 1u);
+}
+
+struct ModeCase {
+    const char* shader;
+    Color color;     // "_Color"
+    Color expected;  // over a black background, on the red texture
+};
+
+class DrawModeTest : public RenderTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(DrawModeTest, ModeColoursTheTexture) {
+    const ModeCase& c = GetParam();
+    Sprite("q", {0, 0, 0}, 4, Mat(c.shader, Solid(kRed), c.color));
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0.5f, 0.5f, 0}), c.expected)) << c.shader;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DrawModeTest,
+    ::testing::Values(
+        ModeCase{"Sprites/Default", {1, 1, 1, 1}, {1, 0, 0}},
+        ModeCase{"Sprites/Default", {1, 1, 1, 0.5f}, {0.5f, 0, 0}},
+        // Opaque: the colour's alpha is ignored, its rgb tints.
+        ModeCase{"Unlit/Texture", {0.5f, 1, 1, 0.1f}, {0.5f, 0, 0}},
+        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {0.5f, 1, 1, 1}, {0.5f, 0, 0}},
+        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, 0.25f}, {0.25f, 0, 0}},
+        // Alphas outside 0-1 are clamped.
+        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, 1.5f}, {1, 0, 0}},
+        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, -0.5f}, {0, 0, 0}},
+        // Opacity: the texture's own colours, at the colour's alpha.
+        ModeCase{"2D/UnlitAlpha Opacity", {0, 0, 0, 0.5f}, {0.5f, 0, 0}}));
+
+struct MultiCase {
+    float mainAlpha, subAlpha;
+    Color expected;  // "_MainTex" red under "_SubTex" green
+};
+
+class MultiModeTest : public RenderTest, public ::testing::WithParamInterface<MultiCase> {};
+
+TEST_P(MultiModeTest, SubTextureCoversMainBySubColourAlpha) {
+    const MultiCase& c = GetParam();
+    auto m = Mat("2D/Zbuf/UnlitAlphaMulti", Solid(kRed), {1, 1, 1, c.mainAlpha});
+    m->SetTexture("_SubTex", Solid(kGreen));
+    m->SetColor("_SubColor", {1, 1, 1, c.subAlpha});
+    Sprite("q", {0, 0, 0}, 4, m);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0.5f, 0.5f, 0}), c.expected)) << c.mainAlpha << " " << c.subAlpha;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fades, MultiModeTest,
+                         ::testing::Values(MultiCase{1, 0, {1, 0, 0}}, MultiCase{1, 0.25f, {0.75f, 0.25f, 0}},
+                                           MultiCase{1, 1, {0, 1, 0}},
+                                           // A cross-fade's first frame: 1.5 and -0.5, clamped.
+                                           MultiCase{1.5f, -0.5f, {1, 0, 0}}, MultiCase{-0.5f, 1.5f, {0, 1, 0}}));
+
+TEST_F(RenderTest, MirroredQuadIsMirrored) {
+    MeshRenderer* r = Sprite("q", {0, 0, 0}, 4, Mat("Sprites/Default", Quadrants(kRed, kGreen, kBlue, kWhite)));
+    r->transform()->SetLocalScale({-1, 1, 1});
+    engine->Frame();
+    EXPECT_TRUE(Near(At({-1.5f, -1.5f, 0}), kGreen));
+    EXPECT_TRUE(Near(At({1.5f, -1.5f, 0}), kRed));
+    EXPECT_TRUE(Near(At({-1.5f, 1.5f, 0}), kWhite));
+}
+
+TEST_F(RenderTest, MirroredSpriteMeshWithReversedWindingIsDrawn) {
+    // The layout a sprite quad uses for a mirrored frame: x negated, triangles reversed.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{2, 2, 0}, {2, -2, 0}, {-2, -2, 0}, {-2, 2, 0}};
+    mesh->uv = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    mesh->triangles = {0, 1, 3, 3, 1, 2};
+    MeshRenderer* r = Sprite("q", {0, 0, 0}, 4, Mat("Sprites/Default", Quadrants(kRed, kGreen, kBlue, kWhite)));
+    r->GetComponent<MeshFilter>()->mesh = mesh;
+    engine->Frame();
+    EXPECT_TRUE(Near(At({1.5f, -1.5f, 0}), kRed));  // the image's left edge on the right
+    EXPECT_TRUE(Near(At({-1.5f, -1.5f, 0}), kGreen));
+}
+
+TEST_F(RenderTest, ScrolledTextureWraps) {
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->SetPixel(0, 0, kRed);
+    tex->SetPixel(1, 0, kGreen);
+    tex->filterMode = FilterMode::Point;
+    tex->Apply();
+    MeshRenderer* r = Sprite("q", {0, 0, 0}, 4, Mat("Sprites/Default", tex));
+    struct Case {
+        Vector2 offset;
+        Color left, right;
+    };
+    for (const Case& c : {Case{{0, 0}, kRed, kGreen}, Case{{0.5f, 0}, kGreen, kRed}, Case{{1.5f, 0.3f}, kGreen, kRed},
+                          Case{{-3.5f, 7.0f}, kGreen, kRed}, Case{{2, 0}, kRed, kGreen}}) {
+        r->material()->SetMainTextureOffset(c.offset);
+        engine->Frame();
+        EXPECT_TRUE(Near(At({-1.5f, 0.5f, 0}), c.left)) << c.offset;
+        EXPECT_TRUE(Near(At({1.5f, 0.5f, 0}), c.right)) << c.offset;
+        EXPECT_TRUE(Near(At({-0.5f, -1.5f, 0}), c.left)) << c.offset;
+    }
+}
+
+TEST_F(RenderTest, TiledTextureRepeats) {
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->SetPixel(0, 0, kRed);
+    tex->SetPixel(1, 0, kGreen);
+    tex->filterMode = FilterMode::Point;
+    tex->Apply();
+    auto m = Mat("Sprites/Default", tex);
+    m->SetMainTextureScale({2, 1});  // two copies across the quad
+    Sprite("q", {0, 0, 0}, 4, m);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({-1.75f, 0, 0}), kRed));
+    EXPECT_TRUE(Near(At({-0.25f, 0, 0}), kGreen));
+    EXPECT_TRUE(Near(At({0.25f, 0, 0}), kRed));
+    EXPECT_TRUE(Near(At({1.75f, 0, 0}), kGreen));
+}
+
+TEST_F(RenderTest, FarIsDrawnBeforeNearAndSortingOrderComesFirst) {
+    MeshRenderer* nearQuad = Sprite("near", {0, 0, 0}, 4, Mat("Sprites/Default", Solid(kBlue)));
+    MeshRenderer* farQuad = Sprite("far", {0, 0, 5}, 4, Mat("Sprites/Default", Solid(kRed)));
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kBlue));
+    farQuad->sortingOrder = 1;
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kRed));
+    farQuad->sortingOrder = 0;
+    nearQuad->SetEnabled(false);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kRed));
+    farQuad->gameObject()->SetActive(false);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), Color::black()));
+}
+
+TEST_F(RenderTest, PerspectiveCameraShrinksDistantQuads) {
+    camera->orthographic = false;
+    camera->fieldOfView = 90;  // half height = distance
+    Sprite("q", {0, 0, 10}, 4, Mat("Sprites/Default", Solid(kRed)));
+    engine->Frame();
+    // At distance 20 the view is 40 units high: the 4-unit quad covers 20 of 200 pixels.
+    EXPECT_TRUE(Near(target->Pixel(100, 100), kRed));
+    EXPECT_TRUE(Near(target->Pixel(108, 108), kRed));
+    EXPECT_TRUE(Near(target->Pixel(113, 100), Color::black()));
+}
+
+TEST_F(RenderTest, VertexColoursTintAndMissingPiecesDrawSafely) {
+    MeshRenderer* r = Sprite("q", {0, 0, 0}, 4, nullptr);  // no material: vertex colours
+    auto& mesh = r->GetComponent<MeshFilter>()->mesh;
+    mesh->colors.assign(4, Color{0, 0, 1, 1});
+    // Bad indices and short lists are skipped, not read out of bounds.
+    mesh->triangles.insert(mesh->triangles.end(), {0, 1, 99, -1, 2, 3});
+    mesh->uv.resize(2);
+    Sprite("empty", {3, 3, 0}, 1, Mat("Sprites/Default", Solid(kRed)))->GetComponent<MeshFilter>()->mesh->Clear();
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kBlue));
+}
+
+TEST_F(RenderTest, OwnMaterialCopyLeavesTheSharedOneAlone) {
+    auto shared = Mat("Sprites/Default", Solid(kRed));
+    MeshRenderer* a = Sprite("a", {-2, 0, 0}, 2, shared);
+    MeshRenderer* b = Sprite("b", {2, 0, 0}, 2, shared);
+    Material* own = a->material();
+    EXPECT_NE(own, shared.get());
+    EXPECT_EQ(a->material(), own);  // made once
+    own->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(shared->color(), Color::white());
+    EXPECT_EQ(b->sharedMaterial, shared);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({-2, 0, 0}), {0, 0, 0}));  // red x green
+    EXPECT_TRUE(Near(At({2, 0, 0}), kRed));
+    // A new shared material replaces the copy; the next material() copies that one.
+    a->SetSharedMaterial(shared);
+    EXPECT_NE(a->material(), own);
+}
+
+TEST_F(RenderTest, BoundsAreInWorldSpace) {
+    MeshRenderer* r = Sprite("q", {3, 1, 2}, 2, nullptr);
+    r->transform()->SetLocalScale({2, 1, 1});
+    r->transform()->SetLocalEulerAngles({0, 0, 90});
+    Bounds b = r->bounds();
+    EXPECT_EQ(b.center, Vector3(3, 1, 2));
+    EXPECT_NEAR(b.extents.x, 1, 1e-5);
+    EXPECT_NEAR(b.extents.y, 2, 1e-5);
+}
+
+}  // namespace
+}  // namespace hop::test
