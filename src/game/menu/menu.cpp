@@ -12,7 +12,7 @@
 #include "platform/runtime/application.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/player_prefs.h"
-#include "platform/services/game_services.h"
+#include "platform/services/services.h"
 
 namespace hop {
 
@@ -24,10 +24,10 @@ void Menu::Awake() {
 }
 
 void Menu::SignIn(bool thenShowLeaderboard) {
-    GameServices::localUser().Authenticate([thenShowLeaderboard](bool success, const std::string& error) {
+    Services::gameServices().localUser().Authenticate([thenShowLeaderboard](bool success, const std::string& error) {
         if (success) {
             Debug::Log("Sign-In Successfully");
-            Debug::Log("Local User Details : " + GameServices::localUser().ToString());
+            Debug::Log("Local User Details : " + Services::gameServices().localUser().ToString());
             if (thenShowLeaderboard) ShowLeaderboard();
         } else {
             Debug::Log("Sign-In Failed with error " + error);
@@ -37,8 +37,8 @@ void Menu::SignIn(bool thenShowLeaderboard) {
 
 void Menu::Start() {
     CommonFunctions::showBannerAds();
-    if (CommonFunctions::CheckInternetConnection() && GameServices::IsAvailable() &&
-        !GameServices::localUser().authenticated())
+    IGameServices& services = Services::gameServices();
+    if (CommonFunctions::CheckInternetConnection() && services.IsAvailable() && !services.localUser().authenticated())
         SignIn(false);
     if (!PlayerPrefs::HasKey("world")) PlayerPrefs::SetInt("world", 0);
     if (PlayerPrefs::GetInt("world") > 0)
@@ -114,9 +114,9 @@ void Menu::Release(const std::string& name, bool fromTouch) {
         CommonFunctions::showTurnAds();
     } else if (name == "btnGamecenter" && !fromTouch) {
         if (Application::platform() != RuntimePlatform::Android || !CommonFunctions::CheckInternetConnection() ||
-            !GameServices::IsAvailable())
+            !Services::gameServices().IsAvailable())
             return;
-        if (GameServices::localUser().authenticated())
+        if (Services::gameServices().localUser().authenticated())
             ShowLeaderboard();
         else
             SignIn(true);
@@ -124,11 +124,11 @@ void Menu::Release(const std::string& name, bool fromTouch) {
 }
 
 void Menu::ShowLeaderboard() {
-    GameServices::ShowLeaderboardUI("leaderboard_high_scores", LeaderboardTimeScope::AllTime,
-                                    [](const std::string& error) {
-                                        Debug::Log("Leaderboard view dismissed.");
-                                        Debug::Log("Error= " + error + ".");
-                                    });
+    Services::gameServices().ShowLeaderboardUI("leaderboard_high_scores", LeaderboardTimeScope::AllTime,
+                                               [](const std::string& error) {
+                                                   Debug::Log("Leaderboard view dismissed.");
+                                                   Debug::Log("Error= " + error + ".");
+                                               });
 }
 
 void Menu::Reflect(FieldVisitor& v) {
