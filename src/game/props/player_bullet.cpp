@@ -1,5 +1,6 @@
 #include "game/props/player_bullet.h"
 
+#include "platform/core/game_object.h"
 #include "platform/data/registry.h"
 #include "platform/physics/rigidbody.h"
 

@@ -1,6 +1,7 @@
 #include "game/props/scroller.h"
 
 #include "game/gamescene.h"
+#include "platform/core/game_object.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/render/renderer.h"
