@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/run.h"
 #include "platform/render/offscreen.h"
@@ -11,6 +13,7 @@ namespace hop {
 // Runs frames on the real clock until the window closes (or --frames are done); with
 // --screenshot the last frame drawn is written to the file.
 int RunWindowed(Engine& engine, const RunConfig& cfg) {
+    constexpr std::chrono::microseconds kFrame{16667};
     Window window(engine);
     if (!window.ok()) {
         std::fprintf(stderr, "hopball: cannot open the window (see above); try --headless\n");
@@ -19,6 +22,7 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
     RealtimeClock clock;
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+        const auto frameStart = std::chrono::steady_clock::now();
         window.PumpEvents();
         if (Application::quitRequested()) break;
         engine.Frame(clock.Tick());
@@ -26,6 +30,11 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
         const bool last = cfg.frames != 0 && frames == cfg.frames;
         if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot)) return 1;
         window.Present();
+        // Without vsync, pace the loop at about 60 frames a second instead of spinning.
+        if (!window.vsync()) {
+            const auto spent = std::chrono::steady_clock::now() - frameStart;
+            if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
+        }
     }
     return 0;
 }

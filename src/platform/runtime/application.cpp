@@ -37,6 +37,7 @@ void SpawnDetached(const std::string& url) {
 
 NetworkReachability Application::internetReachability() {
     if (offline_) return NetworkReachability::NotReachable;
+    if (reachabilityOverride_) return *reachabilityOverride_;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;

@@ -1,6 +1,7 @@
 #pragma once
 // What the game knows of the program and the machine it runs on.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ public:
     // loopback has an address. SetOffline(true) forces NotReachable.
     static NetworkReachability internetReachability();
     static void SetOffline(bool offline) { offline_ = offline; }
+    // Fixes the reported reachability (tests, emulated phones); nullopt reads the machine again.
+    // SetOffline(true) still wins.
+    static void SetReachabilityOverride(std::optional<NetworkReachability> r) { reachabilityOverride_ = r; }
 
     // Opens an address with the desktop's handler (xdg-open), passing it as one argument without
     // a shell. Only addresses of the form scheme:rest, without spaces or control characters, are
@@ -46,6 +50,7 @@ public:
 private:
     static inline RuntimePlatform platform_ = RuntimePlatform::Desktop;
     static inline bool offline_ = false;
+    static inline std::optional<NetworkReachability> reachabilityOverride_;
     static inline bool quitRequested_ = false;
     static inline bool editor_ = false;
     static inline bool focused_ = true;

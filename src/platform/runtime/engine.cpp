@@ -33,6 +33,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Random::InitState(options_.seed);
     Application::SetPlatform(options_.platform);
     Application::SetOffline(options_.offline);
+    Application::SetReachabilityOverride(std::nullopt);
     Application::SetIsEditor(options_.editor);
     Application::SetFocused(true);
     Application::ClearQuit();

@@ -7,8 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
+#include "platform/data/atomic_file.h"
 #include "platform/runtime/debug.h"
 
 namespace hop {
@@ -90,19 +90,7 @@ void PlayerPrefs::Write() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : values_) j[k] = v;
     const std::string path = FilePath();
-    const std::string tmp = path + ".tmp-" + std::to_string(getpid());
-    std::string text = j.dump(2) + "\n";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fflush(f) == 0 && ok;
-    if (f) {
-        ok = fsync(fileno(f)) == 0 && ok;
-        ok = std::fclose(f) == 0 && ok;
-    }
-    std::error_code ec;
-    if (ok) fs::rename(tmp, path, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
+    if (!WriteFileAtomic(path, j.dump(2) + "\n")) {
         Debug::LogError("could not write preferences file " + path);
     }
 }
