@@ -128,6 +128,7 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
         {R"({ "names": ["b"], "objects": [ { "name": "A", "layer": 40 } ] })", "$.objects[0].layer: expected an integer from 0 to 31"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/none" } ] })", "missing prefab \"prefabs/none\""},
         {R"({ "objects": [] })", "$.names"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e400, 0, 0] } ] })", "not valid JSON"},
     };
     for (const Case& c : cases) {
         try {

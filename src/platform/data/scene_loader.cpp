@@ -310,7 +310,7 @@ private:
 json Parse(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse_error, or out_of_range for a number like 1e400
         throw LoadError(file + ": not valid JSON: " + e.what());
     }
 }
