@@ -129,6 +129,10 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/none" } ] })", "missing prefab \"prefabs/none\""},
         {R"({ "objects": [] })", "$.names"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e400, 0, 0] } ] })", "not valid JSON"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e39, 0, 0] } ] })",
+         "$.objects[0].position[0]: expected a number within the range of a float"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "count": 5000000000 } ] } ] })",
+         "$.objects[0].components[0].count: expected a 32-bit integer"},
     };
     for (const Case& c : cases) {
         try {

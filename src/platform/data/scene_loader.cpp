@@ -1,5 +1,7 @@
 #include "platform/data/scene_loader.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -130,7 +132,17 @@ public:
     }
     float Number(const json& j, const std::string& path) const {
         if (!j.is_number()) Fail(path, "expected a number, got " + TypeOf(j));
-        return j.get<float>();
+        const float f = j.get<float>();
+        if (!std::isfinite(f)) Fail(path, "expected a number within the range of a float, got " + j.dump());
+        return f;
+    }
+    int32_t Int32(const json& j, const std::string& path, const char* expected) const {
+        if (!j.is_number_integer()) Fail(path, std::string("expected ") + expected + ", got " + TypeOf(j));
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                              : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+        if (!fits) Fail(path, "expected a 32-bit integer, got " + j.dump());
+        return static_cast<int32_t>(j.get<int64_t>());
     }
     Vector3 Vec3(const json& j, const std::string& path) const {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3))
@@ -174,12 +186,10 @@ public:
                 *static_cast<bool*>(field) = j.get<bool>();
                 return;
             case FieldKind::Int:
-                if (!j.is_number_integer()) Fail(path, "expected an integer, got " + TypeOf(j));
-                *static_cast<int32_t*>(field) = j.get<int32_t>();
+                *static_cast<int32_t*>(field) = Int32(j, path, "an integer");
                 return;
             case FieldKind::Enum:
-                if (!j.is_number_integer()) Fail(path, "expected an integer (enum value), got " + TypeOf(j));
-                ops.setInt(field, j.get<int>());
+                ops.setInt(field, Int32(j, path, "an integer (enum value)"));
                 return;
             case FieldKind::Float:
                 *static_cast<float*>(field) = Number(j, path);
