@@ -110,6 +110,9 @@ TEST_F(SceneDataTest, LoadsByAliasWithFieldsAndReferencesBeforeAwake) {
 }
 
 TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
+    assets.Write("prefabs/loop.json", R"({ "name": "L", "children": [ { "prefab": "prefabs/loop" } ] })");
+    assets.Write("prefabs/self.json",
+                 R"({ "name": "S", "components": [ { "type": "Holder", "target": { "prefab": "prefabs/self" } } ] })");
     struct Case {
         const char* text;
         const char* expect;
@@ -133,6 +136,8 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
          "$.objects[0].position[0]: expected a number within the range of a float"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "count": 5000000000 } ] } ] })",
          "$.objects[0].components[0].count: expected a 32-bit integer"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/loop" } ] })", "prefab \"prefabs/loop\" includes itself"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })", "prefab \"prefabs/self\" includes itself"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,5 +1,6 @@
 #include "platform/data/scene_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -170,6 +171,15 @@ public:
     }
 
     std::shared_ptr<Prefab> LoadPrefab(const std::string& name, const std::string& path) {
+        // A prefab is cached only once it is loaded, so one that includes itself (directly or
+        // through others) would be read again and again: the names being read are kept here.
+        static std::vector<std::string> reading;
+        if (std::find(reading.begin(), reading.end(), name) != reading.end())
+            Fail(path, "prefab \"" + name + "\" includes itself");
+        reading.push_back(name);
+        struct Pop {
+            ~Pop() { reading.pop_back(); }
+        } pop;
         try {
             return Assets::Load<Prefab>(name);
         } catch (const AssetError& e) {
