@@ -113,6 +113,10 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
     assets.Write("prefabs/loop.json", R"({ "name": "L", "children": [ { "prefab": "prefabs/loop" } ] })");
     assets.Write("prefabs/self.json",
                  R"({ "name": "S", "components": [ { "type": "Holder", "target": { "prefab": "prefabs/self" } } ] })");
+    std::string deep = R"({ "names": ["b"], "objects": [ )";
+    for (int i = 0; i < 20000; ++i) deep += R"({ "name": "n", "children": [ )";
+    for (int i = 0; i < 20000; ++i) deep += "] }";
+    deep += "] }";
     struct Case {
         const char* text;
         const char* expect;
@@ -138,6 +142,7 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
          "$.objects[0].components[0].count: expected a 32-bit integer"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/loop" } ] })", "prefab \"prefabs/loop\" includes itself"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })", "prefab \"prefabs/self\" includes itself"},
+        {deep.c_str(), "objects nested deeper than 100 levels"},
     };
     for (const Case& c : cases) {
         try {

@@ -51,8 +51,12 @@ public:
         return *it;
     }
 
-    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path) {
+    // Objects are built recursively; a deeper file would run the stack out.
+    static constexpr int kMaxDepth = 100;
+
+    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path, int depth = 1) {
         if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
+        if (depth > kMaxDepth) Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         static const std::set<std::string> allowed = {"name", "tag", "layer", "active", "position", "rotation",
                                                       "scale", "components", "children", "prefab"};
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -105,7 +109,7 @@ public:
         if (auto ch = j.find("children"); ch != j.end()) {
             if (!ch->is_array()) Fail(path + ".children", "expected an array, got " + TypeOf(*ch));
             for (std::size_t i = 0; i < ch->size(); ++i)
-                BuildObject((*ch)[i], tr, path + ".children[" + std::to_string(i) + "]");
+                BuildObject((*ch)[i], tr, path + ".children[" + std::to_string(i) + "]", depth + 1);
         }
         return go;
     }
