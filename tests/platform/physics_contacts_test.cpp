@@ -197,6 +197,37 @@ TEST_F(PhysicsContactsTest, SolidHitDestroyingItselfAndTheOtherIsSafe) {
     EXPECT_EQ((first ? first->enters : 0) + (second ? second->enters : 0), 1);
 }
 
+// Destroys a collider of the contact, its own or the other's, at once from inside the callback.
+class ColliderDestroyer : public Behaviour {
+public:
+    bool own = true;
+    int calls = 0;
+    void OnCollisionEnter(const Collision& c) override { Hit(*c.collider); }
+    void OnTriggerEnter(Collider& other) override { Hit(other); }
+
+private:
+    void Hit(Collider& other) {
+        ++calls;
+        DestroyImmediate(own ? static_cast<Component*>(GetComponent<Collider>()) : &other);
+    }
+};
+
+TEST_F(PhysicsContactsTest, DestroyingAColliderOfTheContactInsideItsCallbackIsSafe) {
+    for (bool trigger : {false, true})
+        for (bool own : {true, false})
+            for (bool onBall : {true, false}) {
+                GameObject* ball = Ball({0, 1, 0}, {0, -10, 0});
+                GameObject* box = Box("Box", {0, 0, 0}, {10, 1, 1}, trigger);
+                auto* d = (onBall ? ball : box)->AddComponent<ColliderDestroyer>();
+                d->own = own;
+                engine->RunFrames(20);
+                EXPECT_EQ(d->calls, 1) << trigger << own << onBall;
+                EXPECT_EQ(!ball->GetComponent<Collider>() + !box->GetComponent<Collider>(), 1);
+                DestroyImmediate(ball);
+                DestroyImmediate(box);
+            }
+}
+
 TEST_F(PhysicsContactsTest, ADeactivatedOrDestroyedColliderSendsItsExits) {
     struct Case {
         const char* what;

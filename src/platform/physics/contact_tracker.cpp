@@ -153,7 +153,8 @@ void ContactTracker::Run(Event& e) {
     e.state = State::Running;
     running_.push_back(&e);
     Send(e, *e.a, *e.b, false);
-    Send(e, *e.b, *e.a, true);
+    // A callback that destroyed a collider of the event (which frees it) has ended the event.
+    if (e.state == State::Running) Send(e, *e.b, *e.a, true);
     running_.erase(std::find(running_.begin(), running_.end(), &e));
     e.state = State::Done;
 }
@@ -161,9 +162,9 @@ void ContactTracker::Run(Event& e) {
 void ContactTracker::Send(Event& e, Collider& self, Collider& other, bool selfIsB) {
     GameObject* go = self.gameObject();
     SendToObject(e, *go, self, other, selfIsB);
+    if (e.state != State::Running) return;  // `self` or `other` may be gone
     Rigidbody* rb = self.attachedRigidbody();
-    if (rb && rb->gameObject() != go && e.state == State::Running)
-        SendToObject(e, *rb->gameObject(), self, other, selfIsB);
+    if (rb && rb->gameObject() != go) SendToObject(e, *rb->gameObject(), self, other, selfIsB);
 }
 
 void ContactTracker::SendToObject(Event& e, GameObject& go, Collider& self, Collider& other,
