@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/run.h"
+#include "app/bot.h"
 #include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
@@ -17,10 +18,12 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
         return 1;
     }
     RealtimeClock clock;
+    Bot bot;
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
         window.PumpEvents();
         if (Application::quitRequested()) break;
+        if (cfg.bot) bot.BeforeFrame();
         engine.Frame(clock.Tick());
         ++frames;
         const bool last = cfg.frames != 0 && frames == cfg.frames;
