@@ -1,6 +1,6 @@
 #include "app/run.h"
 
-#include "app/bot.h"
+#include "game/bot.h"
 
 #include <chrono>
 #include <memory>

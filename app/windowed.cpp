@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "app/run.h"
-#include "app/bot.h"
+#include "game/bot.h"
 #include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The built-in bot: plays the game as a player would, by looking at the scene (where the ball and
-// the next score gate are, what blocks the gate) and tapping through the platform input. It never
-// calls game code. A tap lasts one frame: the finger goes down before one frame and up before the
+// The built-in bot: plays the game as a player would, by looking at the scene (where the ball is,
+// what blocks the way ahead, which buttons are up) and tapping through the platform input. It uses
+// only the engine's scene look-ups and input, never the game's components, so the game sees its
+// taps exactly as a finger's. `hopball --bot` and the scenario tests use it. A tap lasts one frame: the finger goes down before one frame and up before the
 // next.
 #include "platform/math/vector.h"
 

@@ -1,4 +1,4 @@
-#include "app/bot.h"
+#include "game/bot.h"
 
 #include <algorithm>
 #include <cmath>
