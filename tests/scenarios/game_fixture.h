@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "game/ad_controller.h"
 #include "game/ball_script.h"
 #include "game/bot.h"
 #include "game/common_functions.h"
