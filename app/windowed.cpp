@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/run.h"
 #include "game/bot.h"
@@ -12,6 +14,7 @@ namespace hop {
 // Runs frames on the real clock until the window closes (or --frames are done); with
 // --screenshot the last frame drawn is written to the file.
 int RunWindowed(Engine& engine, const RunConfig& cfg) {
+    constexpr std::chrono::microseconds kFrame{16667};
     Window window(engine);
     if (!window.ok()) {
         std::fprintf(stderr, "hopball: cannot open the window (see above); try --headless\n");
@@ -21,6 +24,7 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
     Bot bot;
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+        const auto frameStart = std::chrono::steady_clock::now();
         window.PumpEvents();
         if (Application::quitRequested()) break;
         if (cfg.bot) bot.BeforeFrame();
@@ -29,6 +33,11 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
         const bool last = cfg.frames != 0 && frames == cfg.frames;
         if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot)) return 1;
         window.Present();
+        // Without vsync, pace the loop at about 60 frames a second instead of spinning.
+        if (!window.vsync()) {
+            const auto spent = std::chrono::steady_clock::now() - frameStart;
+            if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
+        }
     }
     return 0;
 }

@@ -1,10 +1,12 @@
 // Cost of the touch tracker's per-frame update: 8 touches down (half of them moving each frame)
-// over 50 registered colliders, against the same scene with no touches.
+// over 50 registered colliders, with the registry test alone and with the physics ray as well,
+// against the same scene with no touches.
 #include <benchmark/benchmark.h>
 
 #include "input/drag_observer.h"
 #include "input/observer_collider.h"
 #include "platform/core/scene_manager.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/runtime/debug.h"
@@ -17,7 +19,7 @@ struct TouchScene {
     hop::DragObserver* observer = nullptr;
     int raised = 0;
 
-    explicit TouchScene(int colliders) {
+    TouchScene(int colliders, bool physics) {
         hop::Debug::SetQuiet(true);
         hop::Screen::SetSize(540, 960);
         hop::Scene& scene = engine.CreateScene("bench");
@@ -28,6 +30,7 @@ struct TouchScene {
         go->SetActive(false);
         observer = go->AddComponent<hop::DragObserver>();
         observer->Cam = cam;
+        observer->UsePhysics = physics;
         go->SetActive(true);
         // A 10 x 5 grid of buttons over the view, at varied depths.
         for (int i = 0; i < colliders; ++i) {
@@ -37,6 +40,7 @@ struct TouchScene {
                                          static_cast<float>(i % 7) * 0.1f});
             auto* c = b->AddComponent<hop::ObserverCollider>();
             c->ColliderSize = {0.5f, 1.5f, 0};
+            if (physics) b->AddComponent<hop::BoxCollider>()->size = {0.5f, 1.5f, 1};
             c->TouchDown += hop::ObserverColliderTouchEventHandler(this, &TouchScene::Count);
             c->Moving += hop::ObserverColliderTouchEventHandler(this, &TouchScene::Count);
         }
@@ -50,7 +54,7 @@ struct TouchScene {
 };
 
 void BM_TrackerFrame8Touches50Colliders(benchmark::State& state) {
-    TouchScene s(50);
+    TouchScene s(50, state.range(0) != 0);
     for (int f = 0; f < 8; ++f) s.engine.input().FingerDown(f, s.FingerPos(f, 0));
     s.engine.Frame();
     int frame = 0;
@@ -62,10 +66,10 @@ void BM_TrackerFrame8Touches50Colliders(benchmark::State& state) {
     benchmark::DoNotOptimize(s.raised);
     state.SetItemsProcessed(state.iterations() * 8);
 }
-BENCHMARK(BM_TrackerFrame8Touches50Colliders);
+BENCHMARK(BM_TrackerFrame8Touches50Colliders)->ArgName("physics")->Arg(0)->Arg(1);
 
 void BM_TrackerFrameNoTouches50Colliders(benchmark::State& state) {
-    TouchScene s(50);
+    TouchScene s(50, false);
     for (auto _ : state) s.engine.Frame();
 }
 BENCHMARK(BM_TrackerFrameNoTouches50Colliders);

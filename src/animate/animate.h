@@ -41,7 +41,8 @@ class Camera;
 class AudioSource;
 class Animation2D;
 
-// Keyframes and commands (see their headers).
+// Keyframes and commands (see their headers). The sprite, material, camera and audio kinds are
+// defined with those subsystems; CameraSettingsFlags is defined as `enum class : int32_t`.
 class MoveToKeyFrame;
 class RotateToKeyFrame;
 class ScaleToKeyFrame;

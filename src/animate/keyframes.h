@@ -6,3 +6,6 @@
 #include "animate/group_keyframes.h"
 #include "animate/transform_keyframes.h"
 #include "animate/tween_keyframes.h"
+#include "animate/camera_audio_keyframes.h"
+#include "animate/material_keyframes.h"
+#include "animate/sprite_keyframes.h"

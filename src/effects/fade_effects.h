@@ -23,7 +23,7 @@ public:
     float Alpha = 0;
     // +1 towards opaque, -1 towards transparent.
     float FadeDir = 0;
-    // Opacity change per second.
+    // Opacity change per second (1 unless the scene sets it).
     float FadeSpeed = 1;
     // The image stretched over the screen; a 1x1 opaque white texture is made when none is set.
     std::shared_ptr<Texture2D> FadeOutTexture;

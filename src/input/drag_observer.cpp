@@ -6,6 +6,8 @@
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/debug.h"
@@ -119,13 +121,54 @@ bool DragObserver::ScreenToWorld(Vector3& position) {
     return true;
 }
 
+int32_t DragObserver::RaycastHitComparer::Compare(const RaycastHit& x, const RaycastHit& y) const {
+    const float a = x.point.z, b = y.point.z;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+ObserverCollider* DragObserver::PhysicsCandidate(const Camera& cam, Vector3 screenPos, int32_t mask) {
+    const Ray ray = cam.ScreenPointToRay(screenPos);
+    RaycastHit* hits = hitBuffer.data();
+    int n = Physics::RaycastNonAlloc(ray, hits, kHitBuffer, RayDepth, mask);
+    if (n >= kHitBuffer) {
+        overflowHits = Physics::RaycastAll(ray, RayDepth, mask);
+        hits = overflowHits.data();
+        n = static_cast<int>(overflowHits.size());
+    }
+    InsertionSort(hits, static_cast<std::size_t>(n), [this](const RaycastHit& a, const RaycastHit& b) {
+        return raycastHitComparer.Compare(a, b) < 0;
+    });
+    // From the greatest hit-point z down.
+    for (int i = n - 1; i >= 0; --i) {
+        const Collider* c = hits[i].collider.get();
+        if (!c || !c->gameObject()) continue;
+        ObserverCollider* oc = c->gameObject()->GetComponent<ObserverCollider>();
+        if (oc && oc->HitTest(hits[i])) {
+            lastHit = hits[i];
+            return oc;
+        }
+    }
+    return nullptr;
+}
+
 ObserverCollider* DragObserver::DefaultHitTest(Vector3& position) {
     const int32_t mask = LayerMask;
-    if (!ScreenToWorld(position)) return nullptr;
+    Camera* cam = Cam.get();
+    if (!cam) {
+        ScreenToWorld(position);  // reports the missing camera
+        return nullptr;
+    }
+    ObserverCollider* physics = UsePhysics ? PhysicsCandidate(*cam, position, mask) : nullptr;
+    ScreenToWorld(position);
     ObserverCollider* registry = UseObserverColliders ? RegistryCandidate(position, mask) : nullptr;
-    if (!registry) return nullptr;
-    physicsHit = false;
-    return registry;
+    if (physics && registry) {
+        // The nearer (smaller z) wins; a tie goes to the registry.
+        physicsHit = lastHit.point.z < registry->Trans()->position().z;
+        return physicsHit ? physics : registry;
+    }
+    if (!physics && !registry) return nullptr;  // physicsHit keeps its value
+    physicsHit = physics != nullptr;
+    return physics ? physics : registry;
 }
 
 // --- per-frame update ------------------------------------------------------------------------
@@ -157,7 +200,7 @@ void DragObserver::UpdateTouches() {
                     const int32_t j = FindObserverTouch(collider);
                     if (j >= 0 && !Touches[static_cast<std::size_t>(j)].AllowManyTouches) collider = nullptr;
                 }
-                Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider, physicsHit);
+                Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider, lastHit, physicsHit);
                 break;
             }
             case TouchPhase::Moved: {
@@ -178,7 +221,7 @@ void DragObserver::UpdateMouse() {
         pos.z = 0;
         ObserverCollider* collider = ActiveHitTest().HitTest(pos);
         mouseButton = down0 ? 0 : 1;
-        mouseTouch->BeginTouch(virtualMouseTouch, -1, pos, collider, physicsHit);
+        mouseTouch->BeginTouch(virtualMouseTouch, -1, pos, collider, lastHit, physicsHit);
     } else if (Input::GetMouseButtonUp(0) || Input::GetMouseButtonUp(1)) {
         Vector3 pos = Input::mousePosition();
         pos.z = 0;

@@ -35,6 +35,11 @@ public:
     public:
         int32_t Compare(const ObserverCollider& x, const ObserverCollider& y) const;
     };
+    // Orders ray hits by the z of their point, smallest first.
+    class RaycastHitComparer {
+    public:
+        int32_t Compare(const RaycastHit& x, const RaycastHit& y) const;
+    };
 
     // Declared tuning values; nothing reads them.
     static inline float DefaultDoubleClickDuration = 0;
@@ -80,8 +85,11 @@ public:
     void AddClient(ObserverCollider* collider);
     void RemoveClient(ObserverCollider* collider);
 
-    // The built-in hit test: rewrites `position` from screen to world space (through Cam) and
-    // returns the registered collider under it with the smallest z.
+    // The built-in hit test. With UsePhysics, the physics candidate is the collider of the ray
+    // hit with the greatest z that carries an acceptable ObserverCollider; with
+    // UseObserverColliders, the registry candidate is the registered collider under the point
+    // with the smallest z. The smaller z wins, a tie goes to the registry. `position` is
+    // rewritten from screen to world space (through Cam) in every case.
     ObserverCollider* DefaultHitTest(Vector3& position);
     ObserverCollider* HitTest(Vector3& position) override { return DefaultHitTest(position); }
 
@@ -111,6 +119,7 @@ private:
     // Converts a screen point to world space with Cam; false (reported once) without a camera.
     bool ScreenToWorld(Vector3& position);
     ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask);
+    ObserverCollider* PhysicsCandidate(const Camera& cam, Vector3 screenPos, int32_t mask);
 
     int32_t FindAvailableTouch() const;
     int32_t FindObserverTouch(int32_t fingerId) const;
@@ -122,7 +131,14 @@ private:
 
     std::vector<Ref<ObserverCollider>> observerClients;
     DragObserverClientComparer comparer;
+    RaycastHitComparer raycastHitComparer;
+    // The latest physics hit the hit test accepted, and whether its latest result came from it.
+    RaycastHit lastHit;
     bool physicsHit = false;
+    // Ray hits of one test; a ray that hits more falls back to an allocating query.
+    static constexpr int kHitBuffer = 32;
+    std::array<RaycastHit, kHitBuffer> hitBuffer;
+    std::vector<RaycastHit> overflowHits;
     Touch virtualMouseTouch{};
     int32_t mouseButton = -1;
     ObserverTouch* mouseTouch = nullptr;

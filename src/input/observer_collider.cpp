@@ -74,6 +74,8 @@ Bounds ObserverCollider::RecalculateBounds() {
     return bounds;
 }
 
+bool ObserverCollider::HitTest(const RaycastHit& /*hit*/) const { return isActiveAndEnabled(); }
+
 bool ObserverCollider::HitTest(Vector3 position) {
     if (!isActiveAndEnabled()) return false;
     const Bounds b = RecalculateBounds();

@@ -67,6 +67,8 @@ public:
     // Rectangle test of a world point, left and bottom edges inside, right and top outside;
     // false while the component is disabled or its object inactive.
     bool HitTest(Vector3 position);
+    // Acceptance of a physics ray hit: true while the component is enabled and its object active.
+    bool HitTest(const RaycastHit& hit) const;
 
     void Awake() override;
     void Start() override;

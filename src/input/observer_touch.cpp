@@ -26,7 +26,7 @@ void ObserverTouch::Raise(ObserverColliderTouchEvent ObserverCollider::*own,
 }
 
 void ObserverTouch::BeginTouch(const Touch& sample, int32_t systemTouchId, Vector3 startPos,
-                               ObserverCollider* collider, bool isPhysics) {
+                               ObserverCollider* collider, const RaycastHit& hit, bool isPhysics) {
     AllowManyTouches = false;
     Running = true;
     FingerId = sample.fingerId;
@@ -35,6 +35,7 @@ void ObserverTouch::BeginTouch(const Touch& sample, int32_t systemTouchId, Vecto
     StartPos = LastPos = startPos;
     TouchCollider = collider;
     CurrentState = FingerState::FingerDown;
+    Hit = hit;
     MultiTouch = false;
     SendMessagesWhileMultiTouch = true;
 

@@ -13,6 +13,7 @@
 #include "platform/core/ref.h"
 #include "platform/input/input.h"
 #include "platform/math/vector.h"
+#include "platform/physics/raycast_hit.h"
 
 namespace hop {
 
@@ -50,6 +51,9 @@ public:
     bool SendMessagesWhileMultiTouch = false;
     bool AllowManyTouches = false;
     Ref<DragObserver> Observer;
+    // The ray hit that selected the collider; meaningful when IsPhysics and TouchCollider are set.
+    RaycastHit Hit;
+    // The collider came from the physics ray rather than the registry test.
     bool IsPhysics = false;
     Ref<GameObject> UserData;  // free for callers; never read here
 
@@ -58,7 +62,7 @@ public:
 
     // `sample` is the platform's touch; only its finger id is used.
     void BeginTouch(const Touch& sample, int32_t systemTouchId, Vector3 startPos,
-                    ObserverCollider* collider, bool isPhysics);
+                    ObserverCollider* collider, const RaycastHit& hit, bool isPhysics);
     void MoveTouch(int32_t systemTouchId, Vector3 pos);
     void EndTouch(int32_t systemTouchId, Vector3 pos);
 

@@ -1,6 +1,7 @@
 // The tracker's per-frame update allocates nothing, with every touch record in use.
 #include "common/alloc_counter.h"
 #include "input/touch_fixture.h"
+#include "platform/physics/collider.h"
 
 namespace hop::test {
 namespace {
@@ -11,6 +12,7 @@ TEST_F(FrameAllocTest, EightTouchesDownAllocateNothing) {
     int raised = 0;
     for (int i = 0; i < 8; ++i) {
         ObserverCollider* c = Button("btn", {4.f + 2 * static_cast<float>(i), 5, static_cast<float>(i % 3)});
+        c->gameObject()->AddComponent<BoxCollider>();  // also found by the physics ray
         for (ObserverColliderTouchEvent* e : {&c->TouchDown, &c->BeginMove, &c->Moving, &c->TouchUp})
             *e += ObserverColliderTouchEventHandler::FromCallable([&raised](ObserverTouch&) { ++raised; });
     }
@@ -20,12 +22,17 @@ TEST_F(FrameAllocTest, EightTouchesDownAllocateNothing) {
     engine->RunFrames(3);
     ASSERT_EQ(observer->GetNextTouch(6), 7);
 
-    AllocCounter count;
-    for (int frame = 0; frame < 10; ++frame) {
-        for (int f = 0; f < 8; f += 2) MoveTo(f, 4.f + 2 * static_cast<float>(f), 5.f + 0.0625f * static_cast<float>(frame % 4));
+    for (bool physics : {false, true}) {
+        observer->UsePhysics = physics;
         engine->Frame();
+        AllocCounter count;
+        for (int frame = 0; frame < 10; ++frame) {
+            for (int f = 0; f < 8; f += 2)
+                MoveTo(f, 4.f + 2 * static_cast<float>(f), 5.f + 0.0625f * static_cast<float>(frame % 4));
+            engine->Frame();
+        }
+        EXPECT_EQ(count.allocations(), 0u) << (physics ? "with" : "without") << " the physics ray";
     }
-    EXPECT_EQ(count.allocations(), 0u);
     EXPECT_GT(raised, 8);
 }
 

@@ -209,3 +209,29 @@ TEST_F(RenderTest, BoundsAreInWorldSpace) {
 
 }  // namespace
 }  // namespace hop::test
+
+namespace hop::test {
+namespace {
+
+TEST_F(RenderTest, OverlayCameraDrawsItsLayerWithoutClearing) {
+    Sprite("world", {0, 0, 0}, 20, Mat("Sprites/Default", Solid({1, 0, 0})));
+    MeshRenderer* ui = Sprite("ui", {100, 0, 0}, 2, Mat("Sprites/Default", Solid({0, 0, 1})));
+    ui->gameObject()->layer = 5;
+    camera->cullingMask = ~(1 << 5);
+    GameObject* go = Make("UI Camera");
+    go->transform()->SetPosition({100, 0, -10});
+    auto* overlay = go->AddComponent<Camera>();
+    overlay->depth = 1;
+    overlay->cullingMask = 1 << 5;
+    overlay->clearFlags = CameraClearFlags::Depth;
+    engine->Frame();
+    EXPECT_TRUE(Near(target->Pixel(100, 100), {0, 0, 1}));
+    EXPECT_TRUE(Near(target->Pixel(10, 10), {1, 0, 0}));
+    overlay->clearFlags = CameraClearFlags::SolidColor;
+    overlay->backgroundColor = {0, 1, 0, 1};
+    engine->Frame();
+    EXPECT_TRUE(Near(target->Pixel(10, 10), {0, 1, 0}));
+}
+
+}  // namespace
+}  // namespace hop::test

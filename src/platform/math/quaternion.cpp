@@ -23,9 +23,10 @@ Quaternion Quaternion::Normalize(Quaternion q) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-    float d = std::fabs(Dot(a, b));
-    if (d > 1.0f - 1e-6f) return 0.0f;
-    return 2.0f * std::acos(std::fmin(d, 1.0f)) * Mathf::Rad2Deg;
+    // From the relative rotation's vector and scalar parts: exact for small angles too.
+    Quaternion d = Normalize(Inverse(Normalize(a)) * Normalize(b));
+    float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(s, std::fabs(d.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {

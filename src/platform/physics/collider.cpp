@@ -49,6 +49,8 @@ void Collider::Reflect(FieldVisitor& v) {
 void Collider::OnEnable() {
     world_ = PhysicsWorld::Current();
     if (!world_) return;
+    static uint64_t nextSerial = 0;
+    if (serial_ == 0) serial_ = ++nextSerial;
     world_->Add(this);
     Build();
 }
@@ -93,7 +95,8 @@ void Collider::Build() {
     b2Transform offset;
     // Static colliders get a body of their own. So do triggers that do not ride a dynamic body:
     // a sensor-only dynamic body without gravity, which Box2D pairs with static and kinematic
-    // bodies (it never pairs two non-dynamic bodies).
+    // bodies (it never pairs two non-dynamic bodies). Sensor contacts do not wake it; it is woken
+    // whenever its transform moves.
     if (!rb || (isTrigger && rb->isKinematic)) {
         b2BodyDef def;
         def.position = plane::ToB2(pos);
@@ -102,7 +105,6 @@ void Collider::Build() {
             def.type = b2_dynamicBody;
             def.gravityScale = 0;
             def.fixedRotation = true;
-            def.allowSleep = false;
         }
         ownBody_ = world_->world().CreateBody(&def);
         body = ownBody_;
@@ -151,6 +153,8 @@ void Collider::Sync() {
     syncedPosition_ = p;
     plane::Store(q, syncedRotation_);
     ownBody_->SetTransform(plane::ToB2(p), plane::Angle(q));
+    // A trigger carrier sleeps while it stays put, but must be awake to find static colliders.
+    ownBody_->SetAwake(true);
     // Bodies resting against a moved static collider must notice it.
     for (b2ContactEdge* e = ownBody_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }

@@ -6,6 +6,8 @@
 //
 // The shape lies in the x/y plane: a box is its x/y rectangle (size.z only matters for
 // bounds()), a circle is a disc (a sphere for bounds()). Both follow the object's world scale.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/math/bounds.h"
 #include "platform/math/vector.h"
@@ -50,6 +52,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTracker;
     friend class Rigidbody;
     // The nearest enabled Rigidbody on the object or its parents.
     Rigidbody* FindRigidbody() const;
@@ -59,6 +62,7 @@ private:
     void Sync();
 
     PhysicsWorld* world_ = nullptr;
+    uint64_t serial_ = 0;  // creation order, for a deterministic callback order
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // static body, or trigger carrier, when not on a Rigidbody's
     Rigidbody* attached_ = nullptr;

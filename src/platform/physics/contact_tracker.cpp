@@ -69,8 +69,8 @@ void ContactTracker::AfterStep() {
         Collider* b = ColliderOf(c->GetFixtureB());
         if (!a || !b) continue;
         const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-        if (b < a) std::swap(a, b);
-        touching_.push_back({a, b, trigger, false, c});
+        if (b->serial_ < a->serial_) std::swap(a, b);
+        touching_.push_back({a, b, a->serial_, b->serial_, trigger, false, c});
     }
     std::sort(touching_.begin(), touching_.end());
 
@@ -135,8 +135,8 @@ ContactTracker::Event ContactTracker::MakeEvent(const Pair& p, bool enter, b2Con
 }
 
 ContactTracker::Pair* ContactTracker::Find(Collider* a, Collider* b) {
-    if (b < a) std::swap(a, b);
-    Pair key{a, b, false, false, nullptr};
+    if (b->serial_ < a->serial_) std::swap(a, b);
+    Pair key{a, b, a->serial_, b->serial_, false, false, nullptr};
     auto it = std::lower_bound(active_.begin(), active_.end(), key);
     return it != active_.end() && it->a == a && it->b == b ? &*it : nullptr;
 }

@@ -39,12 +39,13 @@ public:
 private:
     enum class State { Pending, Running, Done };
     struct Pair {
-        Collider* a;  // a < b
+        Collider* a;  // the collider created first
         Collider* b;
+        uint64_t ka, kb;  // their serials: the sort key
         bool trigger;
         bool delivered;  // its enter has been (or is being) delivered
         b2Contact* contact;  // valid only right after the step that found it
-        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
     };
     struct Event {
         Collider* a;

@@ -99,6 +99,7 @@ struct PlanarQuery : b2RayCastCallback {
 void Cast(const Ray& ray, float maxDistance, int32_t layerMask, HitSink& sink) {
     PhysicsWorld* w = PhysicsWorld::Current();
     if (!w || !(maxDistance >= 0)) return;
+    w->SyncTransforms();
     sink.mask = static_cast<uint32_t>(layerMask);
     const Vector3 o = ray.origin;
     const Vector3 d = ray.direction;

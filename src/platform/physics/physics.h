@@ -6,7 +6,8 @@
 // accumulator fed with each frame's scaled time. At most PhysicsWorld::kMaxStepsPerFrame (8)
 // steps run in one frame; time beyond that is dropped, so a long stall slows the game down
 // instead of making it spiral. Box2D integrates semi-implicitly (velocity, then position): from
-// rest under g, n steps fall g*dt^2*n(n+1)/2, slightly more than g*t^2/2.
+// rest under g, n steps fall g*dt^2*n(n+1)/2, slightly more than g*t^2/2. A body moves at most
+// 2 units per step (Box2D's b2_maxTranslation): 120 units/s at 60 steps per second.
 //
 // The plane. Box2D simulates the x/y plane of world space: bodies move in x and y and turn
 // about z. A transform's z position and its rotation about x and y are kept as they are; box
@@ -17,9 +18,9 @@
 // through a moving parent) are pushed into the bodies: the transform wins; (2) Box2D steps;
 // (3) the poses of dynamic bodies are written back to their transforms, frozen axes held;
 // (4) the callbacks of that step run: first OnTriggerExit for overlaps that ended, then
-// OnCollisionEnter / OnTriggerEnter for contacts that began, in Box2D's contact order. Each
-// callback goes to every enabled behaviour of the collider's object (and of its Rigidbody's
-// object when that is another one), first for one collider of the pair, then for the other.
+// OnCollisionEnter / OnTriggerEnter for contacts that began, pairs in the order their colliders
+// were created. Each callback goes to every enabled behaviour of the collider's object (and of
+// its Rigidbody's object when that is another one), first on the side of the older collider.
 // Contacts need a Rigidbody (dynamic or kinematic) on at least one side.
 //
 // Callbacks may move, create, deactivate and destroy objects, immediately or deferred. A
@@ -31,7 +32,8 @@
 // collider under (origin.x, origin.y) whose depth (the world z of its centre) lies within
 // maxDistance ahead of the origin, at that depth. A slanted ray hits each collider where it
 // crosses the collider's depth. A ray in the plane (no z component) is cast in 2D. Hits come
-// sorted by distance; triggers are hit while queriesHitTriggers is true.
+// sorted by distance; triggers are hit while queriesHitTriggers is true. Queries see objects
+// where their transforms are now, also when code moved them since the last step.
 #include <cmath>
 #include <cstdint>
 #include <vector>

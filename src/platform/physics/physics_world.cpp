@@ -62,13 +62,13 @@ void PhysicsWorld::OnPhysics(float dt) {
 }
 
 void PhysicsWorld::Step(float dt) {
-    PushTransforms();
+    SyncTransforms();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     PullTransforms();
     contacts_->AfterStep();
 }
 
-void PhysicsWorld::PushTransforms() {
+void PhysicsWorld::SyncTransforms() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* rb = bodies_[i];
         rb->ApplySettings();

@@ -33,6 +33,9 @@ public:
     // One fixed step of `dt` seconds with its push, write-back and callbacks.
     void Step(float dt);
     int stepsLastFrame() const { return stepsLastFrame_; }
+    // Pushes settings and transforms changed by code into the bodies (each step does it first;
+    // ray queries do it too, so that they see objects where they are now).
+    void SyncTransforms();
 
     Vector3 gravity() const;
     void SetGravity(Vector3 g);
@@ -49,7 +52,6 @@ public:
     const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
 
 private:
-    void PushTransforms();
     void PullTransforms();
 
     std::unique_ptr<b2World> world_;

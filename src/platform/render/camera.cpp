@@ -20,6 +20,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v("farClipPlane", farClipPlane);
     v("depth", depth);
     v("backgroundColor", backgroundColor);
+    v("clearFlags", clearFlags);
     v("rect", rect);
     v("cullingMask", cullingMask);
 }

@@ -11,6 +11,10 @@
 
 namespace hop {
 
+// What a camera clears its viewport to before drawing: Skybox and SolidColor clear to the
+// background colour; Depth and Nothing draw over what earlier cameras drew.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 class Camera : public Behaviour {
 public:
     bool orthographic = true;
@@ -23,6 +27,7 @@ public:
     // Cameras draw in increasing depth order.
     float depth = 0.0f;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     // Viewport in normalised screen coordinates.
     Rect rect{0, 0, 1, 1};
     int32_t cullingMask = -1;

@@ -35,6 +35,43 @@ int ClipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float edge,
     }
     return m;
 }
+
+// Two triangles that make a screen-aligned rectangle whose texture is not rotated are given
+// back as top-left, top-right, bottom-right / top-left, bottom-right, bottom-left. SDL's
+// software renderer draws a rectangle split along that diagonal as a fast scaled copy; split
+// along the other one it falls back to its much slower triangle filler.
+bool AsScreenRect(const DrawVertex* v, const int* t, int* out) {
+    int ids[4], n = 0;
+    for (int k = 0; k < 6; ++k) {
+        bool seen = false;
+        for (int j = 0; j < n; ++j) seen = seen || ids[j] == t[k];
+        if (seen) continue;
+        if (n == 4) return false;
+        ids[n++] = t[k];
+    }
+    if (n != 4) return false;
+    float x0 = v[ids[0]].pos.x, x1 = x0, y0 = v[ids[0]].pos.y, y1 = y0;
+    for (int id : ids) {
+        x0 = std::fmin(x0, v[id].pos.x), x1 = std::fmax(x1, v[id].pos.x);
+        y0 = std::fmin(y0, v[id].pos.y), y1 = std::fmax(y1, v[id].pos.y);
+    }
+    if (x1 - x0 < kEps || y1 - y0 < kEps) return false;
+    int corner[4] = {-1, -1, -1, -1};  // TL, TR, BR, BL (rows from the top)
+    for (int id : ids) {
+        const bool left = std::fabs(v[id].pos.x - x0) < kEps, right = std::fabs(v[id].pos.x - x1) < kEps;
+        const bool top = std::fabs(v[id].pos.y - y0) < kEps, bottom = std::fabs(v[id].pos.y - y1) < kEps;
+        const int c = top && left ? 0 : top && right ? 1 : bottom && right ? 2 : bottom && left ? 3 : -1;
+        if (c < 0 || corner[c] >= 0) return false;
+        corner[c] = id;
+    }
+    // The texture must vary along x only across columns and along y only across rows.
+    const Vector2 tl = v[corner[0]].uv, tr = v[corner[1]].uv, br = v[corner[2]].uv, bl = v[corner[3]].uv;
+    auto same = [](float a, float b) { return std::fabs(a - b) < kEps; };
+    if (!same(tl.y, tr.y) || !same(bl.y, br.y) || !same(tl.x, bl.x) || !same(tr.x, br.x)) return false;
+    const int order[6] = {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]};
+    for (int k = 0; k < 6; ++k) out[k] = order[k];
+    return true;
+}
 }  // namespace
 
 void DrawList::Begin(SDL_Renderer* r) {
@@ -98,6 +135,12 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
         for (int i = 0; i < vertexCount; ++i) Emit(verts[i], mapUV(verts[i]));
         for (int t = 0; t + 2 < indexCount; t += 3) {
             if (!valid(t)) continue;
+            int quad[6];
+            if (t + 5 < indexCount && valid(t + 3) && AsScreenRect(verts, tris + t, quad)) {
+                for (int k = 0; k < 6; ++k) indices_.push_back(base + quad[k]);
+                t += 3;
+                continue;
+            }
             indices_.push_back(base + tris[t]);
             indices_.push_back(base + tris[t + 1]);
             indices_.push_back(base + tris[t + 2]);

@@ -55,8 +55,6 @@ void RenderSystem::OnRender() {
     if (SDL_GetRendererOutputSize(target_, &w, &h) == 0 && (w != Screen::width() || h != Screen::height()))
         Screen::SetSize(w, h);
     SDL_RenderSetViewport(target_, nullptr);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
 
     Collect(engine(), renderers_);
     for (Renderer* r : renderers_)
@@ -66,6 +64,14 @@ void RenderSystem::OnRender() {
     Collect(engine(), cams);
     cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->enabled(); }), cams.end());
     std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // What no camera clears is black; skipped when the first camera clears the whole target.
+    const bool firstClearsAll = !cams.empty() && cams[0]->rect == Rect(0, 0, 1, 1) &&
+                                (cams[0]->clearFlags == CameraClearFlags::SolidColor ||
+                                 cams[0]->clearFlags == CameraClearFlags::Skybox);
+    if (!firstClearsAll) {
+        SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+        SDL_RenderClear(target_);
+    }
     draws_.Begin(target_);
     for (Camera* cam : cams) DrawCamera(*cam);
     draws_.Flush();
@@ -79,10 +85,12 @@ void RenderSystem::DrawCamera(Camera& cam) {
     draws_.Flush();
     SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
                   static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
-    SDL_Color bg = ToSDL(cam.backgroundColor);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(target_, &clip);
+    if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
+        SDL_Color bg = ToSDL(cam.backgroundColor);
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(target_, &clip);
+    }
 
     const Matrix4x4 view = cam.worldToCameraMatrix();
     const bool ortho = cam.orthographic;

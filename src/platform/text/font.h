@@ -13,7 +13,7 @@ public:
     static TTF_Font* Get(int pixelSize, bool bold = false);
     // The font file in use ("" when none was found).
     static const std::string& file(bool bold = false);
-    // Closes every open font (the engine calls it at exit).
+    // Closes every open font.
     static void CloseAll();
 };
 

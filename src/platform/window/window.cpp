@@ -41,7 +41,10 @@ Window::Window(Engine& engine, const WindowOptions& o) : engine_(engine), transl
         return;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name;
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     UpdateSizes();
     if (auto* rs = engine_.GetSystem<RenderSystem>()) rs->SetTarget(renderer_);
 }

@@ -34,6 +34,8 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     SDL_Renderer* renderer() const { return renderer_; }
     const std::string& rendererName() const { return rendererName_; }
+    // True when presenting waits for the display's refresh.
+    bool vsync() const { return vsync_; }
 
     // Handles pending events (input, focus, resize, close).
     void PumpEvents();
@@ -47,6 +49,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    bool vsync_ = false;
     EventTranslator translator_;
 };
 

@@ -1,0 +1,82 @@
+// Drawing on SDL's software renderer at 540x960: 1,000 blended 32-pixel sprites per frame, with
+// and without an opaque full-screen background, and the background alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine.h"
+
+namespace hop {
+namespace {
+
+struct Stage {
+    explicit Stage(int sprites, bool background, bool draw) {
+        Debug::SetQuiet(true);
+        engine = std::make_unique<Engine>();
+        Scene& scene = engine->CreateScene("bench");
+        target = std::make_unique<OffscreenTarget>(540, 960);
+        if (draw) engine->GetSystem<RenderSystem>()->SetTarget(target->renderer());
+        GameObject* cam = scene.CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = 5;
+        // 960 pixels over 10 units: a 32-pixel sprite is 1/3 unit.
+        auto tex = std::make_shared<Texture2D>(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+                tex->SetPixel(x, y, dx * dx + dy * dy < 256 ? Color{1, 0.5f, 0.2f, 1} : Color::clear());
+            }
+        tex->Apply();
+        auto mat = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+        mat->SetMainTexture(tex);
+        auto quad = Mesh::Quad(1.0f / 3, 1.0f / 3);
+        if (background) {
+            auto bgTex = std::make_shared<Texture2D>(270, 480);
+            bgTex->Fill({0.4f, 0.7f, 0.9f, 1});
+            bgTex->Apply();
+            auto bgMat = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+            bgMat->SetMainTexture(bgTex);
+            GameObject* bg = scene.CreateGameObject("bg");
+            bg->transform()->SetPosition({0, 0, 5});
+            bg->AddComponent<MeshFilter>()->mesh = Mesh::Quad(5.625f, 10);
+            bg->AddComponent<MeshRenderer>()->sharedMaterial = bgMat;
+        }
+        for (int i = 0; i < sprites; ++i) {
+            GameObject* go = scene.CreateGameObject("s");
+            go->transform()->SetPosition(
+                {-2.6f + 0.16f * static_cast<float>(i % 33), -4.8f + 0.32f * static_cast<float>(i / 33), 0});
+            go->AddComponent<MeshFilter>()->mesh = quad;
+            go->AddComponent<MeshRenderer>()->sharedMaterial = mat;
+        }
+        engine->Frame();
+    }
+    ~Stage() {
+        engine->GetSystem<RenderSystem>()->SetTarget(nullptr);
+        engine.reset();
+    }
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<OffscreenTarget> target;
+};
+
+void BM_Sprites1000(benchmark::State& state) {
+    Stage stage(1000, state.range(0) != 0, true);
+    for (auto _ : state) stage.engine->Frame();
+    state.SetLabel(state.range(0) ? "with opaque background" : "sprites only");
+}
+BENCHMARK(BM_Sprites1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpaqueBackgroundOnly(benchmark::State& state) {
+    Stage stage(0, true, true);
+    for (auto _ : state) stage.engine->Frame();
+}
+BENCHMARK(BM_OpaqueBackgroundOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hop

@@ -1,0 +1,58 @@
+// The animation container ticking 10,000 playing sprites, in frame mode and in interpolation
+// mode. The "sprite_tick" counter is the time per sprite per tick (seconds; shown as ns, us...).
+// Clips of 8 frames at 30 frames per second ticked at 60 Hz: a frame change every other tick.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine.h"
+#include "sprite/animation2d.h"
+#include "sprite/animation_container.h"
+
+namespace {
+
+std::shared_ptr<hop::AnimationAsset> BenchAsset() {
+    auto asset = std::make_shared<hop::AnimationAsset>();
+    asset->Materials.push_back(std::make_shared<hop::Material>());
+    auto frames = std::make_shared<hop::Animation2DFrames>();
+    for (int i = 0; i < 8; ++i)
+        frames->push_back(hop::Animation2DFrame(0, "f", 100, i % 2 ? -1.0f : 1.0f, 1, 0, 16, 16, "", 100 + 4 * i, 100,
+                                                256, 256, 32, 32, 32.0f * i, 0));
+    asset->Events.emplace_back(30.0f, hop::AnimationFlags::EVENT_LOOP, frames);
+    return asset;
+}
+
+void RunContainer(benchmark::State& state, bool interpolate) {
+    constexpr int kSprites = 10000;
+    hop::Debug::SetQuiet(true);
+    hop::Engine engine;
+    hop::Scene& scene = engine.CreateScene("bench");
+    auto asset = BenchAsset();
+    hop::AnimationContainer* container = hop::AnimationContainer::Instance();
+    container->AllowInterpolations = interpolate;
+    for (int i = 0; i < kSprites; ++i) {
+        hop::GameObject* go = scene.CreateGameObject("sprite");
+        go->AddComponent<hop::MeshRenderer>();
+        go->AddComponent<hop::MeshFilter>();
+        auto* a = go->AddComponent<hop::Animation2D>();
+        a->InitAnimationMesh();
+        a->EventsAsset = asset;
+        a->Interpolate = interpolate;
+        a->Play(0);
+    }
+    engine.Frame(1.0f / 60.0f);  // sets the frame time the ticks read
+    for (auto _ : state) container->Update();
+    state.counters["sprite_tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+void BM_Container10000FrameMode(benchmark::State& state) { RunContainer(state, false); }
+void BM_Container10000Interpolated(benchmark::State& state) { RunContainer(state, true); }
+BENCHMARK(BM_Container10000FrameMode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Container10000Interpolated)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "game/menu/screen_layout.h"
+
+#include "platform/data/reflect.h"
+#include "platform/render/screen.h"
+
+namespace hop {
+
+float ScreenLayout::scale() const {
+    return referenceHeight > 0 ? static_cast<float>(Screen::height()) / referenceHeight : 1.0f;
+}
+
+Rect ScreenLayout::screenRect() const {
+    const float s = scale();
+    const float w = size.x * s, h = size.y * s;
+    const float cx = viewportPosition.x * static_cast<float>(Screen::width());
+    const float cy = viewportPosition.y * static_cast<float>(Screen::height());
+    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+Rect ScreenLayout::guiRect() const {
+    Rect r = screenRect();
+    r.y = static_cast<float>(Screen::height()) - (r.y + r.height);
+    return r;
+}
+
+void ScreenLayout::Reflect(FieldVisitor& v) {
+    v("viewportPosition", viewportPosition);
+    v("size", size);
+    v("referenceHeight", referenceHeight);
+}
+
+}  // namespace hop

@@ -1,0 +1,27 @@
+#pragma once
+// Where a screen-space control sits: its centre as a fraction of the screen (origin bottom-left)
+// and its size in pixels of a screen `referenceHeight` high, scaled with the real screen height
+// so that the layout keeps its proportions at any resolution.
+#include "platform/math/rect.h"
+#include "platform/math/vector.h"
+
+namespace hop {
+
+class FieldVisitor;
+
+struct ScreenLayout {
+    Vector2 viewportPosition{0.5f, 0.5f};
+    Vector2 size{300, 100};
+    float referenceHeight = 960.0f;
+
+    // Screen pixels, origin bottom-left (as Input positions are).
+    Rect screenRect() const;
+    // The same rectangle in GUI pixels (origin top-left).
+    Rect guiRect() const;
+    // Pixels per reference pixel at the current screen height.
+    float scale() const;
+
+    void Reflect(FieldVisitor& v);
+};
+
+}  // namespace hop

@@ -1,0 +1,155 @@
+// Animation2D: edit-time display, display without the component, and cloning. None of these
+// plays, registers with the container or raises an event.
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/debug.h"
+#include "sprite/animation2d.h"
+
+namespace hop {
+
+void Animation2D::SetFrameInEdit() {
+    trans = transform();
+    if (!EventsAsset) {
+        Debug::Log("[Animation2D] EventsAsset does not exists for " + gameObject()->name);
+        return;
+    }
+    if (const Animation2DFrame* f = GetCurrentFrameSafe()) SetFrameInEdit(*f);
+}
+
+void Animation2D::SetFrameInEdit(const Animation2DFrame& frame) {
+    if (!annMesh) {
+        if (!initialized) Initialize();
+        return;
+    }
+    trans = transform();
+    if (!EventsAsset || frame.MaterialIndex < 0 ||
+        frame.MaterialIndex >= static_cast<int>(EventsAsset->Materials.size())) {
+        Debug::LogError("[Animation2D] " + gameObject()->name + ": the frame's material " +
+                        std::to_string(frame.MaterialIndex) + " is not in the asset");
+        return;
+    }
+    const auto& mat = EventsAsset->Materials[static_cast<std::size_t>(frame.MaterialIndex)];
+    Renderer* r = FindRenderer();
+    if (r && (!r->sharedMaterial || r->sharedMaterial != mat)) SetExternalMaterialInEdit(mat);
+    ApplyWinding(frame);
+    trans->SetLocalScale(Vector3::one());
+    Vector2 pivot = frame.FramePos - frame.Correct;
+    currentPosition = Vector3{pivot.x, pivot.y, 0};
+    if (LocalTransform) {
+        currentPosition.z = trans->localPosition().z;
+        trans->SetLocalPosition(currentPosition);
+        UpdateUVs(frame.uvRect);
+        SetFrameSize(frame.ptRect, frame.Correct);
+    } else {
+        UpdateUVs(frame.uvRect);
+        SetFrameSize(frame.ptRect, frame.FramePos);
+    }
+}
+
+void Animation2D::SetExternalMaterialInEdit(std::shared_ptr<Material> newMat) {
+    if (Renderer* r = FindRenderer()) r->sharedMaterial = std::move(newMat);
+}
+
+void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject* go, Rect uvRect, int selectedEvent,
+                                        int selectedFrame) {
+    if (!go) return;
+    if (selectedEvent < 0 || selectedEvent >= asset.EventCount() || selectedFrame < 0 ||
+        selectedFrame >= asset.Events[static_cast<std::size_t>(selectedEvent)].FrameCount()) {
+        Debug::LogError("[Animation2D] SetFrameWithoutScript: no frame " + std::to_string(selectedFrame) +
+                        " in clip " + std::to_string(selectedEvent) + " of " + asset.name);
+        return;
+    }
+    const Animation2DFrame& frame =
+        (*asset.Events[static_cast<std::size_t>(selectedEvent)].Frames)[static_cast<std::size_t>(selectedFrame)];
+    if (MeshFilter* old = go->GetComponent<MeshFilter>()) DestroyImmediate(old);
+    MeshFilter* filter = go->AddComponent<MeshFilter>();
+    MeshRenderer* renderer = go->GetComponent<MeshRenderer>();
+    if (!renderer) renderer = go->AddComponent<MeshRenderer>();
+    if (frame.MaterialIndex < 0 || frame.MaterialIndex >= static_cast<int>(asset.Materials.size())) {
+        Debug::LogError("[Animation2D] SetFrameWithoutScript: material " + std::to_string(frame.MaterialIndex) +
+                        " is not in " + asset.name);
+        return;
+    }
+    renderer->sharedMaterial = asset.Materials[static_cast<std::size_t>(frame.MaterialIndex)];
+    auto mesh = std::make_shared<Mesh>(go->name);
+    filter->mesh = mesh;
+    mesh->Clear();
+    mesh->vertices.assign(4, Vector3::zero());
+    mesh->uv.assign(4, Vector2::zero());
+    mesh->colors.assign(4, Color{0, 0, 0, 0});
+    mesh->triangles.assign(6, 0);
+    std::array<Vector2, 4> uvs{};
+    std::array<Vector3, 4> vertices{};
+    SetFrameWithoutScript(frame, go, *mesh, uvRect, uvs, vertices);
+}
+
+void Animation2D::SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* /*go*/, Mesh& annMesh,
+                                        Rect r, std::array<Vector2, 4>& uvs, std::array<Vector3, 4>& vertices) {
+    // The reverse of the component's corner order for the same winding bit.
+    if (frame.WindingCCW()) {
+        const auto& f = Faces[static_cast<std::size_t>(WindingMode::CCW)];
+        annMesh.SetTriangles(f.data(), f.size());
+        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}};
+    } else {
+        const auto& f = Faces[static_cast<std::size_t>(WindingMode::CW)];
+        annMesh.SetTriangles(f.data(), f.size());
+        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}};
+    }
+    annMesh.SetUVs(uvs.data(), uvs.size());
+    const Vector2 a{frame.ptRect.x, frame.ptRect.y}, b{frame.ptRect.xMax(), frame.ptRect.yMax()};
+    const Vector2 c = frame.FramePos;
+    vertices = {Vector3{c.x - b.x, c.y - b.y, 0}, Vector3{c.x + a.x, c.y + a.y, 0}, Vector3{c.x + b.x, c.y + b.y, 0},
+                Vector3{c.x - a.x, c.y - a.y, 0}};
+    annMesh.SetVertices(vertices.data(), vertices.size());
+    annMesh.RecalculateBounds();
+}
+
+Animation2D* Animation2D::Clone() {
+    Transform* parent = transform()->parent();
+    // Copied under the same parent with the same local pose: the copy sits where the source does.
+    GameObject* copy = Instantiate(gameObject(), parent, false);
+    Animation2D* ann = copy ? copy->GetComponent<Animation2D>() : nullptr;
+    if (!ann) {
+        Debug::LogError("[Animation2D] Clone: the copy of " + gameObject()->name + " carries no Animation2D");
+        return nullptr;
+    }
+    ann->InitAnimationMesh();
+    ann->EventsAsset = EventsAsset;
+    ann->CurrentFrame = CurrentFrame;
+    ann->CurrentEvent = CurrentEvent;
+    ann->Interpolate = Interpolate;
+    ann->SetFrame();
+    return ann;
+}
+
+Animation2D* Animation2D::CloneAnimationOnly() {
+    Transform* src = transform();
+    Transform* parent = src->parent();
+    Scene* scene = gameObject()->scene();
+    GameObject* go = scene ? scene->CreateGameObject(gameObject()->name) : GameObject::Create(gameObject()->name);
+    Transform* t = go->transform();
+    t->SetPosition(src->position());
+    t->SetParent(parent);
+    t->SetLocalPosition(src->localPosition());
+    t->SetLocalRotation(src->localRotation());
+    t->SetLocalScale(src->localScale());
+    MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
+    go->AddComponent<MeshFilter>();
+    Animation2D* ann = go->AddComponent<Animation2D>();
+    if (Renderer* mine = FindRenderer()) renderer->sharedMaterial = mine->sharedMaterial;
+    ann->InitAnimationMesh();
+    if (!ann->initialized) ann->Initialize();
+    t->SetParent(parent);
+    ann->EventsAsset = EventsAsset;
+    ann->CurrentFrame = CurrentFrame;
+    ann->CurrentEvent = CurrentEvent;
+    ann->Interpolate = Interpolate;
+    ann->SetFrame();
+    return ann;
+}
+
+}  // namespace hop

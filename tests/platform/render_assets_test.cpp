@@ -1,0 +1,143 @@
+// Texture, material and mesh files: loading, and clear errors for bad files.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/engine_fixture.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+namespace hop::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetFilesTest : public EngineTest {
+protected:
+    EngineOptions Options() override {
+        root = fs::temp_directory_path() / ("hop-render-assets-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "textures");
+        fs::create_directories(root / "materials");
+        fs::create_directories(root / "meshes");
+        EngineOptions o;
+        o.assetRoots = {root.string()};
+        return o;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    // The error message of loading `name` as T ("" when it loads).
+    template <class T>
+    std::string ErrorOf(const std::string& name) {
+        try {
+            Assets::Load<T>(name);
+        } catch (const AssetError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    fs::path root;
+};
+
+TEST_F(AssetFilesTest, SvgAndPngLoadWithBottomLeftOrigin) {
+    // Red on top, blue below.
+    Write("textures/flag.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"><rect width="8" height="2" fill="#ff0000"/>)"
+          R"(<rect y="2" width="8" height="2" fill="#0000ff"/></svg>)");
+    auto svg = Assets::Load<Texture2D>("textures/flag");
+    ASSERT_NE(svg, nullptr);
+    EXPECT_EQ(svg->width(), 8);
+    EXPECT_EQ(svg->height(), 4);
+    EXPECT_EQ(svg->GetPixel(1, 0), Color(0, 0, 1, 1));
+    EXPECT_EQ(svg->GetPixel(1, 3), Color(1, 0, 0, 1));
+    EXPECT_TRUE(svg->opaque());
+    EXPECT_EQ(svg->name, "flag");
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    const uint8_t top[8] = {0, 255, 0, 255, 0, 255, 0, 128};
+    std::copy(top, top + 8, px);
+    IMG_SavePNG(s, (root / "textures/dot.png").string().c_str());
+    SDL_FreeSurface(s);
+    auto png = Assets::Load<Texture>("textures/dot");
+    ASSERT_NE(png, nullptr);
+    auto* t2 = dynamic_cast<Texture2D*>(png.get());
+    ASSERT_NE(t2, nullptr);
+    EXPECT_NEAR(t2->GetPixel(1, 1).a, 128 / 255.0f, 1e-3);
+    EXPECT_FALSE(t2->opaque());
+}
+
+TEST_F(AssetFilesTest, MaterialFileSetsShaderTexturesAndColours) {
+    Write("textures/a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#fff"/></svg>)");
+    Write("materials/fade.json", R"({ "shader": "2D/Zbuf/UnlitAlphaMulti",
+        "textures": { "_MainTex": "textures/a", "_SubTex": null },
+        "colors": { "_Color": [1, 0.5, 0.25], "_SubColor": "#00ff0080" },
+        "offsets": { "_MainTex": [0.5, 0] }, "floats": { "_Speed": 2 } })");
+    auto m = Assets::Load<Material>("materials/fade");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shader, Shader::Find("2D/Zbuf/UnlitAlphaMulti"));
+    EXPECT_NE(m->mainTexture(), nullptr);
+    EXPECT_TRUE(m->HasProperty("_SubTex"));
+    EXPECT_EQ(m->GetTexture("_SubTex"), nullptr);
+    EXPECT_EQ(m->color(), Color(1, 0.5f, 0.25f, 1));
+    EXPECT_NEAR(m->GetColor("_SubColor").a, 128 / 255.0f, 1e-3);
+    EXPECT_EQ(m->mainTextureOffset(), Vector2(0.5f, 0));
+    EXPECT_FLOAT_EQ(m->GetFloat("_Speed"), 2);
+    EXPECT_FALSE(m->HasProperty("_Nothing"));
+    EXPECT_EQ(m->GetColor("_Nothing"), Color::white());
+    // A copy is independent.
+    Material copy(*m);
+    copy.SetColor({0, 0, 0, 1});
+    EXPECT_EQ(m->color(), Color(1, 0.5f, 0.25f, 1));
+    EXPECT_EQ(copy.mainTexture(), m->mainTexture());
+    EXPECT_EQ(Shader::Find("2D/NoSuchShader"), nullptr);
+}
+
+TEST_F(AssetFilesTest, BadFilesGiveMessagesNamingFileAndPlace) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"materials/a.json", "{ \"shader\": \"Nope\" }", "materials/a", "no shader named \"Nope\""},
+        {"materials/b.json", "{ \"colors\": { \"_Color\": [1] } }", "materials/b", "$.colors._Color"},
+        {"materials/c.json", "{ \"textures\": { \"_MainTex\": \"textures/missing\" } }", "materials/c", "textures/missing"},
+        {"materials/d.json", "{ \"shadr\": 1 }", "materials/d", "unknown key"},
+        {"materials/e.json", "{ broken", "materials/e", "not valid JSON"},
+        {"meshes/m.json", "{ \"vertices\": [[0,0,0]], \"triangles\": [0, 0, 5] }", "meshes/m", "$.triangles[2]"},
+        {"textures/bad.png", "not an image", "textures/bad", "bad.png"},
+    };
+    for (const Case& c : cases) {
+        Write(c.file, c.text);
+        std::string err = std::string(c.file).rfind("meshes", 0) == 0   ? ErrorOf<Mesh>(c.name)
+                          : std::string(c.file).rfind("textures", 0) == 0 ? ErrorOf<Texture2D>(c.name)
+                                                                           : ErrorOf<Material>(c.name);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << c.file << ": " << err;
+        EXPECT_NE(err.find(fs::path(c.file).filename().string()), std::string::npos) << err;
+    }
+}
+
+TEST_F(AssetFilesTest, MeshFileAndQuadHaveBounds) {
+    auto quad = Assets::Load<Mesh>("meshes/quad");  // the built-in one in assets/
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->vertexCount(), 4);
+    EXPECT_EQ(quad->bounds.size(), Vector3(1, 1, 0));
+    auto m = Mesh::Quad(2, 4);
+    EXPECT_EQ(m->bounds.extents, Vector3(1, 2, 0));
+    m->Clear();
+    EXPECT_EQ(m->vertexCount(), 0);
+    EXPECT_TRUE(m->triangles.empty());
+}
+
+}  // namespace
+}  // namespace hop::test
