@@ -128,6 +128,7 @@ TEST_F(GameScene, NoObstacleAfterTheGameOverAndAStoredWorldOutsideThePoolsSpawns
 
     gamescene::isGameStart = false;
     Start(RuntimePlatform::Desktop, {{"world", 7}});
+    Frames(1);  // the scene's first frame makes its own objects (the tap hint's blur copies)
     const std::size_t before = SceneManager::GetActiveScene()->objectCount();
     Tap();
     Seconds(5.0f);
