@@ -178,5 +178,30 @@ TEST_F(Journey, LosingFocusDuringARunPauses) {
     EXPECT_TRUE(Pause()->paused());
 }
 
+TEST_F(Journey, ALongPlayKeepsTheSceneSmall) {
+    // 100,000 frames of play and replay: obstacles that pass the view are cleaned up, so the
+    // number of objects stays bounded however long the game runs.
+    GameStats::Reset();
+    beforeLoad = [] { gamescene::isGameStart = true; };
+    Start("gamePlay", RuntimePlatform::Desktop, {{"world", 3}});
+    std::size_t most = 0;
+    int64_t frames = 0, overFor = 0;
+    while (frames < 100000) {
+        if (gamescene::isGameOver) {
+            if (++overFor == 30) Tap("Controller/Popup/btnPlayagain");
+            engine->Frame();
+            ++frames;
+        } else {
+            overFor = 0;
+            const int64_t before = engine->framesRun();
+            Fly(5);
+            frames += engine->framesRun() - before;
+        }
+        most = std::max(most, engine->activeScene()->objectCount());
+    }
+    EXPECT_LT(most, 150u);
+    EXPECT_GT(GameStats::points, 10) << GameStats::gameOvers << " game overs";
+}
+
 }  // namespace
 }  // namespace hop::test
