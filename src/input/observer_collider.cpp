@@ -12,6 +12,7 @@ HOP_REGISTER_COMPONENT(ObserverCollider)
 
 void ObserverCollider::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
+    v("animation2D", animation2D);
     v("IsDraggable", IsDraggable);
     v("IsDragging", IsDragging);
     v("ColliderSize", ColliderSize);
@@ -41,18 +42,10 @@ void ObserverCollider::OnDestroy() {
     registeredWith.reset();
 }
 
-Component* ObserverCollider::FindAnimation2D() const {
-    // Seam for the sprite library: its component registers as "Animation2D".
-    if (!gameObject()) return nullptr;
-    for (const auto& c : gameObject()->components())
-        if (!c->destroyed() && c->TypeName() == "Animation2D") return c.get();
-    return nullptr;
-}
-
 // Editor set-up: only a sprite animation's quad is measured; other objects keep their box as
 // set by hand.
 void ObserverCollider::Reset() {
-    animation2D = FindAnimation2D();
+    animation2D = GetComponent<Animation2D>();
     ren = GetComponent<Renderer>();
     trans = transform();
     if (animation2D) UpdateCollider();

@@ -14,6 +14,7 @@
 #include "platform/math/bounds.h"
 #include "platform/math/rect.h"
 #include "platform/math/vector.h"
+#include "sprite/animation2d.h"
 
 namespace hop {
 
@@ -25,9 +26,8 @@ public:
         EndMove, FocusOn, FocusOff;
 
     // The sprite animation on the same object, filled by the editor set-up (Reset); it only
-    // decides whether the set-up measures the collider. Found by its registered type name
-    // "Animation2D" so that this component does not depend on the sprite library.
-    Ref<Component> animation2D;
+    // decides whether the set-up measures the collider.
+    Ref<Animation2D> animation2D;
     bool IsDraggable = false;  // scene setting, not read here
     bool IsDragging = false;   // free for callers
     Vector3 ColliderSize;      // box size before scaling
@@ -77,8 +77,6 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
-    Component* FindAnimation2D() const;
-
     bool hasFocus = false;
     Ref<Transform> trans;
     Rect rcBounds;

@@ -3,6 +3,7 @@
 
 #include "input/touch_fixture.h"
 #include "platform/render/renderer.h"
+#include "sprite/animation2d.h"
 
 namespace hop::test {
 namespace {
@@ -136,6 +137,14 @@ TEST_F(ColliderMeasureTest, UpdateColliderMeasuresTheRendererAndEditorSetUpNeeds
     c->UpdateCollider();
     EXPECT_EQ(c->ColliderPos, Vector3(0.5f, 0, 0)) << "the box centre in the object's space";
     EXPECT_EQ(c->ColliderSize, Vector3(2, 2, 0)) << "world size, not divided by the scale";
+
+    // With a sprite animation on the object the editor set-up measures the box itself.
+    go->AddComponent<Animation2D>();
+    DestroyImmediate(c);
+    c = go->AddComponent<ObserverCollider>();
+    EXPECT_EQ(c->animation2D.get(), go->GetComponent<Animation2D>());
+    EXPECT_EQ(c->ColliderPos, Vector3(0.5f, 0, 0));
+    EXPECT_EQ(c->ColliderSize, Vector3(2, 2, 0));
 
     auto* bare = Make("bare")->AddComponent<ObserverCollider>();
     bare->ColliderSize = {1, 1, 0};

@@ -4,6 +4,7 @@
 #include "common/engine_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/core/scene_manager.h"
 #include "platform/physics/rigidbody.h"
 
 namespace hop::test {
@@ -82,6 +83,21 @@ TEST_F(PhysicsRaycastTest, QueriesSeeCollidersWhereCodeJustMovedThem) {
     EXPECT_EQ(Names(Physics::RaycastAll(Ray({5, 0, -10}, {0, 0, 1}))), (Names_{"Box"}));
     box->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_TRUE(Physics::RaycastAll(Ray({5, 0, -10}, {0, 0, 1})).empty());
+}
+
+TEST_F(PhysicsRaycastTest, CopiesOfAnObstacleAreWhereTheyArePlaced) {
+    GameObject* obstacle = Make("Obstacle");
+    GameObject* post = Make("Post", obstacle->transform());
+    post->transform()->SetLocalPosition({0, 2, 0});
+    post->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    obstacle->SetActive(false);  // a template kept in the scene
+    EXPECT_TRUE(Physics::RaycastAll(Ray({0, 2, -10}, {0, 0, 1})).empty());
+    GameObject* copy = Instantiate(obstacle, Vector3{6, 0, 0}, Quaternion::identity());
+    copy->SetActive(true);
+    EXPECT_TRUE(Physics::RaycastAll(Ray({0, 2, -10}, {0, 0, 1})).empty());
+    auto hits = Physics::RaycastAll(Ray({6, 2, -10}, {0, 0, 1}));
+    ASSERT_EQ(Names(hits), (Names_{"Post"}));
+    EXPECT_EQ(hits[0].transform()->parent(), copy->transform());
 }
 
 TEST_F(PhysicsRaycastTest, SlantedRayHitsWhereItCrossesEachDepth) {

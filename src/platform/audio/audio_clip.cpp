@@ -33,15 +33,15 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds, in
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len))
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len))
         throw AssetError("cannot read sound " + file + ": " + SDL_GetError());
     // Keep 16-bit signed samples at the file's rate and channel count.
     SDL_AudioCVT cvt;
-    int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, static_cast<int>(spec.freq), AUDIO_S16SYS,
-                               spec.channels, static_cast<int>(spec.freq));
+    int rc = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, static_cast<int>(wav.freq), AUDIO_S16SYS,
+                               wav.channels, static_cast<int>(wav.freq));
     if (rc < 0) {
         SDL_FreeWAV(buf);
         throw AssetError("cannot convert sound " + file + ": " + SDL_GetError());
@@ -58,7 +58,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
     }
     std::vector<int16_t> samples(outLen / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return Create("", std::move(samples), spec.channels, spec.freq);
+    return Create("", std::move(samples), wav.channels, wav.freq);
 }
 
 }  // namespace hop

@@ -19,6 +19,8 @@ public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
     bool loop = false;
+    // Plays `clip` when the source wakes (scene load, creation); scenes set false for sounds
+    // that code plays.
     bool playOnAwake = true;
     bool mute = false;
 
