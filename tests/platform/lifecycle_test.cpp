@@ -1,4 +1,5 @@
 // Lifecycle order, active/enabled semantics and deferred destruction.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,44 @@ TEST_F(LifecycleTest, SteadyFrameOfPlainBehavioursAllocatesNothing) {
     AllocCounter count;
     engine->RunFrames(5);
     EXPECT_EQ(count.allocations(), 0u);
+}
+
+// Destroys itself at once from inside one of its own hooks.
+class SelfDestroyer : public Behaviour {
+public:
+    std::string in;
+    void Awake() override { Hook("Awake"); }
+    void OnEnable() override { Hook("OnEnable"); }
+    void OnDisable() override { Hook("OnDisable"); }
+    void Start() override { Hook("Start"); }
+    void Update() override { Hook("Update"); }
+    void OnDestroy() override { Hook("OnDestroy"); }
+
+private:
+    void Hook(const char* name) {
+        gLog.push_back(name);
+        if (in == name) DestroyImmediate(this);
+    }
+};
+
+TEST_F(LifecycleTest, ComponentDestroyingItselfInsideItsOwnHookIsSafe) {
+    for (const char* hook : {"Awake", "OnEnable", "OnDisable", "Start", "Update", "OnDestroy"}) {
+        gLog.clear();
+        GameObject* go = Make("Self");
+        go->SetActive(false);
+        auto* s = go->AddComponent<SelfDestroyer>();
+        s->in = hook;
+        Ref<SelfDestroyer> ref(s);
+        go->SetActive(true);
+        engine->Frame();
+        if (ref) go->SetActive(false);  // OnDisable
+        if (ref) DestroyImmediate(ref.get());
+        EXPECT_FALSE(ref) << hook;
+        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "OnDestroy"), 1) << hook;
+        EXPECT_TRUE(go->GetComponent<SelfDestroyer>() == nullptr) << hook;
+        DestroyImmediate(go);
+        engine->Frame();
+    }
 }
 
 }  // namespace

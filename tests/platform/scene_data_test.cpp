@@ -110,6 +110,13 @@ TEST_F(SceneDataTest, LoadsByAliasWithFieldsAndReferencesBeforeAwake) {
 }
 
 TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
+    assets.Write("prefabs/loop.json", R"({ "name": "L", "children": [ { "prefab": "prefabs/loop" } ] })");
+    assets.Write("prefabs/self.json",
+                 R"({ "name": "S", "components": [ { "type": "Holder", "target": { "prefab": "prefabs/self" } } ] })");
+    std::string deep = R"({ "names": ["b"], "objects": [ )";
+    for (int i = 0; i < 20000; ++i) deep += R"({ "name": "n", "children": [ )";
+    for (int i = 0; i < 20000; ++i) deep += "] }";
+    deep += "] }";
     struct Case {
         const char* text;
         const char* expect;
@@ -128,6 +135,14 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
         {R"({ "names": ["b"], "objects": [ { "name": "A", "layer": 40 } ] })", "$.objects[0].layer: expected an integer from 0 to 31"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/none" } ] })", "missing prefab \"prefabs/none\""},
         {R"({ "objects": [] })", "$.names"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e400, 0, 0] } ] })", "not valid JSON"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e39, 0, 0] } ] })",
+         "$.objects[0].position[0]: expected a number within the range of a float"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "count": 5000000000 } ] } ] })",
+         "$.objects[0].components[0].count: expected a 32-bit integer"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/loop" } ] })", "prefab \"prefabs/loop\" includes itself"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })", "prefab \"prefabs/self\" includes itself"},
+        {deep.c_str(), "objects nested deeper than 100 levels"},
     };
     for (const Case& c : cases) {
         try {

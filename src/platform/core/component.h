@@ -64,6 +64,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroying_ = false;    // its destruction has begun (OnDisable/OnDestroy may be running)
 };
 
 }  // namespace hop

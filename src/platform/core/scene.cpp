@@ -88,14 +88,17 @@ void Scene::GetRootObjects(std::vector<GameObject*>& out) const {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void Scene::Activate(Component& c) {
+    // A hook may destroy its own component at once, which frees it: check through the anchor.
+    const std::shared_ptr<ObjectAnchor> alive = c.anchor();
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
-        if (c.destroyed() || c.destroyPending()) return;
+        if (!alive->object || c.destroyPending()) return;
     }
     if (c.enabled_ && !c.enableCalled_ && c.gameObject_->activeInHierarchy()) {
         c.enableCalled_ = true;
         c.OnEnable();
+        if (!alive->object) return;
         if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             startQueue_.push_back(b);
@@ -212,6 +215,8 @@ void Scene::DestroyNow(Object* o) {
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (!c->gameObject_ || c->gameObject_->scene_ != this) return;
         if (dynamic_cast<Transform*>(c)) return;  // a Transform goes only with its object
+        if (c->destroying_) return;  // already on its way out (destroyed again from its own hook)
+        c->destroying_ = true;
         Deactivate(*c);
         DestroyComponent(c);
         auto& list = c->gameObject_->components_;
@@ -226,6 +231,7 @@ void Scene::DestroyNow(Object* o) {
 }
 
 void Scene::DestroyComponent(Component* c) {
+    c->destroying_ = true;
     for (auto& b : behaviours_)
         if (b == c) b = nullptr;
     for (auto& b : startQueue_)
@@ -240,8 +246,9 @@ void Scene::DestroyComponent(Component* c) {
 void Scene::DestroyObjectTree(GameObject* go) {
     Transform* t = go->transform_;
     for (int i = 0; i < t->childCount(); ++i) DestroyObjectTree(t->GetChild(i)->gameObject());
-    for (auto& c : go->components_)
-        if (!c->destroyed()) DestroyComponent(c.get());
+    // Index loop: an OnDestroy may add or remove components of this object.
+    for (std::size_t i = 0; i < go->components_.size(); ++i)
+        if (Component* c = go->components_[i].get(); !c->destroyed()) DestroyComponent(c);
     go->ClearAnchor();
 }
 

@@ -1,5 +1,8 @@
 #include "platform/data/scene_loader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -48,8 +51,12 @@ public:
         return *it;
     }
 
-    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path) {
+    // Objects are built recursively; a deeper file would run the stack out.
+    static constexpr int kMaxDepth = 100;
+
+    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path, int depth = 1) {
         if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
+        if (depth > kMaxDepth) Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         static const std::set<std::string> allowed = {"name", "tag", "layer", "active", "position", "rotation",
                                                       "scale", "components", "children", "prefab"};
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -102,7 +109,7 @@ public:
         if (auto ch = j.find("children"); ch != j.end()) {
             if (!ch->is_array()) Fail(path + ".children", "expected an array, got " + TypeOf(*ch));
             for (std::size_t i = 0; i < ch->size(); ++i)
-                BuildObject((*ch)[i], tr, path + ".children[" + std::to_string(i) + "]");
+                BuildObject((*ch)[i], tr, path + ".children[" + std::to_string(i) + "]", depth + 1);
         }
         return go;
     }
@@ -130,7 +137,17 @@ public:
     }
     float Number(const json& j, const std::string& path) const {
         if (!j.is_number()) Fail(path, "expected a number, got " + TypeOf(j));
-        return j.get<float>();
+        const float f = j.get<float>();
+        if (!std::isfinite(f)) Fail(path, "expected a number within the range of a float, got " + j.dump());
+        return f;
+    }
+    int32_t Int32(const json& j, const std::string& path, const char* expected) const {
+        if (!j.is_number_integer()) Fail(path, std::string("expected ") + expected + ", got " + TypeOf(j));
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                              : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+        if (!fits) Fail(path, "expected a 32-bit integer, got " + j.dump());
+        return static_cast<int32_t>(j.get<int64_t>());
     }
     Vector3 Vec3(const json& j, const std::string& path) const {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3))
@@ -158,6 +175,15 @@ public:
     }
 
     std::shared_ptr<Prefab> LoadPrefab(const std::string& name, const std::string& path) {
+        // A prefab is cached only once it is loaded, so one that includes itself (directly or
+        // through others) would be read again and again: the names being read are kept here.
+        static std::vector<std::string> reading;
+        if (std::find(reading.begin(), reading.end(), name) != reading.end())
+            Fail(path, "prefab \"" + name + "\" includes itself");
+        reading.push_back(name);
+        struct Pop {
+            ~Pop() { reading.pop_back(); }
+        } pop;
         try {
             return Assets::Load<Prefab>(name);
         } catch (const AssetError& e) {
@@ -174,12 +200,10 @@ public:
                 *static_cast<bool*>(field) = j.get<bool>();
                 return;
             case FieldKind::Int:
-                if (!j.is_number_integer()) Fail(path, "expected an integer, got " + TypeOf(j));
-                *static_cast<int32_t*>(field) = j.get<int32_t>();
+                *static_cast<int32_t*>(field) = Int32(j, path, "an integer");
                 return;
             case FieldKind::Enum:
-                if (!j.is_number_integer()) Fail(path, "expected an integer (enum value), got " + TypeOf(j));
-                ops.setInt(field, j.get<int>());
+                ops.setInt(field, Int32(j, path, "an integer (enum value)"));
                 return;
             case FieldKind::Float:
                 *static_cast<float*>(field) = Number(j, path);
@@ -310,7 +334,7 @@ private:
 json Parse(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse_error, or out_of_range for a number like 1e400
         throw LoadError(file + ": not valid JSON: " + e.what());
     }
 }

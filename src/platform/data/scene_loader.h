@@ -11,7 +11,7 @@
 //     "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [x, y, z],
 //                                              local to the parent; rotation as Euler degrees
 //     "components": [ { "type": "CircleCollider", "enabled": true, "radius": 0.3 }, ... ],
-//     "children": [ <object>, ... ] }
+//     "children": [ <object>, ... ] }        nested at most 100 levels deep
 // or an instance of a prefab, optionally renamed, moved and (de)activated:
 //   { "prefab": "prefabs/obstacles/low-1", "name": "...", "position": [...], ... }
 // A prefab file holds one <object> (its root).
