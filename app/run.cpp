@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include "game/bot.h"
+
 #include <chrono>
 #include <memory>
 #include <cstdio>
@@ -62,8 +64,10 @@ int Run(const RunConfig& cfg) {
             return 1;
         }
     }
+    Bot bot;
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+        if (cfg.bot) bot.BeforeFrame();
         const bool last = cfg.frames != 0 && frames + 1 == cfg.frames;
         if (shot && (last || cfg.frames == 0)) renderSystem->SetTarget(shot->renderer());
         engine.Frame();

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/run.h"
+#include "game/bot.h"
 #include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
@@ -20,11 +21,13 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
         return 1;
     }
     RealtimeClock clock;
+    Bot bot;
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
         const auto frameStart = std::chrono::steady_clock::now();
         window.PumpEvents();
         if (Application::quitRequested()) break;
+        if (cfg.bot) bot.BeforeFrame();
         engine.Frame(clock.Tick());
         ++frames;
         const bool last = cfg.frames != 0 && frames == cfg.frames;

@@ -195,3 +195,36 @@ TEST_F(SpriteImportTest, BadExportsAreRefusedNamingFileClipAndFrame) {
 
 }  // namespace
 }  // namespace hop::test
+
+namespace hop::test {
+namespace {
+
+// Every sprite-sheet export shipped under assets/sprites loads, and the tap hint prefab plays.
+class ShippedSpritesTest : public EngineTest {};
+
+TEST_F(ShippedSpritesTest, ExportsLoadAndTheTapHintPlays) {
+    int found = 0;
+    for (const auto& root : Assets::Roots()) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "sprites", ec)) {
+            const std::string file = entry.path().filename().string();
+            const std::string ext = ".anim.json";
+            if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) continue;
+            const std::string name = "sprites/" + file.substr(0, file.size() - ext.size());
+            EXPECT_NO_THROW(Assets::Load<AnimationAsset>(name)) << name;
+            ++found;
+        }
+    }
+    EXPECT_GE(found, 2);
+
+    auto prefab = Assets::Load<Prefab>("prefabs/tap-pulse");
+    GameObject* hint = Instantiate(prefab->root());
+    ASSERT_NE(hint, nullptr);
+    engine->RunFrames(2);
+    auto* a = hint->GetComponent<Animation2D>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->IsPlaying());
+}
+
+}  // namespace
+}  // namespace hop::test

@@ -165,21 +165,4 @@ void InputDevice::BeginFrame(float dt) {
 
 void InputDevice::Clear() { *this = InputDevice{}; }
 
-bool InputDevice::ConsumeTouch(int fingerId) {
-    for (int i = 0; i < touchCount_; ++i) {
-        if (touches_[static_cast<std::size_t>(i)].fingerId != fingerId) continue;
-        for (int j = i + 1; j < touchCount_; ++j)
-            touches_[static_cast<std::size_t>(j - 1)] = touches_[static_cast<std::size_t>(j)];
-        --touchCount_;
-        return true;
-    }
-    return false;
-}
-
-void InputDevice::ConsumeKey(KeyCode key) {
-    const std::size_t i = Index(key);
-    if (i == 0) return;
-    keyHeld_[i] = keyDown_[i] = false;
-}
-
 }  // namespace hop

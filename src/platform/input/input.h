@@ -71,12 +71,6 @@ public:
 
     void Clear();
 
-    // Taking input away from the rest of the frame (a modal overlay that handled it):
-    // removes this frame's touch of finger `id` (false when it has none), or reports `key` as
-    // not held and not pressed for the rest of the frame.
-    bool ConsumeTouch(int fingerId);
-    void ConsumeKey(KeyCode key);
-
 private:
     enum class Ev : uint8_t { Down, Move, Up, Cancel };
     struct Pending {

@@ -1,0 +1,37 @@
+// Cost of one frame of the game scene mid-run, headless: physics with the ball and the obstacles
+// in view, the spawner, the controller's scroll, touch dispatch and the bot's taps.
+#include <benchmark/benchmark.h>
+
+#include "game/bot.h"
+#include "game/gamescene.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/player_prefs.h"
+
+namespace {
+
+void BM_GameFrameMidRun(benchmark::State& state) {
+    hop::Debug::SetQuiet(true);
+    hop::gamescene::isGameStart = false;
+    hop::gamescene::isGameOver = false;
+    hop::Engine engine;
+    hop::PlayerPrefs::DeleteAll();
+    if (!engine.LoadSceneNow("gamePlay")) {
+        state.SkipWithError("the game scene does not load");
+        return;
+    }
+    hop::Bot bot;
+    // Into the run: the first press, then a few obstacles out.
+    for (int i = 0; i < 60 * 6; ++i) {
+        bot.BeforeFrame();
+        engine.Frame();
+    }
+    for (auto _ : state) {
+        bot.BeforeFrame();
+        engine.Frame();
+    }
+    state.counters["gameovers_during"] = hop::gamescene::isGameOver ? 1 : 0;
+}
+BENCHMARK(BM_GameFrameMidRun)->Iterations(3000);
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "game/bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+namespace {
+// A ball hop rises 2 units above the tap point (10 up under 25 down); the ball's radius is 0.3.
+constexpr float kHopHeight = 2.0f;
+constexpr float kMinTapGap = 0.15f;
+
+struct Band {
+    float lo, hi;
+    float size() const { return hi - lo; }
+};
+
+}  // namespace
+
+void Bot::Tap(Vector3 world) {
+    Camera* cam = Camera::main();
+    Vector2 screen{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    if (cam) {
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        screen = {s.x, s.y};
+    }
+    Input::device().FingerDown(kFinger, screen);
+    fingerDown_ = true;
+    sinceTap_ = 0;
+    ++taps_;
+}
+
+float Bot::TargetHeight(Vector3 ball) const {
+    Scene* scene = SceneManager::GetActiveScene();
+    // The nearest column of deadly parts not yet passed.
+    float columnLo = 1e9f;
+    for (const auto& go : scene->objects()) {
+        if (go->destroyed() || !go->CompareTag("taggameover") || !go->activeInHierarchy()) continue;
+        const auto* shape = go->GetComponent<Collider>();
+        if (!shape) continue;
+        const Bounds b = shape->bounds();
+        if (b.max().x < ball.x - 0.35f) continue;
+        columnLo = std::min(columnLo, b.min().x);
+    }
+    if (columnLo - ball.x > 9.0f) return -kHopHeight / 2;
+    // Parts close behind it count too (two pipes in a row): the band must clear them all.
+    const float columnHi = columnLo + 4.5f;
+    // The free heights of that column: everything between floor and ceiling minus what blocks it.
+    // A turning bar blocks the whole circle it sweeps.
+    Band bands[8] = {{-6.6f, 6.8f}};
+    int count = 1;
+    for (const auto& go : scene->objects()) {
+        if (go->destroyed() || !go->CompareTag("taggameover") || !go->activeInHierarchy()) continue;
+        const auto* shape = go->GetComponent<Collider>();
+        if (!shape) continue;
+        const Bounds b = shape->bounds();
+        if (b.max().x < columnLo || b.min().x > columnHi) continue;
+        Band block{b.min().y, b.max().y};
+        const auto* body = go->GetComponent<Rigidbody>();
+        if (body && std::fabs(body->angularVelocity().z) > 1e-3f) {
+            const Vector3 c = go->transform()->position(), sc = go->transform()->lossyScale();
+            const float reach = std::max(std::fabs(sc.x), std::fabs(sc.y)) * 0.5f;
+            block = {c.y - reach, c.y + reach};
+        }
+        block.lo -= 0.38f;
+        block.hi += 0.38f;
+        Band next[8];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const Band below{bands[i].lo, std::min(bands[i].hi, block.lo)};
+            const Band above{std::max(bands[i].lo, block.hi), bands[i].hi};
+            if (below.size() > 0 && n < 8) next[n++] = below;
+            if (above.size() > 0 && n < 8) next[n++] = above;
+        }
+        std::copy(next, next + n, bands);
+        count = n;
+    }
+    if (count == 0) return -kHopHeight / 2;
+    const Band* best = &bands[0];
+    for (int i = 1; i < count; ++i)
+        if (bands[i].size() > best->size()) best = &bands[i];
+    // Hop from the middle of the band less half a hop; a band narrower than a hop is entered
+    // from its bottom so that the hop's top is spent inside it.
+    return (best->lo + best->hi) * 0.5f - kHopHeight / 2;
+}
+
+void Bot::BeforeFrame() {
+    if (fingerDown_) {
+        Input::device().FingerUp(kFinger);
+        fingerDown_ = false;
+        return;
+    }
+    sinceTap_ += Time::deltaTime();
+    if (!SceneManager::GetActiveScene()) return;
+
+    // Buttons that lead into play: the popup's play-again, or a menu's play button.
+    for (const char* button : {"btnPlayagain", "btnPlay"}) {
+        if (GameObject* b = GameObject::Find(button)) {
+            waitBeforeButton_ += Time::deltaTime();
+            if (waitBeforeButton_ < 0.5f) return;  // as a player would, look at the score first
+            waitBeforeButton_ = 0;
+            Tap(b->transform()->position());
+            return;
+        }
+    }
+    waitBeforeButton_ = 0;
+    GameObject* ball = GameObject::Find("Ball");
+    if (!ball) return;
+    const Vector3 at = ball->transform()->position();
+    if (GameObject* sign = GameObject::Find("TapStart")) {
+        Tap(sign->transform()->position());
+        return;
+    }
+    // A tap takes effect in the frame after the next physics step: look that far ahead.
+    float vy = 0;
+    if (const auto* body = ball->GetComponent<Rigidbody>()) vy = body->velocity().y;
+    const float soon = at.y + vy * 2.0f * Time::deltaTime();
+    if (sinceTap_ >= kMinTapGap && soon <= TargetHeight(at)) Tap(at);
+}
+
+}  // namespace hop

@@ -1,0 +1,147 @@
+#include "game/menu/menu.h"
+
+#include <charconv>
+
+#include "game/common_functions.h"
+#include "game/menu/facility_card.h"
+#include "game/gamescene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/input/input.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/debug.h"
+#include "platform/runtime/player_prefs.h"
+#include "platform/services/services.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(Menu)
+
+void Menu::Awake() {
+    gamescene::isGameOver = false;
+    gamescene::isGameStart = false;
+}
+
+void Menu::SignIn(bool thenShowLeaderboard) {
+    Services::gameServices().localUser().Authenticate([thenShowLeaderboard](bool success, const std::string& error) {
+        if (success) {
+            Debug::Log("Sign-In Successfully");
+            Debug::Log("Local User Details : " + Services::gameServices().localUser().ToString());
+            if (thenShowLeaderboard) ShowLeaderboard();
+        } else {
+            Debug::Log("Sign-In Failed with error " + error);
+        }
+    });
+}
+
+void Menu::Start() {
+    CommonFunctions::showBannerAds();
+    IGameServices& services = Services::gameServices();
+    if (CommonFunctions::CheckInternetConnection() && services.IsAvailable() && !services.localUser().authenticated())
+        SignIn(false);
+    if (!PlayerPrefs::HasKey("world")) PlayerPrefs::SetInt("world", 0);
+    if (PlayerPrefs::GetInt("world") > 0)
+        if (GameObject* b = btnChange.get()) b->SetActive(true);
+    ShowWorld(PlayerPrefs::GetInt("world") + 1);
+    if (GameObject* cam = GameObject::Find("Main Camera")) camGUI = cam->GetComponent<Camera>();
+    if (GameObject* touch = GameObject::Find("Sound/touch")) auTouch = touch->GetComponent<AudioSource>();
+}
+
+void Menu::Update() {
+    // The back key closes a facility card that is up; held on from there it does not quit.
+    if (Input::GetKeyDown(KeyCode::Escape) && FacilityCardShown()) backForCard_ = true;
+    if (!Input::GetKey(KeyCode::Escape)) backForCard_ = false;
+    if (Input::GetKey(KeyCode::Escape) && !backForCard_) Application::Quit();
+}
+
+int32_t Menu::ShownWorld() const {
+    const UIText* t = txtWorldNo.get();
+    int32_t n = 1;
+    if (!t) return n;
+    const char* b = t->text.data();
+    const char* e = b + t->text.size();
+    auto [p, ec] = std::from_chars(b, e, n);
+    return ec == std::errc() && p == e ? n : 1;
+}
+
+void Menu::ShowWorld(int32_t n) {
+    if (UIText* t = txtWorldNo.get()) t->text = std::to_string(n);
+}
+
+void Menu::processButtonsUp(const std::string& source) { Release(source, false); }
+
+void Menu::processButtonsUp(ObserverTouch& source) {
+    ObserverCollider* c = source.TouchCollider.get();
+    if (!c) return;
+    GameObject* go = c->gameObject();
+    if (go->CompareTag("tagball")) {
+        selectedBall = go->name;
+        SceneManager::LoadScene("gameplay");
+    }
+    Release(go->name, true);
+}
+
+void Menu::processButtonsDown(ObserverTouch&) {
+    if (AudioSource* a = auTouch.get()) a->Play();
+}
+
+void Menu::Release(const std::string& name, bool fromTouch) {
+    if (name == "btnPlay") {
+        PlayerPrefs::SetInt("world", ShownWorld() - 1);
+        SceneManager::LoadScene("gamePlay");
+    } else if (name == "btnChangeWorld") {
+        const int32_t n = ShownWorld();
+        const int32_t w = PlayerPrefs::GetInt("world");
+        if (n - 1 < w)
+            ShowWorld(n + 1);
+        else if (n == w + 1)
+            ShowWorld(1);
+    } else if (name == "btnResetGame") {
+        if (GameObject* g = allGUI.get()) g->SetActive(false);
+        if (GameObject* p = popupReset.get()) p->SetActive(true);
+    } else if (name == "btnPopupResetOk") {
+        PlayerPrefs::SetInt("world", 0);
+        if (GameObject* b = btnChange.get()) b->SetActive(false);
+        ShowWorld(1);
+        if (GameObject* g = allGUI.get()) g->SetActive(true);
+        if (GameObject* p = popupReset.get()) p->SetActive(false);
+    } else if (name == "btnPopupResetCancel") {
+        if (GameObject* g = allGUI.get()) g->SetActive(true);
+        if (GameObject* p = popupReset.get()) p->SetActive(false);
+    } else if (name == "btnRate") {
+        Application::OpenURL(CommonFunctions::StoreUrl);
+    } else if (name == "btnpravicy") {
+        Application::OpenURL(CommonFunctions::PrivacyUrl);
+    } else if (name == "btnMoreGames") {
+        CommonFunctions::showTurnAds();
+    } else if (name == "btnGamecenter" && !fromTouch) {
+        if (Application::platform() != RuntimePlatform::Android || !CommonFunctions::CheckInternetConnection() ||
+            !Services::gameServices().IsAvailable())
+            return;
+        if (Services::gameServices().localUser().authenticated())
+            ShowLeaderboard();
+        else
+            SignIn(true);
+    }
+}
+
+void Menu::ShowLeaderboard() {
+    Services::gameServices().ShowLeaderboardUI("leaderboard_high_scores", LeaderboardTimeScope::AllTime,
+                                               [](const std::string& error) {
+                                                   Debug::Log("Leaderboard view dismissed.");
+                                                   Debug::Log("Error= " + error + ".");
+                                               });
+}
+
+void Menu::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("allColliders", allColliders);
+    v("allGUI", allGUI);
+    v("popupReset", popupReset);
+    v("btnChange", btnChange);
+    v("txtWorldNo", txtWorldNo);
+}
+
+}  // namespace hop

@@ -1,0 +1,62 @@
+#include "game/pause/game_pause.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(gamePause)
+
+namespace {
+AudioSource* SourceOf(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    return go ? go->GetComponent<AudioSource>() : nullptr;
+}
+}  // namespace
+
+void gamePause::Start() {
+    auHeli = SourceOf("Sound/heli");
+    auTouch = SourceOf("Sound/touch");
+    auBgs = SourceOf("Sound/bgsound");
+    for (const Ref<ObserverCollider>& c : allColliders) {
+        if (!c) continue;
+        c->TouchDown.Subscribe({this, &gamePause::processButtonsDown});
+        c->TouchUp.Subscribe({this, &gamePause::processButtonsUp});
+    }
+}
+
+void gamePause::OnDestroy() {
+    // The colliders may outlive the panel (a panel removed on its own): leave no handler behind.
+    for (const Ref<ObserverCollider>& c : allColliders) {
+        if (!c) continue;
+        c->TouchDown.Unsubscribe({this, &gamePause::processButtonsDown});
+        c->TouchUp.Unsubscribe({this, &gamePause::processButtonsUp});
+    }
+}
+
+bool gamePause::IsButton(const ObserverTouch& source, const char* name) {
+    const ObserverCollider* c = source.TouchCollider.get();
+    return c && c->gameObject()->name == name;
+}
+
+void gamePause::processButtonsDown(ObserverTouch& source) {
+    if (IsButton(source, "tmResume") || IsButton(source, "tmMenu") || IsButton(source, "tmPlayagain"))
+        if (AudioSource* a = auTouch.get()) a->Play();
+}
+
+void gamePause::processButtonsUp(ObserverTouch& source) {
+    if (IsButton(source, "tmResume") || IsButton(source, "tmPlayagain"))
+        SceneManager::LoadScene("gamePlay");
+    else if (IsButton(source, "tmMenu"))
+        SceneManager::LoadScene("Menu");
+}
+
+void gamePause::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("allColliders", allColliders);
+    v("trScroll", trScroll);
+}
+
+}  // namespace hop

@@ -1,0 +1,38 @@
+#pragma once
+// gamePause: the buttons of the game scene's pause panel. It subscribes to the touch-down and
+// touch-up events of its colliders and tells them apart by their object's name: "tmResume" and
+// "tmPlayagain" load a fresh game scene (which goes straight into play, the run's start flag being
+// still set), "tmMenu" loads the menu. A press on any of them plays the touch sound.
+#include <vector>
+
+#include "input/observer_collider.h"
+#include "input/observer_touch.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
+namespace hop {
+
+class gamePause : public Behaviour {
+public:
+    std::vector<Ref<ObserverCollider>> allColliders;
+    // Parts of the panel, as the scene lists them; not read here.
+    std::vector<Ref<Transform>> trScroll;
+
+    void processButtonsDown(ObserverTouch& source);
+    void processButtonsUp(ObserverTouch& source);
+
+    void Start() override;
+    void OnDestroy() override;
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    static bool IsButton(const ObserverTouch& source, const char* name);
+
+    Ref<AudioSource> auHeli;
+    Ref<AudioSource> auTouch;
+    Ref<AudioSource> auBgs;
+};
+
+}  // namespace hop

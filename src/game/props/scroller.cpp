@@ -1,0 +1,28 @@
+#include "game/props/scroller.h"
+
+#include "game/gamescene.h"
+#include "platform/core/game_object.h"
+#include "platform/data/reflect.h"
+#include "platform/data/registry.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/time.h"
+
+namespace hop {
+
+HOP_REGISTER_COMPONENT(scroller)
+
+void scroller::Update() {
+    if (gamescene::isGameOver) return;
+    auto* r = GetComponent<Renderer>();
+    if (!r) return;
+    const float t = Time::time();
+    if (Material* m = r->material()) m->SetMainTextureOffset({t * scrollSpeed_X, t * scrollSpeed_Y});
+}
+
+void scroller::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("scrollSpeed_X", scrollSpeed_X);
+    v("scrollSpeed_Y", scrollSpeed_Y);
+}
+
+}  // namespace hop

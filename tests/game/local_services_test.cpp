@@ -1,0 +1,108 @@
+// The local facilities: the leaderboard file, completions on a later frame, the house adverts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "common/engine_fixture.h"
+#include "platform/runtime/application.h"
+#include "platform/services/local_leaderboard.h"
+#include "platform/services/local_services.h"
+#include "platform/services/service_overlay.h"
+#include "platform/services/services.h"
+
+namespace hop::test {
+namespace {
+namespace fs = std::filesystem;
+
+class LocalFacilities : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = fs::temp_directory_path() / ("hop-local-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        Application::SetPlatform(RuntimePlatform::Desktop);
+        EngineTest::TearDown();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(LocalFacilities, TheLeaderboardKeepsTheBestScoresFirstAndSurvivesARestart) {
+    {
+        LocalLeaderboard boards(dir.string());
+        std::string error;
+        for (int64_t s : {5, 12, 7, 12, 1, 3, 9, 30, 2, 4, 6, 8})
+            ASSERT_TRUE(boards.Submit("high", "ann", s, error)) << error;
+        ASSERT_TRUE(boards.Submit("other", "bob", 1, error));
+    }
+    LocalLeaderboard again(dir.string());
+    const auto& e = again.Entries("high");
+    ASSERT_EQ(e.size(), LocalLeaderboard::kMaxEntries);
+    EXPECT_EQ(e.front().score, 30);
+    EXPECT_EQ(e.back().score, 3);
+    EXPECT_TRUE(std::is_sorted(e.begin(), e.end(), [](auto& a, auto& b) { return a.score > b.score; }));
+    EXPECT_EQ(again.Entries("other").size(), 1u);
+    EXPECT_TRUE(again.Entries("none").empty());
+}
+
+TEST_F(LocalFacilities, AnUnreadableLeaderboardFileIsMovedAsideWithAWarning) {
+    for (const char* bad : {"not json", R"({"high": 3})", R"({"high": [{"player": "x"}]})"}) {
+        std::ofstream(dir / "leaderboard.json") << bad;
+        LogCapture log;
+        LocalLeaderboard boards(dir.string());
+        EXPECT_TRUE(boards.Entries("high").empty()) << bad;
+        EXPECT_EQ(log.texts(LogLevel::Warning).size(), 1u) << bad;
+        EXPECT_FALSE(fs::exists(dir / "leaderboard.json"));
+        for (const auto& f : fs::directory_iterator(dir)) fs::remove(f.path());
+    }
+}
+
+TEST_F(LocalFacilities, AFailedWriteReportsTheErrorAndKeepsTheBoard) {
+    LocalLeaderboard boards((dir / "missing-parent-is-a-file").string());
+    std::ofstream(dir / "missing-parent-is-a-file") << "x";  // the directory cannot be made
+    std::string error;
+    EXPECT_FALSE(boards.Submit("high", "ann", 4, error));
+    EXPECT_NE(error.find("leaderboard"), std::string::npos);
+    EXPECT_TRUE(boards.Entries("high").empty());
+}
+
+TEST_F(LocalFacilities, CompletionsArriveOnALaterFrame) {
+    auto boards = std::make_shared<LocalLeaderboard>("");
+    LocalGameServices services(boards, "ann");
+    std::vector<std::string> got;
+    services.localUser().Authenticate([&](bool ok, const std::string&) { got.push_back(ok ? "in" : "out"); });
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(services.localUser().authenticated());
+    engine->Frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"in"}));
+    EXPECT_NE(services.localUser().ToString().find("ann"), std::string::npos);
+    services.ReportScore("high", 42, [&](bool ok, const std::string&) { got.push_back(ok ? "sent" : "lost"); });
+    EXPECT_EQ(got.size(), 1u);
+    engine->Frame();
+    EXPECT_EQ(got.back(), "sent");
+    EXPECT_EQ(boards->Entries("high").front().score, 42);
+}
+
+TEST_F(LocalFacilities, HouseAdvertsShowOnlyOnTheEmulatedPhone) {
+    for (RuntimePlatform p : {RuntimePlatform::Desktop, RuntimePlatform::Android}) {
+        Application::SetPlatform(p);
+        LocalAdNetwork ads;
+        ads.Initialize();
+        ads.LoadInterstitial("unit", {});
+        EXPECT_FALSE(ads.IsInterstitialLoaded()) << "it loads on a later frame";
+        engine->Frame();
+        ASSERT_TRUE(ads.IsInterstitialLoaded());
+        ads.ShowInterstitial();
+        EXPECT_EQ(ServiceOverlay::Get().cardShown(), p == RuntimePlatform::Android);
+        EXPECT_FALSE(ads.IsInterstitialLoaded()) << "an interstitial is shown once";
+        ServiceOverlay::Get().CloseCard();
+    }
+}
+
+}  // namespace
+}  // namespace hop::test
