@@ -168,7 +168,7 @@ std::shared_ptr<AnimationAsset> SpriteSheetImport::FromText(const std::string& t
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // syntax errors and numbers out of range alike
         throw AssetError(fileName + ": not valid JSON: " + e.what());
     }
     return Reader(fileName).Read(root);

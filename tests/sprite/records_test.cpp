@@ -184,6 +184,7 @@ TEST_F(SpriteImportTest, BadExportsAreRefusedNamingFileClipAndFrame) {
         }
     };
     EXPECT_EQ(refused("{ \"materials\": [", "not valid JSON"), "");
+    EXPECT_EQ(refused("{ \"materials\": [], \"fps\": 1e400 }", "not valid JSON"), "") << "a number out of range";
     EXPECT_EQ(refused(R"({ "materials": ["materials/none"], "clips": [] })", "materials[0]: missing material"), "");
     EXPECT_EQ(refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": -1, "frames": [] } ] })",
                       "clip 0: \"fps\""),
