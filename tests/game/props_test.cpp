@@ -7,6 +7,7 @@
 #include "common/engine_fixture.h"
 #include "game/gamescene.h"
 #include "game/props/game6_explosion.h"
+#include "game/props/game_over_burst.h"
 #include "game/props/object_destroyer.h"
 #include "game/props/object_shake.h"
 #include "game/props/player_bullet.h"
@@ -140,6 +141,41 @@ TEST_F(Props, ExplosionWithoutARendererStillEnds) {
     Ref<GameObject> alive(e->gameObject());
     engine->RunFrames(10);
     EXPECT_FALSE(alive);
+}
+
+TEST_F(Props, GameOverBurstPlacesOneCopyAtItsObjectTheFrameAfterTheRunEnds) {
+    GameObject* original = Make("boom");
+    original->SetActive(false);  // a template: only its copies run
+    GameObject* ballObject = Make("ball");
+    ballObject->transform()->SetPosition({-2, 3, 2});
+    auto* burst = ballObject->AddComponent<GameOverBurst>();
+    burst->prefab = original;
+    auto copies = [&] {
+        std::vector<GameObject*> roots;
+        scene->GetRootObjects(roots);
+        std::vector<GameObject*> found;
+        for (GameObject* r : roots)
+            if (r != original && r->name == "boom") found.push_back(r);
+        return found;
+    };
+    engine->RunFrames(5);
+    EXPECT_TRUE(copies().empty()) << "nothing while the run goes on";
+    gamescene::isGameOver = true;
+    engine->Frame();
+    EXPECT_TRUE(copies().empty()) << "the game over's own frame makes no object";
+    engine->Frame();
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(copies()[0]->transform()->position(), Vector3(-2, 3, 1.9f)) << "at the ball, a little in front";
+    ballObject->transform()->SetPosition({0, 0, 2});
+    engine->RunFrames(30);
+    EXPECT_EQ(copies().size(), 1u) << "once per run, however long it stays over";
+    EXPECT_TRUE(burst->burst());
+
+    LogCapture log;
+    auto* bare = Make("bare")->AddComponent<GameOverBurst>();
+    engine->RunFrames(3);
+    EXPECT_TRUE(bare->burst()) << "without a prefab it still ends its turn";
+    EXPECT_EQ(log.Count("GameOverBurst on \"bare\": no prefab set, no burst at the game over"), 1u);
 }
 
 TEST_F(Props, SmoothFollowTracksTheTargetAndStaysPutOnceItIsGone) {

@@ -4,6 +4,7 @@
 #include "game/common_functions.h"
 #include "game/gamescene.h"
 #include "platform/audio/audio_system.h"
+#include "platform/services/service_overlay.h"
 #include "platform/text/ui_text.h"
 #include "journey_fixture.h"
 
@@ -97,6 +98,25 @@ TEST_F(MenuScene, TheBackKeyQuitsInEitherPanelState) {
         engine->Frame();
         EXPECT_TRUE(Application::quitRequested());
     }
+}
+
+// The shipped local services on the emulated phone: the leaderboard is their card over the menu.
+TEST_F(MenuScene, TheBackKeyThatClosesTheLeaderboardCardDoesNotQuit) {
+    Start("menu", RuntimePlatform::Android);
+    Services::InstallLocal();
+    Tap("AllGUI/btnGamecenter");
+    engine->RunFrames(3);
+    ASSERT_NE(ServiceOverlay::Current(), nullptr);
+    ASSERT_TRUE(ServiceOverlay::Current()->cardShown());
+    engine->input().Key(KeyCode::Escape, true);
+    engine->RunFrames(5);  // held on after the card has gone
+    EXPECT_FALSE(ServiceOverlay::Current()->cardShown());
+    EXPECT_FALSE(Application::quitRequested());
+    engine->input().Key(KeyCode::Escape, false);
+    engine->Frame();
+    engine->input().Key(KeyCode::Escape, true);
+    engine->Frame();
+    EXPECT_TRUE(Application::quitRequested()) << "the next press of the back key quits";
 }
 
 TEST_F(MenuScene, KeyboardShortcutsWorkTheMenu) {

@@ -3,6 +3,8 @@
 
 #include "scenarios/game_fixture.h"
 #include "common/alloc_counter.h"
+#include "platform/services/local_services.h"
+#include "platform/services/service_overlay.h"
 
 namespace hop::test {
 namespace {
@@ -67,6 +69,36 @@ TEST_F(GameScene, EveryThirdGameOverTakesAnAdvertTurnOnThePhoneOnly) {
         EXPECT_EQ(CountPrefix(ads->calls, "ShowInterstitial"), phone ? 1u : 0u);
         EXPECT_EQ(Has(video->calls, "Show"), phone);
     }
+}
+
+// The shipped house advert on the emulated phone: the tap that closes its card is the card's.
+TEST_F(GameScene, TheTapThatClosesTheAdvertCardDoesNotPlayAgain) {
+    Start(RuntimePlatform::Android);
+    Services::SetAds(std::make_shared<LocalAdNetwork>());
+    Services::SetVideoAds(std::make_shared<LocalVideoAds>());
+    for (int run = 1; run <= 2; ++run) {
+        LoseRun();
+        EXPECT_EQ(ServiceOverlay::Current(), nullptr) << "no card at game over " << run;
+        TapObject("Controller/Popup/btnPlayagain");
+    }
+    LoseRun();
+    ASSERT_NE(ServiceOverlay::Current(), nullptr);
+    ASSERT_TRUE(ServiceOverlay::Current()->cardShown()) << "the third game over shows the interstitial";
+    const Scene* over = SceneManager::GetActiveScene();
+    const Vector2 playAgain = ScreenOf(GameObject::Find("Controller/Popup/btnPlayagain")->transform()->position());
+    audio().ClearRecords();
+    Press(playAgain);
+    EXPECT_FALSE(ServiceOverlay::Current()->cardShown()) << "the press closes the card";
+    Release();
+    Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene(), over) << "the closing tap does not reach the popup";
+    EXPECT_TRUE(gamescene::isGameOver);
+    EXPECT_EQ(audio().CountOf("touch"), 0u) << "nor presses a button";
+
+    Tap(playAgain);
+    EXPECT_NE(SceneManager::GetActiveScene(), over) << "the next tap plays again";
+    Frames(1);
+    EXPECT_FALSE(gamescene::isGameOver);
 }
 
 TEST_F(GameScene, TheAdvertControllerLivesAcrossLoadsAndItsSecondCopyGoes) {

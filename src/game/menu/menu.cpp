@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "game/common_functions.h"
-#include "game/menu/facility_card.h"
 #include "game/gamescene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -50,10 +49,8 @@ void Menu::Start() {
 }
 
 void Menu::Update() {
-    // The back key closes a facility card that is up; held on from there it does not quit.
-    if (Input::GetKeyDown(KeyCode::Escape) && FacilityCardShown()) backForCard_ = true;
-    if (!Input::GetKey(KeyCode::Escape)) backForCard_ = false;
-    if (Input::GetKey(KeyCode::Escape) && !backForCard_) Application::Quit();
+    // A back key that closes a facility card never reaches here: the card withholds it.
+    if (Input::GetKey(KeyCode::Escape)) Application::Quit();
 }
 
 int32_t Menu::ShownWorld() const {

@@ -48,7 +48,6 @@ private:
 
     Ref<AudioSource> auTouch;
     Ref<Camera> camGUI;
-    bool backForCard_ = false;
 };
 
 }  // namespace hop

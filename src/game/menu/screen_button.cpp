@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/menu/facility_card.h"
 #include "game/menu/menu.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -24,12 +23,10 @@ Menu* ScreenButton::Receiver() { return menu.get(); }
 void ScreenButton::Update() {
     const Rect r = layout.screenRect();
     const int n = Input::touchCount();
-    // A press while a facility card is up is the card's (it closes on it).
-    const bool cardUp = n > 0 && FacilityCardShown();
     for (int i = 0; i < n; ++i) {
         const Touch& t = Input::device().touch(i);
         if (finger_ < 0) {
-            if (t.phase == TouchPhase::Began && r.Contains(t.position) && !cardUp) {
+            if (t.phase == TouchPhase::Began && r.Contains(t.position)) {
                 finger_ = t.fingerId;
                 inside_ = true;
                 touch_.FingerId = t.fingerId;

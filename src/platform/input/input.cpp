@@ -140,12 +140,14 @@ void InputDevice::BeginFrame(float dt) {
         }
         t.position = f.pos;
         t.deltaPosition = t.phase == TouchPhase::Began ? Vector2{} : f.pos - before;
-        touches_[static_cast<std::size_t>(touchCount_++)] = t;
-        if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && f.queued == 0 && !f.down)
-            f.used = false;
+        const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (!f.withheld) touches_[static_cast<std::size_t>(touchCount_++)] = t;
+        else if (lifted) f.withheld = false;  // its release was the last thing withheld
+        if (lifted && f.queued == 0 && !f.down) f.used = false;
     }
 
     for (int b = 0; b < 3; ++b) {
+        if (mouseWithheld_[b] && !mouseHeld_[b]) mouseWithheld_[b] = false;  // released last frame
         mouseDown_[b] = mousePressEv_[b] && !mouseHeld_[b];
         mouseUp_[b] = mouseReleaseEv_[b] && (mouseHeld_[b] || mouseDown_[b]);
         if (mouseDown_[b]) mouseHeld_[b] = true;
@@ -154,13 +156,37 @@ void InputDevice::BeginFrame(float dt) {
     }
     anyKeyDown_ = false;
     for (std::size_t i = 1; i < kKeys; ++i) {
+        if (keyWithheld_[i] && !keyHeld_[i]) keyWithheld_[i] = false;  // released last frame
         keyDown_[i] = keyPressEv_[i] && !keyHeld_[i];
         keyUp_[i] = keyReleaseEv_[i] && (keyHeld_[i] || keyDown_[i]);
         if (keyDown_[i]) keyHeld_[i] = true;
         if (keyUp_[i]) keyHeld_[i] = false;
-        anyKeyDown_ = anyKeyDown_ || keyDown_[i];
+        anyKeyDown_ = anyKeyDown_ || (keyDown_[i] && !keyWithheld_[i]);
         keyPressEv_[i] = keyReleaseEv_[i] = false;
     }
+}
+
+void InputDevice::Withhold() {
+    int kept = 0;
+    for (int i = 0; i < touchCount_; ++i) {
+        Touch t = touches_[static_cast<std::size_t>(i)];
+        Finger* f = FindFinger(t.fingerId);
+        if (t.phase == TouchPhase::Began) {
+            if (f) f->withheld = true;  // never reported: the game does not learn of it
+            continue;
+        }
+        // Reported before: the game's touch ends here, as a cancel.
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && f) f->withheld = true;
+        t.phase = TouchPhase::Canceled;
+        t.deltaPosition = {};
+        touches_[static_cast<std::size_t>(kept++)] = t;
+    }
+    touchCount_ = kept;
+    for (int b = 0; b < 3; ++b)
+        if (mouseHeld_[b] || mouseDown_[b] || mouseUp_[b]) mouseWithheld_[b] = true;
+    for (std::size_t i = 1; i < kKeys; ++i)
+        if (keyHeld_[i] || keyDown_[i] || keyUp_[i]) keyWithheld_[i] = true;
+    anyKeyDown_ = false;
 }
 
 void InputDevice::Clear() { *this = InputDevice{}; }

@@ -6,6 +6,10 @@
 // code reads through Input. A finger held still is reported Stationary; a finger that goes down
 // and up between two frames is reported Began in one frame and Ended in the next, so no press is
 // lost. Screen positions are pixels with the origin at the bottom-left, y up.
+//
+// A layer over the whole screen that takes the input while it is up (a facility card) calls
+// Withhold() after the frame state is built and before game code reads it: from then on the game
+// sees nothing of what was down in that frame until it is released, its release included.
 #include <array>
 #include <cstdint>
 
@@ -57,16 +61,22 @@ public:
     // Builds the frame state; called by the engine at the start of each frame.
     void BeginFrame(float dt);
 
+    // Takes this frame's input away from the game. The frame's touches are removed, except that a
+    // finger reported in an earlier frame is reported once more, as Canceled, so that touch
+    // trackers end its touch. Every finger, mouse button and key down in this frame is then
+    // withheld, moves and release included, until it has been released. Allocates nothing.
+    void Withhold();
+
     // Frame state, read through Input.
     int touchCount() const { return touchCount_; }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
     Vector2 mousePosition() const { return mousePos_; }
-    bool mouseHeld(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
-    bool mouseDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
-    bool mouseUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
-    bool keyHeld(KeyCode k) const { return keyHeld_[Index(k)]; }
-    bool keyDown(KeyCode k) const { return keyDown_[Index(k)]; }
-    bool keyUp(KeyCode k) const { return keyUp_[Index(k)]; }
+    bool mouseHeld(int b) const { return b >= 0 && b < 3 && mouseHeld_[b] && !mouseWithheld_[b]; }
+    bool mouseDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b] && !mouseWithheld_[b]; }
+    bool mouseUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b] && !mouseWithheld_[b]; }
+    bool keyHeld(KeyCode k) const { return keyHeld_[Index(k)] && !keyWithheld_[Index(k)]; }
+    bool keyDown(KeyCode k) const { return keyDown_[Index(k)] && !keyWithheld_[Index(k)]; }
+    bool keyUp(KeyCode k) const { return keyUp_[Index(k)] && !keyWithheld_[Index(k)]; }
     bool anyKeyDown() const { return anyKeyDown_; }
 
     void Clear();
@@ -81,6 +91,7 @@ private:
         bool used = false;
         bool down = false;     // physically down (after all queued events)
         bool reported = false; // has been reported Began
+        bool withheld = false; // kept from the frame state until its release (Withhold)
         int id = -1;
         Vector2 pos;           // last reported position
         std::array<Pending, kMaxEventsPerFinger> queue{};
@@ -101,8 +112,10 @@ private:
     Vector2 mousePos_;
     bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
     bool mousePressEv_[3] = {}, mouseReleaseEv_[3] = {};
+    // Withheld buttons and keys stay so through the frame of their release.
+    bool mouseWithheld_[3] = {};
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
-    std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{};
+    std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{}, keyWithheld_{};
     bool anyKeyDown_ = false;
 };
 

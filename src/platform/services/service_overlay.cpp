@@ -5,6 +5,7 @@
 #include "platform/render/gui.h"
 #include "platform/render/screen.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/engine_system.h"
 #include "platform/runtime/time.h"
 #include "platform/text/ui_text.h"
 
@@ -17,6 +18,8 @@ ServiceOverlay& ServiceOverlay::Get() {
     o->Build();
     return *o;
 }
+
+void ServiceOverlay::Awake() { current_ = this; }
 
 void ServiceOverlay::Build() {
     panel_ = std::make_shared<Texture2D>(1, 1);
@@ -61,17 +64,32 @@ void ServiceOverlay::HideBanner() {
     bannerShown_ = false;
 }
 
-void ServiceOverlay::Update() {
-    if (!cardShown_ || Time::frameCount() == openedFrame_) return;
-    bool dismissed = Input::anyKeyDown() || Input::GetMouseButtonDown(0);
-    for (int i = 0; i < Input::touchCount() && !dismissed; ++i)
-        dismissed = Input::GetTouch(i).phase == TouchPhase::Began;
-    if (cardLeft_ > 0) {
-        cardLeft_ -= Time::unscaledDeltaTime();
-        if (cardLeft_ <= 0) dismissed = true;
+void ServiceOverlay::TakeInput() {
+    if (!cardShown_) return;
+    InputDevice& in = Input::device();
+    bool dismissed = false;
+    if (Time::frameCount() != openedFrame_) {
+        dismissed = in.anyKeyDown() || in.mouseDown(0);
+        for (int i = 0; i < in.touchCount() && !dismissed; ++i) dismissed = in.touch(i).phase == TouchPhase::Began;
+        if (cardLeft_ > 0) {
+            cardLeft_ -= Time::unscaledDeltaTime();
+            if (cardLeft_ <= 0) dismissed = true;
+        }
     }
+    in.Withhold();
     if (dismissed) CloseCard();
 }
+
+namespace {
+// Hands each frame's input to the overlay before any behaviour sees it.
+class OverlayInputSystem : public EngineSystem {
+public:
+    void OnInput() override {
+        if (ServiceOverlay* o = ServiceOverlay::Current()) o->TakeInput();
+    }
+};
+}  // namespace
+HOP_REGISTER_SYSTEM(OverlayInputSystem)
 
 // The texts are built by UIText components on inactive objects and drawn here, over the panels
 // (screen-space text is otherwise drawn under the GUI).

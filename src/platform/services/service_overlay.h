@@ -3,6 +3,11 @@
 // leaderboard) that closes after a time or at the next tap, click or key press, and a banner
 // strip at the bottom of the screen. Both live on one object kept across scene loads, made on
 // first use.
+//
+// While a card is up it takes all input, in every scene: at the start of each frame, before any
+// behaviour runs, TakeInput() closes the card on a press and withholds the frame's input
+// (InputDevice::Withhold), so neither the closing tap, its release, nor anything else pressed
+// while the card is up reaches the game.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +23,8 @@ class ServiceOverlay : public Behaviour {
 public:
     // The overlay of the running engine, created when first asked for.
     static ServiceOverlay& Get();
+    // The overlay of the running engine if one has been made; null otherwise.
+    static ServiceOverlay* Current() { return current_.get(); }
 
     // Shows a card; `seconds` <= 0 keeps it until dismissed. A card already up is closed first.
     void ShowCard(const std::string& text, float seconds, std::function<void()> onClosed);
@@ -27,7 +34,12 @@ public:
     void HideBanner();
     bool bannerShown() const { return bannerShown_; }
 
-    void Update() override;
+    // Closes the card on a press (not in the frame it opened) or when its time is up, and keeps
+    // the frame's input from the game while a card is shown. The frame loop calls it after the
+    // input state is built.
+    void TakeInput();
+
+    void Awake() override;
     void OnGUI() override;
 
 private:
@@ -38,6 +50,7 @@ private:
     bool cardShown_ = false, bannerShown_ = false;
     float cardLeft_ = 0;
     int64_t openedFrame_ = 0;
+    static inline Ref<ServiceOverlay> current_;
 };
 
 }  // namespace hop
