@@ -1,8 +1,9 @@
 #include "platform/render/material.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "platform/data/atomic_file.h"
 
 namespace hop {
 namespace {
@@ -133,11 +134,9 @@ Color ReadColor(const nlohmann::json& j, const std::string& file, const std::str
 }  // namespace
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw AssetError("cannot open material " + file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw AssetError("cannot open material " + file);
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded()) Fail(file, "$", "not valid JSON");
     if (!j.is_object()) Fail(file, "$", "expected an object");
     auto m = std::make_shared<Material>();
