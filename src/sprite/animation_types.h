@@ -2,9 +2,9 @@
 // Enumerations shared by the sprite-sheet animation records and the Animation2D component, and
 // the callback type of its events.
 #include <cstdint>
-#include <type_traits>
 
 #include "platform/core/event.h"
+#include "platform/core/flags.h"
 
 namespace hop {
 
@@ -36,25 +36,15 @@ enum class CloneMode : uint32_t { Default = 0, TheSameMaterial = 1 };
 enum class AnimationType : uint32_t { Normal = 0, Atlas = 1 };
 enum class ProgressBarFlags : int32_t { Horizontal = 1, Vertical = 2, Increment = 4 };
 
-// Bit operations on the flag enumerations.
-template <class E>
-concept SpriteFlagEnum = std::is_same_v<E, FrameFlags> || std::is_same_v<E, AnimationFlags> ||
-                         std::is_same_v<E, ProgressBarFlags>;
+template <>
+inline constexpr bool kFlagEnum<FrameFlags> = true;
+template <>
+inline constexpr bool kFlagEnum<AnimationFlags> = true;
+template <>
+inline constexpr bool kFlagEnum<ProgressBarFlags> = true;
 
-template <SpriteFlagEnum E>
-constexpr E operator|(E a, E b) {
-    return static_cast<E>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
-}
-template <SpriteFlagEnum E>
-constexpr E operator&(E a, E b) {
-    return static_cast<E>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
-}
-template <SpriteFlagEnum E>
-constexpr E& operator|=(E& a, E b) {
-    return a = a | b;
-}
 // True when `flags` has every bit of `bit`.
-template <SpriteFlagEnum E>
+template <FlagEnum E>
 constexpr bool HasFlag(E flags, E bit) {
     return (static_cast<int32_t>(flags) & static_cast<int32_t>(bit)) == static_cast<int32_t>(bit) &&
            static_cast<int32_t>(bit) != 0;

@@ -1,7 +1,10 @@
 #include "platform/data/atomic_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace hop {
@@ -23,6 +26,24 @@ bool WriteFileAtomic(const std::string& path, const std::string& text) {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+std::string MoveFileAside(const std::string& path) {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    std::string aside = path + ".corrupt-" + std::to_string(stamp);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    return aside;
 }
 
 }  // namespace hop

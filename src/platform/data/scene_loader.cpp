@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include "platform/core/scene.h"
+#include "platform/data/atomic_file.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/runtime/debug.h"
@@ -340,11 +340,9 @@ json Parse(const std::string& text, const std::string& file) {
 }
 
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.string() + ": cannot be read");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+    std::optional<std::string> text = ReadFileText(file.string());
+    if (!text) throw LoadError(file.string() + ": cannot be read");
+    return std::move(*text);
 }
 
 std::vector<std::string> Names(const json& j, const std::string& file) {

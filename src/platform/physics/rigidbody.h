@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
+#include "platform/core/flags.h"
 #include "platform/math/vector.h"
 
 class b2Body;
@@ -29,12 +30,9 @@ enum class RigidbodyConstraints : int32_t {
     FreezeRotation = 112,
     FreezeAll = 126,
 };
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
-}
-constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
-}
+template <>
+inline constexpr bool kFlagEnum<RigidbodyConstraints> = true;
+// Only the defined flags: the complement of FreezeAll is None.
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
     return static_cast<RigidbodyConstraints>(~static_cast<int32_t>(a) & 126);
 }

@@ -1,8 +1,9 @@
 #include "platform/render/material.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "platform/data/atomic_file.h"
 
 namespace hop {
 namespace {
@@ -11,11 +12,22 @@ std::shared_ptr<Asset> LoadMaterialAsset(const std::string& name, const std::fil
 }
 [[maybe_unused]] const bool registered = Assets::RegisterLoader<Material>("material", {".json"}, &LoadMaterialAsset);
 
-template <class V, class P>
-auto* FindIn(V& list, std::string_view name) {
+// The property of that name in one of the lists (const when the list is), or null.
+template <class List>
+auto FindIn(List& list, std::string_view name) -> decltype(list.data()) {
     for (auto& p : list)
         if (p.name == name) return &p;
-    return static_cast<P*>(nullptr);
+    return nullptr;
+}
+
+// Sets the value of the property of that name, adding the property when it is new.
+template <class Prop, class Value>
+void SetIn(std::vector<Prop>& list, std::string_view name, Value value) {
+    if (Prop* p = FindIn(list, name)) {
+        p->value = value;
+        return;
+    }
+    list.push_back(Prop{std::string(name), value});
 }
 }  // namespace
 
@@ -35,12 +47,8 @@ Material& Material::operator=(const Material& other) {
     return *this;
 }
 
-Material::TexProp* Material::FindTex(std::string_view n) { return FindIn<std::vector<TexProp>, TexProp>(textures_, n); }
-const Material::TexProp* Material::FindTex(std::string_view n) const {
-    for (const auto& p : textures_)
-        if (p.name == n) return &p;
-    return nullptr;
-}
+Material::TexProp* Material::FindTex(std::string_view n) { return FindIn(textures_, n); }
+const Material::TexProp* Material::FindTex(std::string_view n) const { return FindIn(textures_, n); }
 
 Material::TexProp& Material::TexSlot(std::string_view n) {
     if (TexProp* p = FindTex(n)) return *p;
@@ -68,38 +76,19 @@ Vector2 Material::GetTextureScale(std::string_view n) const {
     return p ? p->scale : Vector2{1, 1};
 }
 
-void Material::SetColor(std::string_view n, Color c) {
-    if (auto* p = FindIn<std::vector<ColorProp>, ColorProp>(colors_, n)) {
-        p->value = c;
-        return;
-    }
-    colors_.push_back(ColorProp{std::string(n), c});
-}
+void Material::SetColor(std::string_view n, Color c) { SetIn(colors_, n, c); }
 Color Material::GetColor(std::string_view n) const {
-    for (const auto& p : colors_)
-        if (p.name == n) return p.value;
-    return Color::white();
+    const ColorProp* p = FindIn(colors_, n);
+    return p ? p->value : Color::white();
 }
-void Material::SetFloat(std::string_view n, float v) {
-    if (auto* p = FindIn<std::vector<FloatProp>, FloatProp>(floats_, n)) {
-        p->value = v;
-        return;
-    }
-    floats_.push_back(FloatProp{std::string(n), v});
-}
+void Material::SetFloat(std::string_view n, float v) { SetIn(floats_, n, v); }
 float Material::GetFloat(std::string_view n) const {
-    for (const auto& p : floats_)
-        if (p.name == n) return p.value;
-    return 0;
+    const FloatProp* p = FindIn(floats_, n);
+    return p ? p->value : 0.0f;
 }
 
 bool Material::HasProperty(std::string_view n) const {
-    if (FindTex(n)) return true;
-    for (const auto& p : colors_)
-        if (p.name == n) return true;
-    for (const auto& p : floats_)
-        if (p.name == n) return true;
-    return false;
+    return FindTex(n) || FindIn(colors_, n) || FindIn(floats_, n);
 }
 
 namespace {
@@ -133,11 +122,9 @@ Color ReadColor(const nlohmann::json& j, const std::string& file, const std::str
 }  // namespace
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw AssetError("cannot open material " + file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw AssetError("cannot open material " + file);
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded()) Fail(file, "$", "not valid JSON");
     if (!j.is_object()) Fail(file, "$", "expected an object");
     auto m = std::make_shared<Material>();

@@ -1,8 +1,9 @@
 #include "platform/render/mesh.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "platform/data/atomic_file.h"
 
 namespace hop {
 namespace {
@@ -48,11 +49,9 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
     auto fail = [&](const std::string& where, const std::string& what) -> void {
         throw AssetError("mesh " + file + ": " + where + ": " + what);
     };
-    std::ifstream in(file);
-    if (!in) throw AssetError("cannot open mesh " + file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw AssetError("cannot open mesh " + file);
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) fail("$", "expected a JSON object");
     auto m = std::make_shared<Mesh>();
     auto numbers = [&](const nlohmann::json& a, std::size_t lo, std::size_t hi, const std::string& where, float* out) {

@@ -1,12 +1,9 @@
 #include "platform/runtime/player_prefs.h"
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "platform/data/atomic_file.h"
 #include "platform/runtime/debug.h"
@@ -23,15 +20,12 @@ void PlayerPrefs::Open(const std::string& directory) {
     std::error_code ec;
     fs::create_directories(dir_, ec);
     const std::string path = FilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // first start
-    std::stringstream buf;
-    buf << in.rdbuf();
-    in.close();
+    const std::optional<std::string> text = ReadFileText(path);
+    if (!text) return;  // first start
     std::string problem;
     std::map<std::string, int32_t, std::less<>> loaded;
     try {
-        auto j = nlohmann::json::parse(buf.str());
+        auto j = nlohmann::json::parse(*text);
         if (!j.is_object()) problem = "not a JSON object";
         for (auto it = j.begin(); problem.empty() && it != j.end(); ++it) {
             const auto& v = it.value();
@@ -48,11 +42,7 @@ void PlayerPrefs::Open(const std::string& directory) {
         values_ = std::move(loaded);
         return;
     }
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    std::string aside = path + ".corrupt-" + std::to_string(stamp);
-    fs::rename(path, aside, ec);
+    const std::string aside = MoveFileAside(path);
     Debug::LogWarning("preferences file " + path + " is unreadable (" + problem + "); moved to " + aside +
                       " and starting from defaults");
 }

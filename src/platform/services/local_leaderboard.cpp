@@ -1,11 +1,9 @@
 #include "platform/services/local_leaderboard.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "platform/data/atomic_file.h"
 #include "platform/runtime/debug.h"
@@ -22,15 +20,12 @@ std::string LocalLeaderboard::FilePath() const {
 void LocalLeaderboard::Load() {
     if (dir_.empty()) return;
     const std::string path = FilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::stringstream buf;
-    buf << in.rdbuf();
-    in.close();
+    const std::optional<std::string> text = ReadFileText(path);
+    if (!text) return;
     std::string problem;
     std::map<std::string, std::vector<Entry>> loaded;
     try {
-        auto j = nlohmann::json::parse(buf.str());
+        auto j = nlohmann::json::parse(*text);
         if (!j.is_object()) problem = "not a JSON object";
         for (auto it = j.begin(); problem.empty() && it != j.end(); ++it) {
             if (!it.value().is_array()) {
@@ -54,12 +49,7 @@ void LocalLeaderboard::Load() {
         boards_ = std::move(loaded);
         return;
     }
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    std::string aside = path + ".corrupt-" + std::to_string(stamp);
-    std::error_code ec;
-    fs::rename(path, aside, ec);
+    const std::string aside = MoveFileAside(path);
     Debug::LogWarning("leaderboard file " + path + " is unreadable (" + problem + "); moved to " + aside +
                       " and starting empty");
 }

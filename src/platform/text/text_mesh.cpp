@@ -1,6 +1,5 @@
 #include "platform/text/text_mesh.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -50,7 +49,7 @@ void TextMesh::Rebuild() {
         size_ = {0, 0};
         return;
     }
-    const float unitsPerPixel = lineHeight / static_cast<float>(std::clamp(px, 4, 512));
+    const float unitsPerPixel = lineHeight / static_cast<float>(raster_.pixelSize());
     size_ = {static_cast<float>(raster_.width()) * unitsPerPixel, static_cast<float>(raster_.height()) * unitsPerPixel};
     const Vector2 mn = AnchoredMin(anchor, size_);
     const Vector2 mx = mn + size_;

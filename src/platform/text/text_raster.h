@@ -18,6 +18,8 @@ public:
     Texture2D* texture() const { return empty_ ? nullptr : texture_.get(); }
     int width() const { return texture_ ? texture_->width() : 0; }
     int height() const { return texture_ ? texture_->height() : 0; }
+    // The size the image was made at: the one asked for, held to the range fonts are made in.
+    int pixelSize() const { return pixelSize_; }
     int rebuilds() const { return rebuilds_; }
 
 private:
