@@ -36,11 +36,12 @@ void SetUp(Tween& tw, Vector3 start, Vector3 dst, float duration, float delay, E
 }
 
 // One tween step of a vector record: the eased value while inside the duration, else the exact
-// target (and the record ends). Returns whether the keyframe keeps running.
+// target (and the record ends). Returns whether the keyframe keeps running. A keyframe run again
+// after it ended is past its duration and so places the target and ends again.
 template <class Tween, class Apply>
 bool Step(Tween& tw, Apply apply) {
     CheckDelay(tw);
-    if (!tw.canStart() || tw.ended()) return true;
+    if (!tw.canStart()) return true;
     const Vector3 start = tw.startValue();
     if (InsideDuration(tw)) {
         apply(Equations::ChangeVector(TweenTime(tw), start, tw.tweenValue - start, tw.totalTime, tw.ease));
