@@ -41,55 +41,59 @@ void PerUpdate(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_Animate_MoveToKeyFrame(benchmark::State& state) {
+// The scheduler's update pass over kCount keyframes, one per object, each started by
+// start(animate, index, object).
+template <class StartOne>
+void RunScheduler(benchmark::State& state, StartOne start) {
     World w;
-    // Slow enough never to finish while measured.
-    for (int i = 0; i < kCount; ++i) w.animate->MoveTo(i, w.objects[i], {10, 5, 0}, 1e-6f);
+    for (int i = 0; i < kCount; ++i) start(*w.animate, i, w.objects[static_cast<std::size_t>(i)]);
     for (auto _ : state) {
         hop::Time::BeginFrame(kDt);
         w.animate->Update();
     }
     PerUpdate(state);
+}
+
+// kCount tweeny tweens with `easing`, each stepped and written to its object by `write` every
+// frame.
+template <class Easing, class Write>
+void RunTweeny(benchmark::State& state, Easing easing, Write write) {
+    World w;
+    std::vector<tweeny::tween<float, float, float>> tweens;
+    tweens.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+        tweens.push_back(
+            tweeny::from(0.0f, 0.0f, 0.0f).to(10.0f, 5.0f, 0.0f).during(1000000000).via(easing));
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) {
+            const auto& v = tweens[static_cast<std::size_t>(i)].step(16);
+            write(*w.objects[static_cast<std::size_t>(i)], hop::Vector3{v[0], v[1], v[2]});
+        }
+    }
+    PerUpdate(state);
+}
+
+void BM_Animate_MoveToKeyFrame(benchmark::State& state) {
+    // Slow enough never to finish while measured.
+    RunScheduler(state, [](hop::Animate& a, int i, hop::Transform* t) {
+        a.MoveTo(i, t, {10, 5, 0}, 1e-6f);
+    });
 }
 
 void BM_Tweeny_LinearMove(benchmark::State& state) {
-    World w;
-    std::vector<tweeny::tween<float, float, float>> tweens;
-    tweens.reserve(kCount);
-    for (int i = 0; i < kCount; ++i)
-        tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f).to(10.0f, 5.0f, 0.0f).during(1000000000).via(tweeny::easing::linear));
-    for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
-            const auto& v = tweens[static_cast<std::size_t>(i)].step(16);
-            w.objects[static_cast<std::size_t>(i)]->SetLocalPosition({v[0], v[1], v[2]});
-        }
-    }
-    PerUpdate(state);
+    RunTweeny(state, tweeny::easing::linear,
+              [](hop::Transform& t, hop::Vector3 v) { t.SetLocalPosition(v); });
 }
 
 void BM_Animate_MoveToKeyFrameParam(benchmark::State& state) {
-    World w;
-    for (int i = 0; i < kCount; ++i) w.animate->MoveTo(i, w.objects[i], {10, 5, 0}, 1e6f, 0, hop::Ease::EaseInOutQuad);
-    for (auto _ : state) {
-        hop::Time::BeginFrame(kDt);
-        w.animate->Update();
-    }
-    PerUpdate(state);
+    RunScheduler(state, [](hop::Animate& a, int i, hop::Transform* t) {
+        a.MoveTo(i, t, {10, 5, 0}, 1e6f, 0, hop::Ease::EaseInOutQuad);
+    });
 }
 
 void BM_Tweeny_EasedMove(benchmark::State& state) {
-    World w;
-    std::vector<tweeny::tween<float, float, float>> tweens;
-    tweens.reserve(kCount);
-    for (int i = 0; i < kCount; ++i)
-        tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f).to(10.0f, 5.0f, 0.0f).during(1000000000).via(tweeny::easing::quadraticInOut));
-    for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
-            const auto& v = tweens[static_cast<std::size_t>(i)].step(16);
-            w.objects[static_cast<std::size_t>(i)]->SetPosition({v[0], v[1], v[2]});
-        }
-    }
-    PerUpdate(state);
+    RunTweeny(state, tweeny::easing::quadraticInOut,
+              [](hop::Transform& t, hop::Vector3 v) { t.SetPosition(v); });
 }
 
 BENCHMARK(BM_Animate_MoveToKeyFrame)->Unit(benchmark::kMicrosecond);

@@ -79,9 +79,10 @@ void Animate::Stop(int eventName) {
         std::size_t at = IndexOf(hold.get());
         if (at == npos) continue;  // Stop removed it already
         RemoveAt(at);
-        // Outside a pass the following entries moved up into position i; inside a pass the
-        // entry was cleared in place and the search goes on past it.
-        if (inPass_ || at < i) ++i;
+        // Outside a pass the following entries moved up into its position (which is before i
+        // when its Stop removed earlier entries); inside a pass the entry was cleared in place
+        // and the search goes on past it.
+        i = inPass_ ? at + 1 : at;
     }
 }
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "platform/math/mathf.h"
+
 namespace hop {
 
 namespace {
 
-// The angles are the float values the curves were tuned with.
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kHalfPi = Mathf::PI / 2;
+constexpr float kTwoPi = Mathf::PI * 2;
 
 // Back overshoot s and s + 1; the InOut curve uses s * 1.525.
 constexpr float kBack = 1.70158f;
@@ -122,7 +122,7 @@ float Equations::EaseOutSine(float t, float b, float c, float d) {
     return c * std::sin(t / d * kHalfPi) + b;
 }
 float Equations::EaseInOutSine(float t, float b, float c, float d) {
-    return -c / 2 * (std::cos(kPi * t / d) - 1) + b;
+    return -c / 2 * (std::cos(Mathf::PI * t / d) - 1) + b;
 }
 float Equations::EaseOutInSine(float t, float b, float c, float d) {
     return OutIn<EaseOutSine, EaseInSine>(t, b, c, d);

@@ -6,16 +6,12 @@
 
 namespace hop {
 
-namespace {
-constexpr float kHalfPi = 1.5707964f;
-}
-
 float AnimateInterpolations::Sinerp(float start, float end, float value) {
-    return Mathf::Lerp(start, end, std::sin(value * kHalfPi));
+    return Mathf::Lerp(start, end, std::sin(value * (Mathf::PI / 2)));
 }
 
 float AnimateInterpolations::Coserp(float start, float end, float value) {
-    return Mathf::Lerp(start, end, 1.0f - std::cos(value * kHalfPi));
+    return Mathf::Lerp(start, end, 1.0f - std::cos(value * (Mathf::PI / 2)));
 }
 
 float Interpolations::EaseOutQuart(float start, float distance, float elapsedTime, float duration) {

@@ -31,6 +31,49 @@ void SetShaderOfShared(Renderer& r, const char* shader) {
 std::shared_ptr<Texture2D> MainTexture2D(const hop::Material& m) {
     return std::dynamic_pointer_cast<Texture2D>(m.GetTexture("_MainTex"));
 }
+
+// The steps TextureLerp and TextureLerpNoAlpha share, on their own fields.
+
+// Grows the progress and eases the incoming texture's alpha; true while it has not arrived.
+bool AdvanceFade(float& elapsed, float& alpha, float start, float end, float speed,
+                 float minDistance) {
+    elapsed += Time::deltaTime() * speed;
+    alpha = AnimateInterpolations::Coserp(start, end, elapsed);
+    if (std::fabs(alpha - end) < minDistance) {
+        alpha = end;
+        return false;
+    }
+    return true;
+}
+
+// Gives the target's renderer back the saved material, now showing `destination` in `color`
+// with the single-texture shader. Nothing when the fade never started.
+void EndFade(const std::shared_ptr<hop::Material>& saved, const Ref<GameObject>& target,
+             const std::shared_ptr<Texture2D>& destination, Color color) {
+    if (!saved) return;
+    saved->SetTexture("_MainTex", destination);
+    saved->SetColor("_Color", color);
+    Renderer* r = target ? target->GetComponent<Renderer>() : nullptr;
+    if (!r) return;
+    SetShaderOfShared(*r, kColoring);
+    r->sharedMaterial = saved;
+}
+
+// Turns a fade around (see TextureLerp::ReverseNow) and shows the textures on its material.
+void ReverseFade(std::shared_ptr<Texture2D>& source, std::shared_ptr<Texture2D>& destination,
+                 std::shared_ptr<Texture2D> incoming, float& elapsed, float& alpha,
+                 hop::Material* fade) {
+    if (!incoming) {
+        std::swap(source, destination);
+    } else {
+        destination = std::move(incoming);
+        elapsed = 1 - elapsed;
+        alpha = 1 - alpha;
+    }
+    if (!fade) return;
+    fade->SetTexture("_MainTex", source);
+    fade->SetTexture("_SubTex", destination);
+}
 }  // namespace
 
 // --- TextureLerp ----------------------------------------------------------------------------------
@@ -60,12 +103,7 @@ void TextureLerp::Start() {
 
 bool TextureLerp::Update() {
     if (!IsPlaying) return false;  // never started
-    Elapsed += Time::deltaTime() * Speed;
-    Alpha = AnimateInterpolations::Coserp(StartAlpha, EndAlpha, Elapsed);
-    if (std::fabs(Alpha - EndAlpha) < MinArrivalDistance) {
-        IsPlaying = false;
-        Alpha = EndAlpha;
-    }
+    IsPlaying = AdvanceFade(Elapsed, Alpha, StartAlpha, EndAlpha, Speed, MinArrivalDistance);
     MatColor.a = Alpha;
     Material->SetColor("_SubColor", MatColor);
     if (IsPlaying) return true;
@@ -73,15 +111,7 @@ bool TextureLerp::Update() {
     return false;
 }
 
-void TextureLerp::Stop() {
-    if (!SaveMaterial) return;  // never started
-    SaveMaterial->SetTexture("_MainTex", Destination);
-    SaveMaterial->SetColor("_Color", MatColor);
-    Renderer* r = Target ? Target->GetComponent<Renderer>() : nullptr;
-    if (!r) return;
-    SetShaderOfShared(*r, kColoring);
-    r->sharedMaterial = SaveMaterial;
-}
+void TextureLerp::Stop() { EndFade(SaveMaterial, Target, Destination, MatColor); }
 
 bool TextureLerp::IsEqual(const IAnimateKeyFrame& other) const {
     const auto* o = SameClass(*this, other);
@@ -89,16 +119,7 @@ bool TextureLerp::IsEqual(const IAnimateKeyFrame& other) const {
 }
 
 void TextureLerp::ReverseNow(std::shared_ptr<Texture2D> destination) {
-    if (!destination) {
-        std::swap(Source, Destination);
-    } else {
-        Destination = std::move(destination);
-        Elapsed = 1 - Elapsed;
-        Alpha = 1 - Alpha;
-    }
-    if (!Material) return;
-    Material->SetTexture("_MainTex", Source);
-    Material->SetTexture("_SubTex", Destination);
+    ReverseFade(Source, Destination, std::move(destination), Elapsed, Alpha, Material.get());
 }
 
 // --- TextureLerpNoAlpha ---------------------------------------------------------------------------
@@ -134,12 +155,7 @@ void TextureLerpNoAlpha::Start() {
 
 bool TextureLerpNoAlpha::Update() {
     if (!IsPlaying) return false;
-    Elapsed += Time::deltaTime() * Speed;
-    Alpha = AnimateInterpolations::Coserp(StartAlpha, EndAlpha, Elapsed);
-    if (std::fabs(Alpha - EndAlpha) < MinArrivalDistance) {
-        IsPlaying = false;
-        Alpha = EndAlpha;
-    }
+    IsPlaying = AdvanceFade(Elapsed, Alpha, StartAlpha, EndAlpha, Speed, MinArrivalDistance);
     DestinationCol.a = Alpha;
     Material->SetColor("_SubColor", DestinationCol);
     if (IsPlaying) return true;
@@ -147,15 +163,7 @@ bool TextureLerpNoAlpha::Update() {
     return false;
 }
 
-void TextureLerpNoAlpha::Stop() {
-    if (!SaveMaterial) return;
-    SaveMaterial->SetTexture("_MainTex", Destination);
-    SaveMaterial->SetColor("_Color", DestinationCol);
-    Renderer* r = Target ? Target->GetComponent<Renderer>() : nullptr;
-    if (!r) return;
-    SetShaderOfShared(*r, kColoring);
-    r->sharedMaterial = SaveMaterial;
-}
+void TextureLerpNoAlpha::Stop() { EndFade(SaveMaterial, Target, Destination, DestinationCol); }
 
 bool TextureLerpNoAlpha::IsEqual(const IAnimateKeyFrame& other) const {
     const auto* o = SameClass(*this, other);
@@ -163,16 +171,7 @@ bool TextureLerpNoAlpha::IsEqual(const IAnimateKeyFrame& other) const {
 }
 
 void TextureLerpNoAlpha::ReverseNow(std::shared_ptr<Texture2D> destination) {
-    if (!destination) {
-        std::swap(Source, Destination);
-    } else {
-        Destination = std::move(destination);
-        Elapsed = 1 - Elapsed;
-        Alpha = 1 - Alpha;
-    }
-    if (!Material) return;
-    Material->SetTexture("_MainTex", Source);
-    Material->SetTexture("_SubTex", Destination);
+    ReverseFade(Source, Destination, std::move(destination), Elapsed, Alpha, Material.get());
 }
 
 // --- ColorLerp ------------------------------------------------------------------------------------

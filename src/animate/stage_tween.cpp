@@ -101,8 +101,8 @@ void StageTween::UpdateTween() {
             else if (auto* a = std::get_if<TweenAlphaObject>(&r)) UpdateAlpha(*a);
         }
         if (base.ended()) ++ended;
-        if (ended == tweens.size() && loopArray) MakeLoop();
     }
+    if (loopArray && ended == tweens.size()) MakeLoop();
 }
 
 void StageTween::UpdatePosition(TweenPositionObject& tween) {

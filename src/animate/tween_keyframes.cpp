@@ -22,9 +22,9 @@ namespace {
 
 using namespace animate_detail;
 
-// Fills the record common to the three transform tweens; `start` is the value read now.
-template <class Tween>
-void SetUp(Tween& tw, Vector3 start, Vector3 dst, float duration, float delay, Ease ease) {
+// Fills a tween record; `start` is the value read now.
+template <class Tween, class Value>
+void SetUp(Tween& tw, Value start, Value dst, float duration, float delay, Ease ease) {
     tw.ease = ease;
     tw.totalTime = duration;
     tw.SetStartValue(start);
@@ -35,15 +35,23 @@ void SetUp(Tween& tw, Vector3 start, Vector3 dst, float duration, float delay, E
     tw.Init();
 }
 
-// One tween step of a vector record: the eased value while inside the duration, else the exact
-// target (and the record ends). Returns whether the keyframe keeps running.
+float Eased(float t, float b, float c, float d, Ease ease) {
+    return Equations::ChangeFloat(t, b, c, d, ease);
+}
+Vector3 Eased(float t, Vector3 b, Vector3 c, float d, Ease ease) {
+    return Equations::ChangeVector(t, b, c, d, ease);
+}
+
+// One tween step of a record: the eased value while inside the duration, else the exact target
+// (and the record ends). Returns whether the keyframe keeps running. A keyframe run again after
+// it ended is past its duration and so places the target and ends again.
 template <class Tween, class Apply>
 bool Step(Tween& tw, Apply apply) {
     CheckDelay(tw);
-    if (!tw.canStart() || tw.ended()) return true;
-    const Vector3 start = tw.startValue();
+    if (!tw.canStart()) return true;
+    const auto start = tw.startValue();
     if (InsideDuration(tw)) {
-        apply(Equations::ChangeVector(TweenTime(tw), start, tw.tweenValue - start, tw.totalTime, tw.ease));
+        apply(Eased(TweenTime(tw), start, tw.tweenValue - start, tw.totalTime, tw.ease));
         return true;
     }
     tw.SetEnded(true);
@@ -114,32 +122,18 @@ bool ScaleToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
 AlphaToParam::AlphaToParam(int id, Material* target, float destination, float speed, float delay,
                            Ease ease)
     : Id(id), Target(target), Speed(speed) {
-    tween.ease = ease;
-    tween.totalTime = speed;
-    if (Material* m = Live(Target, "AlphaToParam", "the material")) tween.SetStartValue(m->color().a);
-    tween.tweenValue = destination;
-    tween.SetStartTime(Time::time());
-    tween.delay = delay;
-    tween.SetCanStart(delay == 0);
-    tween.Init();
+    Material* m = Live(Target, "AlphaToParam", "the material");
+    SetUp(tween, m ? m->color().a : 0.0f, destination, speed, delay, ease);
 }
 
 bool AlphaToParam::Update() {
     Material* m = Live(Target, "AlphaToParam", "the material");
     if (!m) return false;
-    CheckDelay(tween);
-    if (!tween.canStart() || tween.ended()) return true;
-    Color c = m->color();
-    if (InsideDuration(tween)) {
-        const float start = tween.startValue();
-        c.a = Equations::ChangeFloat(TweenTime(tween), start, tween.tweenValue - start, tween.totalTime,
-                                     tween.ease);
+    return Step(tween, [m](float alpha) {
+        Color c = m->color();
+        c.a = alpha;
         m->SetColor(c);
-        return true;
-    }
-    c.a = tween.tweenValue;
-    m->SetColor(c);
-    return false;
+    });
 }
 
 bool AlphaToParam::IsEqual(const IAnimateKeyFrame& other) const {

@@ -51,7 +51,10 @@ public:
     ProbeKeyFrame(int id, std::vector<std::string>* log, int updates = 1000000, int key = 0)
         : id_(id), updates_(updates), key_(key), log_(log) {}
     void Start() override { Log("Start"); }
-    void Stop() override { Log("Stop"); }
+    void Stop() override {
+        Log("Stop");
+        if (onStop) onStop();
+    }
     bool Update() override {
         ++updated;
         Log("Update");
@@ -67,6 +70,7 @@ public:
 
     int updated = 0;
     std::function<void()> onUpdate;
+    std::function<void()> onStop;
 
 private:
     void Log(const char* what) {

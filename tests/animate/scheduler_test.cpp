@@ -94,6 +94,18 @@ TEST_F(SchedulerTest, StopByIdStopsEveryMatchAndNothingElse) {
     EXPECT_TRUE(finished.empty());
 }
 
+TEST_F(SchedulerTest, StopByIdReachesEveryMatchWhenAStopRemovesAnEarlierEntry) {
+    std::vector<std::string> log;
+    auto early = Probe(1, &log), first = Probe(5, &log), second = Probe(5, &log);
+    first->onStop = [&] { animate->StopKeyFrame(early); };
+    for (const auto& k : {early, first, second}) animate->StartKeyFrame(k);
+    log.clear();
+    animate->Stop(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"5.Stop", "1.Stop", "5.Stop"}));
+    EXPECT_FALSE(animate->IsPlaying(5));
+    EXPECT_TRUE(animate->Animations.empty());
+}
+
 TEST_F(SchedulerTest, FinishedHandlerChangingTheListNeverRemovesTheWrongEntry) {
     // [1 running, 2 finishing now, 3 running]; the handler stops 1, before the finishing entry.
     std::vector<std::string> log;

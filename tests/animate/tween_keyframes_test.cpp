@@ -81,6 +81,21 @@ TEST_F(TweenKeyFramesTest, StartValueAndTimingAreThoseOfConstruction) {
     EXPECT_EQ(FinishedIds(), (std::vector<int>{1}));
 }
 
+TEST_F(TweenKeyFramesTest, AnEndedEasedKeyFrameRunAgainPlacesItsTargetAndEnds) {
+    // Timing is that of construction, so a second run is past its duration at once.
+    Transform* a = Object("A");
+    auto move = std::make_shared<MoveToKeyFrameParam>(1, a, Vector3{4, 0, 0}, 0.5f, 0, Ease::Linear);
+    animate->PlaySequence(7, {move});
+    engine->RunFrames(3);  // clock 0.75: past the end
+    EXPECT_EQ(FinishedIds(), (std::vector<int>{1, 7}));
+    a->SetPosition({0, 0, 0});
+    animate->PlaySequence(8, {move});
+    engine->Frame();
+    EXPECT_EQ(a->position(), Vector3(4, 0, 0));
+    EXPECT_FALSE(animate->IsPlaying(8));
+    EXPECT_EQ(FinishedIds(), (std::vector<int>{1, 7, 1, 8}));
+}
+
 TEST_F(TweenKeyFramesTest, TweenRecordIdAndCopy) {
     RunUntilFrame(13);  // clock 3.25
     TweenAlphaObject record;
