@@ -40,10 +40,10 @@ void Menu::Start() {
     IGameServices& services = Services::gameServices();
     if (CommonFunctions::CheckInternetConnection() && services.IsAvailable() && !services.localUser().authenticated())
         SignIn(false);
-    if (!PlayerPrefs::HasKey("world")) PlayerPrefs::SetInt("world", 0);
-    if (PlayerPrefs::GetInt("world") > 0)
+    if (!PlayerPrefs::HasKey(keys::kWorld)) PlayerPrefs::SetInt(keys::kWorld, 0);
+    if (PlayerPrefs::GetInt(keys::kWorld) > 0)
         if (GameObject* b = btnChange.get()) b->SetActive(true);
-    ShowWorld(PlayerPrefs::GetInt("world") + 1);
+    ShowWorld(PlayerPrefs::GetInt(keys::kWorld) + 1);
     if (GameObject* cam = GameObject::Find("Main Camera")) camGUI = cam->GetComponent<Camera>();
     if (GameObject* touch = GameObject::Find("Sound/touch")) auTouch = touch->GetComponent<AudioSource>();
 }
@@ -86,11 +86,11 @@ void Menu::processButtonsDown(ObserverTouch&) {
 
 void Menu::Release(const std::string& name, bool fromTouch) {
     if (name == "btnPlay") {
-        PlayerPrefs::SetInt("world", ShownWorld() - 1);
+        PlayerPrefs::SetInt(keys::kWorld, ShownWorld() - 1);
         SceneManager::LoadScene("gamePlay");
     } else if (name == "btnChangeWorld") {
         const int32_t n = ShownWorld();
-        const int32_t w = PlayerPrefs::GetInt("world");
+        const int32_t w = PlayerPrefs::GetInt(keys::kWorld);
         if (n - 1 < w)
             ShowWorld(n + 1);
         else if (n == w + 1)
@@ -99,7 +99,7 @@ void Menu::Release(const std::string& name, bool fromTouch) {
         if (GameObject* g = allGUI.get()) g->SetActive(false);
         if (GameObject* p = popupReset.get()) p->SetActive(true);
     } else if (name == "btnPopupResetOk") {
-        PlayerPrefs::SetInt("world", 0);
+        PlayerPrefs::SetInt(keys::kWorld, 0);
         if (GameObject* b = btnChange.get()) b->SetActive(false);
         ShowWorld(1);
         if (GameObject* g = allGUI.get()) g->SetActive(true);
