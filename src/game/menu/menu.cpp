@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/ball_script.h"
 #include "game/common_functions.h"
 #include "game/gamescene.h"
 #include "platform/core/game_object.h"
@@ -125,7 +126,7 @@ void Menu::Release(const std::string& name, bool fromTouch) {
 }
 
 void Menu::ShowLeaderboard() {
-    Services::gameServices().ShowLeaderboardUI("leaderboard_high_scores", LeaderboardTimeScope::AllTime,
+    Services::gameServices().ShowLeaderboardUI(ballScript::kLeaderboardGid, LeaderboardTimeScope::AllTime,
                                                [](const std::string& error) {
                                                    Debug::Log("Leaderboard view dismissed.");
                                                    Debug::Log("Error= " + error + ".");
