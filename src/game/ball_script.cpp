@@ -5,6 +5,7 @@
 #include "game/common_functions.h"
 #include "game/game_stats.h"
 #include "game/gamescene.h"
+#include "game/scene_sound.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/physics/collider.h"
@@ -18,10 +19,6 @@
 
 namespace hop {
 namespace {
-AudioSource* SourceAt(const char* path) {
-    GameObject* go = GameObject::Find(path);
-    return go ? go->GetComponent<AudioSource>() : nullptr;
-}
 void Play(const Ref<AudioSource>& s) {
     if (s) s->Play();
 }

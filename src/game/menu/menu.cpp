@@ -5,6 +5,7 @@
 #include "game/ball_script.h"
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "game/scene_sound.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
@@ -46,7 +47,7 @@ void Menu::Start() {
         if (GameObject* b = btnChange.get()) b->SetActive(true);
     ShowWorld(PlayerPrefs::GetInt(keys::kWorld) + 1);
     if (GameObject* cam = GameObject::Find("Main Camera")) camGUI = cam->GetComponent<Camera>();
-    if (GameObject* touch = GameObject::Find("Sound/touch")) auTouch = touch->GetComponent<AudioSource>();
+    auTouch = SourceAt("Sound/touch");
 }
 
 void Menu::Update() {
