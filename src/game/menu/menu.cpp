@@ -6,6 +6,7 @@
 #include "game/common_functions.h"
 #include "game/gamescene.h"
 #include "game/scene_sound.h"
+#include "game/sign_in.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
@@ -26,15 +27,7 @@ void Menu::Awake() {
 }
 
 void Menu::SignIn(bool thenShowLeaderboard) {
-    Services::gameServices().localUser().Authenticate([thenShowLeaderboard](bool success, const std::string& error) {
-        if (success) {
-            Debug::Log("Sign-In Successfully");
-            Debug::Log("Local User Details : " + Services::gameServices().localUser().ToString());
-            if (thenShowLeaderboard) ShowLeaderboard();
-        } else {
-            Debug::Log("Sign-In Failed with error " + error);
-        }
-    });
+    SignInPlayer(thenShowLeaderboard ? &Menu::ShowLeaderboard : nullptr);
 }
 
 void Menu::Start() {
