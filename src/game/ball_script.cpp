@@ -5,6 +5,8 @@
 #include "game/common_functions.h"
 #include "game/game_stats.h"
 #include "game/gamescene.h"
+#include "game/scene_sound.h"
+#include "game/sign_in.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/physics/collider.h"
@@ -18,10 +20,6 @@
 
 namespace hop {
 namespace {
-AudioSource* SourceAt(const char* path) {
-    GameObject* go = GameObject::Find(path);
-    return go ? go->GetComponent<AudioSource>() : nullptr;
-}
 void Play(const Ref<AudioSource>& s) {
     if (s) s->Play();
 }
@@ -115,21 +113,12 @@ void ballScript::GameOver() {
     gamescene::isGameOver = true;
 
     if (OnAndroid() && CommonFunctions::CheckInternetConnection() && Services::gameServices().IsAvailable()) {
-        ILocalUser& user = Services::gameServices().localUser();
-        if (user.authenticated()) {
+        if (Services::gameServices().localUser().authenticated()) {
             SendScoreToLeaderboard(score);
         } else {
             // The completion may come after the scene is gone; the run's score is final by now.
             const int32_t finalScore = score;
-            user.Authenticate([finalScore](bool success, const std::string& error) {
-                if (success) {
-                    Debug::Log("Sign-In Successfully");
-                    Debug::Log("Local User Details : " + Services::gameServices().localUser().ToString());
-                    SendScoreToLeaderboard(finalScore);
-                } else {
-                    Debug::Log("Sign-In Failed with error " + error);
-                }
-            });
+            SignInPlayer([finalScore] { SendScoreToLeaderboard(finalScore); });
         }
     }
     Hide(touchPlay);

@@ -22,6 +22,13 @@ struct Band {
     float size() const { return hi - lo; }
 };
 
+// The collider of a part that ends the run on contact (live, active, tagged "taggameover"); null
+// for any other object.
+const Collider* DeadlyShape(const GameObject& go) {
+    if (go.destroyed() || !go.CompareTag("taggameover") || !go.activeInHierarchy()) return nullptr;
+    return go.GetComponent<Collider>();
+}
+
 }  // namespace
 
 void Bot::Tap(Vector3 world) {
@@ -42,8 +49,7 @@ float Bot::TargetHeight(Vector3 ball) const {
     // The nearest column of deadly parts not yet passed.
     float columnLo = 1e9f;
     for (const auto& go : scene->objects()) {
-        if (go->destroyed() || !go->CompareTag("taggameover") || !go->activeInHierarchy()) continue;
-        const auto* shape = go->GetComponent<Collider>();
+        const Collider* shape = DeadlyShape(*go);
         if (!shape) continue;
         const Bounds b = shape->bounds();
         if (b.max().x < ball.x - 0.35f) continue;
@@ -57,8 +63,7 @@ float Bot::TargetHeight(Vector3 ball) const {
     Band bands[8] = {{-6.6f, 6.8f}};
     int count = 1;
     for (const auto& go : scene->objects()) {
-        if (go->destroyed() || !go->CompareTag("taggameover") || !go->activeInHierarchy()) continue;
-        const auto* shape = go->GetComponent<Collider>();
+        const Collider* shape = DeadlyShape(*go);
         if (!shape) continue;
         const Bounds b = shape->bounds();
         if (b.max().x < columnLo || b.min().x > columnHi) continue;

@@ -1,5 +1,6 @@
 #include "game/common_functions.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -62,9 +63,15 @@ bool CommonFunctions::LoadSettingsText(const std::string& text, const std::strin
         const char* countKeys[2] = {"totalPlayerTrucks", "totalLevels"};
         for (int i = 0; i < 2; ++i) {
             if (!j.contains(countKeys[i])) continue;
-            if (!j[countKeys[i]].is_number_integer())
+            const auto& n = j[countKeys[i]];
+            if (!n.is_number_integer())
                 throw std::runtime_error(std::string("\"") + countKeys[i] + "\" must be an integer");
-            counts[i] = j[countKeys[i]].get<int32_t>();
+            // get<int32_t> would wrap a larger number silently.
+            const bool fits = n.is_number_unsigned()
+                                  ? n.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                  : n.get<int64_t>() >= INT32_MIN && n.get<int64_t>() <= INT32_MAX;
+            if (!fits) throw std::runtime_error(std::string("\"") + countKeys[i] + "\" is out of range");
+            counts[i] = n.get<int32_t>();
         }
         for (std::size_t i = 0; i < std::size(texts); ++i)
             if (j.contains(texts[i].key)) *texts[i].value = read[i];

@@ -1,6 +1,7 @@
 #include "game/gamescene.h"
 
 #include "game/enemy_base.h"
+#include "game/scene_sound.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
@@ -13,10 +14,6 @@
 
 namespace hop {
 namespace {
-AudioSource* SourceAt(const char* path) {
-    GameObject* go = GameObject::Find(path);
-    return go ? go->GetComponent<AudioSource>() : nullptr;
-}
 void Show(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }

@@ -108,7 +108,9 @@ TEST(Settings, ABadFileIsNamedAndChangesNothing) {
     CommonFunctions::HighScoresId = "kept";
     CommonFunctions::totalLevels = 12;
     for (const char* bad : {"{", "[1, 2]", R"({"HighScoresId": "new", "AdHubId": 5})",
-                            R"({"HighScoresId": "new", "totalLevels": "many"})"}) {
+                            R"({"HighScoresId": "new", "totalLevels": "many"})",
+                            R"({"HighScoresId": "new", "totalLevels": 4294967310})",
+                            R"({"HighScoresId": "new", "totalPlayerTrucks": -2147483649})"}) {
         LogCapture log;
         EXPECT_FALSE(CommonFunctions::LoadSettingsText(bad, "settings-under-test.json")) << bad;
         ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);

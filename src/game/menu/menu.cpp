@@ -2,8 +2,11 @@
 
 #include <charconv>
 
+#include "game/ball_script.h"
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "game/scene_sound.h"
+#include "game/sign_in.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
@@ -24,15 +27,7 @@ void Menu::Awake() {
 }
 
 void Menu::SignIn(bool thenShowLeaderboard) {
-    Services::gameServices().localUser().Authenticate([thenShowLeaderboard](bool success, const std::string& error) {
-        if (success) {
-            Debug::Log("Sign-In Successfully");
-            Debug::Log("Local User Details : " + Services::gameServices().localUser().ToString());
-            if (thenShowLeaderboard) ShowLeaderboard();
-        } else {
-            Debug::Log("Sign-In Failed with error " + error);
-        }
-    });
+    SignInPlayer(thenShowLeaderboard ? &Menu::ShowLeaderboard : nullptr);
 }
 
 void Menu::Start() {
@@ -40,12 +35,12 @@ void Menu::Start() {
     IGameServices& services = Services::gameServices();
     if (CommonFunctions::CheckInternetConnection() && services.IsAvailable() && !services.localUser().authenticated())
         SignIn(false);
-    if (!PlayerPrefs::HasKey("world")) PlayerPrefs::SetInt("world", 0);
-    if (PlayerPrefs::GetInt("world") > 0)
+    if (!PlayerPrefs::HasKey(keys::kWorld)) PlayerPrefs::SetInt(keys::kWorld, 0);
+    if (PlayerPrefs::GetInt(keys::kWorld) > 0)
         if (GameObject* b = btnChange.get()) b->SetActive(true);
-    ShowWorld(PlayerPrefs::GetInt("world") + 1);
+    ShowWorld(PlayerPrefs::GetInt(keys::kWorld) + 1);
     if (GameObject* cam = GameObject::Find("Main Camera")) camGUI = cam->GetComponent<Camera>();
-    if (GameObject* touch = GameObject::Find("Sound/touch")) auTouch = touch->GetComponent<AudioSource>();
+    auTouch = SourceAt("Sound/touch");
 }
 
 void Menu::Update() {
@@ -86,11 +81,11 @@ void Menu::processButtonsDown(ObserverTouch&) {
 
 void Menu::Release(const std::string& name, bool fromTouch) {
     if (name == "btnPlay") {
-        PlayerPrefs::SetInt("world", ShownWorld() - 1);
+        PlayerPrefs::SetInt(keys::kWorld, ShownWorld() - 1);
         SceneManager::LoadScene("gamePlay");
     } else if (name == "btnChangeWorld") {
         const int32_t n = ShownWorld();
-        const int32_t w = PlayerPrefs::GetInt("world");
+        const int32_t w = PlayerPrefs::GetInt(keys::kWorld);
         if (n - 1 < w)
             ShowWorld(n + 1);
         else if (n == w + 1)
@@ -99,7 +94,7 @@ void Menu::Release(const std::string& name, bool fromTouch) {
         if (GameObject* g = allGUI.get()) g->SetActive(false);
         if (GameObject* p = popupReset.get()) p->SetActive(true);
     } else if (name == "btnPopupResetOk") {
-        PlayerPrefs::SetInt("world", 0);
+        PlayerPrefs::SetInt(keys::kWorld, 0);
         if (GameObject* b = btnChange.get()) b->SetActive(false);
         ShowWorld(1);
         if (GameObject* g = allGUI.get()) g->SetActive(true);
@@ -125,7 +120,7 @@ void Menu::Release(const std::string& name, bool fromTouch) {
 }
 
 void Menu::ShowLeaderboard() {
-    Services::gameServices().ShowLeaderboardUI("leaderboard_high_scores", LeaderboardTimeScope::AllTime,
+    Services::gameServices().ShowLeaderboardUI(ballScript::kLeaderboardGid, LeaderboardTimeScope::AllTime,
                                                [](const std::string& error) {
                                                    Debug::Log("Leaderboard view dismissed.");
                                                    Debug::Log("Error= " + error + ".");

@@ -1,5 +1,6 @@
 #include "game/pause/game_pause.h"
 
+#include "game/scene_sound.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
@@ -9,17 +10,10 @@ namespace hop {
 
 HOP_REGISTER_COMPONENT(gamePause)
 
-namespace {
-AudioSource* SourceOf(const char* path) {
-    GameObject* go = GameObject::Find(path);
-    return go ? go->GetComponent<AudioSource>() : nullptr;
-}
-}  // namespace
-
 void gamePause::Start() {
-    auHeli = SourceOf("Sound/heli");
-    auTouch = SourceOf("Sound/touch");
-    auBgs = SourceOf("Sound/bgsound");
+    auHeli = SourceAt("Sound/heli");
+    auTouch = SourceAt("Sound/touch");
+    auBgs = SourceAt("Sound/bgsound");
     for (const Ref<ObserverCollider>& c : allColliders) {
         if (!c) continue;
         c->TouchDown.Subscribe({this, &gamePause::processButtonsDown});
