@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/debug.h"
+#include "sprite/quad_layout.h"
 
 namespace hop {
 
@@ -189,26 +190,12 @@ void Animation2D::SetColor(Color c) {
 }
 
 void Animation2D::UpdateUVs(const Rect& r) {
-    if (Winding == WindingMode::CW) {
-        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}};
-    } else {
-        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}};
-    }
+    FillQuadUVs(uvs, r, Winding);
     if (annMesh) annMesh->SetUVs(uvs.data(), uvs.size());
 }
 
-namespace {
-void FillQuad(std::array<Vector3, 4>& v, const Rect& pt, const Vector2& c) {
-    const Vector2 a{pt.x, pt.y}, b{pt.xMax(), pt.yMax()};
-    v[0] = Vector3{c.x - b.x, c.y - b.y, 0};
-    v[1] = Vector3{c.x + a.x, c.y + a.y, 0};
-    v[2] = Vector3{c.x + b.x, c.y + b.y, 0};
-    v[3] = Vector3{c.x - a.x, c.y - a.y, 0};
-}
-}  // namespace
-
 void Animation2D::SetFrameSize(const Rect& ptRect, const Vector2& framePos) {
-    FillQuad(vertices, ptRect, framePos);
+    FillQuadCorners(vertices, ptRect, framePos);
     if (!annMesh) return;
     annMesh->SetVertices(vertices.data(), vertices.size());
     annMesh->RecalculateBounds();

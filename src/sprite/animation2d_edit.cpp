@@ -8,6 +8,7 @@
 #include "platform/render/renderer.h"
 #include "platform/runtime/debug.h"
 #include "sprite/animation2d.h"
+#include "sprite/quad_layout.h"
 
 namespace hop {
 
@@ -89,21 +90,13 @@ void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject*
 
 void Animation2D::SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* /*go*/, Mesh& annMesh,
                                         Rect r, std::array<Vector2, 4>& uvs, std::array<Vector3, 4>& vertices) {
-    // The reverse of the component's corner order for the same winding bit.
-    if (frame.WindingCCW()) {
-        const auto& f = Faces[static_cast<std::size_t>(WindingMode::CCW)];
-        annMesh.SetTriangles(f.data(), f.size());
-        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}};
-    } else {
-        const auto& f = Faces[static_cast<std::size_t>(WindingMode::CW)];
-        annMesh.SetTriangles(f.data(), f.size());
-        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}};
-    }
+    const WindingMode winding = frame.WindingCCW() ? WindingMode::CCW : WindingMode::CW;
+    const auto& f = Faces[static_cast<std::size_t>(winding)];
+    annMesh.SetTriangles(f.data(), f.size());
+    // The texture coordinates take the component's corner order of the other winding.
+    FillQuadUVs(uvs, r, winding == WindingMode::CCW ? WindingMode::CW : WindingMode::CCW);
     annMesh.SetUVs(uvs.data(), uvs.size());
-    const Vector2 a{frame.ptRect.x, frame.ptRect.y}, b{frame.ptRect.xMax(), frame.ptRect.yMax()};
-    const Vector2 c = frame.FramePos;
-    vertices = {Vector3{c.x - b.x, c.y - b.y, 0}, Vector3{c.x + a.x, c.y + a.y, 0}, Vector3{c.x + b.x, c.y + b.y, 0},
-                Vector3{c.x - a.x, c.y - a.y, 0}};
+    FillQuadCorners(vertices, frame.ptRect, frame.FramePos);
     annMesh.SetVertices(vertices.data(), vertices.size());
     annMesh.RecalculateBounds();
 }
