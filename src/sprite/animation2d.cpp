@@ -241,6 +241,11 @@ void Animation2D::ApplyWinding(const Animation2DFrame& frame) {
         SetWindingOrder(WindingMode::CW);
 }
 
+void Animation2D::ShowQuad(const Animation2DFrame& frame) {
+    UpdateUVs(frame.uvRect);
+    SetFrameSize(frame.ptRect, LocalTransform ? frame.Correct : frame.FramePos);
+}
+
 void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial) {
     if (setMaterial) {
         if (!EventsAsset) {
@@ -264,12 +269,8 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
     if (LocalTransform) {
         if (!stayOnPosition) currentPosition = t->localPosition();
         t->SetLocalPosition(currentPosition);
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.Correct);
-    } else {
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.FramePos);
     }
+    ShowQuad(frame);
     if (sendSignal) FrameChanged.Raise(this);
 }
 

@@ -38,17 +38,12 @@ void Animation2D::SetFrameInEdit(const Animation2DFrame& frame) {
     if (r && (!r->sharedMaterial || r->sharedMaterial != mat)) SetExternalMaterialInEdit(mat);
     ApplyWinding(frame);
     trans->SetLocalScale(Vector3::one());
-    Vector2 pivot = frame.FramePos - frame.Correct;
-    currentPosition = Vector3{pivot.x, pivot.y, 0};
+    currentPosition = PivotOf(frame);
     if (LocalTransform) {
         currentPosition.z = trans->localPosition().z;
         trans->SetLocalPosition(currentPosition);
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.Correct);
-    } else {
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.FramePos);
     }
+    ShowQuad(frame);
 }
 
 void Animation2D::SetExternalMaterialInEdit(std::shared_ptr<Material> newMat) {
