@@ -96,6 +96,19 @@ void Animation2D::SetFrameWithoutScript(const Animation2DFrame& frame, GameObjec
     annMesh.RecalculateBounds();
 }
 
+namespace {
+// What a copy takes from its source: the asset, the clip and frame (shown, without the signal)
+// and the interpolation setting. It does not play.
+Animation2D* ShowAsCopyOf(Animation2D* copy, const Animation2D& source) {
+    copy->EventsAsset = source.EventsAsset;
+    copy->CurrentFrame = source.CurrentFrame;
+    copy->CurrentEvent = source.CurrentEvent;
+    copy->Interpolate = source.Interpolate;
+    copy->SetFrame();
+    return copy;
+}
+}  // namespace
+
 Animation2D* Animation2D::Clone() {
     Transform* parent = transform()->parent();
     // Copied under the same parent with the same local pose: the copy sits where the source does.
@@ -106,12 +119,7 @@ Animation2D* Animation2D::Clone() {
         return nullptr;
     }
     ann->InitAnimationMesh();
-    ann->EventsAsset = EventsAsset;
-    ann->CurrentFrame = CurrentFrame;
-    ann->CurrentEvent = CurrentEvent;
-    ann->Interpolate = Interpolate;
-    ann->SetFrame();
-    return ann;
+    return ShowAsCopyOf(ann, *this);
 }
 
 Animation2D* Animation2D::CloneAnimationOnly() {
@@ -132,12 +140,7 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     ann->InitAnimationMesh();
     if (!ann->initialized) ann->Initialize();
     t->SetParent(parent);
-    ann->EventsAsset = EventsAsset;
-    ann->CurrentFrame = CurrentFrame;
-    ann->CurrentEvent = CurrentEvent;
-    ann->Interpolate = Interpolate;
-    ann->SetFrame();
-    return ann;
+    return ShowAsCopyOf(ann, *this);
 }
 
 }  // namespace hop
