@@ -128,7 +128,6 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     Scene* scene = gameObject()->scene();
     GameObject* go = scene ? scene->CreateGameObject(gameObject()->name) : GameObject::Create(gameObject()->name);
     Transform* t = go->transform();
-    t->SetPosition(src->position());
     t->SetParent(parent);
     t->SetLocalPosition(src->localPosition());
     t->SetLocalRotation(src->localRotation());
@@ -139,7 +138,6 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     if (Renderer* mine = FindRenderer()) renderer->sharedMaterial = mine->sharedMaterial;
     ann->InitAnimationMesh();
     if (!ann->initialized) ann->Initialize();
-    t->SetParent(parent);
     return ShowAsCopyOf(ann, *this);
 }
 
