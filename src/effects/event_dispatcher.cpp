@@ -45,8 +45,7 @@ void EventDispatcher::Dispatch(std::span<const std::any> arguments) {
 
 void EventDispatcher::DispatchOne(std::any argument) {
     objTemp[0] = std::move(argument);
-    const std::array<std::any, 1> arguments{objTemp[0]};
-    Dispatch(std::span<const std::any>(arguments));
+    Dispatch(std::span<const std::any>(objTemp));
 }
 
 std::string EventDispatcher::ToString() const {
