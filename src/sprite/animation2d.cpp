@@ -313,7 +313,7 @@ void Animation2D::InterpolateFramePosition() {
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
     Transform* t = trans ? trans.get() : transform();
     currentPosition.z = t->localPosition().z;
-    transform()->SetLocalPosition(currentPosition);
+    t->SetLocalPosition(currentPosition);
 }
 
 void Animation2D::SetFrameInterpolate(const Animation2DFrame& frame, bool SendSignal) {
@@ -324,7 +324,7 @@ void Animation2D::SetFrameInterpolate(const Animation2DFrame& frame, bool SendSi
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
     Transform* t = trans ? trans.get() : transform();
     currentPosition.z = t->localPosition().z;
-    transform()->SetLocalPosition(currentPosition);
+    t->SetLocalPosition(currentPosition);
     UpdateUVs(frame.uvRect);
     SetFrameSize(frame.ptRect, frame.Correct);
     if (SendSignal) FrameChanged.Raise(this);
