@@ -61,15 +61,15 @@ void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject*
     }
     const Animation2DFrame& frame =
         (*asset.Events[static_cast<std::size_t>(selectedEvent)].Frames)[static_cast<std::size_t>(selectedFrame)];
-    if (MeshFilter* old = go->GetComponent<MeshFilter>()) DestroyImmediate(old);
-    MeshFilter* filter = go->AddComponent<MeshFilter>();
-    MeshRenderer* renderer = go->GetComponent<MeshRenderer>();
-    if (!renderer) renderer = go->AddComponent<MeshRenderer>();
     if (frame.MaterialIndex < 0 || frame.MaterialIndex >= static_cast<int>(asset.Materials.size())) {
         Debug::LogError("[Animation2D] SetFrameWithoutScript: material " + std::to_string(frame.MaterialIndex) +
                         " is not in " + asset.name);
         return;
     }
+    if (MeshFilter* old = go->GetComponent<MeshFilter>()) DestroyImmediate(old);
+    MeshFilter* filter = go->AddComponent<MeshFilter>();
+    MeshRenderer* renderer = go->GetComponent<MeshRenderer>();
+    if (!renderer) renderer = go->AddComponent<MeshRenderer>();
     renderer->sharedMaterial = asset.Materials[static_cast<std::size_t>(frame.MaterialIndex)];
     auto mesh = std::make_shared<Mesh>(go->name);
     filter->mesh = mesh;
