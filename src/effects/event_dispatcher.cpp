@@ -15,8 +15,9 @@ void EventDispatcher::AttachListener(const Listener& listener) {
 void EventDispatcher::RemoveListener(const Listener& listener) {
     int32_t p = IndexOf(listener);
     if (p < 0) return;
-    if (dispatching) {
-        // The list shifts left under the running dispatch's cursor.
+    // The list shifts left under the running dispatch's cursor. A listener attached during the
+    // dispatch lies beyond its end and leaves the dispatch's range as it is.
+    if (dispatching && p < count) {
         --count;
         if (p <= idx) --idx;
     }
@@ -45,8 +46,7 @@ void EventDispatcher::Dispatch(std::span<const std::any> arguments) {
 
 void EventDispatcher::DispatchOne(std::any argument) {
     objTemp[0] = std::move(argument);
-    const std::array<std::any, 1> arguments{objTemp[0]};
-    Dispatch(std::span<const std::any>(arguments));
+    Dispatch(std::span<const std::any>(objTemp));
 }
 
 std::string EventDispatcher::ToString() const {

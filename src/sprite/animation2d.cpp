@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/debug.h"
+#include "sprite/quad_layout.h"
 
 namespace hop {
 
@@ -189,26 +190,12 @@ void Animation2D::SetColor(Color c) {
 }
 
 void Animation2D::UpdateUVs(const Rect& r) {
-    if (Winding == WindingMode::CW) {
-        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}};
-    } else {
-        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}};
-    }
+    FillQuadUVs(uvs, r, Winding);
     if (annMesh) annMesh->SetUVs(uvs.data(), uvs.size());
 }
 
-namespace {
-void FillQuad(std::array<Vector3, 4>& v, const Rect& pt, const Vector2& c) {
-    const Vector2 a{pt.x, pt.y}, b{pt.xMax(), pt.yMax()};
-    v[0] = Vector3{c.x - b.x, c.y - b.y, 0};
-    v[1] = Vector3{c.x + a.x, c.y + a.y, 0};
-    v[2] = Vector3{c.x + b.x, c.y + b.y, 0};
-    v[3] = Vector3{c.x - a.x, c.y - a.y, 0};
-}
-}  // namespace
-
 void Animation2D::SetFrameSize(const Rect& ptRect, const Vector2& framePos) {
-    FillQuad(vertices, ptRect, framePos);
+    FillQuadCorners(vertices, ptRect, framePos);
     if (!annMesh) return;
     annMesh->SetVertices(vertices.data(), vertices.size());
     annMesh->RecalculateBounds();
@@ -254,6 +241,11 @@ void Animation2D::ApplyWinding(const Animation2DFrame& frame) {
         SetWindingOrder(WindingMode::CW);
 }
 
+void Animation2D::ShowQuad(const Animation2DFrame& frame) {
+    UpdateUVs(frame.uvRect);
+    SetFrameSize(frame.ptRect, LocalTransform ? frame.Correct : frame.FramePos);
+}
+
 void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial) {
     if (setMaterial) {
         if (!EventsAsset) {
@@ -277,12 +269,8 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
     if (LocalTransform) {
         if (!stayOnPosition) currentPosition = t->localPosition();
         t->SetLocalPosition(currentPosition);
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.Correct);
-    } else {
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.FramePos);
     }
+    ShowQuad(frame);
     if (sendSignal) FrameChanged.Raise(this);
 }
 
@@ -325,7 +313,7 @@ void Animation2D::InterpolateFramePosition() {
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
     Transform* t = trans ? trans.get() : transform();
     currentPosition.z = t->localPosition().z;
-    transform()->SetLocalPosition(currentPosition);
+    t->SetLocalPosition(currentPosition);
 }
 
 void Animation2D::SetFrameInterpolate(const Animation2DFrame& frame, bool SendSignal) {
@@ -336,7 +324,7 @@ void Animation2D::SetFrameInterpolate(const Animation2DFrame& frame, bool SendSi
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
     Transform* t = trans ? trans.get() : transform();
     currentPosition.z = t->localPosition().z;
-    transform()->SetLocalPosition(currentPosition);
+    t->SetLocalPosition(currentPosition);
     UpdateUVs(frame.uvRect);
     SetFrameSize(frame.ptRect, frame.Correct);
     if (SendSignal) FrameChanged.Raise(this);

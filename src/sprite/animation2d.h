@@ -216,6 +216,9 @@ private:
     // The frame at (evt, frame), or null after an error line naming the object and the index.
     const Animation2DFrame* FrameAt(int evt, int frame) const;
     void ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial);
+    // The frame's texture coordinates and corners: centred on Correct with LocalTransform, on
+    // FramePos without.
+    void ShowQuad(const Animation2DFrame& frame);
     void ApplyWinding(const Animation2DFrame& frame);
     Vector3 PivotOf(const Animation2DFrame& frame) const;
     // The interpolation target: the next frame in the direction of play, clamped to the clip.

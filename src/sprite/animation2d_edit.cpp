@@ -8,6 +8,7 @@
 #include "platform/render/renderer.h"
 #include "platform/runtime/debug.h"
 #include "sprite/animation2d.h"
+#include "sprite/quad_layout.h"
 
 namespace hop {
 
@@ -37,17 +38,12 @@ void Animation2D::SetFrameInEdit(const Animation2DFrame& frame) {
     if (r && (!r->sharedMaterial || r->sharedMaterial != mat)) SetExternalMaterialInEdit(mat);
     ApplyWinding(frame);
     trans->SetLocalScale(Vector3::one());
-    Vector2 pivot = frame.FramePos - frame.Correct;
-    currentPosition = Vector3{pivot.x, pivot.y, 0};
+    currentPosition = PivotOf(frame);
     if (LocalTransform) {
         currentPosition.z = trans->localPosition().z;
         trans->SetLocalPosition(currentPosition);
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.Correct);
-    } else {
-        UpdateUVs(frame.uvRect);
-        SetFrameSize(frame.ptRect, frame.FramePos);
     }
+    ShowQuad(frame);
 }
 
 void Animation2D::SetExternalMaterialInEdit(std::shared_ptr<Material> newMat) {
@@ -65,15 +61,15 @@ void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject*
     }
     const Animation2DFrame& frame =
         (*asset.Events[static_cast<std::size_t>(selectedEvent)].Frames)[static_cast<std::size_t>(selectedFrame)];
-    if (MeshFilter* old = go->GetComponent<MeshFilter>()) DestroyImmediate(old);
-    MeshFilter* filter = go->AddComponent<MeshFilter>();
-    MeshRenderer* renderer = go->GetComponent<MeshRenderer>();
-    if (!renderer) renderer = go->AddComponent<MeshRenderer>();
     if (frame.MaterialIndex < 0 || frame.MaterialIndex >= static_cast<int>(asset.Materials.size())) {
         Debug::LogError("[Animation2D] SetFrameWithoutScript: material " + std::to_string(frame.MaterialIndex) +
                         " is not in " + asset.name);
         return;
     }
+    if (MeshFilter* old = go->GetComponent<MeshFilter>()) DestroyImmediate(old);
+    MeshFilter* filter = go->AddComponent<MeshFilter>();
+    MeshRenderer* renderer = go->GetComponent<MeshRenderer>();
+    if (!renderer) renderer = go->AddComponent<MeshRenderer>();
     renderer->sharedMaterial = asset.Materials[static_cast<std::size_t>(frame.MaterialIndex)];
     auto mesh = std::make_shared<Mesh>(go->name);
     filter->mesh = mesh;
@@ -89,24 +85,29 @@ void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject*
 
 void Animation2D::SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* /*go*/, Mesh& annMesh,
                                         Rect r, std::array<Vector2, 4>& uvs, std::array<Vector3, 4>& vertices) {
-    // The reverse of the component's corner order for the same winding bit.
-    if (frame.WindingCCW()) {
-        const auto& f = Faces[static_cast<std::size_t>(WindingMode::CCW)];
-        annMesh.SetTriangles(f.data(), f.size());
-        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}};
-    } else {
-        const auto& f = Faces[static_cast<std::size_t>(WindingMode::CW)];
-        annMesh.SetTriangles(f.data(), f.size());
-        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}};
-    }
+    const WindingMode winding = frame.WindingCCW() ? WindingMode::CCW : WindingMode::CW;
+    const auto& f = Faces[static_cast<std::size_t>(winding)];
+    annMesh.SetTriangles(f.data(), f.size());
+    // The texture coordinates take the component's corner order of the other winding.
+    FillQuadUVs(uvs, r, winding == WindingMode::CCW ? WindingMode::CW : WindingMode::CCW);
     annMesh.SetUVs(uvs.data(), uvs.size());
-    const Vector2 a{frame.ptRect.x, frame.ptRect.y}, b{frame.ptRect.xMax(), frame.ptRect.yMax()};
-    const Vector2 c = frame.FramePos;
-    vertices = {Vector3{c.x - b.x, c.y - b.y, 0}, Vector3{c.x + a.x, c.y + a.y, 0}, Vector3{c.x + b.x, c.y + b.y, 0},
-                Vector3{c.x - a.x, c.y - a.y, 0}};
+    FillQuadCorners(vertices, frame.ptRect, frame.FramePos);
     annMesh.SetVertices(vertices.data(), vertices.size());
     annMesh.RecalculateBounds();
 }
+
+namespace {
+// What a copy takes from its source: the asset, the clip and frame (shown, without the signal)
+// and the interpolation setting. It does not play.
+Animation2D* ShowAsCopyOf(Animation2D* copy, const Animation2D& source) {
+    copy->EventsAsset = source.EventsAsset;
+    copy->CurrentFrame = source.CurrentFrame;
+    copy->CurrentEvent = source.CurrentEvent;
+    copy->Interpolate = source.Interpolate;
+    copy->SetFrame();
+    return copy;
+}
+}  // namespace
 
 Animation2D* Animation2D::Clone() {
     Transform* parent = transform()->parent();
@@ -118,12 +119,7 @@ Animation2D* Animation2D::Clone() {
         return nullptr;
     }
     ann->InitAnimationMesh();
-    ann->EventsAsset = EventsAsset;
-    ann->CurrentFrame = CurrentFrame;
-    ann->CurrentEvent = CurrentEvent;
-    ann->Interpolate = Interpolate;
-    ann->SetFrame();
-    return ann;
+    return ShowAsCopyOf(ann, *this);
 }
 
 Animation2D* Animation2D::CloneAnimationOnly() {
@@ -132,7 +128,6 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     Scene* scene = gameObject()->scene();
     GameObject* go = scene ? scene->CreateGameObject(gameObject()->name) : GameObject::Create(gameObject()->name);
     Transform* t = go->transform();
-    t->SetPosition(src->position());
     t->SetParent(parent);
     t->SetLocalPosition(src->localPosition());
     t->SetLocalRotation(src->localRotation());
@@ -143,13 +138,7 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     if (Renderer* mine = FindRenderer()) renderer->sharedMaterial = mine->sharedMaterial;
     ann->InitAnimationMesh();
     if (!ann->initialized) ann->Initialize();
-    t->SetParent(parent);
-    ann->EventsAsset = EventsAsset;
-    ann->CurrentFrame = CurrentFrame;
-    ann->CurrentEvent = CurrentEvent;
-    ann->Interpolate = Interpolate;
-    ann->SetFrame();
-    return ann;
+    return ShowAsCopyOf(ann, *this);
 }
 
 }  // namespace hop

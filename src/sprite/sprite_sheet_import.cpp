@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,13 @@
 namespace hop {
 namespace {
 using json = nlohmann::json;
+
+// A number that keeps its value as a float: finite and within the float range (a larger double
+// would become infinite and the frame's geometry NaN).
+bool IsFloat(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) &&
+           std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 std::string Describe(const json& j) {
     std::string s = j.dump();
@@ -68,7 +76,7 @@ private:
         const std::string where = "clip " + std::to_string(index);
         if (!clip.is_object()) Fail(where, "expected an object, got " + Describe(clip));
         const json* fps = Find(clip, "fps");
-        if (!fps || !fps->is_number() || !std::isfinite(fps->get<double>()) || fps->get<double>() < 0)
+        if (!fps || !IsFloat(*fps) || fps->get<double>() < 0)
             Fail(where, "\"fps\" must be a number of frames per second, 0 or more");
         int flags = 0;
         if (const json* f = Find(clip, "flags")) {
@@ -119,7 +127,7 @@ private:
             bool ok = v->is_array() && v->size() == count;
             for (std::size_t i = 0; ok && i < count; ++i) {
                 const json& e = (*v)[i];
-                ok = e.is_number() && std::isfinite(e.get<double>());
+                ok = IsFloat(e);
                 // For an image rectangle: left and top at least 0, width and height above 0.
                 if (ok && positiveSize) ok = i < 2 ? e.get<double>() >= 0 : e.get<double>() > 0;
                 if (ok) out.push_back(e.get<float>());
@@ -146,7 +154,7 @@ private:
         std::vector<float> scale = numbers("scale", 2, {1.0f, 1.0f}, false);
         float angle = 0;
         if (const json* a = Find(f, "angle")) {
-            if (!a->is_number() || !std::isfinite(a->get<double>()))
+            if (!IsFloat(*a))
                 Fail(where, "\"angle\" must be a number of degrees, got " + Describe(*a));
             angle = a->get<float>();
         }

@@ -70,6 +70,17 @@ TEST(EventDispatcherTest, ListenerAttachedDuringDispatchRunsFromTheNextDispatch)
     r.onA = nullptr;
     r.d.Dispatch();
     EXPECT_EQ(r.calls, (std::vector<std::string>{"A", "B", "C"}));
+
+    // Attached and detached again within one dispatch: the listeners already there all run.
+    Listener late = Listener::FromCallable([&r] { r.calls.push_back("late"); });
+    r.onA = [&] {
+        r.d.AttachListener(late);
+        r.d.RemoveListener(late);
+    };
+    r.calls.clear();
+    r.d.Dispatch();
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(r.d.HasListener(late));
 }
 
 TEST(EventDispatcherTest, SameOperationOnSameObjectIsOneListener) {

@@ -67,6 +67,16 @@ TEST_F(CloneEditTest, DisplayWithoutTheComponentBuildsAFreshMirroredQuad) {
     EXPECT_EQ(m.uv[2], (Vector2{0, 0.75f}));
     EXPECT_EQ(m.vertices[1], (Vector3{2 - 8, 16 - 4, 0}));  // FramePos + A, absolute
     for (const Color& c : m.colors) EXPECT_EQ(c.a + c.r + c.g + c.b, 0);
+
+    // A frame naming a material the asset lacks is refused before the object is touched.
+    (*asset->Events[0].Frames)[1].MaterialIndex = 4;
+    Ref<MeshFilter> nowRef(now);
+    LogCapture log;
+    Animation2D::SetFrameWithoutScript(*asset, go, r, 0, 1);
+    EXPECT_TRUE(log.Contains("[Animation2D] SetFrameWithoutScript: material 4 is not in test-sheet"));
+    ASSERT_TRUE(nowRef);
+    EXPECT_EQ(go->GetComponent<MeshFilter>(), now);
+    EXPECT_EQ(nowRef->mesh->vertices[1], (Vector3{2 - 8, 16 - 4, 0}));
 }
 
 TEST_F(CloneEditTest, CloneCopiesTheObjectWithAMeshOfItsOwn) {

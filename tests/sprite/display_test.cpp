@@ -113,6 +113,22 @@ TEST_F(DisplayTest, InterpolatedDisplayHoldsOnTheLastFrame) {
     ExpectVec(a->transform()->localPosition(), 2, 16, 3);
 }
 
+TEST_F(DisplayTest, InterpolatedDisplayMovesTheTransformItIsGiven) {
+    auto asset = MakeAsset({3}, 10, AnimationFlags::EVENT_ONCE);
+    Animation2D* a = MakeSprite("Sprite", asset);
+    Transform* holder = Make("Holder")->transform();
+    holder->SetLocalPosition({0, 0, 3});
+    a->transform()->SetLocalPosition({9, 9, 9});
+    a->trans = holder;
+    a->CurrentFrame = 1;
+    a->SetFrameInterpolate((*asset->Events[0].Frames)[1], false);
+    ExpectVec(holder->localPosition(), 3, 16, 3);
+    a->CurrentFrame = 2;
+    a->InterpolateFramePosition();
+    ExpectVec(holder->localPosition(), 4, 16, 3);
+    ExpectVec(a->transform()->localPosition(), 9, 9, 9);
+}
+
 TEST_F(DisplayTest, BadIndexesAreReportedAndChangeNothing) {
     auto asset = MakeAsset({5, 2}, 10, AnimationFlags::EVENT_ONCE);
     Animation2D* a = MakeSprite("Sprite", asset);

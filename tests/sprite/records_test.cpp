@@ -159,6 +159,13 @@ TEST_F(SpriteImportTest, BadExportsAreRefusedNamingFileClipAndFrame) {
         {R"({ "name": "nan", "sheet": [32, 32], "image": [0, 0, 16, 8], "anchor": [0.5, 0], "position": [0, 0] })",
          "\"anchor\" must be 2 integers"},
         {R"(7)", "clip 0, frame 1: expected an object"},
+        // Finite in JSON, infinite as a float: the frame's geometry would be NaN.
+        {R"({ "name": "huge", "sheet": [32, 32], "image": [0, 0, 1e39, 8], "anchor": [0, 0], "position": [0, 0] })",
+         "clip 0, frame 1 (\"huge\"): \"image\" must be 4 numbers"},
+        {R"({ "sheet": [32, 32], "image": [0, 0, 16, 8], "anchor": [0, 0], "position": [0, 0], "scale": [-1e39, 1] })",
+         "clip 0, frame 1: \"scale\" must be 2 numbers"},
+        {R"({ "sheet": [32, 32], "image": [0, 0, 16, 8], "anchor": [0, 0], "position": [0, 0], "angle": 1e39 })",
+         "clip 0, frame 1: \"angle\" must be a number of degrees"},
     };
     for (const Case& c : cases) {
         Assets::ClearCache();
@@ -187,6 +194,9 @@ TEST_F(SpriteImportTest, BadExportsAreRefusedNamingFileClipAndFrame) {
     EXPECT_EQ(refused("{ \"materials\": [], \"fps\": 1e400 }", "not valid JSON"), "") << "a number out of range";
     EXPECT_EQ(refused(R"({ "materials": ["materials/none"], "clips": [] })", "materials[0]: missing material"), "");
     EXPECT_EQ(refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": -1, "frames": [] } ] })",
+                      "clip 0: \"fps\""),
+              "");
+    EXPECT_EQ(refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": 1e39, "frames": [] } ] })",
                       "clip 0: \"fps\""),
               "");
     EXPECT_EQ(refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": 5, "frames": [] } ] })",
