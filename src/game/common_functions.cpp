@@ -1,12 +1,11 @@
 #include "game/common_functions.h"
 
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/ad_controller.h"
+#include "platform/data/atomic_file.h"
 #include "platform/data/assets.h"
 #include "platform/data/registry.h"
 #include "platform/runtime/application.h"
@@ -91,10 +90,8 @@ bool CommonFunctions::LoadSettings() {
         Debug::LogError("settings file settings.json not found in the asset directories; the service settings are left unset");
         return false;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return LoadSettingsText(buf.str(), file->string());
+    // An unreadable file reads as empty text, which LoadSettingsText refuses with its name.
+    return LoadSettingsText(ReadFileText(file->string()).value_or(""), file->string());
 }
 
 namespace {

@@ -1,12 +1,11 @@
 #include "sprite/sprite_sheet_import.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/atomic_file.h"
 #include "platform/render/material.h"
 
 namespace hop {
@@ -183,11 +182,9 @@ std::shared_ptr<AnimationAsset> SpriteSheetImport::FromText(const std::string& t
 }
 
 std::shared_ptr<AnimationAsset> SpriteSheetImport::FromFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), file);
+    std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw AssetError(file + ": cannot be read");
+    return FromText(*text, file);
 }
 
 namespace {
