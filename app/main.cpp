@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
     app.add_option("--dt", cfg.dt, "Frame time of the headless clock, in seconds")
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--scene", cfg.scene, "Scene to start in (default: the menu)");
-    app.add_option("--data-dir", cfg.dataDir, "Directory of the player's files (default: $XDG_DATA_HOME/hopball)");
-    app.add_option("--platform", cfg.platform, "Platform to run as: desktop, or android (emulated phone)")
+    app.add_option("--data-dir", cfg.dataDir,
+                   "Directory of the player's files (default: $XDG_DATA_HOME/hopball)");
+    app.add_option("--platform", cfg.platform,
+                   "Platform to run as: desktop, or android (emulated phone)")
         ->check(CLI::IsMember({"desktop", "android"}));
     app.add_flag("--offline", cfg.offline, "Act as if no network were reachable");
     app.add_option("--seed", cfg.seed, "Seed of the random source");

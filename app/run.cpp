@@ -1,12 +1,11 @@
 #include "app/run.h"
 
-#include "game/bot.h"
-
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <random>
 
+#include "game/bot.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
@@ -48,7 +47,8 @@ int Run(const RunConfig& cfg) {
         return 1;
     }
     if (!engine.LoadSceneNow(scene)) {
-        std::fprintf(stderr, "hopball: cannot start: scene \"%s\" could not be loaded\n", scene.c_str());
+        std::fprintf(stderr, "hopball: cannot start: scene \"%s\" could not be loaded\n",
+                     scene.c_str());
         return 1;
     }
     if (!cfg.headless) return RunWindowed(engine, cfg);
@@ -81,7 +81,8 @@ int Run(const RunConfig& cfg) {
     SummaryWriter w;
     w.Int("frames", frames);
     w.String("scene", engine.activeScene() ? engine.activeScene()->name() : "");
-    w.Int("objects", static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
+    w.Int("objects",
+          static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
     WriteSummary(w);
     std::printf("summary: %s\n", w.Json().c_str());
     return 0;

@@ -31,7 +31,8 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
         engine.Frame(clock.Tick());
         ++frames;
         const bool last = cfg.frames != 0 && frames == cfg.frames;
-        if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot)) return 1;
+        if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot))
+            return 1;
         window.Present();
         // Without vsync, pace the loop at about 60 frames a second instead of spinning.
         if (!window.vsync()) {

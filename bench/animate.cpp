@@ -3,13 +3,12 @@
 // (MoveToKeyFrameParam with EaseInOutQuad). Each tween writes its object's position every frame
 // in both libraries. Prints ns per keyframe update and the ratio to tweeny at the end.
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <tweeny/tweeny.h>
 
 #include "animate/keyframes.h"
 #include "platform/runtime/debug.h"
@@ -28,7 +27,8 @@ struct World {
         hop::Scene& scene = engine.CreateScene("bench");
         animate = scene.CreateGameObject("Animate")->AddComponent<hop::Animate>();
         animate->Initialize();
-        for (int i = 0; i < kCount; ++i) objects.push_back(scene.CreateGameObject("o")->transform());
+        for (int i = 0; i < kCount; ++i)
+            objects.push_back(scene.CreateGameObject("o")->transform());
     }
     hop::Engine engine;
     hop::Animate* animate = nullptr;
@@ -37,8 +37,9 @@ struct World {
 
 void PerUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The scheduler's update pass over kCount keyframes, one per object, each started by
@@ -103,7 +104,7 @@ BENCHMARK(BM_Tweeny_EasedMove)->Unit(benchmark::kMicrosecond);
 
 // Remembers each benchmark's ns per keyframe update to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {

@@ -8,7 +8,7 @@
 namespace {
 
 class Tick : public hop::Behaviour {
-public:
+  public:
     float acc = 0;
     void Update() override { acc += 1.0f; }
 };

@@ -48,8 +48,8 @@ struct TouchScene {
     }
     void Count(hop::ObserverTouch&) { ++raised; }
     hop::Vector2 FingerPos(int f, int frame) const {
-        return {40.0f + 60.0f * static_cast<float>(f), 200.0f + 80.0f * static_cast<float>(f % 4) +
-                                                           static_cast<float>(frame % 8)};
+        return {40.0f + 60.0f * static_cast<float>(f),
+                200.0f + 80.0f * static_cast<float>(f % 4) + static_cast<float>(frame % 8)};
     }
 };
 
@@ -60,7 +60,8 @@ void BM_TrackerFrame8Touches50Colliders(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (int f = frame % 2; f < 8; f += 2) s.engine.input().FingerMove(f, s.FingerPos(f, frame));
+        for (int f = frame % 2; f < 8; f += 2)
+            s.engine.input().FingerMove(f, s.FingerPos(f, frame));
         s.engine.Frame();
     }
     benchmark::DoNotOptimize(s.raised);

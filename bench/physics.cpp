@@ -1,13 +1,13 @@
 // Physics steps and queries on a headless engine.
-#include <benchmark/benchmark.h>
+#include "platform/physics/physics.h"
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <memory>
 
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime/debug.h"
@@ -53,13 +53,15 @@ void BM_StepBallAmongObstacles(benchmark::State& state) {
     }
     GameObject* ball = w.scene->CreateGameObject("Ball", scroller->transform());
     auto* rb = ball->AddComponent<Rigidbody>();
-    rb->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionX |
+                       RigidbodyConstraints::FreezeRotation);
     ball->AddComponent<CircleCollider>()->radius = 0.3f;
     int n = 0;
     for (auto _ : state) {
         scroller->transform()->Translate(7 * kDt, 0, 0);
         if (++n % 20 == 0) rb->SetVelocity({0, 10, 0});
-        if (scroller->transform()->position().x > 200) scroller->transform()->SetPosition({0, 0, 0});
+        if (scroller->transform()->position().x > 200)
+            scroller->transform()->SetPosition({0, 0, 0});
         w.physics->Step(kDt);
     }
     state.SetItemsProcessed(state.iterations());

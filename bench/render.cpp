@@ -31,7 +31,8 @@ struct Stage {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
-                tex->SetPixel(x, y, dx * dx + dy * dy < 256 ? Color{1, 0.5f, 0.2f, 1} : Color::clear());
+                tex->SetPixel(x, y,
+                              dx * dx + dy * dy < 256 ? Color{1, 0.5f, 0.2f, 1} : Color::clear());
             }
         tex->Apply();
         auto mat = std::make_shared<Material>(Shader::Find("Sprites/Default"));
@@ -50,8 +51,8 @@ struct Stage {
         }
         for (int i = 0; i < sprites; ++i) {
             GameObject* go = scene.CreateGameObject("s");
-            go->transform()->SetPosition(
-                {-2.6f + 0.16f * static_cast<float>(i % 33), -4.8f + 0.32f * static_cast<float>(i / 33), 0});
+            go->transform()->SetPosition({-2.6f + 0.16f * static_cast<float>(i % 33),
+                                          -4.8f + 0.32f * static_cast<float>(i / 33), 0});
             go->AddComponent<MeshFilter>()->mesh = quad;
             go->AddComponent<MeshRenderer>()->sharedMaterial = mat;
         }

@@ -19,8 +19,8 @@ std::shared_ptr<hop::AnimationAsset> BenchAsset() {
     asset->Materials.push_back(std::make_shared<hop::Material>());
     auto frames = std::make_shared<hop::Animation2DFrames>();
     for (int i = 0; i < 8; ++i)
-        frames->push_back(hop::Animation2DFrame(0, "f", 100, i % 2 ? -1.0f : 1.0f, 1, 0, 16, 16, "", 100 + 4 * i, 100,
-                                                256, 256, 32, 32, 32.0f * i, 0));
+        frames->push_back(hop::Animation2DFrame(0, "f", 100, i % 2 ? -1.0f : 1.0f, 1, 0, 16, 16, "",
+                                                100 + 4 * i, 100, 256, 256, 32, 32, 32.0f * i, 0));
     asset->Events.emplace_back(30.0f, hop::AnimationFlags::EVENT_LOOP, frames);
     return asset;
 }
@@ -45,8 +45,9 @@ void RunContainer(benchmark::State& state, bool interpolate) {
     }
     engine.Frame(1.0f / 60.0f);  // sets the frame time the ticks read
     for (auto _ : state) container->Update();
-    state.counters["sprite_tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sprite_tick"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 

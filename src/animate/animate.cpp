@@ -14,7 +14,9 @@ Animate* Animate::Instance() {
     if (Animate* cached = instance.get()) return cached;
     Animate* found = FindObjectOfType<Animate>();
     if (!found) {
-        Debug::Log("Could not locate an Animate object. You have to have exactly one Animate in the scene.");
+        Debug::Log(
+            "Could not locate an Animate object. You have to have exactly one Animate in the "
+            "scene.");
         instance.reset();
         return nullptr;
     }

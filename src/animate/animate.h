@@ -77,7 +77,7 @@ class PlayAnimation2DKeyFrame;
 using AnimateEventHandler = Delegate<int>;
 
 class Animate : public Behaviour {
-public:
+  public:
     using IAnimateKeyFrame = ::hop::IAnimateKeyFrame;
     using ICommand = ::hop::ICommand;
     using Interpolations = AnimateInterpolations;
@@ -142,7 +142,8 @@ public:
     // The first running keyframe that gives way to `keyFrame`, or null.
     KeyFramePtr FindKeyframe(const IAnimateKeyFrame& keyFrame) const;
     // As FindKeyframe, passing over `starter` and any group that holds it.
-    KeyFramePtr FindKeyframe(const IAnimateKeyFrame& keyFrame, const IAnimateKeyFrame* starter) const;
+    KeyFramePtr FindKeyframe(const IAnimateKeyFrame& keyFrame,
+                             const IAnimateKeyFrame* starter) const;
     // Stops the keyframe and removes it from the running list when it is there. No Finished.
     void StopKeyFrame(const KeyFramePtr& keyFrame);
     // Stops and removes every running keyframe with this id, in list order. No Finished.
@@ -161,16 +162,20 @@ public:
     // --- shortcuts: build one keyframe and start it -------------------------------------------
     void MoveTo(int id, Transform* transform, Vector3 destination, float speed);
     // Eased; speed is the duration in seconds.
-    void MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay, Ease ease);
+    void MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
+                Ease ease);
     // Eases the alpha of the material's main colour; speed is the duration in seconds.
-    void AlphaTo(int id, Material* material, float destination, float speed, float delay, Ease ease);
+    void AlphaTo(int id, Material* material, float destination, float speed, float delay,
+                 Ease ease);
     void Animation2DMoveTo(int id, Animation2D* animation, Vector2 destination, float speed);
     void RotateTo(int id, Transform* transform, Quaternion destination, float speed);
     // Eased, to world Euler angles in degrees; speed is the duration in seconds.
-    void RotateTo(int id, Transform* transform, Vector3 destination, float speed, float delay, Ease ease);
+    void RotateTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
+                  Ease ease);
     void AnnRotateTo(int id, Animation2D* animation, float destination, float speed);
     void ScaleTo(int id, Transform* transform, Vector3 destination, float speed);
-    void ScaleTo(int id, Transform* transform, Vector3 destination, float speed, float delay, Ease ease);
+    void ScaleTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
+                 Ease ease);
     void PlaySequence(int id, std::vector<KeyFramePtr> keyFrames);
     // A sequence with id -1.
     void PlaySequence(std::vector<KeyFramePtr> keyFrames);
@@ -188,7 +193,7 @@ public:
     // The update pass.
     void Update() override;
 
-private:
+  private:
     // Removes the entry at `index` (cleared in place during the pass).
     void RemoveAt(std::size_t index);
     // Index of that very object in Animations, or npos.

@@ -1,5 +1,6 @@
-// Shortcuts of the scheduler for the transform, eased (fade included) and group keyframes: each builds one
-// keyframe and starts it through StartKeyFrame, so replacement and Finished apply as usual.
+// Shortcuts of the scheduler for the transform, eased (fade included) and group keyframes: each
+// builds one keyframe and starts it through StartKeyFrame, so replacement and Finished apply as
+// usual.
 #include "animate/animate.h"
 #include "animate/group_keyframes.h"
 #include "animate/transform_keyframes.h"
@@ -13,7 +14,8 @@ void Animate::MoveTo(int id, Transform* transform, Vector3 destination, float sp
 
 void Animate::MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                      Ease ease) {
-    StartKeyFrame(std::make_shared<MoveToKeyFrameParam>(id, transform, destination, speed, delay, ease));
+    StartKeyFrame(
+        std::make_shared<MoveToKeyFrameParam>(id, transform, destination, speed, delay, ease));
 }
 
 void Animate::AlphaTo(int id, Material* material, float destination, float speed, float delay,
@@ -27,7 +29,8 @@ void Animate::RotateTo(int id, Transform* transform, Quaternion destination, flo
 
 void Animate::RotateTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                        Ease ease) {
-    StartKeyFrame(std::make_shared<RotateToKeyFrameParam>(id, transform, destination, speed, delay, ease));
+    StartKeyFrame(
+        std::make_shared<RotateToKeyFrameParam>(id, transform, destination, speed, delay, ease));
 }
 
 void Animate::ScaleTo(int id, Transform* transform, Vector3 destination, float speed) {
@@ -36,14 +39,17 @@ void Animate::ScaleTo(int id, Transform* transform, Vector3 destination, float s
 
 void Animate::ScaleTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                       Ease ease) {
-    StartKeyFrame(std::make_shared<ScaleToKeyFrameParam>(id, transform, destination, speed, delay, ease));
+    StartKeyFrame(
+        std::make_shared<ScaleToKeyFrameParam>(id, transform, destination, speed, delay, ease));
 }
 
 void Animate::PlaySequence(int id, std::vector<KeyFramePtr> keyFrames) {
     StartKeyFrame(std::make_shared<SequenceKeyFrame>(id, std::move(keyFrames)));
 }
 
-void Animate::PlaySequence(std::vector<KeyFramePtr> keyFrames) { PlaySequence(-1, std::move(keyFrames)); }
+void Animate::PlaySequence(std::vector<KeyFramePtr> keyFrames) {
+    PlaySequence(-1, std::move(keyFrames));
+}
 
 void Animate::PlayTimeKeyFrame(int id, float time, KeyFramePtr keyFrame) {
     StartKeyFrame(std::make_shared<TimeKeyFrame>(id, time, std::move(keyFrame)));
@@ -51,7 +57,8 @@ void Animate::PlayTimeKeyFrame(int id, float time, KeyFramePtr keyFrame) {
 
 void Animate::RotateAroundLerp(int id, Transform* transform, Vector3 point, Vector3 axis,
                                float endAngle, float speed) {
-    StartKeyFrame(std::make_shared<RotateAroundKeyFrame>(id, transform, point, axis, endAngle, speed));
+    StartKeyFrame(
+        std::make_shared<RotateAroundKeyFrame>(id, transform, point, axis, endAngle, speed));
 }
 
 }  // namespace hop

@@ -35,7 +35,8 @@ bool InvokeDelagate::Update() {
 }
 
 void SetLocalPosition::Execute() {
-    if (Transform* t = Live(Source, "SetLocalPosition", "the transform")) t->SetLocalPosition(LocalPosition);
+    if (Transform* t = Live(Source, "SetLocalPosition", "the transform"))
+        t->SetLocalPosition(LocalPosition);
 }
 
 void SetLocalScale::Execute() {

@@ -11,7 +11,7 @@ namespace hop {
 
 // Ends in the update in which the accumulated frame time reaches Delay.
 class DelayKeyframe : public IAnimateKeyFrame {
-public:
+  public:
     DelayKeyframe(int id, float delay) : Id(id), Delay(delay) {}
 
     int Id = 0;
@@ -23,13 +23,13 @@ public:
     bool IsEqual(const IAnimateKeyFrame&) const override { return false; }
     int GetId() const override { return Id; }
 
-private:
+  private:
     float elapsed = 0;
 };
 
 // Ends in the update in which the accumulated frame time passes Duration.
 class SleepKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     SleepKeyFrame(int id, float dur) : Duration(dur), Id(id) {}
 
     float Duration = 0;
@@ -45,7 +45,7 @@ public:
 
 // Executes its commands, in order, when it starts; ends at its first update.
 class CommandGroupKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     CommandGroupKeyFrame(int id, std::vector<std::shared_ptr<ICommand>> commands)
         : Id(id), Commands(std::move(commands)) {}
 
@@ -64,7 +64,7 @@ using AnimateInvokeHandler = Delegate<int, const std::any&>;
 
 // Calls handler(Id, invokeParam) at its first update and ends.
 class InvokeDelagate : public IAnimateKeyFrame {
-public:
+  public:
     InvokeDelagate(int id, AnimateInvokeHandler hdlr, std::any param = {})
         : handler(std::move(hdlr)), Id(id), invokeParam(std::move(param)) {}
 
@@ -81,7 +81,7 @@ public:
 
 // Sets a transform's local position.
 class SetLocalPosition : public ICommand {
-public:
+  public:
     SetLocalPosition(Transform* src, Vector3 localPos) : Source(src), LocalPosition(localPos) {}
     Ref<Transform> Source;
     Vector3 LocalPosition;
@@ -90,7 +90,7 @@ public:
 
 // Sets a transform's local scale.
 class SetLocalScale : public ICommand {
-public:
+  public:
     SetLocalScale(Transform* src, Vector3 localScale) : Source(src), LocalScale(localScale) {}
     Ref<Transform> Source;
     Vector3 LocalScale;

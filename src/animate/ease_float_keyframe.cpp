@@ -16,8 +16,9 @@ EaseFloatKeyFrame::EaseFloatKeyFrame(int id, std::string_view propertyName, Comp
     const auto kind = static_cast<int32_t>(easeFunction);
     const auto available = static_cast<int32_t>(Animate::FloatDelegates.size());
     if (kind < 0 || kind >= available) {
-        Debug::LogError("EaseFloatKeyFrame: ease kind " + std::to_string(kind) +
-                        " is not available; use 0 to 3 (Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad)");
+        Debug::LogError(
+            "EaseFloatKeyFrame: ease kind " + std::to_string(kind) +
+            " is not available; use 0 to 3 (Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad)");
     } else {
         easeFloatDelegate = Animate::FloatDelegates[static_cast<std::size_t>(kind)];
     }

@@ -15,7 +15,7 @@
 namespace hop {
 
 class EaseFloatKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     EaseFloatKeyFrame(int id, std::string_view propertyName, Component* target, float valueStart,
                       float valueEnd, float duration, Ease easeFunction);
 
@@ -27,7 +27,7 @@ public:
     bool IsEqual(const IAnimateKeyFrame&) const override { return false; }
     int GetId() const override { return Id; }
 
-protected:
+  protected:
     EaseFloat easeFloatDelegate = nullptr;
     float* animatedField = nullptr;
     Ref<Component> target;

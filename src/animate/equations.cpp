@@ -18,9 +18,9 @@ constexpr float kBackInOut = 2.5949095f;
 constexpr float kBackInOut1 = 3.5949095f;
 
 // Bounce segment boundaries and centres, as floats of k / 2.75.
-constexpr float kBounce1 = 0.36363637f;   // 1 / 2.75
-constexpr float kBounce2 = 0.72727275f;   // 2 / 2.75
-constexpr float kBounce3 = 0.90909094f;   // 2.5 / 2.75
+constexpr float kBounce1 = 0.36363637f;  // 1 / 2.75
+constexpr float kBounce2 = 0.72727275f;  // 2 / 2.75
+constexpr float kBounce3 = 0.90909094f;  // 2.5 / 2.75
 constexpr float kBounceC2 = 1.5f / 2.75f;
 constexpr float kBounceC3 = 2.25f / 2.75f;
 constexpr float kBounceC4 = 2.625f / 2.75f;
@@ -249,17 +249,20 @@ float Equations::EaseOutInBounce(float t, float b, float c, float d) {
 namespace {
 // Indexed by the Ease value.
 constexpr EaseFloat kFunctions[kEaseCount] = {
-    &Equations::EaseNone,
-    &Equations::EaseInQuad, &Equations::EaseOutQuad, &Equations::EaseInOutQuad, &Equations::EaseOutInQuad,
-    &Equations::EaseInCubic, &Equations::EaseOutCubic, &Equations::EaseInOutCubic, &Equations::EaseOutInCubic,
-    &Equations::EaseInQuart, &Equations::EaseOutQuart, &Equations::EaseInOutQuart, &Equations::EaseOutInQuart,
-    &Equations::EaseInQuint, &Equations::EaseOutQuint, &Equations::EaseInOutQuint, &Equations::EaseOutInQuint,
-    &Equations::EaseInSine, &Equations::EaseOutSine, &Equations::EaseInOutSine, &Equations::EaseOutInSine,
-    &Equations::EaseInExpo, &Equations::EaseOutExpo, &Equations::EaseInOutExpo, &Equations::EaseOutInExpo,
-    &Equations::EaseInCirc, &Equations::EaseOutCirc, &Equations::EaseInOutCirc, &Equations::EaseOutInCirc,
-    &Equations::EaseInElastic, &Equations::EaseOutElastic, &Equations::EaseInOutElastic, &Equations::EaseOutInElastic,
-    &Equations::EaseInBack, &Equations::EaseOutBack, &Equations::EaseInOutBack, &Equations::EaseOutInBack,
-    &Equations::EaseInBounce, &Equations::EaseOutBounce, &Equations::EaseInOutBounce, &Equations::EaseOutInBounce,
+    &Equations::EaseNone,        &Equations::EaseInQuad,       &Equations::EaseOutQuad,
+    &Equations::EaseInOutQuad,   &Equations::EaseOutInQuad,    &Equations::EaseInCubic,
+    &Equations::EaseOutCubic,    &Equations::EaseInOutCubic,   &Equations::EaseOutInCubic,
+    &Equations::EaseInQuart,     &Equations::EaseOutQuart,     &Equations::EaseInOutQuart,
+    &Equations::EaseOutInQuart,  &Equations::EaseInQuint,      &Equations::EaseOutQuint,
+    &Equations::EaseInOutQuint,  &Equations::EaseOutInQuint,   &Equations::EaseInSine,
+    &Equations::EaseOutSine,     &Equations::EaseInOutSine,    &Equations::EaseOutInSine,
+    &Equations::EaseInExpo,      &Equations::EaseOutExpo,      &Equations::EaseInOutExpo,
+    &Equations::EaseOutInExpo,   &Equations::EaseInCirc,       &Equations::EaseOutCirc,
+    &Equations::EaseInOutCirc,   &Equations::EaseOutInCirc,    &Equations::EaseInElastic,
+    &Equations::EaseOutElastic,  &Equations::EaseInOutElastic, &Equations::EaseOutInElastic,
+    &Equations::EaseInBack,      &Equations::EaseOutBack,      &Equations::EaseInOutBack,
+    &Equations::EaseOutInBack,   &Equations::EaseInBounce,     &Equations::EaseOutBounce,
+    &Equations::EaseInOutBounce, &Equations::EaseOutInBounce,
 };
 }  // namespace
 

@@ -15,7 +15,7 @@ using EaseFloat = float (*)(float t, float b, float c, float d);
 using EaseVector3 = Vector3 (*)(float t, Vector3 b, Vector3 c, float d);
 
 class Equations {
-public:
+  public:
     Equations() = default;
 
     // Applies the function of `kind`; a kind outside 0..40 yields 0.

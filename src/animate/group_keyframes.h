@@ -14,7 +14,7 @@ namespace hop {
 // gets its first update in the next frame. Gives way to a sequence with the same id, or to
 // whatever its current child gives way to. Stopping the sequence does not stop its child.
 class SequenceKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     SequenceKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
 
     int index = 0;
@@ -33,7 +33,7 @@ public:
 // stopped) and the group ends when none is left. Gives way to a parallel group with the same id,
 // or to whatever one of its first n children gives way to, n being the number still running.
 class SimultaneousKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     SimultaneousKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
 
     std::vector<KeyFramePtr> KeyFrames;
@@ -46,7 +46,7 @@ public:
     int GetId() const override { return Id; }
     bool Holds(const IAnimateKeyFrame& keyFrame) const override;
 
-private:
+  private:
     std::vector<KeyFramePtr> playingFrames;
 };
 
@@ -55,7 +55,7 @@ private:
 // with the child. Gives way to a TimeKeyFrame holding the same child, or to whatever its child
 // gives way to. Stopping it does not stop the child.
 class TimeKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     TimeKeyFrame(int id, float startTime, KeyFramePtr keyFrame);
 
     float StartTime = 0;

@@ -6,7 +6,7 @@ namespace hop {
 
 // Sine- and cosine-shaped interpolation between two values.
 class AnimateInterpolations {
-public:
+  public:
     AnimateInterpolations() = default;
     // start..end by the fraction sin(value * pi/2), clamped to 0..1.
     static float Sinerp(float start, float end, float value);
@@ -15,14 +15,15 @@ public:
 };
 
 class Interpolations {
-public:
+  public:
     Interpolations() = default;
     // Quartic ease-out from `start` by `distance`; rests at start + distance once elapsedTime
     // passes duration.
     static float EaseOutQuart(float start, float distance, float elapsedTime, float duration);
     // A two-key curve from (timeStart, valueStart), leaving with twice the mean slope, to
     // (timeEnd, valueEnd) with a flat tangent.
-    static AnimationCurve EaseOutCurve(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    static AnimationCurve EaseOutCurve(float timeStart, float valueStart, float timeEnd,
+                                       float valueEnd);
 };
 
 }  // namespace hop

@@ -14,7 +14,7 @@
 namespace hop {
 
 class IAnimateKeyFrame {
-public:
+  public:
     virtual ~IAnimateKeyFrame() = default;
 
     // Called once when the keyframe begins to run: captures the start state, resets the clock.
@@ -36,7 +36,7 @@ using KeyFramePtr = std::shared_ptr<IAnimateKeyFrame>;
 
 // A one-shot command run by CommandGroupKeyFrame, reached as Animate::ICommand.
 class ICommand {
-public:
+  public:
     virtual ~ICommand() = default;
     virtual void Execute() = 0;
 };

@@ -76,7 +76,8 @@ void ReverseFade(std::shared_ptr<Texture2D>& source, std::shared_ptr<Texture2D>&
 }
 }  // namespace
 
-// --- TextureLerp ----------------------------------------------------------------------------------
+// --- TextureLerp
+// ----------------------------------------------------------------------------------
 
 void TextureLerp::Start() {
     Renderer* r = RendererOf(Target, "TextureLerp");
@@ -122,12 +123,20 @@ void TextureLerp::ReverseNow(std::shared_ptr<Texture2D> destination) {
     ReverseFade(Source, Destination, std::move(destination), Elapsed, Alpha, Material.get());
 }
 
-// --- TextureLerpNoAlpha ---------------------------------------------------------------------------
+// --- TextureLerpNoAlpha
+// ---------------------------------------------------------------------------
 
-TextureLerpNoAlpha::TextureLerpNoAlpha(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
-                                       std::shared_ptr<Texture2D> destination, float speed, Color destinationCol)
-    : DestinationCol(destinationCol), StartColor(sharedMat ? sharedMat->color() : Color::white()), Id(id),
-      Target(target), Destination(std::move(destination)), Speed(speed), Material(std::move(sharedMat)) {}
+TextureLerpNoAlpha::TextureLerpNoAlpha(int id, GameObject* target,
+                                       std::shared_ptr<hop::Material> sharedMat,
+                                       std::shared_ptr<Texture2D> destination, float speed,
+                                       Color destinationCol)
+    : DestinationCol(destinationCol),
+      StartColor(sharedMat ? sharedMat->color() : Color::white()),
+      Id(id),
+      Target(target),
+      Destination(std::move(destination)),
+      Speed(speed),
+      Material(std::move(sharedMat)) {}
 
 void TextureLerpNoAlpha::Start() {
     Renderer* r = RendererOf(Target, "TextureLerpNoAlpha");
@@ -174,7 +183,8 @@ void TextureLerpNoAlpha::ReverseNow(std::shared_ptr<Texture2D> destination) {
     ReverseFade(Source, Destination, std::move(destination), Elapsed, Alpha, Material.get());
 }
 
-// --- ColorLerp ------------------------------------------------------------------------------------
+// --- ColorLerp
+// ------------------------------------------------------------------------------------
 
 void ColorLerp::Start() {
     Elapsed = 0;

@@ -17,12 +17,16 @@ namespace hop {
 
 // Cross-fade from the renderer's main texture to Destination; progress per second Speed.
 class TextureLerp : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.005f;
 
-    TextureLerp(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat, std::shared_ptr<Texture2D> destination,
-                float speed)
-        : Id(id), Target(target), Destination(std::move(destination)), Speed(speed), Material(std::move(sharedMat)) {}
+    TextureLerp(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
+                std::shared_ptr<Texture2D> destination, float speed)
+        : Id(id),
+          Target(target),
+          Destination(std::move(destination)),
+          Speed(speed),
+          Material(std::move(sharedMat)) {}
 
     int Id = 0;
     Ref<GameObject> Target;
@@ -46,7 +50,7 @@ public:
     const std::shared_ptr<hop::Material>& FadeMaterial() const { return Material; }
     float CurrentAlpha() const { return Alpha; }
 
-private:
+  private:
     std::shared_ptr<hop::Material> Material;  // the two-texture material of the fade
     std::shared_ptr<hop::Material> SaveMaterial;
     float Elapsed = 0;
@@ -59,7 +63,7 @@ private:
 
 // TextureLerp with the incoming texture tinted by DestinationCol.
 class TextureLerpNoAlpha : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.005f;
 
     TextureLerpNoAlpha(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
@@ -85,7 +89,7 @@ public:
 
     const std::shared_ptr<hop::Material>& FadeMaterial() const { return Material; }
 
-private:
+  private:
     std::shared_ptr<hop::Material> Material;
     std::shared_ptr<hop::Material> SaveMaterial;
     float Elapsed = 0;
@@ -98,12 +102,16 @@ private:
 
 // Linear change of a material's main colour to Destination (always ending opaque) in 1/Speed s.
 class ColorLerp : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.005f;
 
     ColorLerp(int id, std::shared_ptr<Material> target, Color destination, float speed,
               std::shared_ptr<Texture2D> empty)
-        : Id(id), Target(std::move(target)), Destination(destination), Speed(speed), Empty(std::move(empty)) {}
+        : Id(id),
+          Target(std::move(target)),
+          Destination(destination),
+          Speed(speed),
+          Empty(std::move(empty)) {}
 
     int Id = 0;
     std::shared_ptr<Material> Target;
@@ -119,7 +127,7 @@ public:
     bool IsEqual(const IAnimateKeyFrame& other) const override;
     int GetId() const override { return Id; }
 
-private:
+  private:
     float Elapsed = 0;
     bool IsPlaying = false;
     Color StartColor;

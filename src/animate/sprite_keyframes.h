@@ -14,7 +14,7 @@ namespace hop {
 // Approach model: each frame the angle covers the fraction frame time x Speed of the remaining way;
 // ends within 0.05 of Destination, which it then sets exactly.
 class AnnRotateToKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.05f;
 
     AnnRotateToKeyFrame(int id, Animation2D* src, float dst, float speed)
@@ -35,14 +35,14 @@ public:
     int GetId() const override { return Id; }
     float CurrentValue() const { return Current; }
 
-private:
+  private:
     float Current = 0;
 };
 
 // Progress model on a 2D point: TargetPos goes from StartPos to Destination in 1/Speed seconds and
 // is left for callers to read; the sprite itself is not changed.
 class MoveToAnimation2DKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.005f;
 
     MoveToAnimation2DKeyFrame(int id, Animation2D* src, Vector2 dst, float speed)
@@ -66,12 +66,13 @@ public:
 // Plays clip EventName (with an optional frame callback) and ends in the first update after the
 // sprite's Finished; stopping it stops the sprite with its Finished signal.
 class PlayAnimation2DKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.05f;
 
     PlayAnimation2DKeyFrame(int id, Animation2D* anim, int eventName)
         : Source(anim), EventName(eventName), Id(id) {}
-    PlayAnimation2DKeyFrame(int id, Animation2D* anim, int eventName, int evtFrame, Animation2DEventHandler hdlr)
+    PlayAnimation2DKeyFrame(int id, Animation2D* anim, int eventName, int evtFrame,
+                            Animation2DEventHandler hdlr)
         : Source(anim), EventName(eventName), Id(id), handler(std::move(hdlr)), frameNo(evtFrame) {}
     ~PlayAnimation2DKeyFrame() override;
 
@@ -88,14 +89,16 @@ public:
     bool IsEqual(const IAnimateKeyFrame&) const override { return false; }
     int GetId() const override { return Id; }
 
-private:
+  private:
     void OnAnimationFinished(Animation2D* source);
-    Animation2DEventHandler Own() { return Animation2DEventHandler(this, &PlayAnimation2DKeyFrame::OnAnimationFinished); }
+    Animation2DEventHandler Own() {
+        return Animation2DEventHandler(this, &PlayAnimation2DKeyFrame::OnAnimationFinished);
+    }
 };
 
 // Shows or hides a sprite animation's object.
 class SetVisibleAnimation2D : public ICommand {
-public:
+  public:
     SetVisibleAnimation2D(Animation2D* src, bool show) : Source(src), IsVisible(show) {}
     Ref<Animation2D> Source;
     bool IsVisible = false;

@@ -76,9 +76,12 @@ void StageTween::DetectDelay() {
         BaseTweenObject& base = Base(r);
         if (!(base.startTime() + base.delay < now) || base.canStart()) continue;
         Transform* t = transform();
-        if (auto* p = std::get_if<TweenPositionObject>(&r)) p->SetStartValue(t->position());
-        else if (auto* q = std::get_if<TweenRotationObject>(&r)) q->SetStartValue(t->eulerAngles());
-        else if (auto* a = std::get_if<TweenAlphaObject>(&r)) a->SetStartValue(Holder().Get().a);
+        if (auto* p = std::get_if<TweenPositionObject>(&r))
+            p->SetStartValue(t->position());
+        else if (auto* q = std::get_if<TweenRotationObject>(&r))
+            q->SetStartValue(t->eulerAngles());
+        else if (auto* a = std::get_if<TweenAlphaObject>(&r))
+            a->SetStartValue(Holder().Get().a);
         ClearTweensSameType(base);
         base.SetCanStart(true);
     }
@@ -96,9 +99,12 @@ void StageTween::UpdateTween() {
     for (Record& r : tweens) {
         BaseTweenObject& base = Base(r);
         if (base.canStart() && !base.ended()) {
-            if (auto* p = std::get_if<TweenPositionObject>(&r)) UpdatePosition(*p);
-            else if (auto* q = std::get_if<TweenRotationObject>(&r)) UpdateRotation(*q);
-            else if (auto* a = std::get_if<TweenAlphaObject>(&r)) UpdateAlpha(*a);
+            if (auto* p = std::get_if<TweenPositionObject>(&r))
+                UpdatePosition(*p);
+            else if (auto* q = std::get_if<TweenRotationObject>(&r))
+                UpdateRotation(*q);
+            else if (auto* a = std::get_if<TweenAlphaObject>(&r))
+                UpdateAlpha(*a);
         }
         if (base.ended()) ++ended;
     }
@@ -158,8 +164,10 @@ Color StageTween::ColorHolder::Get() const {
 }
 
 void StageTween::ColorHolder::Set(Color c) const {
-    if (gui) gui->color = c;
-    else if (material) material->SetColor(c);
+    if (gui)
+        gui->color = c;
+    else if (material)
+        material->SetColor(c);
 }
 
 void StageTween::MakeLoop() {

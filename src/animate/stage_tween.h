@@ -18,7 +18,7 @@ class GUITexture;
 class Material;
 
 class StageTween : public Behaviour {
-public:
+  public:
     std::vector<TweenPositionObject> positions;
     std::vector<TweenRotationObject> rotations;
     std::vector<TweenAlphaObject> alphas;
@@ -34,7 +34,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     using Record = std::variant<TweenPositionObject, TweenRotationObject, TweenAlphaObject>;
 
     void AddTweens();

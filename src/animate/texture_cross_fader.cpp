@@ -41,7 +41,8 @@ void TextureCrossFader::FadeToNext() {
     waited_ = 0;
     current_ = (current_ + 1) % static_cast<int>(Textures.size());
     auto fade = std::make_shared<Material>(Shader::Find("2D/Zbuf/UnlitAlphaMulti"));
-    running_ = std::make_shared<TextureLerp>(-1, gameObject(), fade, Textures[static_cast<std::size_t>(current_)], Speed);
+    running_ = std::make_shared<TextureLerp>(-1, gameObject(), fade,
+                                             Textures[static_cast<std::size_t>(current_)], Speed);
     Animate::Instance()->StartKeyFrame(running_);
 }
 

@@ -14,7 +14,7 @@ namespace hop {
 class TextureLerp;
 
 class TextureCrossFader : public Behaviour {
-public:
+  public:
     std::vector<std::shared_ptr<Texture2D>> Textures;
     float Speed = 1;
     float Hold = 1;
@@ -26,7 +26,7 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void FadeToNext();
 
     int current_ = 0;

@@ -18,7 +18,7 @@ namespace hop {
 // Progress model on the local position. The frame in which the progress passes 1 writes exactly
 // Destination and ends the keyframe; a progress of exactly 1 keeps it for one more frame.
 class MoveToKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.005f;
 
     MoveToKeyFrame(int id, Transform* src, Vector3 dst, float speed);
@@ -36,14 +36,14 @@ public:
     bool IsEqual(const IAnimateKeyFrame& other) const override;
     int GetId() const override { return Id; }
 
-private:
+  private:
     bool isPlaying = false;
 };
 
 // Progress model on the local rotation (spherical); ends once within 0.05 degrees of Destination,
 // which it then sets exactly.
 class RotateToKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.05f;
 
     RotateToKeyFrame(int id, Transform* src, Quaternion dst, float speed);
@@ -65,7 +65,7 @@ public:
 // Progress model on the local scale; ends once within 0.05 of Destination, which it then sets
 // exactly.
 class ScaleToKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.05f;
 
     ScaleToKeyFrame(int id, Transform* src, Vector3 dst, float speed);
@@ -88,10 +88,11 @@ public:
 // from its local z angle towards EndAngle (degrees). The increments applied add up to EndAngle
 // minus the start angle.
 class RotateAroundKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     static constexpr float MinArrivalDistance = 0.005f;
 
-    RotateAroundKeyFrame(int id, Transform* src, Vector3 point, Vector3 around, float end, float speed);
+    RotateAroundKeyFrame(int id, Transform* src, Vector3 point, Vector3 around, float end,
+                         float speed);
 
     Ref<Transform> Source;
     float Speed = 0;
@@ -107,7 +108,7 @@ public:
     bool IsEqual(const IAnimateKeyFrame& other) const override;
     int GetId() const override { return Id; }
 
-private:
+  private:
     float curAngle = 0;
     float lastAngle = 0;
 };

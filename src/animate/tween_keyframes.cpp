@@ -8,10 +8,12 @@ namespace hop {
 
 namespace animate_detail {
 void CheckDelay(BaseTweenObject& tween) {
-    if (Time::time() > tween.startTime() + tween.delay && !tween.canStart()) tween.SetCanStart(true);
+    if (Time::time() > tween.startTime() + tween.delay && !tween.canStart())
+        tween.SetCanStart(true);
 }
 bool InsideDuration(const BaseTweenObject& tween) {
-    return tween.totalTime != 0 && Time::time() <= tween.totalTime + tween.startTime() + tween.delay;
+    return tween.totalTime != 0 &&
+           Time::time() <= tween.totalTime + tween.startTime() + tween.delay;
 }
 float TweenTime(const BaseTweenObject& tween) {
     return Time::time() - (tween.startTime() + tween.delay);

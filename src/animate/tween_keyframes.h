@@ -1,9 +1,9 @@
 #pragma once
-// Eased keyframes: move, rotate or scale a transform, or fade a material, over a duration with an easing kind and a
-// start delay. The start value and the start time are taken when the keyframe is constructed
-// (Start does nothing), so a keyframe started later is already advanced by the time passed.
-// Time is the engine clock (Time::time). Each gives way to a keyframe of the same class on the
-// same transform.
+// Eased keyframes: move, rotate or scale a transform, or fade a material, over a duration with an
+// easing kind and a start delay. The start value and the start time are taken when the keyframe is
+// constructed (Start does nothing), so a keyframe started later is already advanced by the time
+// passed. Time is the engine clock (Time::time). Each gives way to a keyframe of the same class on
+// the same transform.
 #include "animate/ease.h"
 #include "animate/keyframe.h"
 #include "animate/tween_objects.h"
@@ -14,7 +14,7 @@ namespace hop {
 
 // Eases the world position.
 class MoveToKeyFrameParam : public IAnimateKeyFrame {
-public:
+  public:
     // `speed` is the duration in seconds.
     MoveToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed, float delay, Ease ease);
 
@@ -28,13 +28,13 @@ public:
     int GetId() const override { return Id; }
     const TweenPositionObject& Tween() const { return tween; }
 
-private:
+  private:
     TweenPositionObject tween;
 };
 
 // Eases the world Euler angles (degrees), each angle on its own and without wrapping.
 class RotateToKeyFrameParam : public IAnimateKeyFrame {
-public:
+  public:
     RotateToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed, float delay, Ease ease);
 
     Ref<Transform> Source;
@@ -47,13 +47,13 @@ public:
     int GetId() const override { return Id; }
     const TweenRotationObject& Tween() const { return tween; }
 
-private:
+  private:
     TweenRotationObject tween;
 };
 
 // Eases the local scale (kept in a position record).
 class ScaleToKeyFrameParam : public IAnimateKeyFrame {
-public:
+  public:
     ScaleToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed, float delay, Ease ease);
 
     Ref<Transform> Source;
@@ -66,14 +66,14 @@ public:
     int GetId() const override { return Id; }
     const TweenPositionObject& Tween() const { return tween; }
 
-private:
+  private:
     TweenPositionObject tween;
 };
 
 // Eases the alpha of a material's main colour ("_Color"), keeping its red, green and blue. Gives
 // way to an AlphaToParam with the same id.
 class AlphaToParam : public IAnimateKeyFrame {
-public:
+  public:
     // `speed` is the duration in seconds.
     AlphaToParam(int id, Material* target, float destination, float speed, float delay, Ease ease);
 
@@ -88,7 +88,7 @@ public:
     int GetId() const override { return Id; }
     const TweenAlphaObject& Tween() const { return tween; }
 
-private:
+  private:
     TweenAlphaObject tween;
 };
 

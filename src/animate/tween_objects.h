@@ -13,7 +13,7 @@ namespace hop {
 enum class TweenType : int32_t { TweenPosition = 0, TweenRotation = 1, TweenAlpha = 2 };
 
 class BaseTweenObject {
-public:
+  public:
     BaseTweenObject() = default;
 
     float totalTime = 0;  // seconds
@@ -36,14 +36,14 @@ public:
     // Copies totalTime, delay, ease and the tween type; timing, flags and id stay.
     void CopyTween(const BaseTweenObject& tween);
 
-protected:
+  protected:
     void ReflectBase(FieldVisitor& v) {
         v("totalTime", totalTime);
         v("delay", delay);
         v("ease", ease);
     }
 
-private:
+  private:
     TweenType _tweenType = TweenType::TweenPosition;
     float _startTime = 0;
     bool _ended = false;
@@ -53,7 +53,7 @@ private:
 
 // Target world position (or, for ScaleToKeyFrameParam, local scale).
 class TweenPositionObject : public BaseTweenObject {
-public:
+  public:
     TweenPositionObject() { SetTweenType(TweenType::TweenPosition); }
     Vector3 tweenValue;
     Vector3 startValue() const { return _startValue; }
@@ -63,13 +63,13 @@ public:
         v("tweenValue", tweenValue);
     }
 
-private:
+  private:
     Vector3 _startValue;
 };
 
 // Target world Euler angles in degrees.
 class TweenRotationObject : public BaseTweenObject {
-public:
+  public:
     TweenRotationObject() { SetTweenType(TweenType::TweenRotation); }
     Vector3 tweenValue;
     Vector3 startValue() const { return _startValue; }
@@ -79,13 +79,13 @@ public:
         v("tweenValue", tweenValue);
     }
 
-private:
+  private:
     Vector3 _startValue;
 };
 
 // Target alpha.
 class TweenAlphaObject : public BaseTweenObject {
-public:
+  public:
     TweenAlphaObject() { SetTweenType(TweenType::TweenAlpha); }
     float tweenValue = 0;
     float startValue() const { return _startValue; }
@@ -95,7 +95,7 @@ public:
         v("tweenValue", tweenValue);
     }
 
-private:
+  private:
     float _startValue = 0;
 };
 

@@ -28,7 +28,8 @@ void AutomaticPositioning::Start() {
 void AutomaticPositioning::SetPos() {
     if (IsObjectPositionSet) return;
     if (!UICamera)
-        if (GameObject* go = GameObject::FindWithTag("MainCamera")) UICamera = go->GetComponent<Camera>();
+        if (GameObject* go = GameObject::FindWithTag("MainCamera"))
+            UICamera = go->GetComponent<Camera>();
     if (!IsProportionatePositioningEnabled) return;
     Camera* camera = UICamera.get();
     if (!camera) {

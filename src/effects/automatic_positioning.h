@@ -16,7 +16,7 @@
 namespace hop {
 
 class AutomaticPositioning : public Behaviour {
-public:
+  public:
     // Marker of an object not yet positioned.
     static constexpr float kUnpositioned = -99999.0f;
     // World width of the reference screens for an orthographic camera of size 5.
@@ -24,7 +24,8 @@ public:
     static constexpr float kLandscapeReferenceWidth = 13.32068f;
 
     bool IsProportionatePositioningEnabled = true;
-    // The camera the object is seen through; the camera of the object tagged "MainCamera" when unset.
+    // The camera the object is seen through; the camera of the object tagged "MainCamera" when
+    // unset.
     Ref<Camera> UICamera;
     bool isRunAutomatic = true;
 
@@ -42,7 +43,7 @@ public:
     void Start() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     Vector2 BaseDeviceAspect;
     float OrigPos = kUnpositioned;
     bool IsObjectPositionSet = false;

@@ -25,7 +25,7 @@
 namespace hop {
 
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     virtual ~EventDispatcher() = default;
 
@@ -39,8 +39,7 @@ public:
     void Dispatch(std::span<const std::any> arguments);
     // Calls every listener with one argument.
     template <class T>
-        requires(!std::convertible_to<T, std::span<const std::any>>)
-    void Dispatch(T&& argument) {
+    requires(!std::convertible_to<T, std::span<const std::any>>) void Dispatch(T&& argument) {
         DispatchOne(std::any(std::forward<T>(argument)));
     }
     // Calls every listener with no arguments.
@@ -49,7 +48,7 @@ public:
     // "[EventsDispatcher] " followed by the number of attached listeners.
     virtual std::string ToString() const;
 
-private:
+  private:
     void DispatchOne(std::any argument);
     int32_t IndexOf(const Listener& listener) const;
 

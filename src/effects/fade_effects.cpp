@@ -25,7 +25,9 @@ FadeEffects* FadeEffects::Instance() {
     if (!instance) {
         instance = FindObjectOfType<FadeEffects>();
         if (!instance)
-            Debug::Log("Could not locate an FadeEffects object. You have to have exactly one FadeEffects in the scene.");
+            Debug::Log(
+                "Could not locate an FadeEffects object. You have to have exactly one FadeEffects "
+                "in the scene.");
     }
     return instance.get();
 }

@@ -17,7 +17,7 @@
 namespace hop {
 
 class FadeEffects : public Behaviour {
-public:
+  public:
     EventDispatcher EffectFinished;
     // Opacity of the overlay, in [0, 1] after each pass.
     float Alpha = 0;
@@ -43,7 +43,7 @@ public:
     // Overlay depth: in front of GUI drawn at a greater depth.
     static constexpr int kDepth = -1000;
 
-private:
+  private:
     static inline Ref<FadeEffects> instance;
 };
 

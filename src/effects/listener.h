@@ -25,7 +25,7 @@ namespace hop {
 
 // The argument list does not fit the listener's parameters.
 class ListenerArgumentError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
     static ListenerArgumentError Count(std::size_t expected, std::size_t given);
     static ListenerArgumentError Type(std::size_t index, const std::type_info& expected,
@@ -33,7 +33,7 @@ public:
 };
 
 class Listener {
-public:
+  public:
     using Arguments = std::span<const std::any>;
 
     Listener() = default;
@@ -85,7 +85,7 @@ public:
                std::memcmp(storage_, o.storage_, size_) == 0;
     }
 
-private:
+  private:
     using Invoke = void (*)(const Listener&, Arguments);
 
     template <class P>
@@ -107,7 +107,8 @@ private:
 
     template <class... P, class F, std::size_t... I>
     static void Apply(F&& f, Arguments args, std::index_sequence<I...>) {
-        if (args.size() != sizeof...(P)) throw ListenerArgumentError::Count(sizeof...(P), args.size());
+        if (args.size() != sizeof...(P))
+            throw ListenerArgumentError::Count(sizeof...(P), args.size());
         f(Arg<P>(args, I)...);
     }
 

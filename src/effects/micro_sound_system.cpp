@@ -22,7 +22,9 @@ MicroSoundSystem* MicroSoundSystem::Instance() {
         if (instance)
             instance->Initialize();
         else
-            Debug::Log("Could not locate an MicroSoundSystem object. You have to have exactly one MicroSoundSystem in the scene.");
+            Debug::Log(
+                "Could not locate an MicroSoundSystem object. You have to have exactly one "
+                "MicroSoundSystem in the scene.");
     }
     return instance.get();
 }

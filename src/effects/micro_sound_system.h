@@ -19,11 +19,13 @@
 namespace hop {
 
 class MicroSoundSystem : public Behaviour {
-public:
+  public:
     // Lets Clips be searched with a string_view without making a string.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     using ClipTable =
         std::unordered_map<std::string, std::shared_ptr<AudioClip>, NameHash, std::equal_to<>>;
@@ -52,7 +54,7 @@ public:
     void Start() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     static inline Ref<MicroSoundSystem> instance;
 };
 

@@ -10,7 +10,7 @@
 namespace hop {
 
 class AdController : public Behaviour {
-public:
+  public:
     // The controller kept across loads, or null when no scene has carried one.
     static AdController* Instance();
 
@@ -29,7 +29,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline Ref<AdController> instance_;
 };
 

@@ -42,7 +42,8 @@ void ballScript::Reflect(FieldVisitor& v) {
 }
 
 void ballScript::Start() {
-    if (dispWorld) dispWorld->text = "WORLD " + std::to_string(PlayerPrefs::GetInt(keys::kWorld) + 1);
+    if (dispWorld)
+        dispWorld->text = "WORLD " + std::to_string(PlayerPrefs::GetInt(keys::kWorld) + 1);
     score = 0;
     auScore = SourceAt("Sound/score");
     auGameOver = SourceAt("Sound/gameover");
@@ -76,7 +77,8 @@ void ballScript::OnTriggerExit(Collider& other) {
         int32_t threshold, next;
         const char* banner;
     };
-    static constexpr WorldStep steps[] = {{30, 1, "WORLD 2"}, {60, 2, "WORLD 3"}, {100, 3, "WORLD 4"}};
+    static constexpr WorldStep steps[] = {
+        {30, 1, "WORLD 2"}, {60, 2, "WORLD 3"}, {100, 3, "WORLD 4"}};
     const int32_t world = PlayerPrefs::GetInt(keys::kWorld);
     if (world >= 0 && world < 3 && worldScore == steps[world].threshold) {
         const WorldStep& step = steps[world];
@@ -97,7 +99,9 @@ void ballScript::OnTriggerExit(Collider& other) {
 }
 
 void ballScript::OnCollisionEnter(const Collision& collision) {
-    if (gamescene::isGameOver || !collision.gameObject || !collision.gameObject->CompareTag("taggameover")) return;
+    if (gamescene::isGameOver || !collision.gameObject ||
+        !collision.gameObject->CompareTag("taggameover"))
+        return;
     GameOver();
 }
 
@@ -105,14 +109,16 @@ void ballScript::GameOver() {
     ++cntGameOver;
     ++GameStats::gameOvers;
     Play(auGameOver);
-    if (auto* body = GetComponent<Rigidbody>()) body->SetConstraints(RigidbodyConstraints::FreezeAll);
+    if (auto* body = GetComponent<Rigidbody>())
+        body->SetConstraints(RigidbodyConstraints::FreezeAll);
     if (cntGameOver == 3) {
         cntGameOver = 0;
         CommonFunctions::showTurnAds();
     }
     gamescene::isGameOver = true;
 
-    if (OnAndroid() && CommonFunctions::CheckInternetConnection() && Services::gameServices().IsAvailable()) {
+    if (OnAndroid() && CommonFunctions::CheckInternetConnection() &&
+        Services::gameServices().IsAvailable()) {
         if (Services::gameServices().localUser().authenticated()) {
             SendScoreToLeaderboard(score);
         } else {
@@ -136,16 +142,18 @@ void ballScript::GameOver() {
 
 void ballScript::SendScoreToLeaderboard(int _FinalTotalScore) {
     const int64_t reported = _FinalTotalScore;
-    Services::gameServices().ReportScore(kLeaderboardGid, reported, [reported](bool success, const std::string& error) {
-        if (success) {
-            Debug::Log(std::string("Request to report score to leaderboard with GID= ") + kLeaderboardGid +
-                       " finished successfully.");
-            Debug::Log("New score= " + std::to_string(reported) + ".");
-        } else {
-            Debug::Log(std::string("Request to report score to leaderboard with GID= ") + kLeaderboardGid + " failed.");
-            Debug::Log("Error= " + error + ".");
-        }
-    });
+    Services::gameServices().ReportScore(
+        kLeaderboardGid, reported, [reported](bool success, const std::string& error) {
+            if (success) {
+                Debug::Log(std::string("Request to report score to leaderboard with GID= ") +
+                           kLeaderboardGid + " finished successfully.");
+                Debug::Log("New score= " + std::to_string(reported) + ".");
+            } else {
+                Debug::Log(std::string("Request to report score to leaderboard with GID= ") +
+                           kLeaderboardGid + " failed.");
+                Debug::Log("Error= " + error + ".");
+            }
+        });
 }
 
 void ballScript::ReportScore(int score, const std::string& leaderboardID) {

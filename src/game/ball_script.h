@@ -15,11 +15,11 @@
 namespace hop {
 
 class ballScript : public Behaviour {
-private:
+  private:
     int32_t score = 0;
     int32_t worldScore = 0;
 
-public:
+  public:
     Ref<UIText> dispScoree;
     Ref<GameObject> titlefalse;
     Ref<GameObject> tapiconfalse;
@@ -28,18 +28,18 @@ public:
     Ref<GameObject> popupGameOver;
     Ref<GameObject> touchPlay;
 
-private:
+  private:
     Ref<AudioSource> auScore;
     Ref<AudioSource> auGameOver;
     Ref<AudioSource> auApplause;
 
-public:
+  public:
     static inline int32_t cntGameOver = 0;
 
-private:
+  private:
     bool isApplause = false;
 
-public:
+  public:
     Ref<GameObject> msgWorld;
 
     // The global identifier of the high-score leaderboard in the game-services facility.
@@ -53,7 +53,7 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void RefreshScoreTexts();
     void GameOver();
     static void SendScoreToLeaderboard(int _FinalTotalScore);

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ad_controller.h"
-#include "platform/data/atomic_file.h"
 #include "platform/data/assets.h"
+#include "platform/data/atomic_file.h"
 #include "platform/data/registry.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/debug.h"
@@ -16,7 +16,8 @@
 namespace hop {
 
 bool CommonFunctions::CheckInternetConnection() {
-    if (Application::internetReachability() == NetworkReachability::ReachableViaCarrierDataNetwork) return true;
+    if (Application::internetReachability() == NetworkReachability::ReachableViaCarrierDataNetwork)
+        return true;
     return Application::internetReachability() == NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
@@ -47,9 +48,12 @@ bool CommonFunctions::LoadSettingsText(const std::string& text, const std::strin
             const char* key;
             std::string* value;
         };
-        const TextSetting texts[] = {{"HighScoresId", &HighScoresId}, {"AdHubId", &AdHubId},
-                                     {"AdHubInterstitialId", &AdHubInterstitialId}, {"VideoAdID", &VideoAdID},
-                                     {"StoreUrl", &StoreUrl}, {"PrivacyUrl", &PrivacyUrl}};
+        const TextSetting texts[] = {{"HighScoresId", &HighScoresId},
+                                     {"AdHubId", &AdHubId},
+                                     {"AdHubInterstitialId", &AdHubInterstitialId},
+                                     {"VideoAdID", &VideoAdID},
+                                     {"StoreUrl", &StoreUrl},
+                                     {"PrivacyUrl", &PrivacyUrl}};
         // Read everything first, so that a bad file changes nothing.
         std::string read[std::size(texts)];
         for (std::size_t i = 0; i < std::size(texts); ++i) {
@@ -64,12 +68,14 @@ bool CommonFunctions::LoadSettingsText(const std::string& text, const std::strin
             if (!j.contains(countKeys[i])) continue;
             const auto& n = j[countKeys[i]];
             if (!n.is_number_integer())
-                throw std::runtime_error(std::string("\"") + countKeys[i] + "\" must be an integer");
+                throw std::runtime_error(std::string("\"") + countKeys[i] +
+                                         "\" must be an integer");
             // get<int32_t> would wrap a larger number silently.
             const bool fits = n.is_number_unsigned()
                                   ? n.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
                                   : n.get<int64_t>() >= INT32_MIN && n.get<int64_t>() <= INT32_MAX;
-            if (!fits) throw std::runtime_error(std::string("\"") + countKeys[i] + "\" is out of range");
+            if (!fits)
+                throw std::runtime_error(std::string("\"") + countKeys[i] + "\" is out of range");
             counts[i] = n.get<int32_t>();
         }
         for (std::size_t i = 0; i < std::size(texts); ++i)
@@ -80,14 +86,17 @@ bool CommonFunctions::LoadSettingsText(const std::string& text, const std::strin
     } catch (const std::exception& e) {
         problem = e.what();
     }
-    Debug::LogError("settings file " + fileName + ": " + problem + "; the service settings are left unset");
+    Debug::LogError("settings file " + fileName + ": " + problem +
+                    "; the service settings are left unset");
     return false;
 }
 
 bool CommonFunctions::LoadSettings() {
     auto file = Assets::ResolveFile("settings.json");
     if (!file) {
-        Debug::LogError("settings file settings.json not found in the asset directories; the service settings are left unset");
+        Debug::LogError(
+            "settings file settings.json not found in the asset directories; the service settings "
+            "are left unset");
         return false;
     }
     // An unreadable file reads as empty text, which LoadSettingsText refuses with its name.
@@ -97,7 +106,7 @@ bool CommonFunctions::LoadSettings() {
 namespace {
 // Reads the settings once per engine, before any scene is loaded.
 class GameSettingsSystem : public EngineSystem {
-public:
+  public:
     GameSettingsSystem() { CommonFunctions::LoadSettings(); }
 };
 HOP_REGISTER_SYSTEM(GameSettingsSystem)

@@ -24,7 +24,7 @@ inline constexpr const char* kWorldScore = "worldscore";
 }  // namespace keys
 
 class CommonFunctions : public Behaviour {
-public:
+  public:
     static inline int32_t totalPlayerTrucks = 3;
     static inline int32_t totalLevels = 12;
     // 0: the next advert turn shows the first network's interstitial; 1: the second network's.

@@ -39,13 +39,21 @@ void enemyBase::InstantiateEnemy() {
             pool = &enemyLow;
             y = Random::Range(-2.2f, 2.7f);
             break;
-        case 1: pool = &enemyMid; break;
-        case 2: pool = &enemyHigh; break;
-        case 3: pool = &enemyPro; break;
-        default: return;  // no pool for other values
+        case 1:
+            pool = &enemyMid;
+            break;
+        case 2:
+            pool = &enemyHigh;
+            break;
+        case 3:
+            pool = &enemyPro;
+            break;
+        default:
+            return;  // no pool for other values
     }
     if (pool->empty()) return;
-    const auto& chosen = (*pool)[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool->size())))];
+    const auto& chosen =
+        (*pool)[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool->size())))];
     if (!chosen) return;
     const Vector3 at{transform()->position().x, y, 0};
     Instantiate(chosen.get(), at, Quaternion::identity());

@@ -9,18 +9,18 @@
 namespace hop {
 
 class enemyBase : public Behaviour {
-public:
+  public:
     std::vector<Ref<GameObject>> enemyLow;
     std::vector<Ref<GameObject>> enemyMid;
     std::vector<Ref<GameObject>> enemyHigh;
     std::vector<Ref<GameObject>> enemyPro;
     std::vector<Ref<GameObject>> enemyTest;  // kept in the scene, never read
 
-private:
+  private:
     float interval = 1.5f;
     float timer = 0;
 
-public:
+  public:
     bool activate = false;
 
     float elapsed() const { return timer; }
@@ -28,7 +28,7 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void InstantiateEnemy();
 };
 

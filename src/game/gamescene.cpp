@@ -44,7 +44,8 @@ void gamescene::Start() {
     Physics::SetGravity({0, -25, 0});
     if (gameBg && !matBg.empty())
         if (auto* r = gameBg->GetComponent<Renderer>())
-            r->SetSharedMaterial(matBg[static_cast<std::size_t>(Random::Range(0, static_cast<int>(matBg.size())))]);
+            r->SetSharedMaterial(
+                matBg[static_cast<std::size_t>(Random::Range(0, static_cast<int>(matBg.size())))]);
     if (isGameStart) {
         if (enBase) enBase->activate = true;
         Show(tapStart, false);
@@ -58,8 +59,10 @@ void gamescene::Subscribe(bool on) {
     if (on == subscribed_) return;
     subscribed_ = on;
     using H = ObserverColliderTouchEventHandler;
-    const H down(this, static_cast<void (gamescene::*)(ObserverTouch&)>(&gamescene::processButtonsDown));
-    const H up(this, static_cast<void (gamescene::*)(ObserverTouch&)>(&gamescene::processButtonsUp));
+    const H down(this,
+                 static_cast<void (gamescene::*)(ObserverTouch&)>(&gamescene::processButtonsDown));
+    const H up(this,
+               static_cast<void (gamescene::*)(ObserverTouch&)>(&gamescene::processButtonsUp));
     for (const auto& c : allColliders) {
         if (!c) continue;
         if (on) {
@@ -115,7 +118,8 @@ void gamescene::Press(const std::string& name, bool hideTitle) {
         body->SetVelocity({0, 10, 0});
     }
     const Vector3 e = ball->transform()->eulerAngles();
-    Tween::RotateTo(ball.get(), {e.x, e.y, 10}, 0.1f, {.ease = TweenEase::Linear, .space = Space::World});
+    Tween::RotateTo(ball.get(), {e.x, e.y, 10}, 0.1f,
+                    {.ease = TweenEase::Linear, .space = Space::World});
 }
 
 void gamescene::Release(const std::string& name) {
@@ -125,7 +129,8 @@ void gamescene::Release(const std::string& name) {
         SceneManager::LoadScene("gamePlay");
     } else if (name == "touchPlay" && ball) {
         const Vector3 e = ball->transform()->eulerAngles();
-        Tween::RotateTo(ball.get(), {e.x, e.y, -5}, 0.5f, {.ease = TweenEase::Linear, .space = Space::World});
+        Tween::RotateTo(ball.get(), {e.x, e.y, -5}, 0.5f,
+                        {.ease = TweenEase::Linear, .space = Space::World});
     }
 }
 

@@ -18,7 +18,7 @@ namespace hop {
 class enemyBase;
 
 class gamescene : public Behaviour {
-public:
+  public:
     Ref<GameObject> titlefalse;
     Ref<GameObject> tapiconfalse;
     Ref<GameObject> ball;
@@ -26,21 +26,21 @@ public:
     Ref<GameObject> cameraGo;
     static inline bool isGameStart = false;
 
-private:
+  private:
     Ref<enemyBase> enBase;
 
-public:
+  public:
     Ref<GameObject> tapStart;
     static inline bool isGameOver = false;
 
-private:
+  private:
     Ref<AudioSource> auJump;
     Ref<AudioSource> auTouch;
     Ref<AudioSource> auBgs;
     float translation = 0;
     float cameraSpeed = 7;
 
-public:
+  public:
     std::vector<std::shared_ptr<Material>> matBg;
     Ref<GameObject> gameBg;
 
@@ -55,7 +55,7 @@ public:
     void OnDestroy() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void MoveCamera();
     // The press steps; `hideTitle` adds the string form's hiding of the tap hint and the title.
     void Press(const std::string& name, bool hideTitle);

@@ -57,7 +57,7 @@ void DragObserver::Awake() {
 // --- registry ------------------------------------------------------------------------------
 
 int32_t DragObserver::DragObserverClientComparer::Compare(const ObserverCollider& x,
-                                                         const ObserverCollider& y) const {
+                                                          const ObserverCollider& y) const {
     const float a = x.Trans()->position().z, b = y.Trans()->position().z;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
@@ -85,7 +85,8 @@ namespace {
 template <class T, class Less>
 void InsertionSort(T* first, std::size_t n, Less less) {
     for (std::size_t i = 1; i < n; ++i) {
-        for (std::size_t j = i; j > 0 && less(first[j], first[j - 1]); --j) std::swap(first[j], first[j - 1]);
+        for (std::size_t j = i; j > 0 && less(first[j], first[j - 1]); --j)
+            std::swap(first[j], first[j - 1]);
     }
 }
 }  // namespace
@@ -113,7 +114,8 @@ bool DragObserver::ScreenToWorld(Vector3& position) {
     Camera* cam = Cam.get();
     if (!cam) {
         if (!reportedNoCamera)
-            Debug::LogError("[DragObserver] Cam is not set: touches cannot be placed in the world.");
+            Debug::LogError(
+                "[DragObserver] Cam is not set: touches cannot be placed in the world.");
         reportedNoCamera = true;
         return false;
     }
@@ -126,7 +128,8 @@ int32_t DragObserver::RaycastHitComparer::Compare(const RaycastHit& x, const Ray
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-ObserverCollider* DragObserver::PhysicsCandidate(const Camera& cam, Vector3 screenPos, int32_t mask) {
+ObserverCollider* DragObserver::PhysicsCandidate(const Camera& cam, Vector3 screenPos,
+                                                 int32_t mask) {
     const Ray ray = cam.ScreenPointToRay(screenPos);
     RaycastHit* hits = hitBuffer.data();
     int n = Physics::RaycastNonAlloc(ray, hits, kHitBuffer, RayDepth, mask);
@@ -135,9 +138,10 @@ ObserverCollider* DragObserver::PhysicsCandidate(const Camera& cam, Vector3 scre
         hits = overflowHits.data();
         n = static_cast<int>(overflowHits.size());
     }
-    InsertionSort(hits, static_cast<std::size_t>(n), [this](const RaycastHit& a, const RaycastHit& b) {
-        return raycastHitComparer.Compare(a, b) < 0;
-    });
+    InsertionSort(hits, static_cast<std::size_t>(n),
+                  [this](const RaycastHit& a, const RaycastHit& b) {
+                      return raycastHitComparer.Compare(a, b) < 0;
+                  });
     // From the greatest hit-point z down.
     for (int i = n - 1; i >= 0; --i) {
         const Collider* c = hits[i].collider.get();
@@ -198,9 +202,11 @@ void DragObserver::UpdateTouches() {
                 // A collider is held by one touch at a time unless that touch allows more.
                 if (collider) {
                     const int32_t j = FindObserverTouch(collider);
-                    if (j >= 0 && !Touches[static_cast<std::size_t>(j)].AllowManyTouches) collider = nullptr;
+                    if (j >= 0 && !Touches[static_cast<std::size_t>(j)].AllowManyTouches)
+                        collider = nullptr;
                 }
-                Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider, lastHit, physicsHit);
+                Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider, lastHit,
+                                                                physicsHit);
                 break;
             }
             case TouchPhase::Moved: {
@@ -234,7 +240,8 @@ void DragObserver::UpdateMouse() {
         Vector3 pos = Input::mousePosition();
         pos.z = 0;
         ScreenToWorld(pos);
-        if ((pos - Touches[MouseTouchIndex].LastPos).sqrMagnitude() >= 1e-10f) mouseTouch->MoveTouch(-1, pos);
+        if ((pos - Touches[MouseTouchIndex].LastPos).sqrMagnitude() >= 1e-10f)
+            mouseTouch->MoveTouch(-1, pos);
     }
 }
 
@@ -295,8 +302,8 @@ int32_t DragObserver::FindObserverMultiTouch(int32_t fingerId) const {
 
 ObserverMultiTouch* DragObserver::CreateMultiTouch(std::span<const int32_t> touchesIdxs) {
     if (touchesIdxs.size() > static_cast<std::size_t>(MaxTouchCount)) {
-        Debug::LogError("[DragObserver] CreateMultiTouch: more than " + std::to_string(MaxTouchCount) +
-                        " touches in one group.");
+        Debug::LogError("[DragObserver] CreateMultiTouch: more than " +
+                        std::to_string(MaxTouchCount) + " touches in one group.");
         return nullptr;
     }
     for (int32_t idx : touchesIdxs)

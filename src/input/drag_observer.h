@@ -29,15 +29,15 @@ namespace hop {
 class Camera;
 
 class DragObserver : public Behaviour, public IDragObserverHitTest {
-public:
+  public:
     // Orders registered colliders by the z of their world position, smallest first.
     class DragObserverClientComparer {
-    public:
+      public:
         int32_t Compare(const ObserverCollider& x, const ObserverCollider& y) const;
     };
     // Orders ray hits by the z of their point, smallest first.
     class RaycastHitComparer {
-    public:
+      public:
         int32_t Compare(const RaycastHit& x, const RaycastHit& y) const;
     };
 
@@ -49,8 +49,8 @@ public:
     static constexpr int32_t MouseTouchIndex = MaxTouchCount - 1;
 
     // Scene settings.
-    int32_t LayerMask = -1;  // layers the hit test considers (every layer unless the scene says)
-    Ref<Camera> Cam;         // screen-to-world conversion and rays; the scene must set it
+    int32_t LayerMask = -1;     // layers the hit test considers (every layer unless the scene says)
+    Ref<Camera> Cam;            // screen-to-world conversion and rays; the scene must set it
     bool EmulateMouse = false;  // forced false at start outside the editor
     bool UsePhysics = false;
     bool UseObserverColliders = true;
@@ -112,7 +112,7 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void UpdateTouches();
     void UpdateMouse();
     IDragObserverHitTest& ActiveHitTest() { return HitTestDelegate ? *HitTestDelegate : *this; }

@@ -7,7 +7,7 @@ namespace hop {
 class ObserverCollider;
 
 class IDragObserverHitTest {
-public:
+  public:
     virtual ~IDragObserverHitTest() = default;
     // `position` comes in as (screen x, screen y, 0); whatever the test leaves in it is what the
     // tracker stores in the touch record. Returns the collider hit, or null.

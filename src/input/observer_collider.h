@@ -21,7 +21,7 @@ namespace hop {
 class Renderer;
 
 class ObserverCollider : public Behaviour {
-public:
+  public:
     ObserverColliderTouchEvent TouchUp, TouchDown, Click, DoubleClick, LongClick, BeginMove, Moving,
         EndMove, FocusOn, FocusOff;
 
@@ -76,7 +76,7 @@ public:
     void Reset() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     bool hasFocus = false;
     Ref<Transform> trans;
     Rect rcBounds;

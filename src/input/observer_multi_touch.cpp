@@ -38,7 +38,8 @@ void ObserverMultiTouch::MultiTouch(int32_t touchId) {
 
 ObserverTouch* ObserverMultiTouch::ModifiedTouch() const {
     DragObserver* o = Observer.get();
-    if (!o || ModifiedTouchIdx < 0 || ModifiedTouchIdx >= DragObserver::MaxTouchCount) return nullptr;
+    if (!o || ModifiedTouchIdx < 0 || ModifiedTouchIdx >= DragObserver::MaxTouchCount)
+        return nullptr;
     return &o->Touches[static_cast<std::size_t>(ModifiedTouchIdx)];
 }
 

@@ -19,7 +19,7 @@ using MultiTouchDelegate = Delegate<ObserverMultiTouch&>;
 using MultiTouchDispatchDelegate = Delegate<>;
 
 class ObserverMultiTouch {
-public:
+  public:
     ObserverMultiTouch() = default;
     // A group of the scene's tracker (DragObserver::Instance()).
     explicit ObserverMultiTouch(int32_t multiTouchId);
@@ -47,7 +47,7 @@ public:
     // The tracker's record at ModifiedTouchIdx; null without a tracker.
     ObserverTouch* ModifiedTouch() const;
 
-private:
+  private:
     void Notify();
 };
 

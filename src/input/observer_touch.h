@@ -31,7 +31,7 @@ using ObserverColliderTouchEventHandler = Delegate<ObserverTouch&>;
 using ObserverColliderTouchEvent = Event<ObserverTouch&>;
 
 class ObserverTouch {
-public:
+  public:
     ObserverTouch() = default;
     // A record of the scene's tracker (DragObserver::Instance()).
     explicit ObserverTouch(int32_t touchId);
@@ -66,7 +66,7 @@ public:
     void MoveTouch(int32_t systemTouchId, Vector3 pos);
     void EndTouch(int32_t systemTouchId, Vector3 pos);
 
-private:
+  private:
     // Raises the collider's event when the record sends to its collider, else the tracker's one.
     void Raise(ObserverColliderTouchEvent ObserverCollider::*own,
                ObserverColliderTouchEvent DragObserver::*noCollider);

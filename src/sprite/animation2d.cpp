@@ -21,7 +21,9 @@ namespace hop {
 HOP_REGISTER_COMPONENT(Animation2D)
 
 namespace {
-std::string ObjectName(const Component& c) { return c.gameObject() ? c.gameObject()->name : std::string("?"); }
+std::string ObjectName(const Component& c) {
+    return c.gameObject() ? c.gameObject()->name : std::string("?");
+}
 }  // namespace
 
 void Animation2D::Reflect(FieldVisitor& v) {
@@ -38,10 +40,12 @@ void Animation2D::Reflect(FieldVisitor& v) {
     v("stayOnPosition", stayOnPosition);
 }
 
-// --- records --------------------------------------------------------------------------------------
+// --- records
+// --------------------------------------------------------------------------------------
 
 const Animation2DEvent* Animation2D::CurrentEventPtr() const {
-    if (!EventsAsset || CurrentEvent < 0 || CurrentEvent >= EventsAsset->EventCount()) return nullptr;
+    if (!EventsAsset || CurrentEvent < 0 || CurrentEvent >= EventsAsset->EventCount())
+        return nullptr;
     return &EventsAsset->Events[static_cast<std::size_t>(CurrentEvent)];
 }
 
@@ -73,14 +77,15 @@ const Animation2DFrame* Animation2D::FrameAt(int evt, int frame) const {
     }
     if (evt < 0 || evt >= EventsAsset->EventCount()) {
         Debug::LogError("[Animation2D] " + ObjectName(*this) + ": clip " + std::to_string(evt) +
-                        " is out of range (the asset has " + std::to_string(EventsAsset->EventCount()) + " clips)");
+                        " is out of range (the asset has " +
+                        std::to_string(EventsAsset->EventCount()) + " clips)");
         return nullptr;
     }
     const Animation2DEvent& e = EventsAsset->Events[static_cast<std::size_t>(evt)];
     if (frame < 0 || frame >= e.FrameCount()) {
-        Debug::LogError("[Animation2D] " + ObjectName(*this) + ": frame " + std::to_string(frame) + " of clip " +
-                        std::to_string(evt) + " is out of range (the clip has " + std::to_string(e.FrameCount()) +
-                        " frames)");
+        Debug::LogError("[Animation2D] " + ObjectName(*this) + ": frame " + std::to_string(frame) +
+                        " of clip " + std::to_string(evt) + " is out of range (the clip has " +
+                        std::to_string(e.FrameCount()) + " frames)");
         return nullptr;
     }
     return &(*e.Frames)[static_cast<std::size_t>(frame)];
@@ -95,15 +100,16 @@ const Animation2DFrame* Animation2D::GetCurrentFrameSafe() {
     CurrentEvent = std::clamp(CurrentEvent, 0, EventsAsset->EventCount() - 1);
     const Animation2DEvent& e = EventsAsset->Events[static_cast<std::size_t>(CurrentEvent)];
     if (e.FrameCount() == 0) {
-        Debug::LogError("[Animation2D] " + ObjectName(*this) + ": clip " + std::to_string(CurrentEvent) +
-                        " has no frames");
+        Debug::LogError("[Animation2D] " + ObjectName(*this) + ": clip " +
+                        std::to_string(CurrentEvent) + " has no frames");
         return nullptr;
     }
     CurrentFrame = std::clamp(CurrentFrame, 0, e.FrameCount() - 1);
     return &(*e.Frames)[static_cast<std::size_t>(CurrentFrame)];
 }
 
-// --- initialisation -------------------------------------------------------------------------------
+// --- initialisation
+// -------------------------------------------------------------------------------
 
 void Animation2D::Awake() {
     if (!initialized) Initialize();
@@ -148,7 +154,8 @@ Renderer* Animation2D::FindRenderer() {
     return r;
 }
 
-// --- mesh -----------------------------------------------------------------------------------------
+// --- mesh
+// -----------------------------------------------------------------------------------------
 
 void Animation2D::InitAnimationMesh() {
     MeshFilter* filter = GetComponent<MeshFilter>();
@@ -225,7 +232,8 @@ void Animation2D::DumpVertexes() {
 #endif
 }
 
-// --- frame display --------------------------------------------------------------------------------
+// --- frame display
+// --------------------------------------------------------------------------------
 
 Vector3 Animation2D::PivotOf(const Animation2DFrame& frame) const {
     Vector2 p = frame.FramePos - frame.Correct;
@@ -252,14 +260,17 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
             Debug::LogError("[Animation2D] " + ObjectName(*this) + " has no EventsAsset");
             return;
         }
-        if (frame.MaterialIndex < 0 || frame.MaterialIndex >= static_cast<int>(EventsAsset->Materials.size())) {
+        if (frame.MaterialIndex < 0 ||
+            frame.MaterialIndex >= static_cast<int>(EventsAsset->Materials.size())) {
             Debug::LogError("[Animation2D] " + ObjectName(*this) + ": material " +
-                            std::to_string(frame.MaterialIndex) + " is out of range (the asset has " +
+                            std::to_string(frame.MaterialIndex) +
+                            " is out of range (the asset has " +
                             std::to_string(EventsAsset->Materials.size()) + " materials)");
             return;
         }
         if (Renderer* r = FindRenderer())
-            r->sharedMaterial = EventsAsset->Materials[static_cast<std::size_t>(frame.MaterialIndex)];
+            r->sharedMaterial =
+                EventsAsset->Materials[static_cast<std::size_t>(frame.MaterialIndex)];
     }
     // A component added at run time that never built its quad gets one now rather than failing.
     if (!annMesh) InitAnimationMesh();
@@ -274,7 +285,9 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
     if (sendSignal) FrameChanged.Raise(this);
 }
 
-void Animation2D::SetFrame(const Animation2DFrame& frame, bool SendSignal) { ShowFrame(frame, SendSignal, true); }
+void Animation2D::SetFrame(const Animation2DFrame& frame, bool SendSignal) {
+    ShowFrame(frame, SendSignal, true);
+}
 
 void Animation2D::SetFrame() {
     if (const Animation2DFrame* f = FrameAt(CurrentEvent, CurrentFrame)) ShowFrame(*f, false, true);
@@ -284,7 +297,8 @@ void Animation2D::SetFrame(int frame) { SetFrame(frame, true); }
 
 void Animation2D::SetFrame(int frame, bool SendSignal) {
     CurrentFrame = frame;
-    if (const Animation2DFrame* f = FrameAt(CurrentEvent, CurrentFrame)) ShowFrame(*f, SendSignal, true);
+    if (const Animation2DFrame* f = FrameAt(CurrentEvent, CurrentFrame))
+        ShowFrame(*f, SendSignal, true);
 }
 
 void Animation2D::SetFrame(int evt, int frame) { SetFrame(evt, frame, true); }
@@ -296,7 +310,8 @@ void Animation2D::SetFrame(int evt, int frame, bool sendSignal) {
 
 void Animation2D::ShowFrameKeepMaterial(int frame) {
     CurrentFrame = frame;
-    if (const Animation2DFrame* f = FrameAt(CurrentEvent, CurrentFrame)) ShowFrame(*f, false, false);
+    if (const Animation2DFrame* f = FrameAt(CurrentEvent, CurrentFrame))
+        ShowFrame(*f, false, false);
 }
 
 float Animation2D::InterpolationFraction() const {

@@ -41,7 +41,7 @@ class Renderer;
 class GameObject;
 
 class Animation2D : public Behaviour {
-public:
+  public:
     // --- events (Subscribe / Unsubscribe, or += / -=) -------------------------------------------
     Animation2DEvents Started;
     Animation2DEvents Finished;
@@ -56,7 +56,8 @@ public:
     static constexpr float ScreenScaleX = 0.1f;
     static constexpr float ScreenScaleY = 0.1f;
 
-    // --- scene settings ---------------------------------------------------------------------------
+    // --- scene settings
+    // ---------------------------------------------------------------------------
     std::shared_ptr<AnimationAsset> EventsAsset;
     int32_t CurrentFrame = 0;
     int32_t CurrentEvent = 0;
@@ -82,22 +83,25 @@ public:
     bool WasPlaying = false;
     bool WasHidden = false;
 
-    // --- records ----------------------------------------------------------------------------------
-    // The current clip, frame and next frame (the last frame's next is itself); null, without a
+    // --- records
+    // ---------------------------------------------------------------------------------- The
+    // current clip, frame and next frame (the last frame's next is itself); null, without a
     // message, when the asset or an index does not lead to one.
     const Animation2DEvent* CurrentEventPtr() const;
     const Animation2DFrame* CurrentFramePtr() const;
     const Animation2DFrame* NextFramePtr() const;
     Vector3 CurrentPosition() const { return currentPosition; }
 
-    // --- initialisation ---------------------------------------------------------------------------
+    // --- initialisation
+    // ---------------------------------------------------------------------------
     void Initialize();
     void ForceInitialize();
     bool IsInitialized() const { return initialized; }
 
-    // --- mesh -------------------------------------------------------------------------------------
-    // Builds a fresh quad mesh on the object's mesh filter (adding one when missing): white,
-    // triangles of the current Winding.
+    // --- mesh
+    // ------------------------------------------------------------------------------------- Builds
+    // a fresh quad mesh on the object's mesh filter (adding one when missing): white, triangles of
+    // the current Winding.
     void InitAnimationMesh();
     void SetMesh(std::shared_ptr<Mesh> mesh);
     void SetWindingOrder(WindingMode order);
@@ -106,7 +110,8 @@ public:
     void CalcEdges();
     const std::shared_ptr<Mesh>& AnimationMesh() const { return annMesh; }
 
-    // --- frame display ----------------------------------------------------------------------------
+    // --- frame display
+    // ----------------------------------------------------------------------------
     void SetFrame(const Animation2DFrame& frame, bool SendSignal);
     // The current frame, without the signal.
     void SetFrame();
@@ -121,13 +126,15 @@ public:
     // error line) without an asset, or when the asset has no clips or the clip no frames.
     const Animation2DFrame* GetCurrentFrameSafe();
 
-    // --- events -----------------------------------------------------------------------------------
+    // --- events
+    // -----------------------------------------------------------------------------------
     void OnStarted() { Started.Raise(this); }
     void OnFinished() { Finished.Raise(this); }
     void OnFrameChanged() { FrameChanged.Raise(this); }
     void OnProgressEnd() { ProgressEnd.Raise(this); }
 
-    // --- playback ---------------------------------------------------------------------------------
+    // --- playback
+    // ---------------------------------------------------------------------------------
     bool IsPlaying() const { return isPlaying; }
     bool IsPaused() const { return isPaused; }
     bool GoForward() const { return !HasFlag(currentFlags, AnimationFlags::EVENT_REVERSE); }
@@ -166,18 +173,21 @@ public:
     void EnableAndShow();
     void DisableAndHide();
 
-    // --- editing and cloning ----------------------------------------------------------------------
+    // --- editing and cloning
+    // ----------------------------------------------------------------------
     void SetFrameInEdit();
     void SetFrameInEdit(const Animation2DFrame& frame);
     void SetExternalMaterialInEdit(std::shared_ptr<Material> newMat);
     static void SetFrameWithoutScript(const AnimationAsset& asset, GameObject* go, Rect uvRect,
                                       int selectedEvent, int selectedFrame);
-    static void SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* go, Mesh& annMesh, Rect uvRect,
-                                      std::array<Vector2, 4>& uvs, std::array<Vector3, 4>& vertices);
+    static void SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* go, Mesh& annMesh,
+                                      Rect uvRect, std::array<Vector2, 4>& uvs,
+                                      std::array<Vector3, 4>& vertices);
     Animation2D* Clone();
     Animation2D* CloneAnimationOnly();
 
-    // --- engine hooks -----------------------------------------------------------------------------
+    // --- engine hooks
+    // -----------------------------------------------------------------------------
     void Awake() override;
     void Start() override;
     // A playing component leaves the container when it is destroyed.
@@ -188,11 +198,12 @@ public:
     // renderer's material (copies that keep a material of their own, such as the blur's).
     void ShowFrameKeepMaterial(int frame);
 
-protected:
+  protected:
     Ref<MeshFilter> annMeshFilter;
     std::shared_ptr<Mesh> annMesh;
     std::array<Vector3, 4> vertices{};
-    std::array<Color, 4> colors{Color{0, 0, 0, 0}, Color{0, 0, 0, 0}, Color{0, 0, 0, 0}, Color{0, 0, 0, 0}};
+    std::array<Color, 4> colors{Color{0, 0, 0, 0}, Color{0, 0, 0, 0}, Color{0, 0, 0, 0},
+                                Color{0, 0, 0, 0}};
     std::array<Vector2, 4> uvs{};
     std::array<int, 6> faces{};
     float width = 0;
@@ -205,14 +216,15 @@ protected:
     int eventFrame = -100;
     Animation2DEventHandler eventHandler;
     // The two index lists, by WindingMode.
-    static constexpr std::array<std::array<int, 6>, 2> Faces{{{0, 1, 3, 3, 1, 2}, {0, 3, 1, 3, 2, 1}}};
+    static constexpr std::array<std::array<int, 6>, 2> Faces{
+        {{0, 1, 3, 3, 1, 2}, {0, 3, 1, 3, 2, 1}}};
     float elapsedTime = 0;
 
     void SetFrameSize(const Rect& ptRect, const Vector2& framePos);
     void SetFrameSize(const Rect& ptRect);
     void SetFrameSizeNoCorrect(const Rect& ptRect);
 
-private:
+  private:
     // The frame at (evt, frame), or null after an error line naming the object and the index.
     const Animation2DFrame* FrameAt(int evt, int frame) const;
     void ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial);

@@ -50,20 +50,22 @@ void Animation2D::SetExternalMaterialInEdit(std::shared_ptr<Material> newMat) {
     if (Renderer* r = FindRenderer()) r->sharedMaterial = std::move(newMat);
 }
 
-void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject* go, Rect uvRect, int selectedEvent,
-                                        int selectedFrame) {
+void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject* go, Rect uvRect,
+                                        int selectedEvent, int selectedFrame) {
     if (!go) return;
     if (selectedEvent < 0 || selectedEvent >= asset.EventCount() || selectedFrame < 0 ||
         selectedFrame >= asset.Events[static_cast<std::size_t>(selectedEvent)].FrameCount()) {
-        Debug::LogError("[Animation2D] SetFrameWithoutScript: no frame " + std::to_string(selectedFrame) +
-                        " in clip " + std::to_string(selectedEvent) + " of " + asset.name);
+        Debug::LogError("[Animation2D] SetFrameWithoutScript: no frame " +
+                        std::to_string(selectedFrame) + " in clip " +
+                        std::to_string(selectedEvent) + " of " + asset.name);
         return;
     }
-    const Animation2DFrame& frame =
-        (*asset.Events[static_cast<std::size_t>(selectedEvent)].Frames)[static_cast<std::size_t>(selectedFrame)];
-    if (frame.MaterialIndex < 0 || frame.MaterialIndex >= static_cast<int>(asset.Materials.size())) {
-        Debug::LogError("[Animation2D] SetFrameWithoutScript: material " + std::to_string(frame.MaterialIndex) +
-                        " is not in " + asset.name);
+    const Animation2DFrame& frame = (*asset.Events[static_cast<std::size_t>(selectedEvent)]
+                                          .Frames)[static_cast<std::size_t>(selectedFrame)];
+    if (frame.MaterialIndex < 0 ||
+        frame.MaterialIndex >= static_cast<int>(asset.Materials.size())) {
+        Debug::LogError("[Animation2D] SetFrameWithoutScript: material " +
+                        std::to_string(frame.MaterialIndex) + " is not in " + asset.name);
         return;
     }
     if (MeshFilter* old = go->GetComponent<MeshFilter>()) DestroyImmediate(old);
@@ -83,8 +85,9 @@ void Animation2D::SetFrameWithoutScript(const AnimationAsset& asset, GameObject*
     SetFrameWithoutScript(frame, go, *mesh, uvRect, uvs, vertices);
 }
 
-void Animation2D::SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* /*go*/, Mesh& annMesh,
-                                        Rect r, std::array<Vector2, 4>& uvs, std::array<Vector3, 4>& vertices) {
+void Animation2D::SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* /*go*/,
+                                        Mesh& annMesh, Rect r, std::array<Vector2, 4>& uvs,
+                                        std::array<Vector3, 4>& vertices) {
     const WindingMode winding = frame.WindingCCW() ? WindingMode::CCW : WindingMode::CW;
     const auto& f = Faces[static_cast<std::size_t>(winding)];
     annMesh.SetTriangles(f.data(), f.size());
@@ -115,7 +118,8 @@ Animation2D* Animation2D::Clone() {
     GameObject* copy = Instantiate(gameObject(), parent, false);
     Animation2D* ann = copy ? copy->GetComponent<Animation2D>() : nullptr;
     if (!ann) {
-        Debug::LogError("[Animation2D] Clone: the copy of " + gameObject()->name + " carries no Animation2D");
+        Debug::LogError("[Animation2D] Clone: the copy of " + gameObject()->name +
+                        " carries no Animation2D");
         return nullptr;
     }
     ann->InitAnimationMesh();
@@ -126,7 +130,8 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     Transform* src = transform();
     Transform* parent = src->parent();
     Scene* scene = gameObject()->scene();
-    GameObject* go = scene ? scene->CreateGameObject(gameObject()->name) : GameObject::Create(gameObject()->name);
+    GameObject* go = scene ? scene->CreateGameObject(gameObject()->name)
+                           : GameObject::Create(gameObject()->name);
     Transform* t = go->transform();
     t->SetParent(parent);
     t->SetLocalPosition(src->localPosition());

@@ -23,7 +23,8 @@ bool Animation2D::CanInterpolate() const {
     return c && c->AllowInterpolations;
 }
 
-// --- play -------------------------------------------------------------------------------------------
+// --- play
+// -------------------------------------------------------------------------------------------
 
 void Animation2D::Play(int evt, int frame, float fps, AnimationFlags flags) {
     if (isPlaying) Stop(false);
@@ -97,7 +98,8 @@ void Animation2D::StartPlaying() {
     Started.Raise(this);
 }
 
-// --- stop -------------------------------------------------------------------------------------------
+// --- stop
+// -------------------------------------------------------------------------------------------
 
 void Animation2D::Stop(bool SendSignal) {
     isPlaying = false;
@@ -116,7 +118,8 @@ void Animation2D::ClearEvent() {
     eventHandler = Animation2DEventHandler();
 }
 
-// --- clocks -----------------------------------------------------------------------------------------
+// --- clocks
+// -----------------------------------------------------------------------------------------
 
 void Animation2D::Tick() {
     const bool interpolating = CanInterpolate();
@@ -220,7 +223,8 @@ void Animation2D::TickInterpolated() {
     EndOfClip(forward ? std::max(count - 1, 0) : 0);
 }
 
-// --- autoplay, pause and resume ---------------------------------------------------------------------
+// --- autoplay, pause and resume
+// ---------------------------------------------------------------------
 
 void Animation2D::Start() {
     if (Autoplay) Play(CurrentEvent);
@@ -257,7 +261,8 @@ void Animation2D::OnResume(const std::any&) {
     if (WasPlaying) Play(CurrentEvent);
 }
 
-// --- visibility -------------------------------------------------------------------------------------
+// --- visibility
+// -------------------------------------------------------------------------------------
 
 void Animation2D::Show() { gameObject()->SetActive(true); }
 void Animation2D::Hide() { gameObject()->SetActive(false); }

@@ -17,7 +17,7 @@ namespace hop {
 class Material;
 
 class AnimationAsset : public Asset {
-public:
+  public:
     AnimationAsset() = default;
 
     Animation2DImportSettings ImportSettings = Animation2DImportSettings::Simple;
@@ -25,7 +25,9 @@ public:
     std::vector<Animation2DEvent> Events;
 
     // Events[eventId]; throws std::out_of_range outside the array.
-    const Animation2DEvent& Item(int eventId) const { return Events.at(static_cast<std::size_t>(eventId)); }
+    const Animation2DEvent& Item(int eventId) const {
+        return Events.at(static_cast<std::size_t>(eventId));
+    }
     Animation2DEvent& Item(int eventId) { return Events.at(static_cast<std::size_t>(eventId)); }
     const Animation2DEvent& operator[](int eventId) const { return Item(eventId); }
 

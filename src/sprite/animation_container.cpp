@@ -16,7 +16,8 @@ HOP_REGISTER_COMPONENT(AnimationContainer)
 namespace {
 template <class List>
 typename List::iterator FindIn(List& list, const Animation2D* ann) {
-    return std::find_if(list.begin(), list.end(), [ann](const Ref<Animation2D>& r) { return r.get() == ann; });
+    return std::find_if(list.begin(), list.end(),
+                        [ann](const Ref<Animation2D>& r) { return r.get() == ann; });
 }
 }  // namespace
 
@@ -55,7 +56,8 @@ void AnimationContainer::AddAnimation2D(Animation2D* ann) {
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
     if (!ann) return;
     if (!InLoop()) {
-        if (auto it = FindIn(animationList, ann); it != animationList.end()) animationList.erase(it);
+        if (auto it = FindIn(animationList, ann); it != animationList.end())
+            animationList.erase(it);
         return;
     }
     if (FindIn(toBeRemoved, ann) == toBeRemoved.end()) toBeRemoved.emplace_back(ann);
@@ -65,7 +67,8 @@ void AnimationContainer::Update() {
     if (animationList.empty()) return;
     for (loopIndex = 0; loopIndex < static_cast<int>(animationList.size()); ++loopIndex) {
         // A handler may append to the list during the tick: hold the entry by pointer first.
-        if (Animation2D* ann = animationList[static_cast<std::size_t>(loopIndex)].get()) ann->Tick();
+        if (Animation2D* ann = animationList[static_cast<std::size_t>(loopIndex)].get())
+            ann->Tick();
     }
     loopIndex = -1;
     if (toBeRemoved.empty()) return;
@@ -76,7 +79,8 @@ void AnimationContainer::Update() {
             destroyedOnes = true;  // unregistered while being destroyed during the pass
             continue;
         }
-        if (auto it = FindIn(animationList, ann); it != animationList.end()) animationList.erase(it);
+        if (auto it = FindIn(animationList, ann); it != animationList.end())
+            animationList.erase(it);
     }
     toBeRemoved.clear();
     if (destroyedOnes) std::erase_if(animationList, [](const Ref<Animation2D>& r) { return !r; });

@@ -15,7 +15,7 @@ namespace hop {
 class Animation2D;
 
 class AnimationContainer : public Behaviour {
-public:
+  public:
     // Scene-wide switch: a component interpolates only when its Interpolate and this are set.
     bool AllowInterpolations = false;
 
@@ -36,12 +36,12 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-protected:
+  protected:
     int loopIndex = -1;
     std::vector<Ref<Animation2D>> animationList;
     std::vector<Ref<Animation2D>> toBeRemoved;
 
-private:
+  private:
     static inline Ref<AnimationContainer> instance;
 };
 

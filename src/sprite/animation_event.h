@@ -12,7 +12,7 @@ namespace hop {
 using Animation2DFrames = std::vector<Animation2DFrame>;
 
 class Animation2DEvent {
-public:
+  public:
     // No frame array at all.
     Animation2DEvent() = default;
     // Stores the three as given; the frame array is shared, not copied.

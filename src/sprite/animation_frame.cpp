@@ -11,10 +11,11 @@ constexpr float kPi = 3.1415927f;
 }  // namespace
 
 Animation2DFrame::Animation2DFrame(int materialIdx, const std::string& /*name*/, int /*opacity*/,
-                                   float scaleX, float scaleY, float angle, int anchorX, int anchorY,
-                                   const std::string& /*wavName*/, int positionX, int positionY,
-                                   int frameWidth, int frameHeight, float oryginalWidth,
-                                   float oryginalHeight, float left, float top) {
+                                   float scaleX, float scaleY, float angle, int anchorX,
+                                   int anchorY, const std::string& /*wavName*/, int positionX,
+                                   int positionY, int frameWidth, int frameHeight,
+                                   float oryginalWidth, float oryginalHeight, float left,
+                                   float top) {
     MaterialIndex = materialIdx;
 
     const float su = oryginalWidth / static_cast<float>(frameWidth);

@@ -12,7 +12,7 @@
 namespace hop {
 
 class Animation2DFrame {
-public:
+  public:
     // An empty slot (all zero, no winding bit), as a clip made with a frame count holds until
     // SetFrame fills it.
     Animation2DFrame() = default;
@@ -21,15 +21,16 @@ public:
     //   frameWidth, frameHeight         the whole texture sheet
     //   oryginalWidth, oryginalHeight   this frame's image in the sheet
     //   left, top                       the image's top-left corner in the sheet
-    //   anchorX, anchorY                rotation and scaling centre, from the image's top-left, y down
-    //   positionX, positionY            stage position; the pivot lands on position - anchor
+    //   anchorX, anchorY                rotation and scaling centre, from the image's top-left, y
+    //   down positionX, positionY            stage position; the pivot lands on position - anchor
     //   scaleX, scaleY                  a negative scaleX * oryginalWidth mirrors the frame
     //   angle                           degrees, positive turns the image clockwise on screen
     // name, opacity and wavName are accepted and not kept.
-    Animation2DFrame(int materialIdx, const std::string& name, int opacity, float scaleX, float scaleY,
-                     float angle, int anchorX, int anchorY, const std::string& wavName, int positionX,
-                     int positionY, int frameWidth, int frameHeight, float oryginalWidth,
-                     float oryginalHeight, float left, float top);
+    Animation2DFrame(int materialIdx, const std::string& name, int opacity, float scaleX,
+                     float scaleY, float angle, int anchorX, int anchorY,
+                     const std::string& wavName, int positionX, int positionY, int frameWidth,
+                     int frameHeight, float oryginalWidth, float oryginalHeight, float left,
+                     float top);
 
     FrameFlags Flags = static_cast<FrameFlags>(0);
     // Centre of the quad on the stage (y up).
@@ -37,7 +38,8 @@ public:
     // Offset from the anchor point to the quad's centre, after rotation; FramePos - Correct is the
     // frame's pivot position.
     Vector2 Correct;
-    // The image in normalised texture coordinates (origin bottom-left); x edges swapped when mirrored.
+    // The image in normalised texture coordinates (origin bottom-left); x edges swapped when
+    // mirrored.
     Rect uvRect;
     // (x, y) is corner A (rotated lower-left), (xMax, yMax) corner B (rotated lower-right), both
     // relative to the quad's centre; the other corners are -A and -B.

@@ -30,7 +30,8 @@ void BlurEffect::PrepareClones() {
     if (prepared_ || destroyed_) return;
     Animation2D* source = GetComponent<Animation2D>();
     if (!source || !source->EventsAsset) {
-        Debug::LogError("[BlurEffect] " + gameObject()->name + " needs an Animation2D with an EventsAsset");
+        Debug::LogError("[BlurEffect] " + gameObject()->name +
+                        " needs an Animation2D with an EventsAsset");
         return;
     }
     SourceAnimation2D = source;
@@ -44,7 +45,8 @@ void BlurEffect::PrepareClones() {
         Animation2D* copy = source->CloneAnimationOnly();
         clones[k] = copy;
         Renderer* r = copy->GetComponent<Renderer>();
-        auto mat = r->sharedMaterial ? std::make_shared<Material>(*r->sharedMaterial) : std::make_shared<Material>();
+        auto mat = r->sharedMaterial ? std::make_shared<Material>(*r->sharedMaterial)
+                                     : std::make_shared<Material>();
         mat->SetShader(Shader::Find("2D/UnlitAlpha Opacity"));
         r->SetMaterial(mat);
         mat->SetColor(Color{1, 1, 1, static_cast<float>(i) * -0.1f + 0.7f});
@@ -61,7 +63,8 @@ void BlurEffect::PrepareClones() {
 void BlurEffect::ShowBlur() {
     if (enabled()) return;
     if (destroyed_) {
-        Debug::LogError("[BlurEffect] ShowBlur on " + gameObject()->name + " after DestroyBlur: the copies are gone");
+        Debug::LogError("[BlurEffect] ShowBlur on " + gameObject()->name +
+                        " after DestroyBlur: the copies are gone");
         return;
     }
     // A component that never ran its first frame has no copies yet: make them now.
@@ -112,7 +115,8 @@ void BlurEffect::Update() {
     for (std::size_t i = 0; i < clones.size(); ++i) {
         Animation2D* copy = clones[i].get();
         if (!copy) continue;
-        if (source && (source->CurrentEvent != copy->CurrentEvent || source->CurrentFrame != copy->CurrentFrame)) {
+        if (source && (source->CurrentEvent != copy->CurrentEvent ||
+                       source->CurrentFrame != copy->CurrentFrame)) {
             copy->CurrentEvent = source->CurrentEvent;
             copy->ShowFrameKeepMaterial(source->CurrentFrame);
         }

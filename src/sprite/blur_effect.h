@@ -21,7 +21,7 @@ class Animation2D;
 class Material;
 
 class BlurEffect : public Behaviour {
-public:
+  public:
     int32_t BackgroundClones = 3;
     float Speed = 3;
 
@@ -41,7 +41,7 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void PrepareClones();
     void SetVisible(bool isVisible);
     void ResetBlur();

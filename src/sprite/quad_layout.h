@@ -21,9 +21,11 @@ inline void FillQuadCorners(std::array<Vector3, 4>& v, const Rect& pt, const Vec
 
 inline void FillQuadUVs(std::array<Vector2, 4>& uvs, const Rect& r, WindingMode winding) {
     if (winding == WindingMode::CW)
-        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}};
+        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y},
+               Vector2{r.xMax(), r.yMax()}};
     else
-        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}};
+        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y},
+               Vector2{r.x, r.yMax()}};
 }
 
 }  // namespace hop

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/data/atomic_file.h"
@@ -26,7 +25,7 @@ std::string Describe(const json& j) {
 
 // Reads one export; every failure names the file and where in it the problem lies.
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
@@ -39,7 +38,8 @@ public:
 
         if (auto it = root.find("importSettings"); it != root.end()) {
             if (!it->is_number_integer() || (it->get<int>() != 0 && it->get<int>() != 1))
-                Fail("importSettings", "expected 0 (Simple) or 1 (UseLocalTransfromation), got " + Describe(*it));
+                Fail("importSettings",
+                     "expected 0 (Simple) or 1 (UseLocalTransfromation), got " + Describe(*it));
             asset->ImportSettings = static_cast<Animation2DImportSettings>(it->get<int>());
         }
 
@@ -55,17 +55,20 @@ public:
             } catch (const AssetError& e) {
                 Fail(where, e.what());
             }
-            if (!asset->Materials.back()) Fail(where, "\"" + m.get<std::string>() + "\" is not a material");
+            if (!asset->Materials.back())
+                Fail(where, "\"" + m.get<std::string>() + "\" is not a material");
         }
 
         const json* clips = Find(root, "clips");
-        if (!clips || !clips->is_array() || clips->empty()) Fail("clips", "expected a non-empty array of clips");
+        if (!clips || !clips->is_array() || clips->empty())
+            Fail("clips", "expected a non-empty array of clips");
         for (std::size_t c = 0; c < clips->size(); ++c)
-            asset->Events.push_back(ReadClip((*clips)[c], static_cast<int>(c), asset->Materials.size()));
+            asset->Events.push_back(
+                ReadClip((*clips)[c], static_cast<int>(c), asset->Materials.size()));
         return asset;
     }
 
-private:
+  private:
     static const json* Find(const json& o, const char* key) {
         auto it = o.find(key);
         return it == o.end() ? nullptr : &*it;
@@ -79,8 +82,11 @@ private:
             Fail(where, "\"fps\" must be a number of frames per second, 0 or more");
         int flags = 0;
         if (const json* f = Find(clip, "flags")) {
-            if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > INT32_MAX)
-                Fail(where, "\"flags\" must be a non-negative integer of AnimationFlags bits, got " + Describe(*f));
+            if (!f->is_number_integer() || f->get<long long>() < 0 ||
+                f->get<long long>() > INT32_MAX)
+                Fail(where,
+                     "\"flags\" must be a non-negative integer of AnimationFlags bits, got " +
+                         Describe(*f));
             flags = f->get<int>();
         }
         const json* frames = Find(clip, "frames");
@@ -90,10 +96,12 @@ private:
         list->reserve(frames->size());
         for (std::size_t i = 0; i < frames->size(); ++i)
             list->push_back(ReadFrame((*frames)[i], where, static_cast<int>(i), materialCount));
-        return Animation2DEvent(fps->get<float>(), static_cast<AnimationFlags>(flags), std::move(list));
+        return Animation2DEvent(fps->get<float>(), static_cast<AnimationFlags>(flags),
+                                std::move(list));
     }
 
-    Animation2DFrame ReadFrame(const json& f, const std::string& clipWhere, int index, std::size_t materialCount) {
+    Animation2DFrame ReadFrame(const json& f, const std::string& clipWhere, int index,
+                               std::size_t materialCount) {
         std::string where = clipWhere + ", frame " + std::to_string(index);
         if (!f.is_object()) Fail(where, "expected an object, got " + Describe(f));
         std::string name;
@@ -107,16 +115,18 @@ private:
             bool ok = v && v->is_array() && v->size() == count;
             for (std::size_t i = 0; ok && i < count; ++i) {
                 const json& e = (*v)[i];
-                ok = e.is_number_integer() && e.get<long long>() >= INT32_MIN && e.get<long long>() <= INT32_MAX &&
-                     (!positive || e.get<long long>() > 0);
+                ok = e.is_number_integer() && e.get<long long>() >= INT32_MIN &&
+                     e.get<long long>() <= INT32_MAX && (!positive || e.get<long long>() > 0);
                 if (ok) out.push_back(e.get<int>());
             }
             if (!ok)
                 Fail(where, std::string("\"") + key + "\" must be " + std::to_string(count) +
-                                (positive ? " positive" : "") + " integers, got " + (v ? Describe(*v) : "nothing"));
+                                (positive ? " positive" : "") + " integers, got " +
+                                (v ? Describe(*v) : "nothing"));
             return out;
         };
-        auto numbers = [&](const char* key, std::size_t count, std::vector<float> fallback, bool positiveSize) {
+        auto numbers = [&](const char* key, std::size_t count, std::vector<float> fallback,
+                           bool positiveSize) {
             const json* v = Find(f, key);
             if (!v) {
                 if (fallback.empty()) Fail(where, std::string("\"") + key + "\" is missing");
@@ -131,9 +141,11 @@ private:
                 if (ok && positiveSize) ok = i < 2 ? e.get<double>() >= 0 : e.get<double>() > 0;
                 if (ok) out.push_back(e.get<float>());
             }
-            if (!ok) Fail(where, std::string("\"") + key + "\" must be " + std::to_string(count) + " numbers" +
-                                     (positiveSize ? " (left, top >= 0; width, height > 0)" : "") + ", got " +
-                                     Describe(*v));
+            if (!ok)
+                Fail(where, std::string("\"") + key + "\" must be " + std::to_string(count) +
+                                " numbers" +
+                                (positiveSize ? " (left, top >= 0; width, height > 0)" : "") +
+                                ", got " + Describe(*v));
             return out;
         };
 
@@ -158,20 +170,22 @@ private:
             angle = a->get<float>();
         }
         int opacity = 100;
-        if (const json* o = Find(f, "opacity"); o && o->is_number_integer()) opacity = o->get<int>();
+        if (const json* o = Find(f, "opacity"); o && o->is_number_integer())
+            opacity = o->get<int>();
         std::string wav;
         if (const json* w = Find(f, "wav"); w && w->is_string()) wav = w->get<std::string>();
 
-        return Animation2DFrame(material, name, opacity, scale[0], scale[1], angle, anchor[0], anchor[1], wav,
-                                position[0], position[1], sheet[0], sheet[1], image[2], image[3], image[0],
-                                image[1]);
+        return Animation2DFrame(material, name, opacity, scale[0], scale[1], angle, anchor[0],
+                                anchor[1], wav, position[0], position[1], sheet[0], sheet[1],
+                                image[2], image[3], image[0], image[1]);
     }
 
     std::string file_;
 };
 }  // namespace
 
-std::shared_ptr<AnimationAsset> SpriteSheetImport::FromText(const std::string& text, const std::string& fileName) {
+std::shared_ptr<AnimationAsset> SpriteSheetImport::FromText(const std::string& text,
+                                                            const std::string& fileName) {
     json root;
     try {
         root = json::parse(text);

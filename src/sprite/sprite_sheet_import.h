@@ -10,8 +10,8 @@
 //         "frames": [
 //           { "material": 0,                      index into "materials"
 //             "sheet": [320, 320],                the texture sheet's size, pixels
-//             "image": [0, 0, 160, 80],           left, top, width, height of the image in the sheet
-//             "anchor": [80, 40],                 from the image's top-left corner, y down
+//             "image": [0, 0, 160, 80],           left, top, width, height of the image in the
+//             sheet "anchor": [80, 40],                 from the image's top-left corner, y down
 //             "position": [320, 200],             on the 480 x 320 stage, origin top-left, y down
 //             "scale": [1, 1], "angle": 0,        optional; degrees, clockwise on screen
 //             "name": "spin-0", "opacity": 100, "wav": "" } ] } ] }   optional, not kept
@@ -25,9 +25,10 @@
 namespace hop {
 
 class SpriteSheetImport {
-public:
+  public:
     // Parses export text; `fileName` is used in messages. Material names are loaded as assets.
-    static std::shared_ptr<AnimationAsset> FromText(const std::string& text, const std::string& fileName);
+    static std::shared_ptr<AnimationAsset> FromText(const std::string& text,
+                                                    const std::string& fileName);
     static std::shared_ptr<AnimationAsset> FromFile(const std::string& file);
 };
 

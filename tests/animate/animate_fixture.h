@@ -14,7 +14,7 @@
 namespace hop::test {
 
 class AnimateTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine->SetFrameTime(FrameTime());
@@ -47,7 +47,7 @@ protected:
 
 // A keyframe that records its calls and ends after a set number of updates.
 class ProbeKeyFrame : public IAnimateKeyFrame {
-public:
+  public:
     ProbeKeyFrame(int id, std::vector<std::string>* log, int updates = 1000000, int key = 0)
         : id_(id), updates_(updates), key_(key), log_(log) {}
     void Start() override { Log("Start"); }
@@ -72,7 +72,7 @@ public:
     std::function<void()> onUpdate;
     std::function<void()> onStop;
 
-private:
+  private:
     void Log(const char* what) {
         if (log_) log_->push_back(std::to_string(id_) + "." + what);
     }

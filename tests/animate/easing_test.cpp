@@ -62,9 +62,12 @@ TEST(EasingTest, FamiliesAreConsistentInsideTheDuration) {
                 EXPECT_NEAR(vInOut, Equations::ChangeFloat(2 * t, kB, kC / 2, kD, Kind(in)), 1e-4f);
             }
             if (t < kD / 2)
-                EXPECT_NEAR(vOutIn, Equations::ChangeFloat(2 * t, kB, kC / 2, kD, Kind(in + 1)), 1e-5f);
+                EXPECT_NEAR(vOutIn, Equations::ChangeFloat(2 * t, kB, kC / 2, kD, Kind(in + 1)),
+                            1e-5f);
             else
-                EXPECT_NEAR(vOutIn, Equations::ChangeFloat(2 * t - kD, kB + kC / 2, kC / 2, kD, Kind(in)), 1e-5f);
+                EXPECT_NEAR(vOutIn,
+                            Equations::ChangeFloat(2 * t - kD, kB + kC / 2, kC / 2, kD, Kind(in)),
+                            1e-5f);
         }
     }
 }
@@ -114,7 +117,8 @@ TEST(EasingTest, KindsOutsideTheTableYieldZero) {
     for (int kind : {-1, 41, 1000}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(Equations::ChangeFloat(0.5f, kB, kC, kD, Kind(kind)), 0.0f);
-        EXPECT_EQ(Equations::ChangeVector(0.5f, {1, 2, 3}, {1, 1, 1}, kD, Kind(kind)), Vector3::zero());
+        EXPECT_EQ(Equations::ChangeVector(0.5f, {1, 2, 3}, {1, 1, 1}, kD, Kind(kind)),
+                  Vector3::zero());
         EXPECT_EQ(Equations::Function(Kind(kind)), nullptr);
     }
 }
@@ -126,7 +130,9 @@ TEST(EasingTest, ChangeVectorEasesEachComponent) {
 
 TEST(EasingTest, FloatDelegatesAreTheFirstFourKinds) {
     ASSERT_EQ(Animate::FloatDelegates.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Animate::FloatDelegates[static_cast<std::size_t>(i)], Equations::Function(Kind(i)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Animate::FloatDelegates[static_cast<std::size_t>(i)],
+                  Equations::Function(Kind(i)));
 }
 
 TEST(InterpolationsTest, CoserpSinerpAndEaseOutQuart) {

@@ -52,7 +52,7 @@ TEST_F(GroupKeyFramesTest, SequenceGivesWayThroughItsCurrentChild) {
     EXPECT_TRUE(animate->IsPlaying(-1));
     animate->MoveTo(5, x, {0, 9, 0}, 0.1f);  // the current child is the delay: no replacement
     EXPECT_TRUE(animate->IsPlaying(-1));
-    engine->Frame();  // the delay ends, the sequence's move of X starts
+    engine->Frame();                         // the delay ends, the sequence's move of X starts
     animate->MoveTo(6, x, {0, 9, 0}, 0.1f);  // replaces the whole sequence (its current child)
     EXPECT_FALSE(animate->IsPlaying(-1));
     EXPECT_TRUE(animate->IsPlaying(5)) << "only the first entry that gives way is replaced";
@@ -115,7 +115,7 @@ TEST_F(GroupKeyFramesTest, TimeWrapperInsideASequenceDoesNotReplaceItsOwnSequenc
 }
 
 class HalfSecondFrames : public AnimateTest {
-protected:
+  protected:
     float FrameTime() override { return 0.5f; }
 };
 
@@ -127,11 +127,13 @@ TEST_F(HalfSecondFrames, DelayEndsWhenItsTimeIsReachedSleepWhenPassed) {
 }
 
 class HideProbe : public ICommand {
-public:
+  public:
     HideProbe(std::vector<std::string>* log, Transform* t) : log_(log), t_(t) {}
-    void Execute() override { log_->push_back("hide at x=" + std::to_string(int(t_->localPosition().x))); }
+    void Execute() override {
+        log_->push_back("hide at x=" + std::to_string(int(t_->localPosition().x)));
+    }
 
-private:
+  private:
     std::vector<std::string>* log_;
     Transform* t_;
 };
@@ -140,9 +142,10 @@ TEST_F(GroupKeyFramesTest, CommandGroupRunsItsCommandsInOrderWhenItStarts) {
     Transform* a = Object("A");
     std::vector<std::string> log;
     auto group = std::make_shared<CommandGroupKeyFrame>(
-        4, std::vector<std::shared_ptr<ICommand>>{std::make_shared<SetLocalPosition>(a, Vector3{3, 0, 0}),
-                                                  std::make_shared<HideProbe>(&log, a),
-                                                  std::make_shared<SetLocalScale>(a, Vector3{2, 2, 2})});
+        4, std::vector<std::shared_ptr<ICommand>>{
+               std::make_shared<SetLocalPosition>(a, Vector3{3, 0, 0}),
+               std::make_shared<HideProbe>(&log, a),
+               std::make_shared<SetLocalScale>(a, Vector3{2, 2, 2})});
     animate->StartKeyFrame(group);
     EXPECT_EQ(log, (std::vector<std::string>{"hide at x=3"}));
     EXPECT_EQ(a->localScale(), Vector3(2, 2, 2));
@@ -151,7 +154,7 @@ TEST_F(GroupKeyFramesTest, CommandGroupRunsItsCommandsInOrderWhenItStarts) {
 }
 
 class Gauge : public Behaviour {
-public:
+  public:
     float level = 0;
     int32_t count = 0;
     void Reflect(FieldVisitor& v) override {
@@ -163,7 +166,8 @@ public:
 
 TEST_F(GroupKeyFramesTest, EaseFloatWritesTheNamedFieldAndEndsExactly) {
     auto* g = Make("G")->AddComponent<Gauge>();
-    animate->StartKeyFrame(std::make_shared<EaseFloatKeyFrame>(1, "level", g, 10, 20, 1, Ease::Linear));
+    animate->StartKeyFrame(
+        std::make_shared<EaseFloatKeyFrame>(1, "level", g, 10, 20, 1, Ease::Linear));
     engine->RunFrames(2);
     EXPECT_FLOAT_EQ(g->level, 15);
     engine->RunFrames(2);  // elapsed exactly 1: still eased, still running
@@ -173,7 +177,8 @@ TEST_F(GroupKeyFramesTest, EaseFloatWritesTheNamedFieldAndEndsExactly) {
     EXPECT_EQ(g->level, 20.0f);
     EXPECT_EQ(FinishedIds(), (std::vector<int>{1}));
 
-    animate->StartKeyFrame(std::make_shared<EaseFloatKeyFrame>(2, "level", g, 0, 1, 1, Ease::EaseInOutQuad));
+    animate->StartKeyFrame(
+        std::make_shared<EaseFloatKeyFrame>(2, "level", g, 0, 1, 1, Ease::EaseInOutQuad));
     engine->Frame();
     EXPECT_FLOAT_EQ(g->level, 0.125f);
 }
@@ -183,12 +188,15 @@ TEST_F(GroupKeyFramesTest, EaseFloatRefusesUnavailableKindsAndFieldsWithAMessage
     g->level = 3;
     LogCapture log;
     auto badKind = std::make_shared<EaseFloatKeyFrame>(1, "level", g, 0, 1, 1, Ease::EaseOutInQuad);
-    auto negative = std::make_shared<EaseFloatKeyFrame>(2, "level", g, 0, 1, 1, static_cast<Ease>(-1));
+    auto negative =
+        std::make_shared<EaseFloatKeyFrame>(2, "level", g, 0, 1, 1, static_cast<Ease>(-1));
     auto notFloat = std::make_shared<EaseFloatKeyFrame>(3, "count", g, 0, 1, 1, Ease::Linear);
     auto missing = std::make_shared<EaseFloatKeyFrame>(4, "nothing", g, 0, 1, 1, Ease::Linear);
     const auto errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 4u);
-    EXPECT_EQ(errors[0], "EaseFloatKeyFrame: ease kind 4 is not available; use 0 to 3 (Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad)");
+    EXPECT_EQ(errors[0],
+              "EaseFloatKeyFrame: ease kind 4 is not available; use 0 to 3 (Linear, EaseInQuad, "
+              "EaseOutQuad, EaseInOutQuad)");
     EXPECT_NE(errors[2].find("no float field \"count\""), std::string::npos);
     for (const auto& k : {badKind, negative, notFloat, missing}) animate->StartKeyFrame(k);
     engine->Frame();

@@ -22,7 +22,9 @@ TEST_F(SchedulerTest, InstanceFindsCachesAndSearchesAgainWhenDestroyed) {
     LogCapture log;
     EXPECT_EQ(Animate::Instance(), nullptr);
     EXPECT_EQ(Animate::Instance(), nullptr);
-    EXPECT_EQ(log.Count("Could not locate an Animate object. You have to have exactly one Animate in the scene."), 2u);
+    EXPECT_EQ(log.Count("Could not locate an Animate object. You have to have exactly one Animate "
+                        "in the scene."),
+              2u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
     auto* second = Make("Other")->AddComponent<Animate>();
     EXPECT_EQ(Animate::Instance(), second);
@@ -170,8 +172,9 @@ TEST_F(SchedulerTest, UpdatePassOfTenThousandKeyFramesAllocatesNothing) {
         animate->MoveTo(i, objects[i], {1, 2, 3}, 0.001f);
         animate->MoveTo(i + 1, objects[i + 1], {1, 2, 3}, 1000, 0, Ease::EaseInOutQuad);
         animate->ScaleTo(i + 2, objects[i + 2], {5, 5, 5}, 0.001f);
-        animate->PlaySequence(i + 3, {std::make_shared<DelayKeyframe>(0, 1000),
-                                      std::make_shared<MoveToKeyFrame>(0, objects[i + 3], Vector3{}, 1)});
+        animate->PlaySequence(i + 3,
+                              {std::make_shared<DelayKeyframe>(0, 1000),
+                               std::make_shared<MoveToKeyFrame>(0, objects[i + 3], Vector3{}, 1)});
     }
     engine->RunFrames(2);
     ASSERT_EQ(animate->Animations.size(), 10000u);

@@ -10,7 +10,7 @@ namespace hop::test {
 namespace {
 
 class MoreKeyframesTest : public SpriteTest {
-protected:
+  protected:
     void SetUp() override {
         SpriteTest::SetUp();
         animate = Make("Animate")->AddComponent<Animate>();
@@ -63,7 +63,8 @@ TEST_F(MoreKeyframesTest, CameraSizeSettingsAndReplacement) {
 TEST_F(MoreKeyframesTest, ColorLerpEndsOpaque) {
     auto mat = std::make_shared<Material>();
     mat->SetColor(Color{0, 0, 0, 1});
-    animate->StartKeyFrame(std::make_shared<ColorLerp>(7, mat, Color{1, 0.5f, 0, 0.2f}, 1, nullptr));
+    animate->StartKeyFrame(
+        std::make_shared<ColorLerp>(7, mat, Color{1, 0.5f, 0, 0.2f}, 1, nullptr));
     engine->Frame(0.5f);
     EXPECT_NEAR(mat->color().r, 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(mat->color().a, 1);  // towards alpha 1, not 0.2
@@ -167,7 +168,8 @@ TEST_F(MoreKeyframesTest, SpriteRotationPointAndVisibility) {
     EXPECT_EQ(a->transform()->localPosition(), Vector3::zero());  // the sprite is not moved
 
     auto hide = std::make_shared<SetVisibleAnimation2D>(a, false);
-    animate->StartKeyFrame(std::make_shared<CommandGroupKeyFrame>(3, std::vector<std::shared_ptr<ICommand>>{hide}));
+    animate->StartKeyFrame(
+        std::make_shared<CommandGroupKeyFrame>(3, std::vector<std::shared_ptr<ICommand>>{hide}));
     EXPECT_FALSE(a->gameObject()->activeSelf());
     SetVisibleAnimation2D(a, true).Execute();
     EXPECT_TRUE(a->gameObject()->activeSelf());

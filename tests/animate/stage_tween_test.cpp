@@ -1,7 +1,8 @@
 // The tween component: delays, start values, same-kind replacement, loops and end frames.
+#include "animate/stage_tween.h"
+
 #include <gtest/gtest.h>
 
-#include "animate/stage_tween.h"
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
 #include "platform/core/scene_manager.h"
@@ -14,7 +15,7 @@ namespace hop::test {
 namespace {
 
 class StageTweenTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine->SetFrameTime(0.25f);
@@ -22,7 +23,8 @@ protected:
     }
     StageTween* AddTween() { return object->AddComponent<StageTween>(); }
 
-    static TweenPositionObject Position(Vector3 target, float duration, float delay, Ease ease = Ease::Linear) {
+    static TweenPositionObject Position(Vector3 target, float duration, float delay,
+                                        Ease ease = Ease::Linear) {
         TweenPositionObject t;
         t.tweenValue = target;
         t.totalTime = duration;
@@ -42,11 +44,12 @@ TEST_F(StageTweenTest, PositionTweenStartsTheFrameAfterSetUpFromWhereTheObjectIs
     object->transform()->SetPosition({2, 0, 0});
     engine->Frame();  // starts from (2, 0, 0) at clock 0.5, elapsed 0.25
     EXPECT_EQ(object->transform()->position(), Vector3(4, 0, 0));
-    EXPECT_EQ(tween->positions[0].startValue(), Vector3(0, 0, 0)) << "configured records stay as they are";
+    EXPECT_EQ(tween->positions[0].startValue(), Vector3(0, 0, 0))
+        << "configured records stay as they are";
 }
 
 class StageTweenSmallFrames : public StageTweenTest {
-protected:
+  protected:
     void SetUp() override {
         StageTweenTest::SetUp();
         engine->SetFrameTime(0.02f);
@@ -62,14 +65,15 @@ TEST_F(StageTweenSmallFrames, EndFrameWritesTheCurveValueJustPastTheDuration) {
     EXPECT_NEAR(Time::time() - start, 1.02f, 1e-4f);
     EXPECT_NEAR(object->transform()->position().x, 10.2f, 1e-3f);
     engine->RunFrames(5);
-    EXPECT_NEAR(object->transform()->position().x, 10.2f, 1e-3f) << "an ended tween writes nothing more";
+    EXPECT_NEAR(object->transform()->position().x, 10.2f, 1e-3f)
+        << "an ended tween writes nothing more";
 }
 
 TEST_F(StageTweenTest, TweensConfiguredTogetherDoNotEndEachOther) {
     auto* tween = AddTween();
     tween->positions.push_back(Position({4, 0, 0}, 1, 0));
     tween->positions.push_back(Position({4, 8, 0}, 1, 1));
-    engine->Frame();  // clock 0.25: set up
+    engine->Frame();       // clock 0.25: set up
     engine->RunFrames(4);  // clock 1.25: the first is at its end
     EXPECT_EQ(object->transform()->position(), Vector3(4, 0, 0));
     // Clock 1.5: the second starts from (4, 0, 0); the first, still running, passes its end and
@@ -96,10 +100,10 @@ TEST_F(StageTweenTest, LoopRestartsEveryTweenFromWhereItIs) {
     auto* tween = AddTween();
     tween->loopArray = true;
     tween->positions.push_back(Position({1, 0, 0}, 0.5f, 0));
-    engine->Frame();  // set up at clock 0.25
+    engine->Frame();       // set up at clock 0.25
     engine->RunFrames(3);  // started at 0.5, ended at 1.0 past its end, and looped
     EXPECT_NEAR(object->transform()->position().x, 1.5f, 1e-5f);  // the curve at 0.75 s of 0.5 s
-    engine->Frame();  // restarted from 1.5 towards 1
+    engine->Frame();                                              // restarted from 1.5 towards 1
     EXPECT_NEAR(object->transform()->position().x, 1.25f, 1e-5f);
     engine->RunFrames(2);  // ended again at 1.5 + 1.5 * (1 - 1.5) = 0.75, and looped
     EXPECT_NEAR(object->transform()->position().x, 0.75f, 1e-5f);
@@ -146,8 +150,9 @@ TEST_F(StageTweenTest, AlphaTweenWithoutAColourHolderIsReportedOnce) {
     LogCapture log;
     engine->RunFrames(6);
     ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
-    EXPECT_EQ(log.texts(LogLevel::Error)[0],
-              "StageTween: \"Tweened\" has neither a GUITexture nor a renderer for its alpha tween");
+    EXPECT_EQ(
+        log.texts(LogLevel::Error)[0],
+        "StageTween: \"Tweened\" has neither a GUITexture nor a renderer for its alpha tween");
 }
 
 TEST_F(StageTweenTest, ConfiguredRecordsAreCopiedWithTheComponent) {
@@ -168,7 +173,8 @@ TEST_F(StageTweenTest, ConfiguredRecordsAreCopiedWithTheComponent) {
 TEST_F(StageTweenTest, RunningTweensAllocateNothingPerFrame) {
     auto* tween = AddTween();
     tween->loopArray = true;
-    for (int i = 0; i < 8; ++i) tween->positions.push_back(Position({float(i), 0, 0}, 0.5f, 0.25f * i));
+    for (int i = 0; i < 8; ++i)
+        tween->positions.push_back(Position({float(i), 0, 0}, 0.5f, 0.25f * i));
     engine->RunFrames(3);
     AllocCounter count;
     engine->RunFrames(40);

@@ -71,7 +71,7 @@ TEST_F(TransformKeyFramesTest, ScaleAndRotateEndWithinTheirArrivalDistanceAtTheE
 }
 
 class RotateAroundTest : public AnimateTest {
-protected:
+  protected:
     float FrameTime() override { return 1.0f / 60.0f; }
 };
 
@@ -101,7 +101,8 @@ TEST_F(TransformKeyFramesTest, DestroyedObjectIsReportedAndEndsTheKeyFrame) {
     engine->Frame();
     EXPECT_EQ(FinishedIds(), (std::vector<int>{1, 2}));
     ASSERT_EQ(log.texts(LogLevel::Error).size(), 2u);
-    EXPECT_EQ(log.texts(LogLevel::Error)[0], "MoveToKeyFrame: the transform is missing or has been destroyed");
+    EXPECT_EQ(log.texts(LogLevel::Error)[0],
+              "MoveToKeyFrame: the transform is missing or has been destroyed");
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_F(TweenKeyFramesTest, ReplacementFollowsTheObject) {
 TEST_F(TweenKeyFramesTest, StartValueAndTimingAreThoseOfConstruction) {
     Transform* a = Object("A");
     RunUntilFrame(40);  // clock 10
-    auto scale = std::make_shared<ScaleToKeyFrameParam>(1, a, Vector3{3, 3, 3}, 1, 0, Ease::EaseInOutCubic);
+    auto scale =
+        std::make_shared<ScaleToKeyFrameParam>(1, a, Vector3{3, 3, 3}, 1, 0, Ease::EaseInOutCubic);
     EXPECT_EQ(scale->Tween().startTime(), 10.0f);
     EXPECT_EQ(scale->Tween().tweenType(), TweenType::TweenPosition);
     EXPECT_TRUE(scale->Tween().canStart());
@@ -84,7 +85,8 @@ TEST_F(TweenKeyFramesTest, StartValueAndTimingAreThoseOfConstruction) {
 TEST_F(TweenKeyFramesTest, AnEndedEasedKeyFrameRunAgainPlacesItsTargetAndEnds) {
     // Timing is that of construction, so a second run is past its duration at once.
     Transform* a = Object("A");
-    auto move = std::make_shared<MoveToKeyFrameParam>(1, a, Vector3{4, 0, 0}, 0.5f, 0, Ease::Linear);
+    auto move =
+        std::make_shared<MoveToKeyFrameParam>(1, a, Vector3{4, 0, 0}, 0.5f, 0, Ease::Linear);
     animate->PlaySequence(7, {move});
     engine->RunFrames(3);  // clock 0.75: past the end
     EXPECT_EQ(FinishedIds(), (std::vector<int>{1, 7}));

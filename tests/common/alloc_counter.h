@@ -9,14 +9,14 @@
 namespace hop::test {
 
 class AllocCounter {
-public:
+  public:
     AllocCounter();
     ~AllocCounter();
     AllocCounter(const AllocCounter&) = delete;
     AllocCounter& operator=(const AllocCounter&) = delete;
     std::size_t allocations() const;
 
-private:
+  private:
     std::size_t start_;
     bool wasCounting_;
 };

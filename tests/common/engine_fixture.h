@@ -12,7 +12,7 @@
 namespace hop::test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetQuiet(true);
         engine = std::make_unique<Engine>(Options());

@@ -9,7 +9,7 @@ namespace hop::test {
 namespace {
 
 class AutomaticPositioningTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         GameObject* cam = Make("Main Camera");

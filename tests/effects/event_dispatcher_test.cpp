@@ -17,9 +17,18 @@ struct Recorder {
     std::vector<std::string> calls;
     std::function<void()> onA, onB, onC;
 
-    void A() { calls.push_back("A"); if (onA) onA(); }
-    void B() { calls.push_back("B"); if (onB) onB(); }
-    void C() { calls.push_back("C"); if (onC) onC(); }
+    void A() {
+        calls.push_back("A");
+        if (onA) onA();
+    }
+    void B() {
+        calls.push_back("B");
+        if (onB) onB();
+    }
+    void C() {
+        calls.push_back("C");
+        if (onC) onC();
+    }
     Listener a() { return Listener(this, &Recorder::A); }
     Listener b() { return Listener(this, &Recorder::B); }
     Listener c() { return Listener(this, &Recorder::C); }
@@ -115,7 +124,9 @@ TEST(EventDispatcherTest, SameOperationOnSameObjectIsOneListener) {
     EXPECT_EQ(hits, 2);
 }
 
-void Add(int a, float b, const std::string& c, std::string* out) { *out += std::to_string(a + static_cast<int>(b)) + c; }
+void Add(int a, float b, const std::string& c, std::string* out) {
+    *out += std::to_string(a + static_cast<int>(b)) + c;
+}
 
 TEST(EventDispatcherTest, ArgumentsReachListenersOfAnySignature) {
     EventDispatcher d;
@@ -147,7 +158,9 @@ TEST(EventDispatcherTest, MismatchingListenerEndsTheDispatchAndReachesTheCaller)
     const Case cases[] = {
         {"too few", {}, "listener takes 1 argument(s), 0 given"},
         {"too many", {1, 2}, "listener takes 1 argument(s), 2 given"},
-        {"wrong type", {std::string("s")}, "listener argument 0 expects int, given std::__cxx11::basic_string"},
+        {"wrong type",
+         {std::string("s")},
+         "listener argument 0 expects int, given std::__cxx11::basic_string"},
         {"float for int", {1.0f}, "listener argument 0 expects int, given float"},
     };
     for (const Case& c : cases) {
@@ -164,7 +177,8 @@ TEST(EventDispatcherTest, MismatchingListenerEndsTheDispatchAndReachesTheCaller)
             EXPECT_TRUE(dynamic_cast<const ListenerArgumentError*>(&e));
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
-        EXPECT_EQ(calls, (c.args.size() == 1 ? std::vector<std::string>{"first"} : std::vector<std::string>{}));
+        EXPECT_EQ(calls, (c.args.size() == 1 ? std::vector<std::string>{"first"}
+                                             : std::vector<std::string>{}));
     }
 }
 

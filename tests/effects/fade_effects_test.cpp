@@ -12,7 +12,7 @@ namespace {
 
 // Records, on every GUI pass after the fade's, how many draws the pass has recorded so far.
 class GUIProbe : public Behaviour {
-public:
+  public:
     std::vector<std::size_t> callsSeen;
     void Awake() override { callsSeen.reserve(256); }  // no allocation inside measured frames
     void OnGUI() override { callsSeen.push_back(GUI::callCount()); }
@@ -24,7 +24,7 @@ struct Finished {
 };
 
 class FadeEffectsTest : public EngineTest {
-protected:
+  protected:
     EngineOptions Options() override {
         EngineOptions o;
         o.frameTime = 0.1f;
@@ -103,7 +103,7 @@ TEST_F(FadeEffectsTest, GuiPassDrawsBlackTintedStretchedOverlayInFront) {
 }
 
 class FadeEffectsSeveralPassesTest : public FadeEffectsTest {
-protected:
+  protected:
     void SetUp() override {
         passes = 3;
         FadeEffectsTest::SetUp();
@@ -161,9 +161,10 @@ TEST_F(FadeEffectsTest, InstanceFindsTheSceneFadeAndSearchesAgainWhenDestroyed) 
     {
         LogCapture log;
         EXPECT_EQ(FadeEffects::Instance(), nullptr);  // the other one is on an inactive object
-        EXPECT_EQ(log.texts(LogLevel::Info),
-                  (std::vector<std::string>{"Could not locate an FadeEffects object. You have to have "
-                                            "exactly one FadeEffects in the scene."}));
+        EXPECT_EQ(
+            log.texts(LogLevel::Info),
+            (std::vector<std::string>{"Could not locate an FadeEffects object. You have to have "
+                                      "exactly one FadeEffects in the scene."}));
     }
     second->SetActive(true);
     EXPECT_EQ(FadeEffects::Instance(), other);

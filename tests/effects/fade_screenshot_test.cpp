@@ -13,7 +13,7 @@ namespace hop::test {
 namespace {
 
 class FadeScreenshotTest : public EngineTest {
-protected:
+  protected:
     EngineOptions Options() override {
         EngineOptions o;
         o.frameTime = 0.125f;
@@ -55,9 +55,11 @@ TEST_F(FadeScreenshotTest, HalfWayFadeOutDarkensTheScene) {
     engine->RunFrames(2);  // 0.5 -> 0.625 -> 0.75: half-way from 0.5 to 1
     ASSERT_FLOAT_EQ(fade->Alpha, 0.75f);
     const Color dark{bg.r * 0.25f, bg.g * 0.25f, bg.b * 0.25f, 1};
-    for (auto [x, y] : {std::pair{0, 0}, {45, 80}, {89, 159}}) ExpectRgbNear(target.Pixel(x, y), dark, "half-way");
+    for (auto [x, y] : {std::pair{0, 0}, {45, 80}, {89, 159}})
+        ExpectRgbNear(target.Pixel(x, y), dark, "half-way");
 
-    const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) / "fade_halfway.png";
+    const std::filesystem::path shot =
+        std::filesystem::path(::testing::TempDir()) / "fade_halfway.png";
     ASSERT_TRUE(SaveRendererPNG(target.renderer(), shot.string()));
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
     RecordProperty("screenshot", shot.string());

@@ -10,7 +10,7 @@ namespace hop::test {
 namespace {
 
 class MicroSoundSystemTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         jump = AudioClip::Silent("jump", 0.5f);
@@ -22,7 +22,8 @@ protected:
         }
     }
     // A sound system set up before it is enabled; `clips` registered at start.
-    MicroSoundSystem* MakeSystem(std::vector<std::shared_ptr<AudioClip>> clips, const char* name = "Sound") {
+    MicroSoundSystem* MakeSystem(std::vector<std::shared_ptr<AudioClip>> clips,
+                                 const char* name = "Sound") {
         GameObject* go = Make(name);
         go->SetActive(false);
         auto* sys = go->AddComponent<MicroSoundSystem>();
@@ -34,7 +35,8 @@ protected:
     // The names of the objects whose sources started the plays recorded so far.
     std::vector<std::string> PlayedOn() const {
         std::vector<std::string> out;
-        for (const PlayRecord& r : AudioSystem::Recorder()->records()) out.push_back(r.source + ":" + r.clip);
+        for (const PlayRecord& r : AudioSystem::Recorder()->records())
+            out.push_back(r.source + ":" + r.clip);
         return out;
     }
     std::shared_ptr<AudioClip> jump, point;
@@ -109,12 +111,14 @@ TEST_F(MicroSoundSystemTest, InstanceInitialisesWhatItFindsAndReportsAbsence) {
         LogCapture log;
         EXPECT_EQ(MicroSoundSystem::Instance(), nullptr);
         EXPECT_EQ(log.texts(LogLevel::Info),
-                  (std::vector<std::string>{"Could not locate an MicroSoundSystem object. You have to have "
-                                            "exactly one MicroSoundSystem in the scene."}));
+                  (std::vector<std::string>{
+                      "Could not locate an MicroSoundSystem object. You have to have "
+                      "exactly one MicroSoundSystem in the scene."}));
     }
     auto* first = MakeSystem({jump});
     LogCapture log;
-    EXPECT_EQ(MicroSoundSystem::Instance(), first);  // found before its first frame: initialised now
+    EXPECT_EQ(MicroSoundSystem::Instance(),
+              first);  // found before its first frame: initialised now
     EXPECT_EQ(first->Clips.size(), 1u);
     EXPECT_EQ(MicroSoundSystem::Instance(), first);  // cached: no second initialisation
     auto* second = MakeSystem({point}, "Sound2");

@@ -1,9 +1,10 @@
 // The advert turn policy, the network test and the settings file.
+#include "game/common_functions.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
 #include "game/ad_controller.h"
-#include "game/common_functions.h"
 #include "platform/runtime/application.h"
 #include "platform/services/recording_services.h"
 #include "platform/services/services.h"
@@ -12,7 +13,7 @@ namespace hop::test {
 namespace {
 
 class AdvertPolicy : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         CommonFunctions::AdTurn = 0;
@@ -41,7 +42,9 @@ TEST_F(AdvertPolicy, TurnsAlternateTheInterstitialAndTheSecondNetworkOnThePhone)
     ads->calls.clear();
     CommonFunctions::showTurnAds();
     EXPECT_EQ(CommonFunctions::AdTurn, 0);
-    EXPECT_EQ(ads->calls, (std::vector<std::string>{"DestroyInterstitial", "LoadInterstitial " + CommonFunctions::AdHubInterstitialId}));
+    EXPECT_EQ(ads->calls, (std::vector<std::string>{
+                              "DestroyInterstitial",
+                              "LoadInterstitial " + CommonFunctions::AdHubInterstitialId}));
     EXPECT_EQ(video->calls, (std::vector<std::string>{"Show"}));
 
     // A turn whose advert is not ready shows nothing but still counts.
@@ -70,7 +73,9 @@ TEST_F(AdvertPolicy, OffThePhoneNothingHappens) {
 TEST_F(AdvertPolicy, ABannerReplacesTheLastAtTheBottomWithTheRequestExtras) {
     Application::SetPlatform(RuntimePlatform::Android);
     CommonFunctions::showBannerAds();
-    EXPECT_EQ(ads->calls, (std::vector<std::string>{"DestroyBanner", "ShowBanner " + CommonFunctions::AdHubId + " bottom"}));
+    EXPECT_EQ(ads->calls,
+              (std::vector<std::string>{"DestroyBanner",
+                                        "ShowBanner " + CommonFunctions::AdHubId + " bottom"}));
     ASSERT_FALSE(ads->requests.empty());
     const AdRequest& r = ads->requests.back();
     EXPECT_FALSE(r.tagForChildDirectedTreatment);
@@ -114,11 +119,13 @@ TEST(Settings, ABadFileIsNamedAndChangesNothing) {
         LogCapture log;
         EXPECT_FALSE(CommonFunctions::LoadSettingsText(bad, "settings-under-test.json")) << bad;
         ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
-        EXPECT_NE(log.texts(LogLevel::Error)[0].find("settings-under-test.json"), std::string::npos);
+        EXPECT_NE(log.texts(LogLevel::Error)[0].find("settings-under-test.json"),
+                  std::string::npos);
         EXPECT_EQ(CommonFunctions::HighScoresId, "kept") << bad;
         EXPECT_EQ(CommonFunctions::totalLevels, 12);
     }
-    EXPECT_TRUE(CommonFunctions::LoadSettingsText(R"({"HighScoresId": "board-7", "totalLevels": 14})", "ok.json"));
+    EXPECT_TRUE(CommonFunctions::LoadSettingsText(
+        R"({"HighScoresId": "board-7", "totalLevels": 14})", "ok.json"));
     EXPECT_EQ(CommonFunctions::HighScoresId, "board-7");
     EXPECT_EQ(CommonFunctions::totalLevels, 14);
     CommonFunctions::totalLevels = 12;

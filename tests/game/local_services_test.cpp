@@ -1,14 +1,15 @@
 // The local facilities: the leaderboard file, completions on a later frame, the house adverts.
+#include "platform/services/local_services.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "common/engine_fixture.h"
 #include "platform/runtime/application.h"
 #include "platform/services/local_leaderboard.h"
-#include "platform/services/local_services.h"
 #include "platform/services/service_overlay.h"
 #include "platform/services/services.h"
 
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LocalFacilities : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir = fs::temp_directory_path() / ("hop-local-" + std::to_string(::getpid()));
@@ -45,7 +46,8 @@ TEST_F(LocalFacilities, TheLeaderboardKeepsTheBestScoresFirstAndSurvivesARestart
     ASSERT_EQ(e.size(), LocalLeaderboard::kMaxEntries);
     EXPECT_EQ(e.front().score, 30);
     EXPECT_EQ(e.back().score, 3);
-    EXPECT_TRUE(std::is_sorted(e.begin(), e.end(), [](auto& a, auto& b) { return a.score > b.score; }));
+    EXPECT_TRUE(
+        std::is_sorted(e.begin(), e.end(), [](auto& a, auto& b) { return a.score > b.score; }));
     EXPECT_EQ(again.Entries("other").size(), 1u);
     EXPECT_TRUE(again.Entries("none").empty());
 }
@@ -75,13 +77,15 @@ TEST_F(LocalFacilities, CompletionsArriveOnALaterFrame) {
     auto boards = std::make_shared<LocalLeaderboard>("");
     LocalGameServices services(boards, "ann");
     std::vector<std::string> got;
-    services.localUser().Authenticate([&](bool ok, const std::string&) { got.push_back(ok ? "in" : "out"); });
+    services.localUser().Authenticate(
+        [&](bool ok, const std::string&) { got.push_back(ok ? "in" : "out"); });
     EXPECT_TRUE(got.empty());
     EXPECT_FALSE(services.localUser().authenticated());
     engine->Frame();
     EXPECT_EQ(got, (std::vector<std::string>{"in"}));
     EXPECT_NE(services.localUser().ToString().find("ann"), std::string::npos);
-    services.ReportScore("high", 42, [&](bool ok, const std::string&) { got.push_back(ok ? "sent" : "lost"); });
+    services.ReportScore("high", 42,
+                         [&](bool ok, const std::string&) { got.push_back(ok ? "sent" : "lost"); });
     EXPECT_EQ(got.size(), 1u);
     engine->Frame();
     EXPECT_EQ(got.back(), "sent");

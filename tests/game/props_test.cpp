@@ -25,7 +25,7 @@ namespace hop::test {
 namespace {
 
 class Props : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         gamescene::isGameOver = false;
@@ -41,9 +41,10 @@ TEST_F(Props, RotateObjectTurnsAboutTheNamedOwnAxisOnly) {
         const char* axis;
         Vector3 expected;  // Euler angles after one second at 30 degrees per second
     };
-    const Case cases[] = {{"x", {30, 0, 0}}, {"X", {30, 0, 0}}, {"y", {0, 30, 0}}, {"Y", {0, 30, 0}},
-                          {"z", {0, 0, 30}}, {"Z", {0, 0, 30}}, {"", {0, 0, 0}},   {"w", {0, 0, 0}},
-                          {"xy", {0, 0, 0}}, {" y", {0, 0, 0}}};
+    const Case cases[] = {{"x", {30, 0, 0}}, {"X", {30, 0, 0}}, {"y", {0, 30, 0}},
+                          {"Y", {0, 30, 0}}, {"z", {0, 0, 30}}, {"Z", {0, 0, 30}},
+                          {"", {0, 0, 0}},   {"w", {0, 0, 0}},  {"xy", {0, 0, 0}},
+                          {" y", {0, 0, 0}}};
     for (const Case& c : cases) {
         auto* r = Make("spinner")->AddComponent<RotateObject>();
         r->rotationSpeed = 30;
@@ -84,7 +85,8 @@ TEST_F(Props, ScrollerOffsetDependsOnProgramTimeNotFrameRateAndFreezesAtGameOver
         s->scrollSpeed_X = 0.25f;
         engine->SetFrameTime(dt);
         while (Time::time() < 1.0f - 1e-4f) engine->Frame();
-        return std::pair{bg->GetComponent<Renderer>()->material()->mainTextureOffset(), Time::time()};
+        return std::pair{bg->GetComponent<Renderer>()->material()->mainTextureOffset(),
+                         Time::time()};
     };
     const auto [fast, tFast] = offsetAfterOneSecond(1.0f / 60);
     const auto [slow, tSlow] = offsetAfterOneSecond(1.0f / 20);
@@ -101,8 +103,10 @@ TEST_F(Props, ScrollerOffsetDependsOnProgramTimeNotFrameRateAndFreezesAtGameOver
     EXPECT_EQ(r->material()->mainTextureOffset(), frozen);
     gamescene::isGameOver = false;
     engine->Frame();
-    EXPECT_NEAR(r->material()->mainTextureOffset().x, 0.25f * Time::time(), 1e-5f) << "jumps ahead on resume";
-    EXPECT_EQ(sceneMaterial->mainTextureOffset(), Vector2(0, 0)) << "the renderer's own copy scrolls, not the scene's";
+    EXPECT_NEAR(r->material()->mainTextureOffset().x, 0.25f * Time::time(), 1e-5f)
+        << "jumps ahead on resume";
+    EXPECT_EQ(sceneMaterial->mainTextureOffset(), Vector2(0, 0))
+        << "the renderer's own copy scrolls, not the scene's";
 }
 
 TEST_F(Props, ExplosionShowsEachLaterFrameThenRemovesItself) {
@@ -130,7 +134,8 @@ TEST_F(Props, ExplosionShowsEachLaterFrameThenRemovesItself) {
         if (shown.empty() || shown.back() != name) shown.push_back(name);
     }
     EXPECT_FALSE(alive) << "the flip-book ends by destroying its object";
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "f1", "f2"})) << "tex[0] is never set; tex[1] comes first";
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "f1", "f2"}))
+        << "tex[0] is never set; tex[1] comes first";
     EXPECT_TRUE(quad->transform()) << "the picture's object is not the one destroyed";
 }
 
@@ -165,7 +170,8 @@ TEST_F(Props, GameOverBurstPlacesOneCopyAtItsObjectTheFrameAfterTheRunEnds) {
     EXPECT_TRUE(copies().empty()) << "the game over's own frame makes no object";
     engine->Frame();
     ASSERT_EQ(copies().size(), 1u);
-    EXPECT_EQ(copies()[0]->transform()->position(), Vector3(-2, 3, 1.9f)) << "at the ball, a little in front";
+    EXPECT_EQ(copies()[0]->transform()->position(), Vector3(-2, 3, 1.9f))
+        << "at the ball, a little in front";
     ballObject->transform()->SetPosition({0, 0, 2});
     engine->RunFrames(30);
     EXPECT_EQ(copies().size(), 1u) << "once per run, however long it stays over";
@@ -225,7 +231,8 @@ TEST_F(Props, ShakeLoopSnapsBackAndPingPongReturns) {
     EXPECT_EQ(loop->transform()->localPosition().z, 2);
     engine->RunFrames(16);  // two passes in all: ping-pong is back at the start
     EXPECT_NEAR(pp->transform()->localPosition().y, 0, 0.05f);
-    EXPECT_EQ(odd->transform()->localPosition(), Vector3(0, 0, 0)) << "an unknown loop type does nothing";
+    EXPECT_EQ(odd->transform()->localPosition(), Vector3(0, 0, 0))
+        << "an unknown loop type does nothing";
 }
 
 TEST_F(Props, TempClearsItsFlagAndPulsesItsDepthScale) {
@@ -276,7 +283,8 @@ TEST_F(Props, BulletGetsOneOrdinaryPushAlongX) {
     b->AddComponent<playerBullet>();
     engine->RunFrames(3);
     const float vx = body->velocity().x;
-    EXPECT_NEAR(vx, 500.0f / 60.0f, 0.5f) << "a force of 500 over one step of a unit mass, not an impulse";
+    EXPECT_NEAR(vx, 500.0f / 60.0f, 0.5f)
+        << "a force of 500 over one step of a unit mass, not an impulse";
     engine->RunFrames(5);
     EXPECT_NEAR(body->velocity().x, vx, 1e-3f) << "pushed once";
 }

@@ -11,13 +11,17 @@ using FrameAllocTest = TouchTest;
 TEST_F(FrameAllocTest, EightTouchesDownAllocateNothing) {
     int raised = 0;
     for (int i = 0; i < 8; ++i) {
-        ObserverCollider* c = Button("btn", {4.f + 2 * static_cast<float>(i), 5, static_cast<float>(i % 3)});
+        ObserverCollider* c =
+            Button("btn", {4.f + 2 * static_cast<float>(i), 5, static_cast<float>(i % 3)});
         c->gameObject()->AddComponent<BoxCollider>();  // also found by the physics ray
-        for (ObserverColliderTouchEvent* e : {&c->TouchDown, &c->BeginMove, &c->Moving, &c->TouchUp})
-            *e += ObserverColliderTouchEventHandler::FromCallable([&raised](ObserverTouch&) { ++raised; });
+        for (ObserverColliderTouchEvent* e :
+             {&c->TouchDown, &c->BeginMove, &c->Moving, &c->TouchUp})
+            *e += ObserverColliderTouchEventHandler::FromCallable(
+                [&raised](ObserverTouch&) { ++raised; });
     }
     for (int i = 0; i < 40; ++i) Button("extra", {-20.f - static_cast<float>(i), 0, 0});
-    observer->NCMoving += ObserverColliderTouchEventHandler::FromCallable([&raised](ObserverTouch&) { ++raised; });
+    observer->NCMoving +=
+        ObserverColliderTouchEventHandler::FromCallable([&raised](ObserverTouch&) { ++raised; });
     for (int f = 0; f < 8; ++f) Down(f, 4.f + 2 * static_cast<float>(f), 5);
     engine->RunFrames(3);
     ASSERT_EQ(observer->GetNextTouch(6), 7);
@@ -28,7 +32,8 @@ TEST_F(FrameAllocTest, EightTouchesDownAllocateNothing) {
         AllocCounter count;
         for (int frame = 0; frame < 10; ++frame) {
             for (int f = 0; f < 8; f += 2)
-                MoveTo(f, 4.f + 2 * static_cast<float>(f), 5.f + 0.0625f * static_cast<float>(frame % 4));
+                MoveTo(f, 4.f + 2 * static_cast<float>(f),
+                       5.f + 0.0625f * static_cast<float>(frame % 4));
             engine->Frame();
         }
         EXPECT_EQ(count.allocations(), 0u) << (physics ? "with" : "without") << " the physics ray";

@@ -20,12 +20,12 @@ TEST_F(HitTestTest, RectangleEdgesAndScale) {
     const Vector3 one{1, 1, 1}, twice{2, 2, 1};
     // ColliderSize (2, 1, 0) on an object at (10, 5, 0).
     const Case cases[] = {
-        {one, {}, 9, 4.5f, true},      // left/bottom corner is inside
-        {one, {}, 11, 5, false},       // right edge is outside
-        {one, {}, 10, 5.5f, false},    // top edge is outside
+        {one, {}, 9, 4.5f, true},    // left/bottom corner is inside
+        {one, {}, 11, 5, false},     // right edge is outside
+        {one, {}, 10, 5.5f, false},  // top edge is outside
         {one, {}, 10.9375f, 5.4375f, true},
         {one, {}, 8.9375f, 5, false},
-        {twice, {}, 8, 4, true},       // spans 8 <= x < 12, 4 <= y < 6
+        {twice, {}, 8, 4, true},  // spans 8 <= x < 12, 4 <= y < 6
         {twice, {}, 11.9375f, 5.9375f, true},
         {twice, {}, 12, 5, false},
         {twice, {}, 10, 6, false},
@@ -47,8 +47,10 @@ TEST_F(HitTestTest, RectangleEdgesAndScale) {
 
 TEST_F(HitTestTest, SmallestZWinsWhateverTheRegistrationOrder) {
     for (bool nearFirst : {true, false}) {
-        ObserverCollider* first = Button(nearFirst ? "near" : "far", {10, 5, nearFirst ? -1.f : 3.f});
-        ObserverCollider* second = Button(nearFirst ? "far" : "near", {10, 5, nearFirst ? 3.f : -1.f});
+        ObserverCollider* first =
+            Button(nearFirst ? "near" : "far", {10, 5, nearFirst ? -1.f : 3.f});
+        ObserverCollider* second =
+            Button(nearFirst ? "far" : "near", {10, 5, nearFirst ? 3.f : -1.f});
         Button("mid", {10, 5, 1});
         Frame();
         EXPECT_EQ(PressAt(10, 5), "near");

@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 
 // A two-finger client: groups the first two free running touches and records its notifications.
 class PairClient {
-public:
+  public:
     PairClient(DragObserver* o, std::vector<std::string>* log, bool silence)
         : observer(o), events(log), silence(silence) {
         o->DispatchDelegate = MultiTouchDispatchDelegate(this, &PairClient::Dispatch);
@@ -17,14 +17,16 @@ public:
     void Dispatch() {
         int32_t idx[2];
         int n = 0;
-        for (int i = observer->GetFirstNonMultiTouch(); i >= 0 && n < 2; i = observer->GetNextNonMultiTouch(i))
+        for (int i = observer->GetFirstNonMultiTouch(); i >= 0 && n < 2;
+             i = observer->GetNextNonMultiTouch(i))
             idx[n++] = i;
         if (n < 2) return;
         group = observer->CreateMultiTouch(idx);
         if (!group) return;
         group->TouchDelegate = MultiTouchDelegate(this, &PairClient::Notify);
         if (silence)
-            for (int i = 0; i < 2; ++i) group->Touches[static_cast<std::size_t>(i)]->SendMessagesWhileMultiTouch = false;
+            for (int i = 0; i < 2; ++i)
+                group->Touches[static_cast<std::size_t>(i)]->SendMessagesWhileMultiTouch = false;
     }
     void Notify(ObserverMultiTouch& g) {
         events->push_back(std::string("group") + (g.Start ? ":Start" : "") + "#" +
@@ -90,15 +92,16 @@ TEST_F(MultiTouchTest, SilencedMembersFallBackToNoColliderEventsButEndQuietly) {
     Up(1);
     Frame();
     // The pair is silenced in DispatchDelegate, before the second press's own event.
-    EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#0", "NC:Down#1", "group:Start#1", "NC:BeginMove#0",
-                                          "group#0", "group#0"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#0", "NC:Down#1", "group:Start#1",
+                                          "NC:BeginMove#0", "group#0", "group#0"));
 }
 
 TEST_F(MultiTouchTest, PoolLimitsAndBadIndices) {
     for (int f = 0; f < 2; ++f) Down(f, static_cast<float>(f), 0);
     Frame();
     int32_t pair[] = {0, 1};
-    for (int g = 0; g < DragObserver::MaxTouchCount; ++g) ASSERT_NE(observer->CreateMultiTouch(pair), nullptr);
+    for (int g = 0; g < DragObserver::MaxTouchCount; ++g)
+        ASSERT_NE(observer->CreateMultiTouch(pair), nullptr);
     EXPECT_EQ(observer->CreateMultiTouch(pair), nullptr) << "all groups running";
     observer->MultiTouches[3].EndMultiTouch();
     EXPECT_EQ(observer->CreateMultiTouch(pair), &observer->MultiTouches[3]);

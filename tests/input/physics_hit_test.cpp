@@ -8,7 +8,7 @@ namespace hop::test {
 namespace {
 
 class PhysicsHitTest : public TouchTest {
-protected:
+  protected:
     void SetUp() override {
         TouchTest::SetUp();
         observer->UsePhysics = true;

@@ -18,7 +18,9 @@ TEST_F(RecordsTest, FreshRecordsAndSendMessage) {
     EXPECT_FALSE(t.TouchCollider);
     EXPECT_EQ(t.Observer.get(), observer);
     EXPECT_TRUE(t.SendMessage());
-    struct Case { bool multi, sendWhile, expected; };
+    struct Case {
+        bool multi, sendWhile, expected;
+    };
     for (Case c : {Case{false, false, true}, Case{false, true, true}, Case{true, true, true},
                    Case{true, false, false}}) {
         t.MultiTouch = c.multi;
@@ -73,9 +75,10 @@ TEST_F(RecordsTest, InstanceIsCachedSearchedAgainAndReportsAbsence) {
     {
         LogCapture log;
         EXPECT_EQ(DragObserver::Instance(), nullptr);
-        EXPECT_THAT(log.texts(LogLevel::Error),
-                    ElementsAre("[DragObserver] Could not locate an DragObserver object. You have to "
-                                "have exactly one DragObserver in the scene."));
+        EXPECT_THAT(
+            log.texts(LogLevel::Error),
+            ElementsAre("[DragObserver] Could not locate an DragObserver object. You have to "
+                        "have exactly one DragObserver in the scene."));
     }
     DragObserver* second = MakeObserver(false, "Second");
     EXPECT_EQ(DragObserver::Instance(), second);

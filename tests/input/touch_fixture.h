@@ -16,7 +16,7 @@
 namespace hop::test {
 
 class TouchTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetSize(256, 256);

@@ -60,8 +60,8 @@ TEST_F(TrackerTest, PressOnColliderReleasedOutsideStaysWithThatCollider) {
     Frame();
     Up(5);
     Frame();
-    EXPECT_THAT(TakeEvents(),
-                ElementsAre("NC:Down#0", "NC:BeginMove#0", "NC:Moving#0", "NC:EndMove#0", "NC:Up#0"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("NC:Down#0", "NC:BeginMove#0", "NC:Moving#0",
+                                          "NC:EndMove#0", "NC:Up#0"));
 }
 
 TEST_F(TrackerTest, SecondFingerOnHeldColliderUnlessManyTouchesAllowed) {
@@ -114,7 +114,7 @@ TEST_F(TrackerTest, NinthFingerGetsNoRecordForItsWholeLife) {
 
 // Counts the tracker's hit tests, leaving the built-in one to decide.
 class CountingHitTest : public IDragObserverHitTest {
-public:
+  public:
     explicit CountingHitTest(DragObserver* o) : inner(o) {}
     ObserverCollider* HitTest(Vector3& position) override {
         ++calls;
@@ -159,8 +159,8 @@ TEST_F(TrackerTest, DestroyedColliderMidTouchGivesNoColliderEvents) {
     Frame();
     Up(1);
     Frame();
-    EXPECT_THAT(TakeEvents(),
-                ElementsAre("a:Down#0", "NC:BeginMove#0", "NC:Moving#0", "NC:EndMove#0", "NC:Up#0"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#0", "NC:BeginMove#0", "NC:Moving#0",
+                                          "NC:EndMove#0", "NC:Up#0"));
     Down(2, 10, 5);
     Frame();
     EXPECT_THAT(TakeEvents(), ElementsAre("NC:Down#0"));
@@ -182,7 +182,7 @@ TEST_F(TrackerTest, DisabledColliderStillEndsTheTouchThatHoldsIt) {
 }
 
 class EditorTrackerTest : public TouchTest {
-protected:
+  protected:
     void SetUp() override {
         TouchTest::SetUp();
         Application::SetIsEditor(true);
@@ -220,7 +220,8 @@ TEST_F(EditorTrackerTest, MouseActsAsTouchWhenNoFingersAreDown) {
     Frame();
     EXPECT_EQ(observer->MouseButton(), -1);
     EXPECT_EQ(m.LastPos, Vector3(13, 5, -10));
-    EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#7", "a:BeginMove#7", "a:Moving#7", "a:EndMove#7", "a:Up#7"));
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("a:Down#7", "a:BeginMove#7", "a:Moving#7", "a:EndMove#7", "a:Up#7"));
 
     // The secondary button, pressed on no collider.
     Mouse(0, 0);

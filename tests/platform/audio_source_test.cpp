@@ -1,9 +1,10 @@
 // Audio sources on the silent recording backend: durations on the game clock, one-shots,
 // loops, pause, volume, and clips loaded from the synthesised assets.
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/data/scene_loader.h"
 
@@ -11,7 +12,7 @@ namespace hop::test {
 namespace {
 
 class AudioTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         rec = AudioSystem::Recorder();
@@ -27,15 +28,15 @@ TEST_F(AudioTest, OverlappingOneShotsKeepTheSourcePlayingUntilTheLastEnds) {
     auto clip = AudioClip::Silent("hop", 0.5f);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
     EXPECT_FALSE(source->isPlaying());
-    source->PlayOneShot(clip);                 // t = 0, ends at 0.5
-    engine->RunFrames(3);                      // t = 0.3
-    source->PlayOneShot(clip, 0.5f);           // ends at 0.8
-    EXPECT_EQ(source->clip, nullptr);          // one-shots leave the clip alone
-    engine->RunFrames(3);                      // t = 0.6: the first has ended
+    source->PlayOneShot(clip);         // t = 0, ends at 0.5
+    engine->RunFrames(3);              // t = 0.3
+    source->PlayOneShot(clip, 0.5f);   // ends at 0.8
+    EXPECT_EQ(source->clip, nullptr);  // one-shots leave the clip alone
+    engine->RunFrames(3);              // t = 0.6: the first has ended
     EXPECT_TRUE(source->isPlaying());
-    engine->RunFrames(1);                      // t = 0.7
+    engine->RunFrames(1);  // t = 0.7
     EXPECT_TRUE(source->isPlaying());
-    engine->RunFrames(2);                      // t = 0.9
+    engine->RunFrames(2);  // t = 0.9
     EXPECT_FALSE(source->isPlaying());
     ASSERT_EQ(rec->records().size(), 2u);
     EXPECT_EQ(rec->records()[0].clip, "hop");

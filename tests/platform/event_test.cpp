@@ -1,10 +1,10 @@
 // Event subscription semantics and delegate equality.
+#include "platform/core/event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/core/event.h"
 
 namespace hop::test {
 namespace {
@@ -50,7 +50,8 @@ TEST(EventTest, ChangesDuringRaiseTakeEffectNextRaise) {
         ev += Delegate<int>(&late, &Listener::On);
     });
     Listener victim{&log, "victim"};
-    auto remover = Delegate<int>::FromCallable([&](int) { ev -= Delegate<int>(&victim, &Listener::On); });
+    auto remover =
+        Delegate<int>::FromCallable([&](int) { ev -= Delegate<int>(&victim, &Listener::On); });
     ev += adder;
     ev += remover;
     ev += Delegate<int>(&victim, &Listener::On);

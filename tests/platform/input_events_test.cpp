@@ -12,7 +12,7 @@ namespace hop::test {
 namespace {
 
 class InputEventsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         tr.SetSizes(270, 480, 540, 960);  // a HiDPI window: 2 pixels per window unit
@@ -56,7 +56,8 @@ protected:
     // The phase of `finger` in this frame; -1 when it is not in the touch list.
     static int Phase(int finger) {
         for (int i = 0; i < Input::touchCount(); ++i)
-            if (Input::GetTouch(i).fingerId == finger) return static_cast<int>(Input::GetTouch(i).phase);
+            if (Input::GetTouch(i).fingerId == finger)
+                return static_cast<int>(Input::GetTouch(i).phase);
         return -1;
     }
     static Vector2 Position(int finger) {
@@ -67,8 +68,10 @@ protected:
     EventTranslator tr{Input::device()};
 };
 
-constexpr int kBegan = static_cast<int>(TouchPhase::Began), kMoved = static_cast<int>(TouchPhase::Moved),
-              kStationary = static_cast<int>(TouchPhase::Stationary), kEnded = static_cast<int>(TouchPhase::Ended),
+constexpr int kBegan = static_cast<int>(TouchPhase::Began),
+              kMoved = static_cast<int>(TouchPhase::Moved),
+              kStationary = static_cast<int>(TouchPhase::Stationary),
+              kEnded = static_cast<int>(TouchPhase::Ended),
               kCanceled = static_cast<int>(TouchPhase::Canceled);
 
 TEST_F(InputEventsTest, ScriptedFingerRunsThroughItsPhases) {
@@ -154,7 +157,7 @@ TEST_F(InputEventsTest, KeysMapToKeyCodes) {
 }
 
 class FocusWatcher : public Behaviour {
-public:
+  public:
     std::vector<bool> seen;
     void OnApplicationFocus(bool f) override { seen.push_back(f); }
 };

@@ -10,7 +10,7 @@ namespace hop::test {
 namespace {
 
 class InputWithholdTest : public EngineTest {
-protected:
+  protected:
     InputDevice& in() { return engine->input(); }
     // Builds the next frame's input state, as the engine does at a frame's start.
     void Next() { in().BeginFrame(1.0f / 60.0f); }
@@ -18,7 +18,8 @@ protected:
     static std::string PhaseOf(int finger) {
         static const char* names[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
         for (int i = 0; i < Input::touchCount(); ++i)
-            if (Input::GetTouch(i).fingerId == finger) return names[static_cast<int>(Input::GetTouch(i).phase)];
+            if (Input::GetTouch(i).fingerId == finger)
+                return names[static_cast<int>(Input::GetTouch(i).phase)];
         return "-";
     }
 };
@@ -43,17 +44,31 @@ TEST_F(InputWithholdTest, FingersAreWithheldUntilTheirReleaseAndKnownTouchesEndA
     };
     const Case cases[] = {
         {"a press taken in its first frame is never seen, nor its moves or release",
-         {{down, true, "-"}, {move, false, "-"}, {none, false, "-"}, {up, false, "-"}, {down, false, "Began"}}},
+         {{down, true, "-"},
+          {move, false, "-"},
+          {none, false, "-"},
+          {up, false, "-"},
+          {down, false, "Began"}}},
         {"a tap shorter than a frame is taken whole",
          {{tap, true, "-"}, {none, false, "-"}, {down, false, "Began"}}},
         {"a held touch the game knew ends as a cancel, then nothing until it lifts",
-         {{down, false, "Began"}, {none, true, "Canceled"}, {move, false, "-"}, {up, false, "-"}, {down, false, "Began"}}},
+         {{down, false, "Began"},
+          {none, true, "Canceled"},
+          {move, false, "-"},
+          {up, false, "-"},
+          {down, false, "Began"}}},
         {"a moving touch the game knew ends as a cancel",
          {{down, false, "Began"}, {move, true, "Canceled"}, {none, false, "-"}}},
         {"a release in the taken frame is reported as a cancel",
          {{down, false, "Began"}, {up, true, "Canceled"}, {down, false, "Began"}}},
-        {"a new press after the release is the game's again, even if the release and the press share a frame",
-         {{down, true, "-"}, {[](InputDevice& d) { d.FingerUp(4); d.FingerDown(4, {5, 5}); }, false, "-"},
+        {"a new press after the release is the game's again, even if the release and the press "
+         "share a frame",
+         {{down, true, "-"},
+          {[](InputDevice& d) {
+               d.FingerUp(4);
+               d.FingerDown(4, {5, 5});
+           },
+           false, "-"},
           {none, false, "Began"}}},
     };
     for (const Case& c : cases) {

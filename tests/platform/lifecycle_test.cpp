@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> gLog;
 
 class Probe : public Behaviour {
-public:
+  public:
     std::string id = "p";
     void Awake() override { gLog.push_back(id + ".Awake"); }
     void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
@@ -24,7 +24,7 @@ public:
 };
 
 class Spawner : public Behaviour {
-public:
+  public:
     Probe* spawned = nullptr;
     void Update() override {
         if (!spawned) {
@@ -35,7 +35,7 @@ public:
 };
 
 class LifecycleTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         gLog.clear();
@@ -46,14 +46,16 @@ TEST_F(LifecycleTest, OrderAcrossFramesAndEndOfFrameDestroy) {
     auto* p = Make("A")->AddComponent<Probe>();
     EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     engine->Frame();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update",
+                                              "p.LateUpdate"}));
     gLog.clear();
     Ref<Probe> ref(p);
     Destroy(p->gameObject());
     EXPECT_TRUE(ref) << "destroy is deferred to the end of the frame";
     engine->Frame();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForActivation) {
@@ -82,7 +84,8 @@ TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotStarted) {
     gLog.clear();
     p->SetEnabled(true);
     engine->Frame();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
@@ -91,7 +94,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpd
     // Awake and OnEnable run inside AddComponent, before the caller names the probe.
     EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     engine->Frame();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "s.Start", "s.Update",
+                                              "s.LateUpdate"}));
     ASSERT_NE(s->spawned, nullptr);
 }
 
@@ -112,7 +116,7 @@ TEST_F(LifecycleTest, DestroyImmediateAndDelayedDestroy) {
 }
 
 class Quiet : public Behaviour {
-public:
+  public:
     int n = 0;
     void Update() override { ++n; }
     void LateUpdate() override { ++n; }
@@ -129,7 +133,7 @@ TEST_F(LifecycleTest, SteadyFrameOfPlainBehavioursAllocatesNothing) {
 
 // Destroys itself at once from inside one of its own hooks.
 class SelfDestroyer : public Behaviour {
-public:
+  public:
     std::string in;
     void Awake() override { Hook("Awake"); }
     void OnEnable() override { Hook("OnEnable"); }
@@ -138,7 +142,7 @@ public:
     void Update() override { Hook("Update"); }
     void OnDestroy() override { Hook("OnDestroy"); }
 
-private:
+  private:
     void Hook(const char* name) {
         gLog.push_back(name);
         if (in == name) DestroyImmediate(this);

@@ -15,7 +15,7 @@ namespace {
 
 // Records every physics callback as "<kind> <other object's name>".
 class Recorder : public Behaviour {
-public:
+  public:
     std::vector<std::string> log;
     Collision last;
     Vector3 lastRelativeVelocity;
@@ -24,14 +24,18 @@ public:
         last = c;
         lastRelativeVelocity = c.relativeVelocity;
     }
-    void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.gameObject()->name); }
-    void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.gameObject()->name); }
+    void OnTriggerEnter(Collider& other) override {
+        log.push_back("enter " + other.gameObject()->name);
+    }
+    void OnTriggerExit(Collider& other) override {
+        log.push_back("exit " + other.gameObject()->name);
+    }
 };
 
 using Log = std::vector<std::string>;
 
 class PhysicsContactsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Physics::SetGravity({0, -25, 0});
@@ -45,7 +49,8 @@ protected:
         go->AddComponent<CircleCollider>()->radius = 0.3f;
         return go;
     }
-    GameObject* Box(const char* name, Vector3 at, Vector3 size, bool trigger, Transform* parent = nullptr) {
+    GameObject* Box(const char* name, Vector3 at, Vector3 size, bool trigger,
+                    Transform* parent = nullptr) {
         GameObject* go = Make(name, parent);
         go->transform()->SetPosition(at);
         auto* box = go->AddComponent<BoxCollider>();
@@ -136,13 +141,13 @@ TEST_F(PhysicsContactsTest, ContactsNeedARigidbodyOnOneSide) {
 
 // Destroys the other object, at once or at the end of the frame, from inside a callback.
 class Destroyer : public Behaviour {
-public:
+  public:
     bool immediate = false;
     int enters = 0;
     void OnTriggerEnter(Collider& other) override {
         ++enters;
         GameObject* victim = other.transform()->parent() ? other.transform()->parent()->gameObject()
-                                                          : other.gameObject();
+                                                         : other.gameObject();
         if (immediate)
             DestroyImmediate(victim);
         else
@@ -178,7 +183,8 @@ TEST_F(PhysicsContactsTest, DestroyingObjectsInsideCallbacksIsSafe) {
         engine->Frame();
         for (auto& b : balls) EXPECT_FALSE(b) << immediate;
         EXPECT_FALSE(obstacleRef) << immediate;
-        EXPECT_EQ(d->enters, immediate ? 5 : 6) << immediate;  // deferred: both obstacle colliders enter
+        EXPECT_EQ(d->enters, immediate ? 5 : 6)
+            << immediate;  // deferred: both obstacle colliders enter
         engine->RunFrames(3);
         DestroyImmediate(zone);
     }
@@ -189,7 +195,8 @@ TEST_F(PhysicsContactsTest, SolidHitDestroyingItselfAndTheOtherIsSafe) {
     ball->AddComponent<Destroyer>()->immediate = true;
     GameObject* ground = Box("Ground", {0, 0, 0}, {10, 1, 1}, false);
     ground->AddComponent<Destroyer>()->immediate = true;
-    Ref<Destroyer> first(ball->GetComponent<Destroyer>()), second(ground->GetComponent<Destroyer>());
+    Ref<Destroyer> first(ball->GetComponent<Destroyer>()),
+        second(ground->GetComponent<Destroyer>());
     Ref<GameObject> b(ball), g(ground);
     engine->RunFrames(30);
     // The first callback removed the other side, which then heard nothing.
@@ -199,13 +206,13 @@ TEST_F(PhysicsContactsTest, SolidHitDestroyingItselfAndTheOtherIsSafe) {
 
 // Destroys a collider of the contact, its own or the other's, at once from inside the callback.
 class ColliderDestroyer : public Behaviour {
-public:
+  public:
     bool own = true;
     int calls = 0;
     void OnCollisionEnter(const Collision& c) override { Hit(*c.collider); }
     void OnTriggerEnter(Collider& other) override { Hit(other); }
 
-private:
+  private:
     void Hit(Collider& other) {
         ++calls;
         DestroyImmediate(own ? static_cast<Component*>(GetComponent<Collider>()) : &other);
@@ -238,7 +245,8 @@ TEST_F(PhysicsContactsTest, ADeactivatedOrDestroyedColliderSendsItsExits) {
         {"disable", [](GameObject* g) { g->GetComponent<BoxCollider>()->SetEnabled(false); }},
         {"destroy", [](GameObject* g) { Destroy(g); }},
         {"destroy now", [](GameObject* g) { DestroyImmediate(g); }},
-        {"destroy collider", [](GameObject* g) { DestroyImmediate(g->GetComponent<BoxCollider>()); }},
+        {"destroy collider",
+         [](GameObject* g) { DestroyImmediate(g->GetComponent<BoxCollider>()); }},
     };
     for (const Case& c : cases) {
         GameObject* ball = Ball({0, 0, 0});

@@ -14,7 +14,7 @@ namespace {
 constexpr float kDt = 1 / 60.0f;
 
 class PhysicsMotionTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Physics::SetGravity({0, -25, 0});
@@ -118,9 +118,11 @@ TEST_F(PhysicsMotionTest, ChildOfAMovingParentFollowsItInXWhileFallingInY) {
     GameObject* scroller = Make("Scroller");
     GameObject* ball = Ball({-1.5f, 4, 0}, scroller->transform());
     auto* rb = ball->GetComponent<Rigidbody>();
-    rb->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionX |
+                       RigidbodyConstraints::FreezeRotation);
     for (int i = 1; i <= 30; ++i) {
-        scroller->transform()->Translate(7 * kDt, 0, 0);  // what the scene controller does in Update
+        scroller->transform()->Translate(7 * kDt, 0,
+                                         0);  // what the scene controller does in Update
         engine->Frame();
         // The step of frame i sees the parent as it was moved in frame i - 1.
         EXPECT_NEAR(ball->transform()->position().x, -1.5f + 7 * kDt * i, 1e-4f) << i;
@@ -161,10 +163,8 @@ TEST_F(PhysicsMotionTest, ForcesActByMode) {
     };
     const Case cases[] = {
         {ForceMode::Force, 1, 50 * kDt},  // a force acts over the step it is given for
-        {ForceMode::Force, 2, 25 * kDt},
-        {ForceMode::Acceleration, 2, 50 * kDt},
-        {ForceMode::Impulse, 2, 25},
-        {ForceMode::VelocityChange, 2, 50},
+        {ForceMode::Force, 2, 25 * kDt}, {ForceMode::Acceleration, 2, 50 * kDt},
+        {ForceMode::Impulse, 2, 25},     {ForceMode::VelocityChange, 2, 50},
     };
     for (const Case& c : cases) {
         GameObject* go = Ball({0, 0, 0});

@@ -2,21 +2,22 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
+#include "platform/core/scene_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "platform/core/scene_manager.h"
 #include "platform/physics/rigidbody.h"
 
 namespace hop::test {
 namespace {
 
 class PhysicsRaycastTest : public EngineTest {
-protected:
+  protected:
     void TearDown() override {
         Physics::queriesHitTriggers = true;
         EngineTest::TearDown();
     }
-    GameObject* Box(const char* name, Vector3 at, Vector3 size, int layer = 0, bool trigger = false) {
+    GameObject* Box(const char* name, Vector3 at, Vector3 size, int layer = 0,
+                    bool trigger = false) {
         GameObject* go = Make(name);
         go->layer = layer;
         go->transform()->SetPosition(at);
@@ -27,7 +28,8 @@ protected:
     }
     static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
         std::vector<std::string> out;
-        for (const RaycastHit& h : hits) out.push_back(h.collider ? h.collider->gameObject()->name : "?");
+        for (const RaycastHit& h : hits)
+            out.push_back(h.collider ? h.collider->gameObject()->name : "?");
         return out;
     }
     using Names_ = std::vector<std::string>;
@@ -66,13 +68,15 @@ TEST_F(PhysicsRaycastTest, ViewAxisRayHitsEveryColliderUnderThePointByLayer) {
         {-1, 8.0f, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Names(Physics::RaycastAll(ray, c.distance, c.mask)), c.expected) << c.mask << " " << c.distance;
+        EXPECT_EQ(Names(Physics::RaycastAll(ray, c.distance, c.mask)), c.expected)
+            << c.mask << " " << c.distance;
 
     Physics::queriesHitTriggers = false;
     EXPECT_EQ(Names(Physics::RaycastAll(ray)), (Names_{"Panel", "Disc", "Back"}));
     Physics::queriesHitTriggers = true;
     // Looking the other way from behind: nearest first again, and nothing behind the origin.
-    EXPECT_EQ(Names(Physics::RaycastAll(Ray({0.4f, 0.1f, 1.5f}, {0, 0, -1}))), (Names_{"Panel", "Button"}));
+    EXPECT_EQ(Names(Physics::RaycastAll(Ray({0.4f, 0.1f, 1.5f}, {0, 0, -1}))),
+              (Names_{"Panel", "Button"}));
 }
 
 TEST_F(PhysicsRaycastTest, QueriesSeeCollidersWhereCodeJustMovedThem) {

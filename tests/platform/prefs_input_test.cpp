@@ -29,7 +29,8 @@ TEST(PlayerPrefsTest, SurvivesReopenAndCorruptFileIsMovedAside) {
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename(), "prefs.json") << "no temporary file is left behind";
 
-    for (const char* bad : {"{\"score\": 1", "[1,2]", "{\"score\": \"x\"}", "{\"score\": 99999999999}"}) {
+    for (const char* bad :
+         {"{\"score\": 1", "[1,2]", "{\"score\": \"x\"}", "{\"score\": 99999999999}"}) {
         std::ofstream(dir / "prefs.json") << bad;
         LogCapture log;
         PlayerPrefs::Open(dir.string());
@@ -51,7 +52,9 @@ using InputDeviceTest = EngineTest;
 
 TEST_F(InputDeviceTest, FingerPhasesAcrossFramesAndATapWithinOneFrame) {
     InputDevice& in = engine->input();
-    auto phase = [] { return Input::touchCount() ? Input::GetTouch(0).phase : TouchPhase::Canceled; };
+    auto phase = [] {
+        return Input::touchCount() ? Input::GetTouch(0).phase : TouchPhase::Canceled;
+    };
     in.FingerDown(3, {10, 20});
     engine->Frame();
     ASSERT_EQ(Input::touchCount(), 1);

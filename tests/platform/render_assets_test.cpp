@@ -1,8 +1,7 @@
 // Texture, material and mesh files: loading, and clear errors for bad files.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class AssetFilesTest : public EngineTest {
-protected:
+  protected:
     EngineOptions Options() override {
         root = fs::temp_directory_path() / ("hop-render-assets-" + std::to_string(::getpid()));
         fs::remove_all(root);
@@ -33,7 +32,9 @@ protected:
         EngineTest::TearDown();
         fs::remove_all(root);
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
     // The error message of loading `name` as T ("" when it loads).
     template <class T>
     std::string ErrorOf(const std::string& name) {
@@ -49,9 +50,10 @@ protected:
 
 TEST_F(AssetFilesTest, SvgAndPngLoadWithBottomLeftOrigin) {
     // Red on top, blue below.
-    Write("textures/flag.svg",
-          R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"><rect width="8" height="2" fill="#ff0000"/>)"
-          R"(<rect y="2" width="8" height="2" fill="#0000ff"/></svg>)");
+    Write(
+        "textures/flag.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"><rect width="8" height="2" fill="#ff0000"/>)"
+        R"(<rect y="2" width="8" height="2" fill="#0000ff"/></svg>)");
     auto svg = Assets::Load<Texture2D>("textures/flag");
     ASSERT_NE(svg, nullptr);
     EXPECT_EQ(svg->width(), 8);
@@ -76,7 +78,9 @@ TEST_F(AssetFilesTest, SvgAndPngLoadWithBottomLeftOrigin) {
 }
 
 TEST_F(AssetFilesTest, MaterialFileSetsShaderTexturesAndColours) {
-    Write("textures/a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#fff"/></svg>)");
+    Write(
+        "textures/a.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#fff"/></svg>)");
     Write("materials/fade.json", R"({ "shader": "2D/Zbuf/UnlitAlphaMulti",
         "textures": { "_MainTex": "textures/a", "_SubTex": null },
         "colors": { "_Color": [1, 0.5, 0.25], "_SubColor": "#00ff0080" },
@@ -110,18 +114,22 @@ TEST_F(AssetFilesTest, BadFilesGiveMessagesNamingFileAndPlace) {
     };
     const Case cases[] = {
         {"materials/a.json", "{ \"shader\": \"Nope\" }", "materials/a", "no shader named \"Nope\""},
-        {"materials/b.json", "{ \"colors\": { \"_Color\": [1] } }", "materials/b", "$.colors._Color"},
-        {"materials/c.json", "{ \"textures\": { \"_MainTex\": \"textures/missing\" } }", "materials/c", "textures/missing"},
+        {"materials/b.json", "{ \"colors\": { \"_Color\": [1] } }", "materials/b",
+         "$.colors._Color"},
+        {"materials/c.json", "{ \"textures\": { \"_MainTex\": \"textures/missing\" } }",
+         "materials/c", "textures/missing"},
         {"materials/d.json", "{ \"shadr\": 1 }", "materials/d", "unknown key"},
         {"materials/e.json", "{ broken", "materials/e", "not valid JSON"},
-        {"meshes/m.json", "{ \"vertices\": [[0,0,0]], \"triangles\": [0, 0, 5] }", "meshes/m", "$.triangles[2]"},
+        {"meshes/m.json", "{ \"vertices\": [[0,0,0]], \"triangles\": [0, 0, 5] }", "meshes/m",
+         "$.triangles[2]"},
         {"textures/bad.png", "not an image", "textures/bad", "bad.png"},
     };
     for (const Case& c : cases) {
         Write(c.file, c.text);
-        std::string err = std::string(c.file).rfind("meshes", 0) == 0   ? ErrorOf<Mesh>(c.name)
-                          : std::string(c.file).rfind("textures", 0) == 0 ? ErrorOf<Texture2D>(c.name)
-                                                                           : ErrorOf<Material>(c.name);
+        std::string err = std::string(c.file).rfind("meshes", 0) == 0 ? ErrorOf<Mesh>(c.name)
+                          : std::string(c.file).rfind("textures", 0) == 0
+                              ? ErrorOf<Texture2D>(c.name)
+                              : ErrorOf<Material>(c.name);
         EXPECT_NE(err.find(c.expected), std::string::npos) << c.file << ": " << err;
         EXPECT_NE(err.find(fs::path(c.file).filename().string()), std::string::npos) << err;
     }

@@ -18,10 +18,10 @@ TEST_F(RenderTest, QuadLandsWhereTheCameraPutsIt) {
     EXPECT_FLOAT_EQ(bl.y, 40);
     EXPECT_FLOAT_EQ(tr.x, 160);
     EXPECT_FLOAT_EQ(tr.y, 120);
-    EXPECT_TRUE(Near(target->Pixel(82, 42), kRed));     // bottom-left quadrant
-    EXPECT_TRUE(Near(target->Pixel(157, 42), kGreen));  // bottom-right
-    EXPECT_TRUE(Near(target->Pixel(82, 117), kBlue));   // top-left
-    EXPECT_TRUE(Near(target->Pixel(157, 117), kWhite)); // top-right
+    EXPECT_TRUE(Near(target->Pixel(82, 42), kRed));      // bottom-left quadrant
+    EXPECT_TRUE(Near(target->Pixel(157, 42), kGreen));   // bottom-right
+    EXPECT_TRUE(Near(target->Pixel(82, 117), kBlue));    // top-left
+    EXPECT_TRUE(Near(target->Pixel(157, 117), kWhite));  // top-right
     EXPECT_TRUE(Near(target->Pixel(77, 42), Color::black()));
     EXPECT_TRUE(Near(target->Pixel(82, 123), Color::black()));
     EXPECT_EQ(system->drawnRenderers(), 1u);
@@ -44,18 +44,17 @@ TEST_P(DrawModeTest, ModeColoursTheTexture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DrawModeTest,
-    ::testing::Values(
-        ModeCase{"Sprites/Default", {1, 1, 1, 1}, {1, 0, 0}},
-        ModeCase{"Sprites/Default", {1, 1, 1, 0.5f}, {0.5f, 0, 0}},
-        // Opaque: the colour's alpha is ignored, its rgb tints.
-        ModeCase{"Unlit/Texture", {0.5f, 1, 1, 0.1f}, {0.5f, 0, 0}},
-        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {0.5f, 1, 1, 1}, {0.5f, 0, 0}},
-        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, 0.25f}, {0.25f, 0, 0}},
-        // Alphas outside 0-1 are clamped.
-        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, 1.5f}, {1, 0, 0}},
-        ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, -0.5f}, {0, 0, 0}},
-        // Opacity: the texture's own colours, at the colour's alpha.
-        ModeCase{"2D/UnlitAlpha Opacity", {0, 0, 0, 0.5f}, {0.5f, 0, 0}}));
+    ::testing::Values(ModeCase{"Sprites/Default", {1, 1, 1, 1}, {1, 0, 0}},
+                      ModeCase{"Sprites/Default", {1, 1, 1, 0.5f}, {0.5f, 0, 0}},
+                      // Opaque: the colour's alpha is ignored, its rgb tints.
+                      ModeCase{"Unlit/Texture", {0.5f, 1, 1, 0.1f}, {0.5f, 0, 0}},
+                      ModeCase{"2D/Zbuf/UnlitAlphaColoring", {0.5f, 1, 1, 1}, {0.5f, 0, 0}},
+                      ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, 0.25f}, {0.25f, 0, 0}},
+                      // Alphas outside 0-1 are clamped.
+                      ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, 1.5f}, {1, 0, 0}},
+                      ModeCase{"2D/Zbuf/UnlitAlphaColoring", {1, 1, 1, -0.5f}, {0, 0, 0}},
+                      // Opacity: the texture's own colours, at the colour's alpha.
+                      ModeCase{"2D/UnlitAlpha Opacity", {0, 0, 0, 0.5f}, {0.5f, 0, 0}}));
 
 struct MultiCase {
     float mainAlpha, subAlpha;
@@ -75,13 +74,16 @@ TEST_P(MultiModeTest, SubTextureCoversMainBySubColourAlpha) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fades, MultiModeTest,
-                         ::testing::Values(MultiCase{1, 0, {1, 0, 0}}, MultiCase{1, 0.25f, {0.75f, 0.25f, 0}},
+                         ::testing::Values(MultiCase{1, 0, {1, 0, 0}},
+                                           MultiCase{1, 0.25f, {0.75f, 0.25f, 0}},
                                            MultiCase{1, 1, {0, 1, 0}},
                                            // A cross-fade's first frame: 1.5 and -0.5, clamped.
-                                           MultiCase{1.5f, -0.5f, {1, 0, 0}}, MultiCase{-0.5f, 1.5f, {0, 1, 0}}));
+                                           MultiCase{1.5f, -0.5f, {1, 0, 0}},
+                                           MultiCase{-0.5f, 1.5f, {0, 1, 0}}));
 
 TEST_F(RenderTest, MirroredQuadIsMirrored) {
-    MeshRenderer* r = Sprite("q", {0, 0, 0}, 4, Mat("Sprites/Default", Quadrants(kRed, kGreen, kBlue, kWhite)));
+    MeshRenderer* r =
+        Sprite("q", {0, 0, 0}, 4, Mat("Sprites/Default", Quadrants(kRed, kGreen, kBlue, kWhite)));
     r->transform()->SetLocalScale({-1, 1, 1});
     engine->Frame();
     EXPECT_TRUE(Near(At({-1.5f, -1.5f, 0}), kGreen));
@@ -95,7 +97,8 @@ TEST_F(RenderTest, MirroredSpriteMeshWithReversedWindingIsDrawn) {
     mesh->vertices = {{2, 2, 0}, {2, -2, 0}, {-2, -2, 0}, {-2, 2, 0}};
     mesh->uv = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     mesh->triangles = {0, 1, 3, 3, 1, 2};
-    MeshRenderer* r = Sprite("q", {0, 0, 0}, 4, Mat("Sprites/Default", Quadrants(kRed, kGreen, kBlue, kWhite)));
+    MeshRenderer* r =
+        Sprite("q", {0, 0, 0}, 4, Mat("Sprites/Default", Quadrants(kRed, kGreen, kBlue, kWhite)));
     r->GetComponent<MeshFilter>()->mesh = mesh;
     engine->Frame();
     EXPECT_TRUE(Near(At({1.5f, -1.5f, 0}), kRed));  // the image's left edge on the right
@@ -113,8 +116,9 @@ TEST_F(RenderTest, ScrolledTextureWraps) {
         Vector2 offset;
         Color left, right;
     };
-    for (const Case& c : {Case{{0, 0}, kRed, kGreen}, Case{{0.5f, 0}, kGreen, kRed}, Case{{1.5f, 0.3f}, kGreen, kRed},
-                          Case{{-3.5f, 7.0f}, kGreen, kRed}, Case{{2, 0}, kRed, kGreen}}) {
+    for (const Case& c : {Case{{0, 0}, kRed, kGreen}, Case{{0.5f, 0}, kGreen, kRed},
+                          Case{{1.5f, 0.3f}, kGreen, kRed}, Case{{-3.5f, 7.0f}, kGreen, kRed},
+                          Case{{2, 0}, kRed, kGreen}}) {
         r->material()->SetMainTextureOffset(c.offset);
         engine->Frame();
         EXPECT_TRUE(Near(At({-1.5f, 0.5f, 0}), c.left)) << c.offset;
@@ -174,7 +178,9 @@ TEST_F(RenderTest, VertexColoursTintAndMissingPiecesDrawSafely) {
     // Bad indices and short lists are skipped, not read out of bounds.
     mesh->triangles.insert(mesh->triangles.end(), {0, 1, 99, -1, 2, 3});
     mesh->uv.resize(2);
-    Sprite("empty", {3, 3, 0}, 1, Mat("Sprites/Default", Solid(kRed)))->GetComponent<MeshFilter>()->mesh->Clear();
+    Sprite("empty", {3, 3, 0}, 1, Mat("Sprites/Default", Solid(kRed)))
+        ->GetComponent<MeshFilter>()
+        ->mesh->Clear();
     engine->Frame();
     EXPECT_TRUE(Near(At({0, 0, 0}), kBlue));
 }

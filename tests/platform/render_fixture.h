@@ -14,7 +14,7 @@
 namespace hop::test {
 
 class RenderTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         target = std::make_unique<OffscreenTarget>(200, 200);
@@ -57,7 +57,8 @@ protected:
         r->sharedMaterial = std::move(mat);
         return r;
     }
-    static std::shared_ptr<Material> Mat(const char* shader, std::shared_ptr<Texture> tex, Color c = Color::white()) {
+    static std::shared_ptr<Material> Mat(const char* shader, std::shared_ptr<Texture> tex,
+                                         Color c = Color::white()) {
         auto m = std::make_shared<Material>(Shader::Find(shader));
         m->SetMainTexture(std::move(tex));
         m->SetColor(c);
@@ -76,7 +77,8 @@ protected:
 
 // Colours compare within one 8-bit step or so.
 inline ::testing::AssertionResult Near(Color got, Color want, float tol = 0.02f) {
-    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
+        std::fabs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }

@@ -14,7 +14,7 @@ const Color kRed{1, 0, 0}, kBlue{0, 0, 1};
 
 // Draws its texture from OnGUI, as an overlay behaviour does.
 class Overlay : public Behaviour {
-public:
+  public:
     Texture* tex = nullptr;
     Rect rect;
     int depth = 0;
@@ -63,7 +63,8 @@ TEST_F(RenderTest, GuiUsesTopLeftOriginAndTint) {
     o->tint = {0, 0, 0, 0.5f};
     Sprite("bg", {0, 0, 0}, 20, Mat("Sprites/Default", Solid({1, 1, 1})));
     engine->Frame();
-    EXPECT_TRUE(Near(target->Pixel(10, 190), {0.5f, 0.5f, 0.5f}));  // screen y is up: the top row is 199
+    EXPECT_TRUE(
+        Near(target->Pixel(10, 190), {0.5f, 0.5f, 0.5f}));  // screen y is up: the top row is 199
     EXPECT_TRUE(Near(target->Pixel(10, 170), {1, 1, 1}));
     EXPECT_TRUE(Near(target->Pixel(60, 190), {1, 1, 1}));
 }
@@ -131,8 +132,10 @@ TEST_F(RenderTest, SteadyFramesAllocateNothing) {
     auto tex = Solid(kRed);
     auto mat = Mat("Sprites/Default", tex);
     for (int i = 0; i < 50; ++i)
-        Sprite("s", {static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, static_cast<float>(i % 3)}, 0.8f,
-               mat);
+        Sprite("s",
+               {static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2,
+                static_cast<float>(i % 3)},
+               0.8f, mat);
     MeshRenderer* scrolled = Sprite("bg", {0, 0, 9}, 20, mat);
     auto* text = Make("t")->AddComponent<TextMesh>();
     text->text = "42";
@@ -143,7 +146,8 @@ TEST_F(RenderTest, SteadyFramesAllocateNothing) {
     o->rect = {0, 0, 20, 20};
     auto scroll = [&] {
         for (int i = 0; i < 10; ++i) {
-            scrolled->material()->SetMainTextureOffset({0.1f * static_cast<float>(i), 0.05f * static_cast<float>(i)});
+            scrolled->material()->SetMainTextureOffset(
+                {0.1f * static_cast<float>(i), 0.05f * static_cast<float>(i)});
             engine->Frame();
         }
     };

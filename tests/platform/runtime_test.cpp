@@ -33,12 +33,14 @@ TEST_F(RuntimeTest, OpenUrlPassesOnlyWellFormedAddressesAsOneArgument) {
     std::vector<std::string> opened;
     Application::SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
     LogCapture log;
-    for (const char* bad : {"", "--help", "no scheme", "http://a b", "1http://x", "javascript", "http:"})
+    for (const char* bad :
+         {"", "--help", "no scheme", "http://a b", "1http://x", "javascript", "http:"})
         Application::OpenURL(bad);
     Application::OpenURL("https://example.org/p?q=$(id);x");
     Application::OpenURL("market://details?id=game");
     Application::SetUrlOpener(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/p?q=$(id);x", "market://details?id=game"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/p?q=$(id);x",
+                                                "market://details?id=game"}));
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 7u);
 }
 

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Holder : public Behaviour {
-public:
+  public:
     float speed = 1;
     int32_t count = 0;
     std::string label;
@@ -39,7 +39,7 @@ HOP_REGISTER_COMPONENT(Holder)
 
 // A scratch asset directory for one test.
 class TempAssets {
-public:
+  public:
     TempAssets() {
         std::random_device rd;
         root = fs::temp_directory_path() / ("hop-assets-" + std::to_string(rd()));
@@ -57,7 +57,7 @@ public:
 };
 
 class SceneDataTest : public EngineTest {
-protected:
+  protected:
     EngineOptions Options() override {
         EngineOptions o;
         o.assetRoots = {assets.root.string()};
@@ -110,9 +110,11 @@ TEST_F(SceneDataTest, LoadsByAliasWithFieldsAndReferencesBeforeAwake) {
 }
 
 TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
-    assets.Write("prefabs/loop.json", R"({ "name": "L", "children": [ { "prefab": "prefabs/loop" } ] })");
-    assets.Write("prefabs/self.json",
-                 R"({ "name": "S", "components": [ { "type": "Holder", "target": { "prefab": "prefabs/self" } } ] })");
+    assets.Write("prefabs/loop.json",
+                 R"({ "name": "L", "children": [ { "prefab": "prefabs/loop" } ] })");
+    assets.Write(
+        "prefabs/self.json",
+        R"({ "name": "S", "components": [ { "type": "Holder", "target": { "prefab": "prefabs/self" } } ] })");
     std::string deep = R"({ "names": ["b"], "objects": [ )";
     for (int i = 0; i < 20000; ++i) deep += R"({ "name": "n", "children": [ )";
     for (int i = 0; i < 20000; ++i) deep += "] }";
@@ -132,16 +134,21 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
          "$.objects[0].components[0].target: no object at path \"A/Missing\""},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "children": [ { "name": "B" } ], "components": [ { "type": "Holder", "peer": { "object": "A/B" } } ] } ] })",
          "object \"A/B\" has no component of the type this field needs"},
-        {R"({ "names": ["b"], "objects": [ { "name": "A", "layer": 40 } ] })", "$.objects[0].layer: expected an integer from 0 to 31"},
-        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/none" } ] })", "missing prefab \"prefabs/none\""},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "layer": 40 } ] })",
+         "$.objects[0].layer: expected an integer from 0 to 31"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/none" } ] })",
+         "missing prefab \"prefabs/none\""},
         {R"({ "objects": [] })", "$.names"},
-        {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e400, 0, 0] } ] })", "not valid JSON"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e400, 0, 0] } ] })",
+         "not valid JSON"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e39, 0, 0] } ] })",
          "$.objects[0].position[0]: expected a number within the range of a float"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "count": 5000000000 } ] } ] })",
          "$.objects[0].components[0].count: expected a 32-bit integer"},
-        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/loop" } ] })", "prefab \"prefabs/loop\" includes itself"},
-        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })", "prefab \"prefabs/self\" includes itself"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/loop" } ] })",
+         "prefab \"prefabs/loop\" includes itself"},
+        {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })",
+         "prefab \"prefabs/self\" includes itself"},
         {deep.c_str(), "objects nested deeper than 100 levels"},
     };
     for (const Case& c : cases) {
@@ -171,10 +178,10 @@ TEST_F(SceneDataTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     auto* h = root->AddComponent<Holder>();
     auto* ch = child->AddComponent<Holder>();
     h->speed = 4;
-    h->target = child;      // inside the tree: remapped
-    h->peer = ch;           // inside, a component: remapped
+    h->target = child;  // inside the tree: remapped
+    h->peer = ch;       // inside, a component: remapped
     h->list = {outside, child};
-    ch->target = outside;   // outside the tree: kept
+    ch->target = outside;  // outside the tree: kept
     root->transform()->SetPosition({3, 0, 0});
 
     GameObject* copy = Instantiate(root, Vector3{7, 1, 0}, Quaternion::identity());

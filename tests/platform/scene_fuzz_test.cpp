@@ -15,10 +15,30 @@ using json = nlohmann::json;
 // Values that stand in for any node of a file.
 json Replacement(std::mt19937& rng) {
     static const json kValues[] = {
-        nullptr, true, 0, -1, 31, 32, 5000000000LL, 1e39, -1e39, 0.5, "", "#zzzzzz", "#ffffff",
-        "../scenes/demo", "/etc/passwd", "materials/none", json::array(), json::object(),
-        json::array({1e38, 1e38, 1e38}), json::array({1, 2, 3, 4, 5}), json{{"object", "Nowhere"}},
-        json{{"asset", "../x"}}, json{{"prefab", "/abs"}}, json{{"asset", "meshes/quad"}},
+        nullptr,
+        true,
+        0,
+        -1,
+        31,
+        32,
+        5000000000LL,
+        1e39,
+        -1e39,
+        0.5,
+        "",
+        "#zzzzzz",
+        "#ffffff",
+        "../scenes/demo",
+        "/etc/passwd",
+        "materials/none",
+        json::array(),
+        json::object(),
+        json::array({1e38, 1e38, 1e38}),
+        json::array({1, 2, 3, 4, 5}),
+        json{{"object", "Nowhere"}},
+        json{{"asset", "../x"}},
+        json{{"prefab", "/abs"}},
+        json{{"asset", "meshes/quad"}},
     };
     return kValues[rng() % std::size(kValues)];
 }
@@ -38,8 +58,10 @@ std::string Mutate(const json& original, std::mt19937& rng) {
         json& n = *nodes[rng() % nodes.size()];
         switch (rng() % 4) {
             case 0:  // drop a key or an element
-                if (n.is_object() && !n.empty()) n.erase(n.begin());
-                else if (n.is_array() && !n.empty()) n.erase(n.begin() + static_cast<long>(rng() % n.size()));
+                if (n.is_object() && !n.empty())
+                    n.erase(n.begin());
+                else if (n.is_array() && !n.empty())
+                    n.erase(n.begin() + static_cast<long>(rng() % n.size()));
                 break;
             case 1:  // an unknown key
                 if (n.is_object()) n["bogus"] = Replacement(rng);
@@ -54,7 +76,8 @@ std::string Mutate(const json& original, std::mt19937& rng) {
             text.resize(rng() % text.size());
             break;
         case 1:  // a number beyond a double
-            if (auto at = text.find_first_of("123456789", rng() % text.size()); at != std::string::npos)
+            if (auto at = text.find_first_of("123456789", rng() % text.size());
+                at != std::string::npos)
                 text.insert(at + 1, "e400");
             break;
         default:

@@ -59,7 +59,8 @@ TEST(MathTest, EulerRoundTripSlerpAndAngle) {
     }
     Quaternion a = Quaternion::Euler(0, 0, 0), b = Quaternion::Euler(0, 0, 90);
     EXPECT_NEAR(Quaternion::Angle(a, b), 90, 1e-3);
-    EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Euler(0, 0, 0.05f)), 0.05f, 1e-4) << "small angles are not lost";
+    EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Euler(0, 0, 0.05f)), 0.05f, 1e-4)
+        << "small angles are not lost";
     EXPECT_NEAR(Quaternion::Slerp(a, b, 0.5f).eulerAngles().z, 45, 1e-3);
     ExpectNear(b * Vector3{1, 0, 0}, {0, 1, 0});
     Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, b, {2, 2, 2});

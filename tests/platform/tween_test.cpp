@@ -1,16 +1,17 @@
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
 #include "platform/math/mathf.h"
 #include "platform/runtime/time.h"
-#include "platform/tween/tween.h"
 
 namespace hop::test {
 namespace {
 
 class TweenTest : public EngineTest {
-protected:
+  protected:
     static float SignedZ(const Transform* t) {
         float z = t->eulerAngles().z;
         return z > 180 ? z - 360 : z;
@@ -82,7 +83,8 @@ TEST_F(TweenTest, RepeatsByLoopType) {
     engine->SetFrameTime(0.125f);
     engine->RunFrames(2);  // half way out
     EXPECT_NEAR(pp->transform()->localPosition().y, 1.0f, 1e-5f);
-    EXPECT_NEAR(pp->transform()->position().x, 10.0f, 1e-5f);  // local space: the parent's offset stays
+    EXPECT_NEAR(pp->transform()->position().x, 10.0f,
+                1e-5f);    // local space: the parent's offset stays
     engine->RunFrames(2);  // end of the first pass
     EXPECT_NEAR(pp->transform()->localPosition().y, 2.0f, 1e-5f);
     EXPECT_NEAR(loop->transform()->localPosition().y, 0.0f, 1e-5f);  // snapped back

@@ -2,12 +2,12 @@
 // Runs the real game scene file headless with the recording fakes of the outside facilities, and
 // presses through the platform's touch input at a set frame time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "game/ad_controller.h"
 #include "game/ball_script.h"
@@ -32,7 +32,7 @@
 namespace hop::test {
 
 class GameScene : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -44,9 +44,11 @@ protected:
         CommonFunctions::AdTurn = 0;
         GameStats::Reset();
         // A menu scene of its own, so that "menu" has somewhere to go.
-        extraRoot = std::filesystem::temp_directory_path() / ("hop-scenario-" + std::to_string(::getpid()));
+        extraRoot =
+            std::filesystem::temp_directory_path() / ("hop-scenario-" + std::to_string(::getpid()));
         std::filesystem::create_directories(extraRoot / "scenes");
-        std::ofstream(extraRoot / "scenes/test-menu.json") << R"({"names": ["menu", "Menu"], "objects": []})";
+        std::ofstream(extraRoot / "scenes/test-menu.json")
+            << R"({"names": ["menu", "Menu"], "objects": []})";
     }
     void TearDown() override {
         engine.reset();
@@ -97,7 +99,9 @@ protected:
         Press(at);
         Release();
     }
-    void TapObject(const char* path) { Tap(ScreenOf(GameObject::Find(path)->transform()->position())); }
+    void TapObject(const char* path) {
+        Tap(ScreenOf(GameObject::Find(path)->transform()->position()));
+    }
 
     GameObject* ball() const { return GameObject::Find("Controller/Ball"); }
     Rigidbody* body() const { return ball()->GetComponent<Rigidbody>(); }

@@ -22,7 +22,7 @@
 namespace hop::test {
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         engine.reset();
         Application::SetReachabilityOverride(std::nullopt);
@@ -39,8 +39,9 @@ protected:
         o.platform = platform;
         engine.reset();
         engine = std::make_unique<Engine>(o);
-        Application::SetReachabilityOverride(online ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                    : NetworkReachability::NotReachable);
+        Application::SetReachabilityOverride(online
+                                                 ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                 : NetworkReachability::NotReachable);
         services = std::make_shared<RecordingGameServices>();
         ads = std::make_shared<RecordingAdNetwork>();
         video = std::make_shared<RecordingVideoAds>();

@@ -14,7 +14,7 @@ namespace hop::test {
 namespace {
 
 class Screenshots : public SceneTest {
-protected:
+  protected:
     void TearDown() override {
         if (engine)
             if (auto* rs = engine->GetSystem<RenderSystem>()) rs->SetTarget(nullptr);
@@ -69,7 +69,8 @@ TEST_F(Screenshots, MenuAndResetPopup) {
     play.x -= 90;  // left of the label
     EXPECT_GT(Share(play, Green), 0.6f) << "the play button";
     EXPECT_GT(Share({230, 540, 80, 90}, White), 0.1f) << "the world number";
-    EXPECT_GT(Share(RectOf("AllGUI/btnChangeWorld"), White), 0.05f) << "the change-world button's label";
+    EXPECT_GT(Share(RectOf("AllGUI/btnChangeWorld"), White), 0.05f)
+        << "the change-world button's label";
 
     Tap("AllGUI/btnResetGame");
     Draw();
@@ -104,9 +105,13 @@ TEST_F(Screenshots, GameOverPopupAndPausePanel) {
     engine->RunFrames(5);
     Draw();
     Save("game_over_popup.png");
-    EXPECT_GT(Share(RectOf("Controller/Popup/btnPlayagain"), White), 0.02f) << "the play-again label";
-    const Vector3 best = Camera::main()->WorldToScreenPoint(Find("Controller/Popup/tmBestScore")->transform()->position());
-    EXPECT_GT(Share({best.x - 40, best.y - 20, 80, 40}, [](Color c) { return Brightness(c) < 0.35f; }), 0.02f)
+    EXPECT_GT(Share(RectOf("Controller/Popup/btnPlayagain"), White), 0.02f)
+        << "the play-again label";
+    const Vector3 best = Camera::main()->WorldToScreenPoint(
+        Find("Controller/Popup/tmBestScore")->transform()->position());
+    EXPECT_GT(
+        Share({best.x - 40, best.y - 20, 80, 40}, [](Color c) { return Brightness(c) < 0.35f; }),
+        0.02f)
         << "the best score, in dark text on the panel";
 }
 
@@ -129,7 +134,8 @@ TEST_F(Screenshots, LeaderboardCard) {
     engine->RunFrames(2);
     EXPECT_EQ(SceneName(), "menu");
     Draw();
-    EXPECT_GT(Share({10, 10, 100, 100}, [](Color c) { return Brightness(c) > 0.2f; }), 0.5f) << "the card is gone";
+    EXPECT_GT(Share({10, 10, 100, 100}, [](Color c) { return Brightness(c) > 0.2f; }), 0.5f)
+        << "the card is gone";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "game/ball_script.h"
-#include "game/gamescene.h"
 #include "game/game_stats.h"
+#include "game/gamescene.h"
 #include "game/pause/pause_control.h"
 #include "journey_fixture.h"
 #include "platform/audio/audio_system.h"
@@ -15,7 +15,7 @@ namespace hop::test {
 namespace {
 
 class Journey : public SceneTest {
-protected:
+  protected:
     ballScript* Ball() const {
         GameObject* b = Find("Controller/Ball");
         return b ? b->GetComponent<ballScript>() : nullptr;
@@ -134,7 +134,8 @@ TEST_F(Journey, PauseButtonsEachLoadTheirSceneAndTheRestOfThePanelIsSilent) {
         const char* button;
         const char* scene;
     };
-    for (const Case& c : {Case{"tmResume", "gamePlay"}, Case{"tmPlayagain", "gamePlay"}, Case{"tmMenu", "menu"}}) {
+    for (const Case& c :
+         {Case{"tmResume", "gamePlay"}, Case{"tmPlayagain", "gamePlay"}, Case{"tmMenu", "menu"}}) {
         Start("gamePlay");
         gamescene::isGameStart = true;
         Tap("Controller/btnPause");

@@ -3,16 +3,16 @@
 
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "journey_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/services/service_overlay.h"
 #include "platform/text/ui_text.h"
-#include "journey_fixture.h"
 
 namespace hop::test {
 namespace {
 
 class MenuScene : public SceneTest {
-protected:
+  protected:
     void SetUp() override { CommonFunctions::AdTurn = 0; }
     std::string WorldShown() const { return Find("AllGUI/WorldNo")->GetComponent<UIText>()->text; }
 };
@@ -81,7 +81,8 @@ TEST_F(MenuScene, APressThatSlidesOffTheButtonDoesNothingButSoundsOnce) {
     EXPECT_TRUE(Find("AllGUI/btnChangeWorld")->GetComponent<ScreenButton>()->pressed());
     engine->input().FingerMove(2, {at.x, at.y + 300});
     engine->Frame();
-    EXPECT_FALSE(Find("AllGUI/btnChangeWorld")->GetComponent<ScreenButton>()->pressed()) << "pressed look off";
+    EXPECT_FALSE(Find("AllGUI/btnChangeWorld")->GetComponent<ScreenButton>()->pressed())
+        << "pressed look off";
     engine->input().FingerUp(2);
     engine->Frame();
     EXPECT_EQ(WorldShown(), "2") << "released outside: no action";
@@ -146,7 +147,8 @@ TEST_F(MenuScene, MoreGamesTakesAnAdvertTurnOnlyOnThePhone) {
                 std::find(video->calls.begin(), video->calls.end(), "Show") == video->calls.end());
 
     Start("menu", RuntimePlatform::Android);
-    EXPECT_THAT(ads->calls, ::testing::Contains(::testing::StartsWith("ShowBanner"))) << "the banner is requested";
+    EXPECT_THAT(ads->calls, ::testing::Contains(::testing::StartsWith("ShowBanner")))
+        << "the banner is requested";
     Tap("AllGUI/btnMoreGames");
     EXPECT_EQ(CommonFunctions::AdTurn, 1);
     EXPECT_EQ(ads->calls.back(), "ShowInterstitial");
@@ -188,9 +190,13 @@ TEST_F(MenuScene, LeaderboardSignsInFirstThenShowsTheViewAndLogsItsDismissal) {
     log.Clear();
     Tap("AllGUI/btnGamecenter");
     engine->RunFrames(3);
-    EXPECT_THAT(services->calls, ::testing::ElementsAre("Authenticate", "ShowLeaderboardUI leaderboard_high_scores 2"));
+    EXPECT_THAT(
+        services->calls,
+        ::testing::ElementsAre("Authenticate", "ShowLeaderboardUI leaderboard_high_scores 2"));
     const auto texts = log.texts();
-    auto at = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
+    auto at = [&](const char* t) {
+        return std::find(texts.begin(), texts.end(), t) - texts.begin();
+    };
     ASSERT_LT(at("Sign-In Successfully"), static_cast<long>(texts.size()));
     EXPECT_LT(at("Sign-In Successfully"), at("Local User Details : recording user"));
     ASSERT_LT(at("Leaderboard view dismissed."), static_cast<long>(texts.size()));
@@ -198,7 +204,8 @@ TEST_F(MenuScene, LeaderboardSignsInFirstThenShowsTheViewAndLogsItsDismissal) {
 
     services->calls.clear();
     Tap("AllGUI/btnGamecenter");
-    EXPECT_THAT(services->calls, ::testing::ElementsAre("ShowLeaderboardUI leaderboard_high_scores 2"))
+    EXPECT_THAT(services->calls,
+                ::testing::ElementsAre("ShowLeaderboardUI leaderboard_high_scores 2"))
         << "signed in: straight to the view";
 
     services->calls.clear();

@@ -94,7 +94,8 @@ TEST_F(GameScene, ObstaclesComeEveryOneAndAHalfSecondsFromTheStoredWorldsPool) {
         for (int frame = 1; frame <= 200 && spawnFrames.size() < 2; ++frame) {
             bot.BeforeFrame();
             engine->Frame();
-            if (CountRoots(c.pool) > static_cast<int>(spawnFrames.size())) spawnFrames.push_back(frame);
+            if (CountRoots(c.pool) > static_cast<int>(spawnFrames.size()))
+                spawnFrames.push_back(frame);
         }
         ASSERT_EQ(spawnFrames.size(), 2u);
         EXPECT_GE(spawnFrames[0], 89);
@@ -113,7 +114,8 @@ TEST_F(GameScene, ObstaclesComeEveryOneAndAHalfSecondsFromTheStoredWorldsPool) {
             } else {
                 EXPECT_EQ(y, 0.0f);
             }
-            EXPECT_NEAR(r->transform()->position().x, GameObject::Find("Controller/EnemyBase")->transform()->position().x,
+            EXPECT_NEAR(r->transform()->position().x,
+                        GameObject::Find("Controller/EnemyBase")->transform()->position().x,
                         7.0f * 1.6f);
         }
     }

@@ -1,10 +1,10 @@
 // Points, applause, worlds, the game over and what it stores and shows.
-#include "scenarios/game_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/text/text_mesh.h"
 #include "platform/text/ui_text.h"
 #include "platform/tween/tween.h"
+#include "scenarios/game_fixture.h"
 
 namespace hop::test {
 namespace {
@@ -29,11 +29,14 @@ TEST_F(GameScene, APointPerGateWithTheApplauseOnceAtThePointThatBeatsTheBest) {
         Start(RuntimePlatform::Desktop, {{"score", c.best}});
         Tap();
         const std::size_t want = c.sounds.size();
-        ASSERT_TRUE(PlayUntil([&] { return rules()->currentScore() == static_cast<int>(want); }, 30));
+        ASSERT_TRUE(
+            PlayUntil([&] { return rules()->currentScore() == static_cast<int>(want); }, 30));
         Frames(1);
         EXPECT_EQ(PointSounds(audio()), c.sounds);
-        EXPECT_EQ(GameObject::Find("Controller/BigScore")->GetComponent<TextMesh>()->text, std::to_string(want));
-        EXPECT_EQ(GameObject::Find("ScoreOverlay")->GetComponent<UIText>()->text, std::to_string(want));
+        EXPECT_EQ(GameObject::Find("Controller/BigScore")->GetComponent<TextMesh>()->text,
+                  std::to_string(want));
+        EXPECT_EQ(GameObject::Find("ScoreOverlay")->GetComponent<UIText>()->text,
+                  std::to_string(want));
         EXPECT_EQ(PlayerPrefs::GetInt("score"), c.best) << "the best changes only at the game over";
     }
 }
@@ -65,22 +68,26 @@ TEST_F(GameScene, TheThirtiethPointOfARunMovesToWorldTwoWithTheBanner) {
     EXPECT_TRUE(Tween::IsRunning(banner, TweenKind::Move));
     // Ease-in back: it first dips below its start, then rises to 9.5 in 3 s.
     float lowest = banner->transform()->localPosition().y;
-    ASSERT_TRUE(PlayUntil([&] {
-        lowest = std::min(lowest, banner->transform()->localPosition().y);
-        return !Tween::IsRunning(banner, TweenKind::Move);
-    }, 3.5f));
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            lowest = std::min(lowest, banner->transform()->localPosition().y);
+            return !Tween::IsRunning(banner, TweenKind::Move);
+        },
+        3.5f));
     EXPECT_LT(lowest, 4.7f);
     ASSERT_EQ(GameStats::gameOvers, 0) << "the bot lost the run, and the banner with it";
     EXPECT_NEAR(banner->transform()->localPosition().y, 9.5f, 1e-4f);
     EXPECT_NEAR(banner->transform()->localPosition().z, 1.0f, 1e-4f);
     // The next obstacles come from world 2's pool.
-    ASSERT_TRUE(PlayUntil([&] {
-        std::vector<GameObject*> roots;
-        SceneManager::GetActiveScene()->GetRootObjects(roots);
-        for (GameObject* r : roots)
-            if (r->name.rfind("mid-", 0) == 0) return true;
-        return false;
-    }, 3));
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            std::vector<GameObject*> roots;
+            SceneManager::GetActiveScene()->GetRootObjects(roots);
+            for (GameObject* r : roots)
+                if (r->name.rfind("mid-", 0) == 0) return true;
+            return false;
+        },
+        3));
 }
 
 TEST_F(GameScene, WorldThresholdsCountWithinTheRunAndWorldFourHasNone) {
@@ -88,7 +95,8 @@ TEST_F(GameScene, WorldThresholdsCountWithinTheRunAndWorldFourHasNone) {
         int world, points, expectWorld;
         const char* label;
     };
-    for (Case c : {Case{1, 60, 2, "WORLD 3"}, Case{2, 100, 3, "WORLD 4"}, Case{3, 40, 3, "WORLD 4"}}) {
+    for (Case c :
+         {Case{1, 60, 2, "WORLD 3"}, Case{2, 100, 3, "WORLD 4"}, Case{3, 40, 3, "WORLD 4"}}) {
         SCOPED_TRACE(c.world);
         gamescene::isGameStart = false;
         Start(RuntimePlatform::Desktop, {{"world", c.world}});
@@ -101,7 +109,8 @@ TEST_F(GameScene, WorldThresholdsCountWithinTheRunAndWorldFourHasNone) {
         box->isTrigger = true;
         for (int i = 0; i < c.points; ++i) rules()->OnTriggerExit(*box);
         EXPECT_EQ(PlayerPrefs::GetInt("world"), c.expectWorld);
-        EXPECT_EQ(GameObject::Find("Controller/WorldLabel")->GetComponent<TextMesh>()->text, c.label);
+        EXPECT_EQ(GameObject::Find("Controller/WorldLabel")->GetComponent<TextMesh>()->text,
+                  c.label);
         EXPECT_EQ(rules()->currentWorldScore(), c.world == 3 ? c.points : 0);
     }
 }
@@ -127,7 +136,8 @@ TEST_F(GameScene, TheGameOverFreezesTheBallStoresTheBestAndShowsIt) {
         EXPECT_EQ(PlayerPrefs::GetInt("score"), best);
         EXPECT_EQ(PlayerPrefs::GetInt("worldscore"), c.points);
         EXPECT_TRUE(Shown("Controller/Popup"));
-        EXPECT_EQ(GameObject::Find("Controller/Popup/tmBestScore")->GetComponent<TextMesh>()->text, std::to_string(best));
+        EXPECT_EQ(GameObject::Find("Controller/Popup/tmBestScore")->GetComponent<TextMesh>()->text,
+                  std::to_string(best));
         EXPECT_FALSE(Shown("Controller/touchPlay"));
         EXPECT_FALSE(Shown("Controller/TapStart/Title"));
         EXPECT_FALSE(Shown("Controller/TapStart/TapIcon"));

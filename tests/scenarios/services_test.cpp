@@ -1,10 +1,10 @@
 // The popup's buttons, the advert turns and the leaderboard reports at the game over.
 #include <algorithm>
 
-#include "scenarios/game_fixture.h"
 #include "common/alloc_counter.h"
 #include "platform/services/local_services.h"
 #include "platform/services/service_overlay.h"
+#include "scenarios/game_fixture.h"
 
 namespace hop::test {
 namespace {
@@ -13,8 +13,8 @@ bool Has(const std::vector<std::string>& calls, const std::string& c) {
     return std::find(calls.begin(), calls.end(), c) != calls.end();
 }
 std::size_t CountPrefix(const std::vector<std::string>& calls, const std::string& p) {
-    return static_cast<std::size_t>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(p, 0) == 0; }));
+    return static_cast<std::size_t>(std::count_if(
+        calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(p, 0) == 0; }));
 }
 
 TEST_F(GameScene, PlayAgainStartsStraightIntoPlayAndTheLoadComesOnRelease) {
@@ -60,7 +60,8 @@ TEST_F(GameScene, EveryThirdGameOverTakesAnAdvertTurnOnThePhoneOnly) {
         EXPECT_TRUE(Has(video->calls, "Initialize " + CommonFunctions::VideoAdID + " live"));
         for (int run = 1; run <= 6; ++run) {
             LoseRun();
-            const std::size_t shows = CountPrefix(ads->calls, "ShowInterstitial") + video->calls.size() - 1;
+            const std::size_t shows =
+                CountPrefix(ads->calls, "ShowInterstitial") + video->calls.size() - 1;
             EXPECT_EQ(shows, phone ? static_cast<std::size_t>(run / 3) : 0u) << "run " << run;
             EXPECT_EQ(ballScript::cntGameOver, run % 3);
             TapObject("Controller/Popup/btnPlayagain");
@@ -83,9 +84,11 @@ TEST_F(GameScene, TheTapThatClosesTheAdvertCardDoesNotPlayAgain) {
     }
     LoseRun();
     ASSERT_NE(ServiceOverlay::Current(), nullptr);
-    ASSERT_TRUE(ServiceOverlay::Current()->cardShown()) << "the third game over shows the interstitial";
+    ASSERT_TRUE(ServiceOverlay::Current()->cardShown())
+        << "the third game over shows the interstitial";
     const Scene* over = SceneManager::GetActiveScene();
-    const Vector2 playAgain = ScreenOf(GameObject::Find("Controller/Popup/btnPlayagain")->transform()->position());
+    const Vector2 playAgain =
+        ScreenOf(GameObject::Find("Controller/Popup/btnPlayagain")->transform()->position());
     audio().ClearRecords();
     Press(playAgain);
     EXPECT_FALSE(ServiceOverlay::Current()->cardShown()) << "the press closes the card";
@@ -110,7 +113,8 @@ TEST_F(GameScene, TheAdvertControllerLivesAcrossLoadsAndItsSecondCopyGoes) {
     std::vector<AdController*> found;
     FindObjectsOfType(found, true);
     EXPECT_EQ(found.size(), 1u);
-    EXPECT_EQ(CountPrefix(video->calls, "Initialize"), 1u) << "the copy in the reloaded scene set nothing up";
+    EXPECT_EQ(CountPrefix(video->calls, "Initialize"), 1u)
+        << "the copy in the reloaded scene set nothing up";
 }
 
 struct LeaderboardCase {
@@ -124,22 +128,65 @@ struct LeaderboardCase {
 };
 
 TEST_F(GameScene, LeaderboardReportsAtTheGameOver) {
-    const std::string ok1 = "Request to report score to leaderboard with GID= leaderboard_high_scores finished successfully.";
+    const std::string ok1 =
+        "Request to report score to leaderboard with GID= leaderboard_high_scores finished "
+        "successfully.";
     const LeaderboardCase cases[] = {
-        {"signed in", RuntimePlatform::Android, NetworkReachability::ReachableViaLocalAreaNetwork, true, true, true,
-         {"ReportScore leaderboard_high_scores 0"}, {ok1, "New score= 0.", "Reported score successfully"}, true},
-        {"signs in first", RuntimePlatform::Android, NetworkReachability::ReachableViaCarrierDataNetwork, true, false,
-         true, {"Authenticate", "ReportScore leaderboard_high_scores 0"},
-         {"Sign-In Successfully", "Local User Details : recording user", "Reported score successfully", ok1,
-          "New score= 0."}, true},
-        {"sign-in fails", RuntimePlatform::Android, NetworkReachability::ReachableViaLocalAreaNetwork, true, false,
-         false, {"Authenticate"}, {"Sign-In Failed with error sign-in refused", "Reported score successfully"}, true},
-        {"no network", RuntimePlatform::Android, NetworkReachability::NotReachable, true, true, true, {},
-         {"Reported score successfully"}, true},
-        {"no services", RuntimePlatform::Android, NetworkReachability::ReachableViaLocalAreaNetwork, false, true, true,
-         {}, {"Reported score successfully"}, true},
-        {"desktop", RuntimePlatform::Desktop, NetworkReachability::ReachableViaLocalAreaNetwork, true, true, true, {},
-         {}, false},
+        {"signed in",
+         RuntimePlatform::Android,
+         NetworkReachability::ReachableViaLocalAreaNetwork,
+         true,
+         true,
+         true,
+         {"ReportScore leaderboard_high_scores 0"},
+         {ok1, "New score= 0.", "Reported score successfully"},
+         true},
+        {"signs in first",
+         RuntimePlatform::Android,
+         NetworkReachability::ReachableViaCarrierDataNetwork,
+         true,
+         false,
+         true,
+         {"Authenticate", "ReportScore leaderboard_high_scores 0"},
+         {"Sign-In Successfully", "Local User Details : recording user",
+          "Reported score successfully", ok1, "New score= 0."},
+         true},
+        {"sign-in fails",
+         RuntimePlatform::Android,
+         NetworkReachability::ReachableViaLocalAreaNetwork,
+         true,
+         false,
+         false,
+         {"Authenticate"},
+         {"Sign-In Failed with error sign-in refused", "Reported score successfully"},
+         true},
+        {"no network",
+         RuntimePlatform::Android,
+         NetworkReachability::NotReachable,
+         true,
+         true,
+         true,
+         {},
+         {"Reported score successfully"},
+         true},
+        {"no services",
+         RuntimePlatform::Android,
+         NetworkReachability::ReachableViaLocalAreaNetwork,
+         false,
+         true,
+         true,
+         {},
+         {"Reported score successfully"},
+         true},
+        {"desktop",
+         RuntimePlatform::Desktop,
+         NetworkReachability::ReachableViaLocalAreaNetwork,
+         true,
+         true,
+         true,
+         {},
+         {},
+         false},
     };
     for (const LeaderboardCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,9 +218,11 @@ TEST_F(GameScene, FailedReportsAreLogged) {
     LogCapture log;
     LoseRun();
     Frames(2);
-    EXPECT_EQ(log.texts(LogLevel::Info),
-              (std::vector<std::string>{"Request to report score to leaderboard with GID= leaderboard_high_scores failed.",
-                                        "Error= report refused.", "Failed to report score"}));
+    EXPECT_EQ(
+        log.texts(LogLevel::Info),
+        (std::vector<std::string>{
+            "Request to report score to leaderboard with GID= leaderboard_high_scores failed.",
+            "Error= report refused.", "Failed to report score"}));
     EXPECT_EQ(PlayerPrefs::GetInt("worldscore"), 0) << "the progress is stored regardless";
 }
 

@@ -9,7 +9,7 @@ namespace hop::test {
 namespace {
 
 class BlurTest : public SpriteTest {
-protected:
+  protected:
     void SetUp() override {
         SpriteTest::SetUp();
         source = MakeSprite("Sprite", MakeAsset({6}, 10, AnimationFlags::EVENT_LOOP));
@@ -17,7 +17,10 @@ protected:
         blur = source->gameObject()->AddComponent<BlurEffect>();
     }
     float Alpha(int i) {
-        return blur->Clones()[static_cast<std::size_t>(i)]->GetComponent<Renderer>()->sharedMaterial->color().a;
+        return blur->Clones()[static_cast<std::size_t>(i)]
+            ->GetComponent<Renderer>()
+            ->sharedMaterial->color()
+            .a;
     }
     void ExpectAlphas(float a0, float a1, float a2) {
         EXPECT_NEAR(Alpha(0), a0, 1e-5f);
@@ -61,7 +64,7 @@ TEST_F(BlurTest, ShowBlurFadesInThenOutOverAndOver) {
     ExpectAlphas(0.35f, 0.3f, 0.25f);
     engine->Frame(dt);  // 1/3 s: at their colours
     ExpectAlphas(0.7f, 0.6f, 0.5f);
-    blur->ShowBlur();  // running: does not restart the fade
+    blur->ShowBlur();   // running: does not restart the fade
     engine->Frame(dt);  // the fade turns once its position passes 1
     EXPECT_TRUE(blur->IsFadeIn());
     engine->Frame(dt);
@@ -74,7 +77,8 @@ TEST_F(BlurTest, CopiesFollowTheSourceFrameWithoutSignals) {
     engine->Frame(0.0f);
     int copySignals = 0;
     for (const auto& c : blur->Clones())
-        c->FrameChanged += Animation2DEventHandler::FromCallable([&](Animation2D*) { ++copySignals; });
+        c->FrameChanged +=
+            Animation2DEventHandler::FromCallable([&](Animation2D*) { ++copySignals; });
     auto copyMat = blur->Clones()[0]->GetComponent<Renderer>()->sharedMaterial;
     source->Play(0);
     engine->Frame(0.4f);  // the source reaches frame 4

@@ -73,7 +73,8 @@ TEST_F(CloneEditTest, DisplayWithoutTheComponentBuildsAFreshMirroredQuad) {
     Ref<MeshFilter> nowRef(now);
     LogCapture log;
     Animation2D::SetFrameWithoutScript(*asset, go, r, 0, 1);
-    EXPECT_TRUE(log.Contains("[Animation2D] SetFrameWithoutScript: material 4 is not in test-sheet"));
+    EXPECT_TRUE(
+        log.Contains("[Animation2D] SetFrameWithoutScript: material 4 is not in test-sheet"));
     ASSERT_TRUE(nowRef);
     EXPECT_EQ(go->GetComponent<MeshFilter>(), now);
     EXPECT_EQ(nowRef->mesh->vertices[1], (Vector3{2 - 8, 16 - 4, 0}));

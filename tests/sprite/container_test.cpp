@@ -7,7 +7,7 @@ namespace hop::test {
 namespace {
 
 class ContainerTest : public SpriteTest {
-protected:
+  protected:
     std::vector<Animation2D*> List() {
         std::vector<Animation2D*> out;
         for (const auto& r : Container()->AnimationList()) out.push_back(r.get());
@@ -53,7 +53,8 @@ TEST_F(ContainerTest, PassWithOneEndingAndOneRestarting) {
         s->FrameChanged += Animation2DEventHandler::FromCallable(
             [&order](Animation2D* x) { order.push_back(x->gameObject()->name); });
     bool inLoopAtFinish = false;
-    b->Finished += Animation2DEventHandler::FromCallable([&](Animation2D*) { inLoopAtFinish = Container()->InLoop(); });
+    b->Finished += Animation2DEventHandler::FromCallable(
+        [&](Animation2D*) { inLoopAtFinish = Container()->InLoop(); });
 
     engine->Frame(0.25f);  // two frames each; B runs out on its second advance
     EXPECT_EQ(order, (std::vector<std::string>{"A", "A", "B", "C", "C"}));

@@ -18,7 +18,7 @@ namespace hop::test {
 namespace {
 
 class SpriteDemoScreenshotTest : public EngineTest {
-protected:
+  protected:
     void TearDown() override {
         if (auto* rs = engine->GetSystem<RenderSystem>()) rs->SetTarget(nullptr);
         EngineTest::TearDown();
@@ -48,7 +48,8 @@ TEST_F(SpriteDemoScreenshotTest, ClipMirrorBlurAndCrossFade) {
     ASSERT_TRUE(mirrored->IsPlaying());
     EXPECT_EQ(spinner->GetComponent<BlurEffect>()->Clones().size(), 3u);
 
-    const Vector3 left = spinner->transform()->position(), right = mirrored->transform()->position();
+    const Vector3 left = spinner->transform()->position(),
+                  right = mirrored->transform()->position();
     const Vector3 west{-0.5f, -0.5f, 0}, east{0.5f, -0.5f, 0};
     EXPECT_TRUE(Reddish(At(target, left + west))) << At(target, left + west);
     EXPECT_TRUE(Bluish(At(target, left + east))) << At(target, left + east);
@@ -63,7 +64,8 @@ TEST_F(SpriteDemoScreenshotTest, ClipMirrorBlurAndCrossFade) {
     EXPECT_NEAR(open.b, day.b, 0.02f);
     EXPECT_GT(beside.r, open.r + 0.05f) << beside;
 
-    const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) / "sprite_demo.png";
+    const std::filesystem::path shot =
+        std::filesystem::path(::testing::TempDir()) / "sprite_demo.png";
     ASSERT_TRUE(SaveRendererPNG(target.renderer(), shot.string()));
     RecordProperty("screenshot", shot.string());
 

@@ -19,7 +19,7 @@ void ExpectUV(Vector2 v, float x, float y) {
 }
 
 class DisplayTest : public SpriteTest {
-protected:
+  protected:
     // Clip 0: the worked example then its mirror.
     std::shared_ptr<AnimationAsset> ExampleAsset() {
         auto asset = MakeAsset({0}, 10, AnimationFlags::EVENT_ONCE);
@@ -144,7 +144,8 @@ TEST_F(DisplayTest, BadIndexesAreReportedAndChangeNothing) {
     a->SetFrame(0, 0, true);
     EXPECT_EQ(MeshOf(a).vertices, before);
     ASSERT_EQ(log.texts(LogLevel::Error).size(), 3u);
-    EXPECT_EQ(log.texts(LogLevel::Error)[0], "[Animation2D] Sprite: clip 3 is out of range (the asset has 2 clips)");
+    EXPECT_EQ(log.texts(LogLevel::Error)[0],
+              "[Animation2D] Sprite: clip 3 is out of range (the asset has 2 clips)");
 
     a->CurrentEvent = -3;
     a->CurrentFrame = 99;

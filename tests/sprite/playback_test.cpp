@@ -10,7 +10,7 @@ namespace {
 using Entries = std::vector<std::string>;
 
 class PlaybackTest : public SpriteTest {
-protected:
+  protected:
     Animation2D* Four(AnimationFlags flags) {
         Animation2D* a = MakeSprite("Sprite", MakeAsset({4, 2}, 10, flags));
         log.Watch(a);
@@ -39,7 +39,8 @@ TEST_F(PlaybackTest, FourFrameClipTickedAtQuarterSeconds) {
     engine->Frame(0.25f);
     EXPECT_EQ(a->CurrentFrame, 3);
     EXPECT_FALSE(a->IsPlaying());
-    EXPECT_EQ(log.entries, (Entries{"Frame0", "Started", "Frame1", "Frame2", "Frame3", "Finished"}));
+    EXPECT_EQ(log.entries,
+              (Entries{"Frame0", "Started", "Frame1", "Frame2", "Frame3", "Finished"}));
     EXPECT_FALSE(Registered(a));
     EXPECT_TRUE(a->gameObject()->activeSelf());
 }
@@ -72,7 +73,8 @@ TEST_F(PlaybackTest, ReversePlaysCountDown) {
     a->Play(0);
     EXPECT_EQ(a->CurrentFrame, 3);
     engine->Frame(0.45f);
-    EXPECT_EQ(log.entries, (Entries{"Frame3", "Started", "Frame2", "Frame1", "Frame0", "Finished"}));
+    EXPECT_EQ(log.entries,
+              (Entries{"Frame3", "Started", "Frame2", "Frame1", "Frame0", "Finished"}));
     EXPECT_EQ(a->CurrentFrame, 0);
 
     // By the call's flags, on a clip other than the current one: its own last frame.
@@ -97,10 +99,10 @@ TEST_F(PlaybackTest, FrameCallbackOnEveryPassUntilStopped) {
     int calls = 0, frameAtCall = -1;
     a->Play(0);
     a->SetEvent(2, Animation2DEventHandler::FromCallable([&](Animation2D* s) {
-        ++calls;
-        frameAtCall = s->CurrentFrame;
-        log.entries.push_back("callback");
-    }));
+                    ++calls;
+                    frameAtCall = s->CurrentFrame;
+                    log.entries.push_back("callback");
+                }));
     log.entries.clear();
     engine->Frame(0.25f);
     EXPECT_EQ(log.entries, (Entries{"Frame1", "callback", "Frame2"}));
@@ -128,7 +130,8 @@ TEST_F(PlaybackTest, StopSignalsEvenWhenIdle) {
     // Starting a play over a running one raises no Finished for the interrupted one.
     a->Play(0);
     a->Play(1);
-    EXPECT_EQ(log.entries, (Entries{"Finished", "Finished", "Frame0", "Started", "Frame0", "Started"}));
+    EXPECT_EQ(log.entries,
+              (Entries{"Finished", "Finished", "Frame0", "Started", "Frame0", "Started"}));
 }
 
 TEST_F(PlaybackTest, ZeroRateClipNeverAdvancesAndZeroFrameTimeDoesNotHang) {
@@ -172,7 +175,8 @@ TEST_F(PlaybackTest, InterpolationGlidesBetweenPivots) {
     engine->Frame(0.3f);  // 0.47 s: past the end
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_EQ(a->CurrentFrame, 3);
-    EXPECT_EQ(log.entries, (Entries{"Frame0", "Started", "Frame1", "Finished"}));  // skipped frames raise nothing
+    EXPECT_EQ(log.entries, (Entries{"Frame0", "Started", "Frame1",
+                                    "Finished"}));  // skipped frames raise nothing
 
     // Without the container's switch, the component's own flag is not enough.
     Container()->AllowInterpolations = false;

@@ -1,10 +1,9 @@
 // Frame, clip and asset records, and the import of sprite-sheet exports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
@@ -41,7 +40,8 @@ TEST(Animation2DFrameTest, WorkedExampleAndItsMirror) {
 }
 
 TEST(Animation2DFrameTest, RotationFlipAndOffCentreAnchor) {
-    // A quarter turn clockwise: A0 (-8, -4) becomes (-h/2, w/2) = (-4, 8), B0 (8, -4) becomes (-4, -8).
+    // A quarter turn clockwise: A0 (-8, -4) becomes (-h/2, w/2) = (-4, 8), B0 (8, -4) becomes (-4,
+    // -8).
     Animation2DFrame r = ExampleFrame(1, 1, 90);
     ExpectRect(r.ptRect, -4, 8, -4, -8);
 
@@ -94,9 +94,10 @@ TEST(Animation2DEventTest, ConstructorsSlotsAndFlagBits) {
 
 // Exports read through the asset loader, from a temporary asset directory.
 class SpriteImportTest : public EngineTest {
-protected:
+  protected:
     EngineOptions Options() override {
-        dir = std::filesystem::temp_directory_path() / ("hop-sprite-import-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("hop-sprite-import-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "materials");
         std::filesystem::create_directories(dir / "sprites");
         Write("materials/sheet.json", R"({ "shader": "Sprites/Default" })");
@@ -109,7 +110,9 @@ protected:
         Assets::ClearCache();
         std::filesystem::remove_all(dir);
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
     static std::string Export(const std::string& frame) {
         return R"({ "materials": ["materials/sheet"], "clips": [ { "fps": 10, "flags": 1, "frames": [
             { "name": "good", "sheet": [320, 320], "image": [0, 0, 160, 80], "anchor": [80, 40],
@@ -120,7 +123,8 @@ protected:
 };
 
 TEST_F(SpriteImportTest, ReadsAnExportIntoFrameRecords) {
-    Write("sprites/spin.anim.json", Export(R"({ "name": "mirrored", "material": 0, "sheet": [320, 320],
+    Write("sprites/spin.anim.json",
+          Export(R"({ "name": "mirrored", "material": 0, "sheet": [320, 320],
         "image": [0, 0, 160, 80], "anchor": [80, 40], "position": [320, 200], "scale": [-1, 1], "angle": 0,
         "opacity": 50, "wav": "pop" })"));
     auto asset = Assets::Load<AnimationAsset>("sprites/spin");
@@ -136,10 +140,11 @@ TEST_F(SpriteImportTest, ReadsAnExportIntoFrameRecords) {
     ExpectRect((*clip.Frames)[1].uvRect, 0.5f, 0.75f, 0, 1);
 
     // A scene refers to it by name.
-    auto scene = SceneLoader::LoadText(R"({ "names": ["s"], "objects": [ { "name": "Sprite", "components": [
+    auto scene =
+        SceneLoader::LoadText(R"({ "names": ["s"], "objects": [ { "name": "Sprite", "components": [
         { "type": "MeshRenderer" }, { "type": "MeshFilter" },
         { "type": "Animation2D", "EventsAsset": { "asset": "sprites/spin" }, "Autoplay": true } ] } ] })",
-                                       "s.json");
+                              "s.json");
     auto* a = scene->Find("Sprite")->GetComponent<Animation2D>();
     EXPECT_EQ(a->EventsAsset, asset);
     EXPECT_TRUE(a->Autoplay);
@@ -155,7 +160,8 @@ TEST_F(SpriteImportTest, BadExportsAreRefusedNamingFileClipAndFrame) {
          "clip 0, frame 1 (\"zero\"): \"sheet\" must be 2 positive integers"},
         {R"({ "name": "far", "material": 3, "sheet": [32, 32], "image": [0, 0, 16, 8], "anchor": [0, 0], "position": [0, 0] })",
          "clip 0, frame 1 (\"far\"): \"material\" must be an index into \"materials\""},
-        {R"({ "sheet": [32, 32], "anchor": [0, 0], "position": [0, 0] })", "clip 0, frame 1: \"image\" is missing"},
+        {R"({ "sheet": [32, 32], "anchor": [0, 0], "position": [0, 0] })",
+         "clip 0, frame 1: \"image\" is missing"},
         {R"({ "name": "nan", "sheet": [32, 32], "image": [0, 0, 16, 8], "anchor": [0.5, 0], "position": [0, 0] })",
          "\"anchor\" must be 2 integers"},
         {R"(7)", "clip 0, frame 1: expected an object"},
@@ -191,17 +197,24 @@ TEST_F(SpriteImportTest, BadExportsAreRefusedNamingFileClipAndFrame) {
         }
     };
     EXPECT_EQ(refused("{ \"materials\": [", "not valid JSON"), "");
-    EXPECT_EQ(refused("{ \"materials\": [], \"fps\": 1e400 }", "not valid JSON"), "") << "a number out of range";
-    EXPECT_EQ(refused(R"({ "materials": ["materials/none"], "clips": [] })", "materials[0]: missing material"), "");
-    EXPECT_EQ(refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": -1, "frames": [] } ] })",
-                      "clip 0: \"fps\""),
+    EXPECT_EQ(refused("{ \"materials\": [], \"fps\": 1e400 }", "not valid JSON"), "")
+        << "a number out of range";
+    EXPECT_EQ(refused(R"({ "materials": ["materials/none"], "clips": [] })",
+                      "materials[0]: missing material"),
               "");
-    EXPECT_EQ(refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": 1e39, "frames": [] } ] })",
-                      "clip 0: \"fps\""),
-              "");
-    EXPECT_EQ(refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": 5, "frames": [] } ] })",
-                      "clip 0: \"frames\" must be a non-empty array"),
-              "");
+    EXPECT_EQ(
+        refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": -1, "frames": [] } ] })",
+                "clip 0: \"fps\""),
+        "");
+    EXPECT_EQ(
+        refused(
+            R"({ "materials": ["materials/sheet"], "clips": [ { "fps": 1e39, "frames": [] } ] })",
+            "clip 0: \"fps\""),
+        "");
+    EXPECT_EQ(
+        refused(R"({ "materials": ["materials/sheet"], "clips": [ { "fps": 5, "frames": [] } ] })",
+                "clip 0: \"frames\" must be a non-empty array"),
+        "");
 }
 
 }  // namespace
@@ -220,7 +233,9 @@ TEST_F(ShippedSpritesTest, ExportsLoadAndTheTapHintPlays) {
         for (const auto& entry : std::filesystem::directory_iterator(root / "sprites", ec)) {
             const std::string file = entry.path().filename().string();
             const std::string ext = ".anim.json";
-            if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) continue;
+            if (file.size() <= ext.size() ||
+                file.compare(file.size() - ext.size(), ext.size(), ext) != 0)
+                continue;
             const std::string name = "sprites/" + file.substr(0, file.size() - ext.size());
             EXPECT_NO_THROW(Assets::Load<AnimationAsset>(name)) << name;
             ++found;

@@ -14,14 +14,16 @@
 namespace hop::test {
 
 // The worked example: a 160 x 80 image at the top-left of a 320 x 320 sheet, anchor (80, 40).
-inline Animation2DFrame ExampleFrame(float scaleX = 1, float scaleY = 1, float angle = 0, int positionX = 320,
-                                     int positionY = 200, int material = 0) {
-    return Animation2DFrame(material, "f", 100, scaleX, scaleY, angle, 80, 40, "", positionX, positionY, 320, 320,
-                            160, 80, 0, 0);
+inline Animation2DFrame ExampleFrame(float scaleX = 1, float scaleY = 1, float angle = 0,
+                                     int positionX = 320, int positionY = 200, int material = 0) {
+    return Animation2DFrame(material, "f", 100, scaleX, scaleY, angle, 80, 40, "", positionX,
+                            positionY, 320, 320, 160, 80, 0, 0);
 }
 
 // Frame i of a clip pivots at (2 + i, 16): ten stage pixels apart.
-inline Animation2DFrame StepFrame(int i, float scaleX = 1) { return ExampleFrame(scaleX, 1, 0, 100 + 10 * i, 200); }
+inline Animation2DFrame StepFrame(int i, float scaleX = 1) {
+    return ExampleFrame(scaleX, 1, 0, 100 + 10 * i, 200);
+}
 
 inline std::shared_ptr<AnimationAsset> MakeAsset(const std::vector<int>& frameCounts, float fps,
                                                  AnimationFlags flags, int materials = 1) {
@@ -41,8 +43,9 @@ inline std::shared_ptr<AnimationAsset> MakeAsset(const std::vector<int>& frameCo
 }
 
 class SpriteTest : public EngineTest {
-protected:
-    Animation2D* MakeSprite(const char* name, std::shared_ptr<AnimationAsset> asset, Transform* parent = nullptr) {
+  protected:
+    Animation2D* MakeSprite(const char* name, std::shared_ptr<AnimationAsset> asset,
+                            Transform* parent = nullptr) {
         GameObject* go = Make(name, parent);
         go->AddComponent<MeshRenderer>();
         go->AddComponent<MeshFilter>();
@@ -59,10 +62,13 @@ protected:
 struct EventLog {
     std::vector<std::string> entries;
     void Watch(Animation2D* a) {
-        a->Started += Animation2DEventHandler::FromCallable([this](Animation2D*) { entries.push_back("Started"); });
-        a->Finished += Animation2DEventHandler::FromCallable([this](Animation2D*) { entries.push_back("Finished"); });
-        a->FrameChanged += Animation2DEventHandler::FromCallable(
-            [this](Animation2D* s) { entries.push_back("Frame" + std::to_string(s->CurrentFrame)); });
+        a->Started += Animation2DEventHandler::FromCallable(
+            [this](Animation2D*) { entries.push_back("Started"); });
+        a->Finished += Animation2DEventHandler::FromCallable(
+            [this](Animation2D*) { entries.push_back("Finished"); });
+        a->FrameChanged += Animation2DEventHandler::FromCallable([this](Animation2D* s) {
+            entries.push_back("Frame" + std::to_string(s->CurrentFrame));
+        });
     }
 };
 

@@ -16,12 +16,18 @@ bool ToNumber(const std::string& s, double& out) {
 }
 
 bool ToWave(const std::string& s, Wave& w) {
-    if (s == "sine") w = Wave::Sine;
-    else if (s == "square") w = Wave::Square;
-    else if (s == "triangle") w = Wave::Triangle;
-    else if (s == "saw") w = Wave::Saw;
-    else if (s == "noise") w = Wave::Noise;
-    else return false;
+    if (s == "sine")
+        w = Wave::Sine;
+    else if (s == "square")
+        w = Wave::Square;
+    else if (s == "triangle")
+        w = Wave::Triangle;
+    else if (s == "saw")
+        w = Wave::Saw;
+    else if (s == "noise")
+        w = Wave::Noise;
+    else
+        return false;
     return true;
 }
 
@@ -32,10 +38,13 @@ double NoteFrequency(const std::string& name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return -1;
     int semi = semis[name[0] - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') ++semi, ++i;
-    else if (name[i] == 'b') --semi, ++i;
+    if (name[i] == '#')
+        ++semi, ++i;
+    else if (name[i] == 'b')
+        --semi, ++i;
     double octave = 0;
-    if (i >= name.size() || !ToNumber(name.substr(i), octave) || octave < 0 || octave > 9) return -1;
+    if (i >= name.size() || !ToNumber(name.substr(i), octave) || octave < 0 || octave > 9)
+        return -1;
     const int midi = static_cast<int>(octave + 1) * 12 + semi;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -58,7 +67,8 @@ bool Parse(const std::string& text, Recipe& out, std::string& error) {
         const std::string& cmd = w[0];
         double num = 0;
         if (cmd == "rate" || cmd == "length" || cmd == "gain") {
-            if (w.size() != 2 || !ToNumber(w[1], num) || num < 0) return fail(cmd + " takes one non-negative number");
+            if (w.size() != 2 || !ToNumber(w[1], num) || num < 0)
+                return fail(cmd + " takes one non-negative number");
             if (cmd == "rate") {
                 if (num < 8000 || num > 96000) return fail("rate must be between 8000 and 96000");
                 out.rate = static_cast<int>(num);
@@ -70,11 +80,13 @@ bool Parse(const std::string& text, Recipe& out, std::string& error) {
             }
             continue;
         }
-        if (cmd != "tone" && cmd != "seq" && cmd != "claps") return fail("unknown command \"" + cmd + "\"");
+        if (cmd != "tone" && cmd != "seq" && cmd != "claps")
+            return fail("unknown command \"" + cmd + "\"");
         Voice v;
         std::size_t i = 1;
         if (cmd != "claps") {
-            if (w.size() < 2 || !ToWave(w[1], v.wave)) return fail(cmd + " needs a wave: sine, square, triangle, saw or noise");
+            if (w.size() < 2 || !ToWave(w[1], v.wave))
+                return fail(cmd + " needs a wave: sine, square, triangle, saw or noise");
             i = 2;
         } else {
             v.wave = Wave::Noise;
@@ -88,24 +100,34 @@ bool Parse(const std::string& text, Recipe& out, std::string& error) {
         for (; i < w.size(); ++i) {
             const std::string& key = w[i];
             auto value = [&](double& dst, double lo, double hi) {
-                if (i + 1 >= w.size() || !ToNumber(w[i + 1], dst) || dst < lo || dst > hi) return false;
+                if (i + 1 >= w.size() || !ToNumber(w[i + 1], dst) || dst < lo || dst > hi)
+                    return false;
                 ++i;
                 return true;
             };
-            if (key == "at") { if (!value(v.at, 0, 120)) return fail("at takes seconds"); }
-            else if (key == "dur") { if (!value(v.dur, 0, 120)) return fail("dur takes seconds"); }
-            else if (key == "vol") { if (!value(v.vol, 0, 4)) return fail("vol takes a gain from 0 to 4"); }
-            else if (key == "attack") { if (!value(v.attack, 0, 60)) return fail("attack takes seconds"); }
-            else if (key == "release") { if (!value(v.release, 0, 60)) return fail("release takes seconds"); }
-            else if (key == "step") { if (!value(step, 0.001, 60)) return fail("step takes seconds"); }
-            else if (key == "spread") { if (!value(spread, 0, 120)) return fail("spread takes seconds"); }
-            else if (key == "count") { if (!value(count, 1, 10000)) return fail("count takes 1 to 10000"); }
-            else if (key == "seed") {
+            if (key == "at") {
+                if (!value(v.at, 0, 120)) return fail("at takes seconds");
+            } else if (key == "dur") {
+                if (!value(v.dur, 0, 120)) return fail("dur takes seconds");
+            } else if (key == "vol") {
+                if (!value(v.vol, 0, 4)) return fail("vol takes a gain from 0 to 4");
+            } else if (key == "attack") {
+                if (!value(v.attack, 0, 60)) return fail("attack takes seconds");
+            } else if (key == "release") {
+                if (!value(v.release, 0, 60)) return fail("release takes seconds");
+            } else if (key == "step") {
+                if (!value(step, 0.001, 60)) return fail("step takes seconds");
+            } else if (key == "spread") {
+                if (!value(spread, 0, 120)) return fail("spread takes seconds");
+            } else if (key == "count") {
+                if (!value(count, 1, 10000)) return fail("count takes 1 to 10000");
+            } else if (key == "seed") {
                 double s = 0;
                 if (!value(s, 0, 1e9)) return fail("seed takes a number");
                 v.seed = static_cast<unsigned>(s);
             } else if (key == "vibrato") {
-                if (!value(v.vibratoHz, 0, 100) || !value(v.vibratoCents, 0, 1200)) return fail("vibrato takes <hz> <cents>");
+                if (!value(v.vibratoHz, 0, 100) || !value(v.vibratoCents, 0, 1200))
+                    return fail("vibrato takes <hz> <cents>");
             } else if (key == "freq") {
                 if (i + 1 >= w.size()) return fail("freq takes <hz> or <hz>:<hz>");
                 const std::string f = w[++i];
@@ -117,7 +139,8 @@ bool Parse(const std::string& text, Recipe& out, std::string& error) {
                 } else if (!ToNumber(f.substr(0, colon), a) || !ToNumber(f.substr(colon + 1), b)) {
                     return fail("bad frequency slide \"" + f + "\"");
                 }
-                if (a <= 0 || b <= 0 || a > 20000 || b > 20000) return fail("frequencies must be within 0-20000 Hz");
+                if (a <= 0 || b <= 0 || a > 20000 || b > 20000)
+                    return fail("frequencies must be within 0-20000 Hz");
                 v.f0 = a;
                 v.f1 = b;
                 haveFreq = true;

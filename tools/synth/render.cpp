@@ -11,11 +11,16 @@ constexpr double kTau = 6.283185307179586;
 double Oscillator(Wave w, double phase, std::minstd_rand& rng) {
     const double p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(kTau * p);
-        case Wave::Square: return p < 0.5 ? 0.6 : -0.6;
-        case Wave::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-        case Wave::Saw: return (2 * p - 1) * 0.7;
-        case Wave::Noise: return std::uniform_real_distribution<double>(-1, 1)(rng);
+        case Wave::Sine:
+            return std::sin(kTau * p);
+        case Wave::Square:
+            return p < 0.5 ? 0.6 : -0.6;
+        case Wave::Triangle:
+            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::Saw:
+            return (2 * p - 1) * 0.7;
+        case Wave::Noise:
+            return std::uniform_real_distribution<double>(-1, 1)(rng);
     }
     return 0;
 }
@@ -44,7 +49,8 @@ std::vector<int16_t> Render(const Recipe& r) {
             const double t = static_cast<double>(i) / r.rate;
             const double k = v.dur > 0 ? t / v.dur : 0;
             double f = v.f0 * std::pow(v.f1 / v.f0, k);
-            if (v.vibratoHz > 0) f *= std::pow(2.0, v.vibratoCents / 1200.0 * std::sin(kTau * v.vibratoHz * t));
+            if (v.vibratoHz > 0)
+                f *= std::pow(2.0, v.vibratoCents / 1200.0 * std::sin(kTau * v.vibratoHz * t));
             phase += f / r.rate;
             mix[first + i] += Oscillator(v.wave, phase, rng) * v.vol * Envelope(v, t);
         }

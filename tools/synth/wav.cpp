@@ -14,7 +14,8 @@ void Put16(std::vector<unsigned char>& b, uint16_t v) {
 }
 }  // namespace
 
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate, std::string& error) {
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate,
+              std::string& error) {
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<unsigned char> b;
     b.reserve(44 + dataBytes);

@@ -6,6 +6,7 @@
 
 namespace synth {
 
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate, std::string& error);
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate,
+              std::string& error);
 
 }  // namespace synth

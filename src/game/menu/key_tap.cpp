@@ -20,7 +20,8 @@ std::optional<KeyCode> KeyTap::ParseKey(std::string_view name) {
         const unsigned char c = static_cast<unsigned char>(name[0]);
         if (std::isalpha(c))
             return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (std::tolower(c) - 'a'));
-        if (std::isdigit(c)) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+        if (std::isdigit(c))
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
         return std::nullopt;
     }
     struct Named {
@@ -28,9 +29,11 @@ std::optional<KeyCode> KeyTap::ParseKey(std::string_view name) {
         KeyCode code;
     };
     static constexpr Named kNamed[] = {
-        {"Return", KeyCode::Return}, {"Space", KeyCode::Space},     {"Backspace", KeyCode::Backspace},
-        {"Tab", KeyCode::Tab},       {"Escape", KeyCode::Escape},   {"Up", KeyCode::UpArrow},
-        {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
+        {"Return", KeyCode::Return},       {"Space", KeyCode::Space},
+        {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
+        {"Escape", KeyCode::Escape},       {"Up", KeyCode::UpArrow},
+        {"Down", KeyCode::DownArrow},      {"Left", KeyCode::LeftArrow},
+        {"Right", KeyCode::RightArrow},
     };
     for (const Named& n : kNamed)
         if (n.name == name) return n.code;
@@ -64,7 +67,8 @@ void KeyTap::Start() {
         code_ = *k;
     } else {
         code_ = KeyCode::None;
-        Debug::LogWarning("KeyTap on \"" + gameObject()->name + "\": unknown key name \"" + key + "\"");
+        Debug::LogWarning("KeyTap on \"" + gameObject()->name + "\": unknown key name \"" + key +
+                          "\"");
     }
 }
 

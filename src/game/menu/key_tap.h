@@ -19,7 +19,7 @@
 namespace hop {
 
 class KeyTap : public Behaviour {
-public:
+  public:
     std::string key;
 
     static std::optional<KeyCode> ParseKey(std::string_view name);
@@ -33,7 +33,7 @@ public:
     // Finger ids used for taps: above any the window reports for the mouse or emulated touches.
     static constexpr int kFingerId = 1000;
 
-private:
+  private:
     KeyCode code_ = KeyCode::None;
     static inline int64_t lastTapFrame_ = -1;
 };

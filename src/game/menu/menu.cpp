@@ -33,7 +33,8 @@ void Menu::SignIn(bool thenShowLeaderboard) {
 void Menu::Start() {
     CommonFunctions::showBannerAds();
     IGameServices& services = Services::gameServices();
-    if (CommonFunctions::CheckInternetConnection() && services.IsAvailable() && !services.localUser().authenticated())
+    if (CommonFunctions::CheckInternetConnection() && services.IsAvailable() &&
+        !services.localUser().authenticated())
         SignIn(false);
     if (!PlayerPrefs::HasKey(keys::kWorld)) PlayerPrefs::SetInt(keys::kWorld, 0);
     if (PlayerPrefs::GetInt(keys::kWorld) > 0)
@@ -109,8 +110,8 @@ void Menu::Release(const std::string& name, bool fromTouch) {
     } else if (name == "btnMoreGames") {
         CommonFunctions::showTurnAds();
     } else if (name == "btnGamecenter" && !fromTouch) {
-        if (Application::platform() != RuntimePlatform::Android || !CommonFunctions::CheckInternetConnection() ||
-            !Services::gameServices().IsAvailable())
+        if (Application::platform() != RuntimePlatform::Android ||
+            !CommonFunctions::CheckInternetConnection() || !Services::gameServices().IsAvailable())
             return;
         if (Services::gameServices().localUser().authenticated())
             ShowLeaderboard();
@@ -120,11 +121,11 @@ void Menu::Release(const std::string& name, bool fromTouch) {
 }
 
 void Menu::ShowLeaderboard() {
-    Services::gameServices().ShowLeaderboardUI(ballScript::kLeaderboardGid, LeaderboardTimeScope::AllTime,
-                                               [](const std::string& error) {
-                                                   Debug::Log("Leaderboard view dismissed.");
-                                                   Debug::Log("Error= " + error + ".");
-                                               });
+    Services::gameServices().ShowLeaderboardUI(
+        ballScript::kLeaderboardGid, LeaderboardTimeScope::AllTime, [](const std::string& error) {
+            Debug::Log("Leaderboard view dismissed.");
+            Debug::Log("Error= " + error + ".");
+        });
 }
 
 void Menu::Reflect(FieldVisitor& v) {

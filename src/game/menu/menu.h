@@ -20,7 +20,7 @@
 namespace hop {
 
 class Menu : public Behaviour {
-public:
+  public:
     std::vector<Ref<ObserverCollider>> allColliders;
     static inline std::string selectedBall = "0";
     Ref<GameObject> allGUI;
@@ -37,7 +37,7 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     // The release actions shared by both forms; `fromTouch` leaves out "btnGamecenter".
     void Release(const std::string& name, bool fromTouch);
     // The number shown in txtWorldNo (1 when it does not read as a number).

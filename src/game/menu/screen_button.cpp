@@ -67,9 +67,11 @@ void ScreenButton::OnGUI() {
         const int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * layout.scale()));
         labelRaster_.Update(label, px, TextAlignment::Center, bold);
         if (Texture2D* glyphs = labelRaster_.texture()) {
-            const float w = static_cast<float>(labelRaster_.width()), h = static_cast<float>(labelRaster_.height());
+            const float w = static_cast<float>(labelRaster_.width()),
+                        h = static_cast<float>(labelRaster_.height());
             GUI::color = labelColor;
-            GUI::DrawTexture({std::round(r.x + (r.width - w) * 0.5f), std::round(r.y + (r.height - h) * 0.5f), w, h},
+            GUI::DrawTexture({std::round(r.x + (r.width - w) * 0.5f),
+                              std::round(r.y + (r.height - h) * 0.5f), w, h},
                              glyphs);
         }
     }

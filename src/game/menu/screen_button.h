@@ -21,7 +21,7 @@ namespace hop {
 class Menu;
 
 class ScreenButton : public Behaviour {
-public:
+  public:
     ScreenLayout layout;
     std::shared_ptr<Texture2D> texture;
     Color color = Color::white();
@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     Menu* Receiver();
 
     int finger_ = -1;

@@ -36,7 +36,8 @@ bool gamePause::IsButton(const ObserverTouch& source, const char* name) {
 }
 
 void gamePause::processButtonsDown(ObserverTouch& source) {
-    if (IsButton(source, "tmResume") || IsButton(source, "tmMenu") || IsButton(source, "tmPlayagain"))
+    if (IsButton(source, "tmResume") || IsButton(source, "tmMenu") ||
+        IsButton(source, "tmPlayagain"))
         if (AudioSource* a = auTouch.get()) a->Play();
 }
 

@@ -15,7 +15,7 @@
 namespace hop {
 
 class gamePause : public Behaviour {
-public:
+  public:
     std::vector<Ref<ObserverCollider>> allColliders;
     // Parts of the panel, as the scene lists them; not read here.
     std::vector<Ref<Transform>> trScroll;
@@ -27,7 +27,7 @@ public:
     void OnDestroy() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     static bool IsButton(const ObserverTouch& source, const char* name);
 
     Ref<AudioSource> auHeli;

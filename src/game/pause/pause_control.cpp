@@ -13,11 +13,13 @@ HOP_REGISTER_COMPONENT(PauseControl)
 
 void PauseControl::Start() {
     if (GameObject* p = panel.get()) p->SetActive(false);
-    if (ObserverCollider* b = pauseButton.get()) b->TouchUp.Subscribe({this, &PauseControl::onPauseButtonUp});
+    if (ObserverCollider* b = pauseButton.get())
+        b->TouchUp.Subscribe({this, &PauseControl::onPauseButtonUp});
 }
 
 void PauseControl::OnDestroy() {
-    if (ObserverCollider* b = pauseButton.get()) b->TouchUp.Unsubscribe({this, &PauseControl::onPauseButtonUp});
+    if (ObserverCollider* b = pauseButton.get())
+        b->TouchUp.Unsubscribe({this, &PauseControl::onPauseButtonUp});
 }
 
 bool PauseControl::paused() const {

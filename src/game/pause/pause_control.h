@@ -14,7 +14,7 @@
 namespace hop {
 
 class PauseControl : public Behaviour {
-public:
+  public:
     Ref<GameObject> panel;
     Ref<ObserverCollider> pauseButton;
 

@@ -22,7 +22,8 @@ void Game6_Explosion::Update() {
         // A missing renderer only leaves the picture unchanged; the flip-book still ends.
         if (GameObject* m = mesh.get())
             if (auto* r = m->GetComponent<Renderer>())
-                if (Material* mat = r->material()) mat->SetMainTexture(tex[static_cast<std::size_t>(showTex)]);
+                if (Material* mat = r->material())
+                    mat->SetMainTexture(tex[static_cast<std::size_t>(showTex)]);
     } else {
         tmpUpdateTexTime += Time::deltaTime();
     }

@@ -13,7 +13,7 @@
 namespace hop {
 
 class Game6_Explosion : public Behaviour {
-public:
+  public:
     Ref<GameObject> mesh;
     std::vector<std::shared_ptr<Texture2D>> tex;
     float updateTexTime = 0;
@@ -23,7 +23,7 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     int32_t showTex = 0;
     float tmpUpdateTexTime = 0;
 };

@@ -13,7 +13,8 @@ HOP_REGISTER_COMPONENT(GameOverBurst)
 
 void GameOverBurst::Start() {
     if (!prefab)
-        Debug::LogWarning("GameOverBurst on \"" + gameObject()->name + "\": no prefab set, no burst at the game over");
+        Debug::LogWarning("GameOverBurst on \"" + gameObject()->name +
+                          "\": no prefab set, no burst at the game over");
 }
 
 void GameOverBurst::Update() {

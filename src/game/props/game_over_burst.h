@@ -13,7 +13,7 @@
 namespace hop {
 
 class GameOverBurst : public Behaviour {
-public:
+  public:
     Ref<GameObject> prefab;
     // From the object's world position; a small negative z draws the burst in front of it.
     Vector3 offset{0, 0, -0.1f};
@@ -24,7 +24,7 @@ public:
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     bool overSeen_ = false;
     bool burst_ = false;
 };

@@ -7,7 +7,7 @@
 namespace hop {
 
 class objectDestroyer : public Behaviour {
-public:
+  public:
     void OnTriggerEnter(Collider& other) override;
 };
 

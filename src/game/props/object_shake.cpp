@@ -12,13 +12,19 @@ HOP_REGISTER_COMPONENT(objectShake)
 void objectShake::Start() {
     LoopType repeat;
     switch (loopType) {
-        case looptype::pingpong: repeat = LoopType::PingPong; break;
-        case looptype::loop: repeat = LoopType::Loop; break;
-        default: return;
+        case looptype::pingpong:
+            repeat = LoopType::PingPong;
+            break;
+        case looptype::loop:
+            repeat = LoopType::Loop;
+            break;
+        default:
+            return;
     }
     Vector3 target = transform()->localPosition();
     target.y = shakeFreq;
-    Tween::MoveTo(gameObject(), target, speed, {.ease = TweenEase::Linear, .space = Space::Self, .loop = repeat});
+    Tween::MoveTo(gameObject(), target, speed,
+                  {.ease = TweenEase::Linear, .space = Space::Self, .loop = repeat});
 }
 
 void objectShake::Reflect(FieldVisitor& v) {

@@ -9,7 +9,7 @@
 namespace hop {
 
 class objectShake : public Behaviour {
-public:
+  public:
     enum class looptype : int32_t { pingpong = 0, loop = 1 };
 
     // Seconds of one pass.

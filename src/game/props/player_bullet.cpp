@@ -9,7 +9,8 @@ namespace hop {
 HOP_REGISTER_COMPONENT(playerBullet)
 
 void playerBullet::Start() {
-    if (auto* body = GetComponent<Rigidbody>()) body->AddForce(Vector3::right() * bulletSpeed, ForceMode::Force);
+    if (auto* body = GetComponent<Rigidbody>())
+        body->AddForce(Vector3::right() * bulletSpeed, ForceMode::Force);
 }
 
 }  // namespace hop

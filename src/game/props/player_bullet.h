@@ -6,10 +6,10 @@
 namespace hop {
 
 class playerBullet : public Behaviour {
-public:
+  public:
     void Start() override;
 
-private:
+  private:
     float bulletSpeed = 500;
 };
 

@@ -9,7 +9,7 @@
 namespace hop {
 
 class RotateObject : public Behaviour {
-public:
+  public:
     // Degrees per second.
     float rotationSpeed = 0;
     // "X"/"x", "Y"/"y" or "Z"/"z"; any other text leaves the object still. Read every frame.

@@ -16,7 +16,8 @@ void scroller::Update() {
     auto* r = GetComponent<Renderer>();
     if (!r) return;
     const float t = Time::time();
-    if (Material* m = r->material()) m->SetMainTextureOffset({t * scrollSpeed_X, t * scrollSpeed_Y});
+    if (Material* m = r->material())
+        m->SetMainTextureOffset({t * scrollSpeed_X, t * scrollSpeed_Y});
 }
 
 void scroller::Reflect(FieldVisitor& v) {

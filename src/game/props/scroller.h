@@ -8,7 +8,7 @@
 namespace hop {
 
 class scroller : public Behaviour {
-public:
+  public:
     float scrollSpeed_X = 0.5f;
     float scrollSpeed_Y = 0.5f;
 

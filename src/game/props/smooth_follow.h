@@ -8,7 +8,7 @@
 namespace hop {
 
 class SmoothFollow : public Behaviour {
-public:
+  public:
     Ref<Transform> target;
 
     void LateUpdate() override;

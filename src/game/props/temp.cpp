@@ -13,7 +13,8 @@ void temp::Start() {
     isnoRun = false;
     Vector3 target = transform()->localScale();
     target.z = 0.84f;
-    Tween::ScaleTo(gameObject(), target, 0.5f, {.ease = TweenEase::Linear, .loop = LoopType::PingPong});
+    Tween::ScaleTo(gameObject(), target, 0.5f,
+                   {.ease = TweenEase::Linear, .loop = LoopType::PingPong});
 }
 
 void temp::Reflect(FieldVisitor& v) {

@@ -13,7 +13,7 @@
 namespace hop {
 
 class temp : public Behaviour {
-public:
+  public:
     static inline bool isnoRun = false;
 
     Ref<GameObject> mesh;

@@ -14,7 +14,7 @@ class AudioClip;
 using VoiceId = uint64_t;
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Starts `clip`; returns 0 when it cannot be played.
     virtual VoiceId Play(AudioClip& clip, float volume, bool loop) = 0;
@@ -30,9 +30,9 @@ public:
 
 // One play, as the recording backend saw it.
 struct PlayRecord {
-    std::string clip;     // the clip's name
-    std::string source;   // the name of the playing source's object ("" when unknown)
-    float time = 0;       // unscaled game time of the start
+    std::string clip;    // the clip's name
+    std::string source;  // the name of the playing source's object ("" when unknown)
+    float time = 0;      // unscaled game time of the start
     float volume = 1;
     bool loop = false;
     bool oneShot = false;

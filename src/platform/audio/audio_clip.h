@@ -12,21 +12,24 @@
 namespace hop {
 
 class AudioClip : public Asset {
-public:
+  public:
     AudioClip() = default;
     ~AudioClip() override;
 
     // Length in seconds.
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0;
+    }
     int samples() const { return samples_; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
 
     // A clip of 16-bit samples (interleaved when channels > 1).
-    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples, int channels,
-                                             int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples,
+                                             int channels, int frequency);
     // A silent clip of `seconds` (tests use it for timing).
-    static std::shared_ptr<AudioClip> Silent(std::string name, float seconds, int frequency = 22050);
+    static std::shared_ptr<AudioClip> Silent(std::string name, float seconds,
+                                             int frequency = 22050);
     // Reads a WAV file; throws AssetError naming the file when it cannot.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& file);
 
@@ -37,7 +40,7 @@ public:
     void* backendData = nullptr;
     void (*freeBackendData)(void*) = nullptr;
 
-private:
+  private:
     std::vector<int16_t> data_;
     int samples_ = 0, frequency_ = 0, channels_ = 1;
 };

@@ -72,7 +72,8 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     // Reuse a finished slot; when all are sounding, cut the oldest.
     int slot = -1;
     for (int i = 0; i < kMaxOneShots; ++i)
-        if (!shots_[static_cast<std::size_t>(i)].id || !b->IsPlaying(shots_[static_cast<std::size_t>(i)].id)) {
+        if (!shots_[static_cast<std::size_t>(i)].id ||
+            !b->IsPlaying(shots_[static_cast<std::size_t>(i)].id)) {
             slot = i;
             break;
         }
@@ -86,7 +87,9 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     if (id) Tag(b, *this, true);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) { PlayOneShot(c.get(), volumeScale); }
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
+    PlayOneShot(c.get(), volumeScale);
+}
 
 bool AudioSource::isPlaying() const {
     const AudioBackend* b = AudioBackend::current();

@@ -13,7 +13,7 @@
 namespace hop {
 
 class AudioSource : public Behaviour {
-public:
+  public:
     static constexpr int kMaxOneShots = 8;
 
     std::shared_ptr<AudioClip> clip;
@@ -42,7 +42,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     float EffectiveVolume(float scale) const { return mute ? 0.0f : volume * scale; }
     void StopAll();
     VoiceId main_ = 0;

@@ -28,7 +28,9 @@ AudioBackend* AudioSystem::backend() {
     return backend_.get();
 }
 
-RecordingAudioBackend* AudioSystem::recorder() { return dynamic_cast<RecordingAudioBackend*>(backend()); }
+RecordingAudioBackend* AudioSystem::recorder() {
+    return dynamic_cast<RecordingAudioBackend*>(backend());
+}
 
 RecordingAudioBackend* AudioSystem::Recorder() {
     Engine* e = Engine::Current();

@@ -13,7 +13,7 @@ namespace hop {
 class AudioSource;
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     ~AudioSystem() override;
     int order() const override { return 50; }
     void OnLateUpdate() override;
@@ -25,7 +25,7 @@ public:
     // The running engine's recorder (tests); null when there is none.
     static RecordingAudioBackend* Recorder();
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
 };

@@ -29,11 +29,13 @@ void FreeChunk(void* p) {
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("audio: no audio subsystem (") + SDL_GetError() + "); playing silently");
+        Debug::LogWarning(std::string("audio: no audio subsystem (") + SDL_GetError() +
+                          "); playing silently");
         return nullptr;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Debug::LogWarning(std::string("audio: no audio device (") + Mix_GetError() + "); playing silently");
+        Debug::LogWarning(std::string("audio: no audio device (") + Mix_GetError() +
+                          "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -53,7 +55,8 @@ MixerAudioBackend::~MixerAudioBackend() {
 int MixerAudioBackend::ChannelOf(VoiceId v) const {
     if (v == 0) return -1;
     const int ch = static_cast<int>(v & 0xff);
-    return ch < static_cast<int>(owner_.size()) && owner_[static_cast<std::size_t>(ch)] == v ? ch : -1;
+    return ch < static_cast<int>(owner_.size()) && owner_[static_cast<std::size_t>(ch)] == v ? ch
+                                                                                             : -1;
 }
 
 VoiceId MixerAudioBackend::Play(AudioClip& clip, float volume, bool loop) {
@@ -61,19 +64,22 @@ VoiceId MixerAudioBackend::Play(AudioClip& clip, float volume, bool loop) {
     if (!clip.backendData) {
         // Convert once, to the device's rate, format and channel count.
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(), format_,
-                              static_cast<Uint8>(channels_), frequency_) < 0)
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()),
+                              clip.frequency(), format_, static_cast<Uint8>(channels_),
+                              frequency_) < 0)
             return 0;
         const int len = static_cast<int>(clip.data().size() * 2);
         cvt.len = len;
-        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(len) * static_cast<std::size_t>(cvt.len_mult)));
+        cvt.buf = static_cast<Uint8*>(
+            SDL_malloc(static_cast<std::size_t>(len) * static_cast<std::size_t>(cvt.len_mult)));
         if (!cvt.buf) return 0;
         SDL_memcpy(cvt.buf, clip.data().data(), static_cast<std::size_t>(len));
         if (SDL_ConvertAudio(&cvt) != 0) {
             SDL_free(cvt.buf);
             return 0;
         }
-        auto* d = new ChunkData{Mix_QuickLoad_RAW(cvt.buf, static_cast<Uint32>(cvt.len_cvt)), cvt.buf};
+        auto* d =
+            new ChunkData{Mix_QuickLoad_RAW(cvt.buf, static_cast<Uint32>(cvt.len_cvt)), cvt.buf};
         clip.backendData = d;
         clip.freeBackendData = &FreeChunk;
     }
@@ -97,8 +103,10 @@ void MixerAudioBackend::Stop(VoiceId v) {
 void MixerAudioBackend::SetPaused(VoiceId v, bool paused) {
     const int ch = ChannelOf(v);
     if (ch < 0) return;
-    if (paused) Mix_Pause(ch);
-    else Mix_Resume(ch);
+    if (paused)
+        Mix_Pause(ch);
+    else
+        Mix_Resume(ch);
 }
 
 void MixerAudioBackend::SetVolume(VoiceId v, float volume) {

@@ -8,7 +8,7 @@
 namespace hop {
 
 class MixerAudioBackend : public AudioBackend {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     // Opens the audio device; null (with an error line) when there is none.
@@ -21,7 +21,7 @@ public:
     void SetVolume(VoiceId v, float volume) override;
     bool IsPlaying(VoiceId v) const override;
 
-private:
+  private:
     MixerAudioBackend() = default;
     // Voice ids carry the channel in their low byte and a use count above it.
     int ChannelOf(VoiceId v) const;

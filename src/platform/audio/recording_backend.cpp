@@ -27,7 +27,8 @@ RecordingAudioBackend::Voice* RecordingAudioBackend::Find(VoiceId v) {
 
 VoiceId RecordingAudioBackend::Play(AudioClip& clip, float volume, bool loop) {
     // Drop voices that have ended, so the list stays as long as what is sounding.
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return !IsPlaying(v.id); }),
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [&](const Voice& v) { return !IsPlaying(v.id); }),
                   voices_.end());
     Voice v;
     v.id = next_++;
@@ -49,8 +50,9 @@ void RecordingAudioBackend::TagLast(const std::string& source, bool oneShot) {
 }
 
 void RecordingAudioBackend::Stop(VoiceId v) {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& x) { return x.id == v; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& x) { return x.id == v; }),
+        voices_.end());
 }
 
 void RecordingAudioBackend::SetPaused(VoiceId v, bool paused) {
@@ -88,8 +90,8 @@ int RecordingAudioBackend::activeVoices() const {
 }
 
 std::size_t RecordingAudioBackend::CountOf(const std::string& clipName) const {
-    return static_cast<std::size_t>(
-        std::count_if(records_.begin(), records_.end(), [&](const PlayRecord& r) { return r.clip == clipName; }));
+    return static_cast<std::size_t>(std::count_if(
+        records_.begin(), records_.end(), [&](const PlayRecord& r) { return r.clip == clipName; }));
 }
 
 void RecordingAudioBackend::ClearRecords() {

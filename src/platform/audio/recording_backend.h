@@ -10,7 +10,7 @@
 namespace hop {
 
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     static constexpr std::size_t kMaxRecords = 4096;
 
     RecordingAudioBackend();
@@ -32,7 +32,7 @@ public:
     int activeVoices() const;
     float VolumeOf(VoiceId v) const;
 
-private:
+  private:
     struct Voice {
         VoiceId id = 0;
         double start = 0;

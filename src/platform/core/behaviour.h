@@ -15,7 +15,7 @@ class Collider;
 struct Collision;
 
 class Behaviour : public Component {
-public:
+  public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
@@ -27,7 +27,7 @@ public:
 
     bool started() const { return started_; }
 
-private:
+  private:
     friend class Scene;
     friend class Lifecycle;
     bool started_ = false;

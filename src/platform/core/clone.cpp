@@ -10,7 +10,7 @@ namespace {
 using Remap = std::unordered_map<const Object*, Object*>;
 
 class Remapper : public FieldVisitor {
-public:
+  public:
     explicit Remapper(const Remap& m) : map(m) {}
     void Field(std::string_view, void* field, const FieldOps& ops) override { Visit(field, ops); }
     void Visit(void* field, const FieldOps& ops) {
@@ -69,12 +69,15 @@ GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, 
         map[c.get()] = raw;
         pairs.push_back({c.get(), raw});
     }
-    for (int i = 0; i < st->childCount(); ++i) CopyObjects(scene, *st->GetChild(i)->gameObject(), t, map, pairs, false);
+    for (int i = 0; i < st->childCount(); ++i)
+        CopyObjects(scene, *st->GetChild(i)->gameObject(), t, map, pairs, false);
     return go;
 }
 }  // namespace
 
-void Scene::AttachLoaded(GameObject& go, std::unique_ptr<Component> c) { go.Attach(std::move(c), false); }
+void Scene::AttachLoaded(GameObject& go, std::unique_ptr<Component> c) {
+    go.Attach(std::move(c), false);
+}
 
 GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
     Remap map;

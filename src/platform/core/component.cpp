@@ -13,7 +13,9 @@ const std::string& Component::tag() const {
     return gameObject_ ? gameObject_->tag : none;
 }
 
-bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_ && gameObject_->tag == t;
+}
 
 void Component::SetEnabled(bool value) {
     if (!value && !CanDisable()) return;

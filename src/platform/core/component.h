@@ -19,7 +19,7 @@ class Transform;
 class FieldVisitor;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -53,10 +53,10 @@ public:
     // Registered type name (the name scene files use), or "" for an unregistered type.
     const std::string& TypeName() const;
 
-protected:
+  protected:
     virtual bool CanDisable() const { return true; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class Lifecycle;

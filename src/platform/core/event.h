@@ -19,7 +19,7 @@ namespace hop {
 
 template <class... Args>
 class Delegate {
-public:
+  public:
     Delegate() = default;
 
     // A member function bound to an object. The signature is fixed by Args, so an overloaded
@@ -73,7 +73,7 @@ public:
     // The object a member delegate is bound to (null for free functions).
     const void* target() const { return target_; }
 
-private:
+  private:
     template <class C, class Method>
     void BindMember(C* object, Method method) {
         static_assert(sizeof(Method) <= sizeof(storage_), "member pointer too large");
@@ -97,7 +97,7 @@ private:
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = Delegate<Args...>;
 
     void Subscribe(const Handler& h) {
@@ -145,7 +145,7 @@ public:
         return false;
     }
 
-private:
+  private:
     using List = std::vector<Handler>;
     std::shared_ptr<const List> handlers_;
 };

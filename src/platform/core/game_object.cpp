@@ -23,7 +23,8 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
     if (active_ == value) return;
-    bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
+    bool parentActive =
+        !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
     active_ = value;
     if (parentActive && scene_) scene_->OnActiveChanged(*this, value);
 }
@@ -34,7 +35,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool runReset) {
     components_.push_back(std::move(c));
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     if (scene_) {
-        if (runReset && scene_->live() && Application::isEditor() && raw != transform_) raw->Reset();
+        if (runReset && scene_->live() && Application::isEditor() && raw != transform_)
+            raw->Reset();
         scene_->OnAttached(*raw);
     }
 }

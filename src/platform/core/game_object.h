@@ -14,7 +14,7 @@ namespace hop {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     std::string tag = "Untagged";
     int layer = 0;
 
@@ -68,7 +68,7 @@ public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
-private:
+  private:
     friend class Scene;
     friend class Lifecycle;
     // runReset: an editor-time add (AddComponent) runs Reset; loading and copying do not.
@@ -85,7 +85,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
     for (int i = 0; i < transform_->childCount(); ++i)
-        if (auto* t = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
+        if (auto* t =
+                transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
             return t;
     return nullptr;
 }

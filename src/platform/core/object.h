@@ -16,7 +16,7 @@ struct ObjectAnchor {
 };
 
 class Object {
-public:
+  public:
     Object() : anchor_(std::make_shared<ObjectAnchor>(ObjectAnchor{this})) {}
     explicit Object(std::string n) : Object() { name = std::move(n); }
     virtual ~Object() { anchor_->object = nullptr; }
@@ -32,11 +32,11 @@ public:
 
     const std::shared_ptr<ObjectAnchor>& anchor() const { return anchor_; }
 
-protected:
+  protected:
     // Marks the object dead for every handle; memory is released by its owner.
     void ClearAnchor() { anchor_->object = nullptr; }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     std::shared_ptr<ObjectAnchor> anchor_;

@@ -11,7 +11,7 @@ namespace hop {
 
 template <class T>
 class Ref {
-public:
+  public:
     using element_type = T;
 
     Ref() = default;
@@ -49,7 +49,7 @@ public:
     // The anchor this handle was made from, also after the object is gone.
     const ObjectAnchor* anchor() const { return anchor_.get(); }
 
-private:
+  private:
     std::shared_ptr<ObjectAnchor> anchor_;
 };
 

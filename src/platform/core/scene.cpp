@@ -262,9 +262,10 @@ void Scene::EraseDead() {
             go->transform_->children_.clear();
             go->transform_->parent_ = nullptr;
         }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& g) { return g->destroyed(); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<GameObject>& g) { return g->destroyed(); }),
+        objects_.end());
 }
 
 void Scene::MoveRootTo(GameObject* root, Scene& to) {
@@ -279,8 +280,9 @@ void Scene::MoveRootTo(GameObject* root, Scene& to) {
         for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
     }
     for (GameObject* go : tree) {
-        auto it = std::find_if(objects_.begin(), objects_.end(),
-                               [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
+        auto it =
+            std::find_if(objects_.begin(), objects_.end(),
+                         [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
         if (it == objects_.end()) continue;
         to.objects_.push_back(std::move(*it));
         objects_.erase(it);

@@ -16,7 +16,7 @@
 namespace hop {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name = "");
     ~Scene();
     Scene(const Scene&) = delete;
@@ -91,7 +91,7 @@ public:
     void OnActiveChanged(GameObject& go, bool nowActive);
     void OnEnabledChanged(Component& c);
 
-private:
+  private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     void DestroyObjectTree(GameObject* go);

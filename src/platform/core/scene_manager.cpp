@@ -28,7 +28,8 @@ const std::string& SceneManager::pendingLoad() {
 
 static Scene* SceneOf(Object* o) {
     if (auto* go = dynamic_cast<GameObject*>(o)) return go->scene();
-    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject() ? c->gameObject()->scene() : nullptr;
+    if (auto* c = dynamic_cast<Component*>(o))
+        return c->gameObject() ? c->gameObject()->scene() : nullptr;
     return nullptr;
 }
 
@@ -62,9 +63,12 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     return copy;
 }
 
-GameObject* Instantiate(const GameObject* original) { return Instantiate(original, nullptr, false); }
+GameObject* Instantiate(const GameObject* original) {
+    return Instantiate(original, nullptr, false);
+}
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     GameObject* copy = Instantiate(original, parent, false);
     if (copy) {
         copy->transform()->SetPosition(position);

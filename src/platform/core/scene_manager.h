@@ -12,7 +12,7 @@
 namespace hop {
 
 class SceneManager {
-public:
+  public:
     // The running scene; null before the first load.
     static Scene* GetActiveScene();
     // Objects kept across scene loads.
@@ -41,7 +41,8 @@ void DontDestroyOnLoad(GameObject* go);
 // that point into the copied tree are remapped to the copies, and the copy is then woken
 // (Awake/OnEnable) as a whole.
 GameObject* Instantiate(const GameObject* original);
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Transform* parent,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
 template <class T>

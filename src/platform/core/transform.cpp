@@ -8,7 +8,8 @@
 namespace hop {
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_)
+                   : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -21,7 +22,8 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     q = Quaternion::Normalize(q);
-    localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+    localRotation_ =
+        parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -61,13 +63,17 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
     SetRotation(q * rotation());
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return worldToLocalMatrix().MultiplyPoint3x4(p);
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(Vector3 v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 
 void Transform::DetachFromParent() {
     if (!parent_) return;

@@ -15,7 +15,7 @@ namespace hop {
 enum class Space { Self, World, Local = Self };
 
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }
     Quaternion localRotation() const { return localRotation_; }
@@ -73,10 +73,10 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-protected:
+  protected:
     bool CanDisable() const override { return false; }
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
     void DetachFromParent();

@@ -26,8 +26,8 @@ std::vector<fs::path>& Extra() {
 }
 }  // namespace
 
-void Assets::RegisterLoader(std::type_index type, const char* typeName, std::vector<std::string> extensions,
-                            Loader loader) {
+void Assets::RegisterLoader(std::type_index type, const char* typeName,
+                            std::vector<std::string> extensions, Loader loader) {
     Loaders()[type] = LoaderEntry{typeName, std::move(extensions), loader};
 }
 
@@ -47,7 +47,8 @@ void Assets::SetExtraRoots(std::vector<fs::path> roots) { Extra() = std::move(ro
 void Assets::ClearCache() { Cache().clear(); }
 
 bool Assets::IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos)
+        return false;
     for (const auto& part : fs::path(name))
         if (part == ".." || part == ".") return false;
     return name.find('\0') == std::string_view::npos;
@@ -63,7 +64,8 @@ std::optional<fs::path> Assets::ResolveFile(std::string_view relativePath) {
     return std::nullopt;
 }
 
-std::optional<fs::path> Assets::Resolve(std::string_view name, const std::vector<std::string>& extensions) {
+std::optional<fs::path> Assets::Resolve(std::string_view name,
+                                        const std::vector<std::string>& extensions) {
     for (const auto& ext : extensions)
         if (auto p = ResolveFile(std::string(name) + ext)) return p;
     return std::nullopt;
@@ -73,16 +75,18 @@ std::shared_ptr<Asset> Assets::Load(std::type_index type, std::string_view name)
     auto key = std::make_pair(type, std::string(name));
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     auto lit = Loaders().find(type);
-    if (lit == Loaders().end()) throw AssetError("no loader for the asset type of \"" + std::string(name) + "\"");
+    if (lit == Loaders().end())
+        throw AssetError("no loader for the asset type of \"" + std::string(name) + "\"");
     const LoaderEntry& e = lit->second;
     if (!IsSafeName(name))
-        throw AssetError(e.typeName + " name \"" + std::string(name) + "\" is not a relative path inside assets/");
+        throw AssetError(e.typeName + " name \"" + std::string(name) +
+                         "\" is not a relative path inside assets/");
     auto file = Resolve(name, e.extensions);
     if (!file) {
         std::string exts;
         for (const auto& x : e.extensions) exts += (exts.empty() ? "" : ", ") + x;
-        throw AssetError("missing " + e.typeName + " \"" + std::string(name) + "\" (looked for " + exts +
-                         " files in the asset directories)");
+        throw AssetError("missing " + e.typeName + " \"" + std::string(name) + "\" (looked for " +
+                         exts + " files in the asset directories)");
     }
     std::shared_ptr<Asset> a = e.loader(std::string(name), *file);
     if (!a) throw AssetError("could not load " + e.typeName + " " + file->string());

@@ -20,24 +20,26 @@
 namespace hop {
 
 class Asset : public Object {
-public:
+  public:
     // The name it was loaded by ("" for assets made in code).
     std::string assetName;
 };
 
 class AssetError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Assets {
-public:
-    using Loader = std::shared_ptr<Asset> (*)(const std::string& name, const std::filesystem::path& file);
+  public:
+    using Loader = std::shared_ptr<Asset> (*)(const std::string& name,
+                                              const std::filesystem::path& file);
 
-    static void RegisterLoader(std::type_index type, const char* typeName, std::vector<std::string> extensions,
-                               Loader loader);
+    static void RegisterLoader(std::type_index type, const char* typeName,
+                               std::vector<std::string> extensions, Loader loader);
     template <class T>
-    static bool RegisterLoader(const char* typeName, std::vector<std::string> extensions, Loader loader) {
+    static bool RegisterLoader(const char* typeName, std::vector<std::string> extensions,
+                               Loader loader) {
         RegisterLoader(typeid(T), typeName, std::move(extensions), loader);
         return true;
     }

@@ -1,11 +1,12 @@
 #include "platform/data/atomic_file.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace hop {
 

@@ -21,17 +21,18 @@ struct Collected {
     const FieldOps* ops;
 };
 class Collector : public FieldVisitor {
-public:
+  public:
     void Field(std::string_view name, void* field, const FieldOps& ops) override {
         fields.push_back({name, field, &ops});
     }
     std::vector<Collected> fields;
 };
 class Applier : public FieldVisitor {
-public:
+  public:
     explicit Applier(const std::vector<Collected>& f) : from(f) {}
     void Field(std::string_view name, void* field, const FieldOps& ops) override {
-        if (i < from.size() && from[i].ops == &ops && from[i].name == name) ops.copy(field, from[i].field);
+        if (i < from.size() && from[i].ops == &ops && from[i].name == name)
+            ops.copy(field, from[i].field);
         ++i;
     }
     const std::vector<Collected>& from;

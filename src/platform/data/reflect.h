@@ -37,7 +37,16 @@ class Asset;
 class FieldVisitor;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Rect, Bounds,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Rect,
+    Bounds,
     Enum,       // stored as an integer
     ObjectRef,  // Ref<GameObject> or Ref<T> for a component type T
     AssetRef,   // std::shared_ptr<T> for an asset type T
@@ -85,7 +94,7 @@ const FieldOps& FieldOpsFor() {
 }
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Field(std::string_view name, void* field, const FieldOps& ops) = 0;
 
@@ -116,7 +125,8 @@ FieldOps Simple(FieldKind k, const char* name) {
 template <class T, class = void>
 struct HasReflect : std::false_type {};
 template <class T>
-struct HasReflect<T, std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
+struct HasReflect<T,
+                  std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
     : std::true_type {};
 Object* PickGameObject(GameObject* go);
 template <class T>
@@ -124,16 +134,48 @@ Object* PickComponent(GameObject* go);
 class FloatFinder;
 }  // namespace detail
 
-template <> struct FieldTraits<bool> { static FieldOps Make() { return detail::Simple<bool>(FieldKind::Bool, "bool"); } };
-template <> struct FieldTraits<int32_t> { static FieldOps Make() { return detail::Simple<int32_t>(FieldKind::Int, "int"); } };
-template <> struct FieldTraits<float> { static FieldOps Make() { return detail::Simple<float>(FieldKind::Float, "float"); } };
-template <> struct FieldTraits<std::string> { static FieldOps Make() { return detail::Simple<std::string>(FieldKind::String, "string"); } };
-template <> struct FieldTraits<Vector2> { static FieldOps Make() { return detail::Simple<Vector2>(FieldKind::Vector2, "Vector2"); } };
-template <> struct FieldTraits<Vector3> { static FieldOps Make() { return detail::Simple<Vector3>(FieldKind::Vector3, "Vector3"); } };
-template <> struct FieldTraits<Quaternion> { static FieldOps Make() { return detail::Simple<Quaternion>(FieldKind::Quaternion, "Quaternion"); } };
-template <> struct FieldTraits<Color> { static FieldOps Make() { return detail::Simple<Color>(FieldKind::Color, "Color"); } };
-template <> struct FieldTraits<Rect> { static FieldOps Make() { return detail::Simple<Rect>(FieldKind::Rect, "Rect"); } };
-template <> struct FieldTraits<Bounds> { static FieldOps Make() { return detail::Simple<Bounds>(FieldKind::Bounds, "Bounds"); } };
+template <>
+struct FieldTraits<bool> {
+    static FieldOps Make() { return detail::Simple<bool>(FieldKind::Bool, "bool"); }
+};
+template <>
+struct FieldTraits<int32_t> {
+    static FieldOps Make() { return detail::Simple<int32_t>(FieldKind::Int, "int"); }
+};
+template <>
+struct FieldTraits<float> {
+    static FieldOps Make() { return detail::Simple<float>(FieldKind::Float, "float"); }
+};
+template <>
+struct FieldTraits<std::string> {
+    static FieldOps Make() { return detail::Simple<std::string>(FieldKind::String, "string"); }
+};
+template <>
+struct FieldTraits<Vector2> {
+    static FieldOps Make() { return detail::Simple<Vector2>(FieldKind::Vector2, "Vector2"); }
+};
+template <>
+struct FieldTraits<Vector3> {
+    static FieldOps Make() { return detail::Simple<Vector3>(FieldKind::Vector3, "Vector3"); }
+};
+template <>
+struct FieldTraits<Quaternion> {
+    static FieldOps Make() {
+        return detail::Simple<Quaternion>(FieldKind::Quaternion, "Quaternion");
+    }
+};
+template <>
+struct FieldTraits<Color> {
+    static FieldOps Make() { return detail::Simple<Color>(FieldKind::Color, "Color"); }
+};
+template <>
+struct FieldTraits<Rect> {
+    static FieldOps Make() { return detail::Simple<Rect>(FieldKind::Rect, "Rect"); }
+};
+template <>
+struct FieldTraits<Bounds> {
+    static FieldOps Make() { return detail::Simple<Bounds>(FieldKind::Bounds, "Bounds"); }
+};
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -150,7 +192,9 @@ struct FieldTraits<Ref<T>> {
     static FieldOps Make() {
         FieldOps o = detail::Simple<Ref<T>>(FieldKind::ObjectRef, "reference");
         o.getRef = [](const void* f) -> Object* { return static_cast<const Ref<T>*>(f)->get(); };
-        o.setRef = [](void* f, Object* t) { *static_cast<Ref<T>*>(f) = Ref<T>(dynamic_cast<T*>(t)); };
+        o.setRef = [](void* f, Object* t) {
+            *static_cast<Ref<T>*>(f) = Ref<T>(dynamic_cast<T*>(t));
+        };
         if constexpr (std::is_same_v<T, GameObject>)
             o.pick = &detail::PickGameObject;
         else
@@ -180,14 +224,17 @@ struct FieldTraits<std::vector<T>> {
         FieldOps o = detail::Simple<std::vector<T>>(FieldKind::List, "list");
         o.size = [](const void* f) { return static_cast<const std::vector<T>*>(f)->size(); };
         o.resize = [](void* f, std::size_t n) { static_cast<std::vector<T>*>(f)->resize(n); };
-        o.at = [](void* f, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(f))[i]; };
+        o.at = [](void* f, std::size_t i) -> void* {
+            return &(*static_cast<std::vector<T>*>(f))[i];
+        };
         o.element = &FieldOpsFor<T>();
         return o;
     }
 };
 
 template <class T>
-struct FieldTraits<T, std::enable_if_t<detail::HasReflect<T>::value && !std::is_base_of_v<Object, T>>> {
+struct FieldTraits<
+    T, std::enable_if_t<detail::HasReflect<T>::value && !std::is_base_of_v<Object, T>>> {
     static FieldOps Make() {
         FieldOps o = detail::Simple<T>(FieldKind::Struct, "struct");
         o.reflect = [](void* f, FieldVisitor& v) { static_cast<T*>(f)->Reflect(v); };
@@ -206,14 +253,15 @@ Object* PickComponent(GameObject* go) {
     return go ? static_cast<Object*>(go->GetComponent<T>()) : nullptr;
 }
 class FloatFinder : public FieldVisitor {
-public:
+  public:
     explicit FloatFinder(std::string_view n) : name_(n) {}
     void Field(std::string_view name, void* field, const FieldOps& ops) override {
-        if (!found && name == name_ && ops.kind == FieldKind::Float) found = static_cast<float*>(field);
+        if (!found && name == name_ && ops.kind == FieldKind::Float)
+            found = static_cast<float*>(field);
     }
     float* found = nullptr;
 
-private:
+  private:
     std::string_view name_;
 };
 }  // namespace detail

@@ -17,7 +17,7 @@ namespace hop {
 class Component;
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::unique_ptr<Component> (*)();
 
     template <class T>
@@ -34,15 +34,15 @@ public:
     static const std::string& NameOf(const Component& c);
     static std::vector<std::string> Names();
 
-private:
+  private:
     static void Add(const char* name, std::type_index type, Factory f);
 };
 
 }  // namespace hop
 
-#define HOP_REGISTER_COMPONENT_NAMED(Type, Name)                                     \
-    namespace {                                                                    \
-    [[maybe_unused]] const bool hop_registered_##Type =                            \
-        ::hop::ComponentRegistry::Register<Type>(Name);                            \
+#define HOP_REGISTER_COMPONENT_NAMED(Type, Name)        \
+    namespace {                                         \
+    [[maybe_unused]] const bool hop_registered_##Type = \
+        ::hop::ComponentRegistry::Register<Type>(Name); \
     }
 #define HOP_REGISTER_COMPONENT(Type) HOP_REGISTER_COMPONENT_NAMED(Type, #Type)

@@ -24,21 +24,29 @@ namespace {
 
 std::string TypeOf(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::number_float:
+            return "a number";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        default: return "a value";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        default:
+            return "a value";
     }
 }
 
 // Builds objects of one file into a scene, collecting component data for the second pass.
 class Builder {
-public:
+  public:
     Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
@@ -54,17 +62,22 @@ public:
     // Objects are built recursively; a deeper file would run the stack out.
     static constexpr int kMaxDepth = 100;
 
-    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path, int depth = 1) {
+    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path,
+                            int depth = 1) {
         if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
-        if (depth > kMaxDepth) Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        static const std::set<std::string> allowed = {"name", "tag", "layer", "active", "position", "rotation",
-                                                      "scale", "components", "children", "prefab"};
+        if (depth > kMaxDepth)
+            Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        static const std::set<std::string> allowed = {"name",     "tag",      "layer", "active",
+                                                      "position", "rotation", "scale", "components",
+                                                      "children", "prefab"};
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!allowed.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\" of an object");
+            if (!allowed.count(it.key()))
+                Fail(path, "unknown key \"" + it.key() + "\" of an object");
 
         GameObject* go = nullptr;
         if (auto p = j.find("prefab"); p != j.end()) {
-            if (!p->is_string()) Fail(path + ".prefab", "expected a prefab name, got " + TypeOf(*p));
+            if (!p->is_string())
+                Fail(path + ".prefab", "expected a prefab name, got " + TypeOf(*p));
             if (j.contains("components") || j.contains("children"))
                 Fail(path, "a prefab instance cannot add components or children");
             std::shared_ptr<Prefab> prefab = LoadPrefab(p->get<std::string>(), path + ".prefab");
@@ -84,12 +97,15 @@ public:
             Scene::SetActiveFlag(*go, a->get<bool>());
         }
         Transform* tr = go->transform();
-        if (auto v = j.find("position"); v != j.end()) tr->SetLocalPosition(Vec3(*v, path + ".position"));
-        if (auto v = j.find("rotation"); v != j.end()) tr->SetLocalEulerAngles(Vec3(*v, path + ".rotation"));
+        if (auto v = j.find("position"); v != j.end())
+            tr->SetLocalPosition(Vec3(*v, path + ".position"));
+        if (auto v = j.find("rotation"); v != j.end())
+            tr->SetLocalEulerAngles(Vec3(*v, path + ".rotation"));
         if (auto v = j.find("scale"); v != j.end()) tr->SetLocalScale(Vec3(*v, path + ".scale"));
 
         if (auto cs = j.find("components"); cs != j.end()) {
-            if (!cs->is_array()) Fail(path + ".components", "expected an array, got " + TypeOf(*cs));
+            if (!cs->is_array())
+                Fail(path + ".components", "expected an array, got " + TypeOf(*cs));
             for (std::size_t i = 0; i < cs->size(); ++i) {
                 const json& cj = (*cs)[i];
                 std::string cpath = path + ".components[" + std::to_string(i) + "]";
@@ -98,7 +114,8 @@ public:
                 auto comp = ComponentRegistry::Create(type);
                 if (!comp) Fail(cpath + ".type", "unknown component type \"" + type + "\"");
                 if (auto e = cj.find("enabled"); e != cj.end()) {
-                    if (!e->is_boolean()) Fail(cpath + ".enabled", "expected a boolean, got " + TypeOf(*e));
+                    if (!e->is_boolean())
+                        Fail(cpath + ".enabled", "expected a boolean, got " + TypeOf(*e));
                     Scene::SetEnabledFlag(*comp, e->get<bool>());
                 }
                 Component* raw = comp.get();
@@ -124,8 +141,9 @@ public:
                 if (!reader.seen.count(it.key())) {
                     std::string known;
                     for (const auto& n : reader.names) known += (known.empty() ? "" : ", ") + n;
-                    Fail(p.path + "." + it.key(), "unknown field of " + p.type +
-                                                      (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+                    Fail(p.path + "." + it.key(),
+                         "unknown field of " + p.type +
+                             (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
                 }
             }
         }
@@ -138,11 +156,13 @@ public:
     float Number(const json& j, const std::string& path) const {
         if (!j.is_number()) Fail(path, "expected a number, got " + TypeOf(j));
         const float f = j.get<float>();
-        if (!std::isfinite(f)) Fail(path, "expected a number within the range of a float, got " + j.dump());
+        if (!std::isfinite(f))
+            Fail(path, "expected a number within the range of a float, got " + j.dump());
         return f;
     }
     int32_t Int32(const json& j, const std::string& path, const char* expected) const {
-        if (!j.is_number_integer()) Fail(path, std::string("expected ") + expected + ", got " + TypeOf(j));
+        if (!j.is_number_integer())
+            Fail(path, std::string("expected ") + expected + ", got " + TypeOf(j));
         const bool fits = j.is_number_unsigned()
                               ? j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
                               : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
@@ -153,7 +173,8 @@ public:
         if (!j.is_array() || (j.size() != 2 && j.size() != 3))
             Fail(path, "expected [x, y] or [x, y, z], got " + TypeOf(j));
         Vector3 v;
-        for (std::size_t i = 0; i < j.size(); ++i) v[static_cast<int>(i)] = Number(j[i], path + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < j.size(); ++i)
+            v[static_cast<int>(i)] = Number(j[i], path + "[" + std::to_string(i) + "]");
         return v;
     }
     Color ColorOf(const json& j, const std::string& path) const {
@@ -164,13 +185,15 @@ public:
             };
             bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-            if (!ok) Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+            if (!ok)
+                Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
             Fail(path, "expected [r, g, b], [r, g, b, a] or \"#rrggbb\", got " + TypeOf(j));
         float c[4] = {0, 0, 0, 1};
-        for (std::size_t i = 0; i < j.size(); ++i) c[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < j.size(); ++i)
+            c[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
         return {c[0], c[1], c[2], c[3]};
     }
 
@@ -227,14 +250,17 @@ public:
                 *static_cast<Color*>(field) = ColorOf(j, path);
                 return;
             case FieldKind::Rect: {
-                if (!j.is_array() || j.size() != 4) Fail(path, "expected [x, y, width, height], got " + TypeOf(j));
+                if (!j.is_array() || j.size() != 4)
+                    Fail(path, "expected [x, y, width, height], got " + TypeOf(j));
                 float v[4];
-                for (std::size_t i = 0; i < 4; ++i) v[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
+                for (std::size_t i = 0; i < 4; ++i)
+                    v[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
                 *static_cast<Rect*>(field) = Rect{v[0], v[1], v[2], v[3]};
                 return;
             }
             case FieldKind::Bounds: {
-                if (!j.is_object()) Fail(path, "expected {\"center\": [..], \"size\": [..]}, got " + TypeOf(j));
+                if (!j.is_object())
+                    Fail(path, "expected {\"center\": [..], \"size\": [..]}, got " + TypeOf(j));
                 Vector3 c = Vec3(Require(j, "center", path), path + ".center");
                 Vector3 s = Vec3(Require(j, "size", path), path + ".size");
                 *static_cast<Bounds*>(field) = Bounds{c, s};
@@ -264,7 +290,8 @@ public:
                 if (!j.is_array()) Fail(path, "expected an array, got " + TypeOf(j));
                 ops.resize(field, j.size());
                 for (std::size_t i = 0; i < j.size(); ++i)
-                    ReadValue(ops.at(field, i), *ops.element, j[i], path + "[" + std::to_string(i) + "]");
+                    ReadValue(ops.at(field, i), *ops.element, j[i],
+                              path + "[" + std::to_string(i) + "]");
                 return;
             }
             case FieldKind::Struct: {
@@ -284,7 +311,8 @@ public:
             return;
         }
         if (!j.is_object() || j.size() != 1 || !(j.contains("object") || j.contains("prefab")))
-            Fail(path, "expected {\"object\": \"path\"}, {\"prefab\": \"name\"} or null, got " + TypeOf(j));
+            Fail(path, "expected {\"object\": \"path\"}, {\"prefab\": \"name\"} or null, got " +
+                           TypeOf(j));
         GameObject* go = nullptr;
         std::string what;
         if (j.contains("object")) {
@@ -296,13 +324,15 @@ public:
             go = LoadPrefab(what, path)->root();
         }
         Object* target = ops.pick(go);
-        if (!target) Fail(path, "object \"" + what + "\" has no component of the type this field needs");
+        if (!target)
+            Fail(path, "object \"" + what + "\" has no component of the type this field needs");
         ops.setRef(field, target);
     }
 
     class FieldReader : public FieldVisitor {
-    public:
-        FieldReader(Builder& b, const json& data, std::string path) : b_(b), data_(data), path_(std::move(path)) {}
+      public:
+        FieldReader(Builder& b, const json& data, std::string path)
+            : b_(b), data_(data), path_(std::move(path)) {}
         void Field(std::string_view name, void* field, const FieldOps& ops) override {
             names.emplace_back(name);
             auto it = data_.find(std::string(name));
@@ -313,13 +343,13 @@ public:
         std::set<std::string> seen;
         std::vector<std::string> names;
 
-    private:
+      private:
         Builder& b_;
         const json& data_;
         std::string path_;
     };
 
-private:
+  private:
     struct PendingComponent {
         Component* component;
         const json* data;
@@ -362,7 +392,8 @@ std::vector<std::string> Names(const json& j, const std::string& file) {
 std::shared_ptr<Asset> LoadPrefabAsset(const std::string&, const fs::path& file) {
     return SceneLoader::LoadPrefabFile(file);
 }
-[[maybe_unused]] const bool prefabLoader = Assets::RegisterLoader<Prefab>("prefab", {".json"}, &LoadPrefabAsset);
+[[maybe_unused]] const bool prefabLoader =
+    Assets::RegisterLoader<Prefab>("prefab", {".json"}, &LoadPrefabAsset);
 
 }  // namespace
 
@@ -384,9 +415,12 @@ std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std:
     return scene;
 }
 
-std::unique_ptr<Scene> SceneLoader::LoadFile(const fs::path& file) { return LoadText(ReadFile(file), file.string()); }
+std::unique_ptr<Scene> SceneLoader::LoadFile(const fs::path& file) {
+    return LoadText(ReadFile(file), file.string());
+}
 
-std::shared_ptr<Prefab> SceneLoader::LoadPrefabText(const std::string& text, const std::string& file) {
+std::shared_ptr<Prefab> SceneLoader::LoadPrefabText(const std::string& text,
+                                                    const std::string& file) {
     json j = Parse(text, file);
     auto prefab = std::make_shared<Prefab>();
     prefab->holder_ = std::make_unique<Scene>("prefab");

@@ -40,18 +40,18 @@ class Scene;
 class GameObject;
 
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A prefab: a template object tree, held outside any running scene.
 class Prefab : public Asset {
-public:
+  public:
     Prefab();
     ~Prefab() override;
     GameObject* root() const { return root_; }
 
-private:
+  private:
     friend class SceneLoader;
     std::unique_ptr<Scene> holder_;
     GameObject* root_ = nullptr;
@@ -63,13 +63,14 @@ struct SceneEntry {
 };
 
 class SceneLoader {
-public:
+  public:
     // Parses a scene file into a new scene that is not yet live.
     static std::unique_ptr<Scene> LoadFile(const std::filesystem::path& file);
     // The same from text (the file name is used in messages).
     static std::unique_ptr<Scene> LoadText(const std::string& text, const std::string& fileName);
     static std::shared_ptr<Prefab> LoadPrefabFile(const std::filesystem::path& file);
-    static std::shared_ptr<Prefab> LoadPrefabText(const std::string& text, const std::string& fileName);
+    static std::shared_ptr<Prefab> LoadPrefabText(const std::string& text,
+                                                  const std::string& fileName);
     // Every scene file under scenes/ of the asset directories, with its names. Files that cannot
     // be read are reported and skipped.
     static std::vector<SceneEntry> Catalogue();

@@ -36,7 +36,8 @@ void InputDevice::Push(int id, Ev ev, Vector2 pos) {
     }
     if (ev == Ev::Down && f->down) return;  // already down
     if ((ev == Ev::Move || ev == Ev::Up || ev == Ev::Cancel) && !f->down) return;
-    if (ev == Ev::Move && f->queued > 0 && f->queue[static_cast<std::size_t>(f->queued - 1)].ev == Ev::Move) {
+    if (ev == Ev::Move && f->queued > 0 &&
+        f->queue[static_cast<std::size_t>(f->queued - 1)].ev == Ev::Move) {
         f->queue[static_cast<std::size_t>(f->queued - 1)].pos = pos;  // coalesce moves
         return;
     }
@@ -141,8 +142,10 @@ void InputDevice::BeginFrame(float dt) {
         t.position = f.pos;
         t.deltaPosition = t.phase == TouchPhase::Began ? Vector2{} : f.pos - before;
         const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        if (!f.withheld) touches_[static_cast<std::size_t>(touchCount_++)] = t;
-        else if (lifted) f.withheld = false;  // its release was the last thing withheld
+        if (!f.withheld)
+            touches_[static_cast<std::size_t>(touchCount_++)] = t;
+        else if (lifted)
+            f.withheld = false;  // its release was the last thing withheld
         if (lifted && f.queued == 0 && !f.down) f.used = false;
     }
 
@@ -176,7 +179,8 @@ void InputDevice::Withhold() {
             continue;
         }
         // Reported before: the game's touch ends here, as a cancel.
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && f) f->withheld = true;
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && f)
+            f->withheld = true;
         t.phase = TouchPhase::Canceled;
         t.deltaPosition = {};
         touches_[static_cast<std::size_t>(kept++)] = t;

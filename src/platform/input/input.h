@@ -30,18 +30,70 @@ struct Touch {
 
 enum class KeyCode : uint16_t {
     None = 0,
-    Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
-    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    UpArrow = 273, DownArrow, RightArrow, LeftArrow,
-    F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count = 512
 };
 
 // Raw event intake. Finger ids are any non-negative integers; up to kMaxFingers at once
 // (further fingers are ignored until one lifts).
 class InputDevice {
-public:
+  public:
     static constexpr int kMaxFingers = 16;
     static constexpr int kMaxEventsPerFinger = 8;
 
@@ -81,7 +133,7 @@ public:
 
     void Clear();
 
-private:
+  private:
     enum class Ev : uint8_t { Down, Move, Up, Cancel };
     struct Pending {
         Ev ev;
@@ -89,11 +141,11 @@ private:
     };
     struct Finger {
         bool used = false;
-        bool down = false;     // physically down (after all queued events)
-        bool reported = false; // has been reported Began
-        bool withheld = false; // kept from the frame state until its release (Withhold)
+        bool down = false;      // physically down (after all queued events)
+        bool reported = false;  // has been reported Began
+        bool withheld = false;  // kept from the frame state until its release (Withhold)
         int id = -1;
-        Vector2 pos;           // last reported position
+        Vector2 pos;  // last reported position
         std::array<Pending, kMaxEventsPerFinger> queue{};
         int queued = 0;
     };
@@ -115,13 +167,14 @@ private:
     // Withheld buttons and keys stay so through the frame of their release.
     bool mouseWithheld_[3] = {};
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
-    std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{}, keyWithheld_{};
+    std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{},
+        keyWithheld_{};
     bool anyKeyDown_ = false;
 };
 
 // Read-only view of this frame's input, for game code.
 class Input {
-public:
+  public:
     static int touchCount() { return device().touchCount(); }
     static Touch GetTouch(int index) { return device().touch(index); }
     static bool touchSupported() { return true; }

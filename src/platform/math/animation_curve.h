@@ -14,7 +14,7 @@ struct CurveKey {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     AnimationCurve(std::vector<CurveKey> keys);
 
@@ -26,7 +26,7 @@ public:
     // The curve's value at `time`; 0 for a curve without keys.
     float Evaluate(float time) const;
 
-private:
+  private:
     std::vector<CurveKey> keys_;
 };
 

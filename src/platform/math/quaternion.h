@@ -19,7 +19,9 @@ struct Quaternion {
     static Quaternion Euler(float x, float y, float z);
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);

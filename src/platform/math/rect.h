@@ -18,8 +18,14 @@ struct Rect {
     void SetXMax(float v) { width = v - x; }
     void SetYMax(float v) { height = v - y; }
     // Moving the min edge keeps the max edge.
-    void SetXMin(float v) { width += x - v; x = v; }
-    void SetYMin(float v) { height += y - v; y = v; }
+    void SetXMin(float v) {
+        width += x - v;
+        x = v;
+    }
+    void SetYMin(float v) {
+        height += y - v;
+        y = v;
+    }
     constexpr Vector2 position() const { return {x, y}; }
     constexpr Vector2 size() const { return {width, height}; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }

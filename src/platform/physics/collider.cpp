@@ -138,8 +138,8 @@ void Collider::Sync() {
     if (!fixture_) return;
     Transform* t = transform();
     const bool onOtherObject = attached_ && attached_->transform() != t;
-    if (isTrigger != builtTrigger_ || !plane::Same(center, builtCenter_) || ShapeKey() != builtKey_ ||
-        !plane::Same(t->lossyScale(), builtScale_) ||
+    if (isTrigger != builtTrigger_ || !plane::Same(center, builtCenter_) ||
+        ShapeKey() != builtKey_ || !plane::Same(t->lossyScale(), builtScale_) ||
         (attached_ && isTrigger && (ownBody_ != nullptr) != attached_->isKinematic) ||
         (onOtherObject && (!plane::Same(t->localPosition(), builtLocalPos_) ||
                            !plane::Same(t->localRotation(), builtLocalRot_)))) {

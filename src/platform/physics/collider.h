@@ -22,7 +22,7 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vector3 center;  // offset in the object's local space
 
@@ -43,14 +43,14 @@ public:
     // World z of the collider's centre: the depth ray queries report for it.
     float depth() const;
 
-protected:
+  protected:
     // Creates this collider's fixture on `body`; `offset` places the collider's centre in the
     // body's frame, `scale` is the object's world scale in x and y.
     virtual b2Fixture* CreateFixture(b2Body& body, const b2Transform& offset, Vector2 scale) = 0;
     // A cheap fingerprint of the shape settings, to rebuild the fixture when code changes them.
     virtual float ShapeKey() const = 0;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class Rigidbody;
@@ -76,25 +76,25 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 size{1, 1, 1};
 
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;
 
-protected:
+  protected:
     b2Fixture* CreateFixture(b2Body& body, const b2Transform& offset, Vector2 scale) override;
     float ShapeKey() const override { return size.x * 7.0f + size.y * 13.0f + size.z; }
 };
 
 class CircleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
 
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;
 
-protected:
+  protected:
     b2Fixture* CreateFixture(b2Body& body, const b2Transform& offset, Vector2 scale) override;
     float ShapeKey() const override { return radius; }
 };

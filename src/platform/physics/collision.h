@@ -16,7 +16,7 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
+    Collider* collider = nullptr;      // the other collider
     GameObject* gameObject = nullptr;  // its object
     Transform* transform = nullptr;
     Rigidbody* rigidbody = nullptr;  // its Rigidbody, null when static

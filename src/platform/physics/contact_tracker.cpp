@@ -16,7 +16,7 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 // Records the velocities of bodies whose solid contact begins, before the solver changes them.
 class ContactTracker::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(ContactTracker& t) : t_(t) {}
     void BeginContact(b2Contact* c) override {
         b2Fixture* fa = c->GetFixtureA();
@@ -28,13 +28,13 @@ public:
                                plane::ToVector2(fb->GetBody()->GetLinearVelocity())});
     }
 
-private:
+  private:
     ContactTracker& t_;
 };
 
 // Contacts need a Rigidbody on at least one side, and two colliders of one Rigidbody never touch.
 class ContactTracker::Filter : public b2ContactFilter {
-public:
+  public:
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         Collider* a = ColliderOf(fa);
         Collider* b = ColliderOf(fb);
@@ -46,7 +46,9 @@ public:
 };
 
 ContactTracker::ContactTracker(b2World& world)
-    : world_(world), listener_(std::make_unique<Listener>(*this)), filter_(std::make_unique<Filter>()) {
+    : world_(world),
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>()) {
     world_.SetContactListener(listener_.get());
     world_.SetContactFilter(filter_.get());
     active_.reserve(1024);
@@ -226,7 +228,9 @@ void ContactTracker::Leave(Collider& c) {
 }
 
 void ContactTracker::Forget(const Scene& scene) {
-    auto inScene = [&scene](Collider* c) { return c->gameObject() && c->gameObject()->scene() == &scene; };
+    auto inScene = [&scene](Collider* c) {
+        return c->gameObject() && c->gameObject()->scene() == &scene;
+    };
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [&](const Pair& p) { return inScene(p.a) || inScene(p.b); }),
                   active_.end());

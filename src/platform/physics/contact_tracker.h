@@ -23,7 +23,7 @@ class GameObject;
 class Scene;
 
 class ContactTracker {
-public:
+  public:
     explicit ContactTracker(b2World& world);
     ~ContactTracker();
 
@@ -36,14 +36,14 @@ public:
 
     std::size_t touchingPairs() const { return active_.size(); }
 
-private:
+  private:
     enum class State { Pending, Running, Done };
     struct Pair {
         Collider* a;  // the collider created first
         Collider* b;
         uint64_t ka, kb;  // their serials: the sort key
         bool trigger;
-        bool delivered;  // its enter has been (or is being) delivered
+        bool delivered;      // its enter has been (or is being) delivered
         b2Contact* contact;  // valid only right after the step that found it
         bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
     };

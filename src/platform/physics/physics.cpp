@@ -89,9 +89,11 @@ struct PlanarQuery : b2RayCastCallback {
     HitSink* sink;
     float length, z;
 
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         Collider* c = ColliderOf(f);
-        if (sink->Accepts(c)) sink->Add(plane::ToVector3(point, z), plane::ToVector3(normal), fraction * length, c);
+        if (sink->Accepts(c))
+            sink->Add(plane::ToVector3(point, z), plane::ToVector3(normal), fraction * length, c);
         return 1.0f;
     }
 };
@@ -156,8 +158,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     HitSink sink;
     sink.list = &hits;
     Cast(ray, maxDistance, layerMask, sink);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return hits;
 }
 
@@ -173,6 +176,8 @@ int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* results, int maxResults
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 }  // namespace hop

@@ -45,7 +45,7 @@
 namespace hop {
 
 class Physics {
-public:
+  public:
     // Gravity of the running engine's world, (0, -9.81, 0) in a new engine.
     static Vector3 gravity();
     static void SetGravity(Vector3 g);

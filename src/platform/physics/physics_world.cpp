@@ -100,7 +100,8 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Add(Collider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+        colliders_.push_back(c);
 }
 
 void PhysicsWorld::Remove(Collider* c) {

@@ -17,7 +17,7 @@ class Rigidbody;
 class ContactTracker;
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     // Bound on fixed steps in one frame; the rest of a longer frame is dropped.
     static constexpr int kMaxStepsPerFrame = 8;
 
@@ -51,7 +51,7 @@ public:
     const std::vector<Collider*>& colliders() const { return colliders_; }
     const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
 
-private:
+  private:
     void PullTransforms();
 
     std::unique_ptr<b2World> world_;

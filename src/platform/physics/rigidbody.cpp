@@ -50,9 +50,15 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     b2Vec2 f = plane::ToB2(force);
     switch (mode) {
-        case ForceMode::Force: body_->ApplyForceToCenter(f, true); break;
-        case ForceMode::Acceleration: body_->ApplyForceToCenter(body_->GetMass() * f, true); break;
-        case ForceMode::Impulse: body_->ApplyLinearImpulseToCenter(f, true); break;
+        case ForceMode::Force:
+            body_->ApplyForceToCenter(f, true);
+            break;
+        case ForceMode::Acceleration:
+            body_->ApplyForceToCenter(body_->GetMass() * f, true);
+            break;
+        case ForceMode::Impulse:
+            body_->ApplyLinearImpulseToCenter(f, true);
+            break;
         case ForceMode::VelocityChange:
             body_->SetLinearVelocity(body_->GetLinearVelocity() + f);
             body_->SetAwake(true);
@@ -228,8 +234,9 @@ void Rigidbody::PullPose() {
     Transform* t = transform();
     t->SetPosition({p.x, p.y, syncedPosition_.z});
     if (angle != syncedAngle_)
-        t->SetRotation(Quaternion::AngleAxis((angle - syncedAngle_) * Mathf::Rad2Deg, Vector3::forward()) *
-                       t->rotation());
+        t->SetRotation(
+            Quaternion::AngleAxis((angle - syncedAngle_) * Mathf::Rad2Deg, Vector3::forward()) *
+            t->rotation());
     // Keep what the transform reads back, so that only later changes by code count as moves.
     syncedPosition_ = t->position();
     plane::Store(t->rotation(), syncedRotation_);

@@ -49,14 +49,14 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     // Settings, read again before every step.
     float mass = 1.0f;
     float drag = 0.0f;          // linear damping
     float angularDrag = 0.05f;  // angular damping
     float gravityScale = 1.0f;
     bool useGravity = true;
-    bool isKinematic = false;   // moved only by its transform; pushes dynamic bodies
+    bool isKinematic = false;  // moved only by its transform; pushes dynamic bodies
 
     // Linear velocity in units per second (z is always 0). Setting it wakes the body.
     Vector3 velocity() const;
@@ -84,7 +84,7 @@ public:
     // --- used by the physics world ---------------------------------------------------------
     b2Body* body() const { return body_; }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Collider;
     void ApplySettings();

@@ -47,8 +47,8 @@ float Camera::aspect() const {
 }
 
 Vector2 Camera::HalfExtentsAt(float distance) const {
-    float halfH = orthographic ? orthographicSize
-                               : distance * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH =
+        orthographic ? orthographicSize : distance * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     return {halfH * aspect(), halfH};
 }
 

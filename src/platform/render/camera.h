@@ -16,7 +16,7 @@ namespace hop {
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
-public:
+  public:
     bool orthographic = true;
     // Half the view's height in world units (orthographic).
     float orthographicSize = 5.0f;
@@ -58,7 +58,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     float aspect_ = 0;
 };
 

@@ -20,7 +20,8 @@ struct ClipVertex {
     Color color;
 };
 ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
-    return {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t, Color::LerpUnclamped(a.color, b.color, t)};
+    return {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t,
+            Color::LerpUnclamped(a.color, b.color, t)};
 }
 // Keeps the part of `in` where sign * (uv[axis] - edge) >= 0 (Sutherland-Hodgman, one edge).
 int ClipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float edge, float sign) {
@@ -58,16 +59,24 @@ bool AsScreenRect(const DrawVertex* v, const int* t, int* out) {
     if (x1 - x0 < kEps || y1 - y0 < kEps) return false;
     int corner[4] = {-1, -1, -1, -1};  // TL, TR, BR, BL (rows from the top)
     for (int id : ids) {
-        const bool left = std::fabs(v[id].pos.x - x0) < kEps, right = std::fabs(v[id].pos.x - x1) < kEps;
-        const bool top = std::fabs(v[id].pos.y - y0) < kEps, bottom = std::fabs(v[id].pos.y - y1) < kEps;
-        const int c = top && left ? 0 : top && right ? 1 : bottom && right ? 2 : bottom && left ? 3 : -1;
+        const bool left = std::fabs(v[id].pos.x - x0) < kEps,
+                   right = std::fabs(v[id].pos.x - x1) < kEps;
+        const bool top = std::fabs(v[id].pos.y - y0) < kEps,
+                   bottom = std::fabs(v[id].pos.y - y1) < kEps;
+        const int c = top && left       ? 0
+                      : top && right    ? 1
+                      : bottom && right ? 2
+                      : bottom && left  ? 3
+                                        : -1;
         if (c < 0 || corner[c] >= 0) return false;
         corner[c] = id;
     }
     // The texture must vary along x only across columns and along y only across rows.
-    const Vector2 tl = v[corner[0]].uv, tr = v[corner[1]].uv, br = v[corner[2]].uv, bl = v[corner[3]].uv;
+    const Vector2 tl = v[corner[0]].uv, tr = v[corner[1]].uv, br = v[corner[2]].uv,
+                  bl = v[corner[3]].uv;
     auto same = [](float a, float b) { return std::fabs(a - b) < kEps; };
-    if (!same(tl.y, tr.y) || !same(bl.y, br.y) || !same(tl.x, bl.x) || !same(tr.x, br.x)) return false;
+    if (!same(tl.y, tr.y) || !same(bl.y, br.y) || !same(tl.x, bl.x) || !same(tr.x, br.x))
+        return false;
     const int order[6] = {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]};
     for (int k = 0; k < 6; ++k) out[k] = order[k];
     return true;
@@ -97,8 +106,8 @@ void DrawList::Flush() {
     }
     if (texture_) SDL_SetTextureBlendMode(texture_, blend_);
     SDL_SetRenderDrawBlendMode(renderer_, blend_);
-    SDL_RenderGeometry(renderer_, texture_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, texture_, verts_.data(), static_cast<int>(verts_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
     ++calls_;
     verts_.clear();
     indices_.clear();
@@ -113,13 +122,14 @@ void DrawList::Emit(const DrawVertex& v, Vector2 uv) {
     verts_.push_back(s);
 }
 
-void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount, SDL_Texture* texture,
-                   SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset, bool wrap) {
+void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
+                   SDL_Texture* texture, SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset,
+                   bool wrap) {
     if (!renderer_ || vertexCount <= 0 || indexCount < 3) return;
     SetState(texture, blend);
     auto valid = [&](int t) {
-        return tris[t] >= 0 && tris[t] < vertexCount && tris[t + 1] >= 0 && tris[t + 1] < vertexCount &&
-               tris[t + 2] >= 0 && tris[t + 2] < vertexCount;
+        return tris[t] >= 0 && tris[t] < vertexCount && tris[t + 1] >= 0 &&
+               tris[t + 1] < vertexCount && tris[t + 2] >= 0 && tris[t + 2] < vertexCount;
     };
     auto mapUV = [&](const DrawVertex& v) {
         return Vector2{v.uv.x * uvScale.x + uvOffset.x, v.uv.y * uvScale.y + uvOffset.y};
@@ -157,12 +167,15 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
     }
 }
 
-void DrawList::AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c, const Vector2* uvs) {
+void DrawList::AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c,
+                                  const Vector2* uvs) {
     float minU = std::fmin(uvs[0].x, std::fmin(uvs[1].x, uvs[2].x));
     float maxU = std::fmax(uvs[0].x, std::fmax(uvs[1].x, uvs[2].x));
     float minV = std::fmin(uvs[0].y, std::fmin(uvs[1].y, uvs[2].y));
     float maxV = std::fmax(uvs[0].y, std::fmax(uvs[1].y, uvs[2].y));
-    if (!std::isfinite(minU) || !std::isfinite(maxU) || !std::isfinite(minV) || !std::isfinite(maxV)) return;
+    if (!std::isfinite(minU) || !std::isfinite(maxU) || !std::isfinite(minV) ||
+        !std::isfinite(maxV))
+        return;
     const float u0 = std::floor(minU + kEps), u1 = std::ceil(maxU - kEps);
     const float v0 = std::floor(minV + kEps), v1 = std::ceil(maxV - kEps);
     const DrawVertex* src[3] = {a, b, c};

@@ -22,20 +22,23 @@ struct DrawVertex {
 };
 
 class DrawList {
-public:
+  public:
     void Begin(SDL_Renderer* r);
-    // Adds triangles over `verts` (indices in `tris`, three per triangle). uv' = uv * scale + offset.
-    void Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount, SDL_Texture* texture,
-             SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset, bool wrap);
+    // Adds triangles over `verts` (indices in `tris`, three per triangle). uv' = uv * scale +
+    // offset.
+    void Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
+             SDL_Texture* texture, SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset,
+             bool wrap);
     // Draws what is pending.
     void Flush();
     std::size_t calls() const { return calls_; }
     void ResetCalls() { calls_ = 0; }
 
-private:
+  private:
     void SetState(SDL_Texture* texture, SDL_BlendMode blend);
     void Emit(const DrawVertex& v, Vector2 uv);
-    void AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c, const Vector2* uvs);
+    void AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c,
+                            const Vector2* uvs);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -19,7 +19,8 @@ Calls& Recorded() {
 void GUI::DrawTexture(Rect position, Texture* texture) {
     if (!texture) return;
     Calls& c = Recorded();
-    c.list.push_back(DrawCall{position, Ref<Texture>(texture), color, depth, static_cast<int>(c.list.size())});
+    c.list.push_back(
+        DrawCall{position, Ref<Texture>(texture), color, depth, static_cast<int>(c.list.size())});
     c.sorted = false;
 }
 

@@ -20,7 +20,7 @@
 namespace hop {
 
 class GUI {
-public:
+  public:
     static inline Color color = Color::white();
     static inline int depth = 0;
 

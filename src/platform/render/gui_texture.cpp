@@ -11,9 +11,10 @@ HOP_REGISTER_COMPONENT(GUITexture)
 
 void GUITexture::OnGUI() {
     if (!texture) return;
-    const Rect where = pixelInset.width > 0 && pixelInset.height > 0
-                           ? pixelInset
-                           : Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Rect where =
+        pixelInset.width > 0 && pixelInset.height > 0
+            ? pixelInset
+            : Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     // The GUI's colour and depth stay set until changed: restore them for other drawers.
     const Color savedColor = GUI::color;
     const int savedDepth = GUI::depth;

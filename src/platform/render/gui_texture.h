@@ -12,7 +12,7 @@
 namespace hop {
 
 class GUITexture : public Behaviour {
-public:
+  public:
     std::shared_ptr<Texture> texture;
     Color color = Color::white();
     Rect pixelInset;

@@ -7,10 +7,12 @@
 
 namespace hop {
 namespace {
-std::shared_ptr<Asset> LoadMaterialAsset(const std::string& name, const std::filesystem::path& file) {
+std::shared_ptr<Asset> LoadMaterialAsset(const std::string& name,
+                                         const std::filesystem::path& file) {
     return Material::LoadFile(name, file.string());
 }
-[[maybe_unused]] const bool registered = Assets::RegisterLoader<Material>("material", {".json"}, &LoadMaterialAsset);
+[[maybe_unused]] const bool registered =
+    Assets::RegisterLoader<Material>("material", {".json"}, &LoadMaterialAsset);
 
 // The property of that name in one of the lists (const when the list is), or null.
 template <class List>
@@ -48,7 +50,9 @@ Material& Material::operator=(const Material& other) {
 }
 
 Material::TexProp* Material::FindTex(std::string_view n) { return FindIn(textures_, n); }
-const Material::TexProp* Material::FindTex(std::string_view n) const { return FindIn(textures_, n); }
+const Material::TexProp* Material::FindTex(std::string_view n) const {
+    return FindIn(textures_, n);
+}
 
 Material::TexProp& Material::TexSlot(std::string_view n) {
     if (TexProp* p = FindTex(n)) return *p;
@@ -56,7 +60,9 @@ Material::TexProp& Material::TexSlot(std::string_view n) {
     return textures_.back();
 }
 
-void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> t) { TexSlot(n).texture = std::move(t); }
+void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> t) {
+    TexSlot(n).texture = std::move(t);
+}
 std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
     const TexProp* p = FindTex(n);
     return p ? p->texture : nullptr;
@@ -113,7 +119,9 @@ Color ReadColor(const nlohmann::json& j, const std::string& file, const std::str
         std::string s = j.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
             s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-            auto hex = [&](std::size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
+            auto hex = [&](std::size_t i) {
+                return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f;
+            };
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
     }
@@ -135,8 +143,10 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std:
         if (key == "shader") {
             if (!v.is_string()) Fail(file, "$.shader", "expected a shader name");
             m->shader = Shader::Find(v.get<std::string>());
-            if (!m->shader) Fail(file, "$.shader", "no shader named \"" + v.get<std::string>() + "\"");
-        } else if (key == "textures" || key == "colors" || key == "offsets" || key == "scales" || key == "floats") {
+            if (!m->shader)
+                Fail(file, "$.shader", "no shader named \"" + v.get<std::string>() + "\"");
+        } else if (key == "textures" || key == "colors" || key == "offsets" || key == "scales" ||
+                   key == "floats") {
             if (!v.is_object()) Fail(file, "$." + key, "expected an object of property names");
             for (auto p = v.begin(); p != v.end(); ++p) {
                 const std::string where = "$." + key + "." + p.key();
@@ -147,7 +157,8 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std:
                     }
                     if (!p.value().is_string()) Fail(file, where, "expected a texture asset name");
                     try {
-                        m->SetTexture(p.key(), Assets::Load<Texture2D>(p.value().get<std::string>()));
+                        m->SetTexture(p.key(),
+                                      Assets::Load<Texture2D>(p.value().get<std::string>()));
                     } catch (const AssetError& e) {
                         Fail(file, where, e.what());
                     }
@@ -163,7 +174,8 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std:
                 }
             }
         } else {
-            Fail(file, "$." + key, "unknown key (expected shader, textures, colors, offsets, scales, floats)");
+            Fail(file, "$." + key,
+                 "unknown key (expected shader, textures, colors, offsets, scales, floats)");
         }
     }
     return m;

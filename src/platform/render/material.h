@@ -24,7 +24,7 @@
 namespace hop {
 
 class Material : public Asset {
-public:
+  public:
     Material();
     explicit Material(Shader* shader);
     // A copy of every property, with the same shader and name.
@@ -66,7 +66,7 @@ public:
     // Reads a material file; throws AssetError naming the file and the problem.
     static std::shared_ptr<Material> LoadFile(const std::string& name, const std::string& file);
 
-private:
+  private:
     struct TexProp {
         std::string name;
         std::shared_ptr<Texture> texture;

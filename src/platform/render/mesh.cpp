@@ -10,7 +10,8 @@ namespace {
 std::shared_ptr<Asset> LoadMeshAsset(const std::string&, const std::filesystem::path& file) {
     return Mesh::LoadFile(file.string());
 }
-[[maybe_unused]] const bool registered = Assets::RegisterLoader<Mesh>("mesh", {".json"}, &LoadMeshAsset);
+[[maybe_unused]] const bool registered =
+    Assets::RegisterLoader<Mesh>("mesh", {".json"}, &LoadMeshAsset);
 }  // namespace
 
 void Mesh::Clear() {
@@ -54,8 +55,11 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) fail("$", "expected a JSON object");
     auto m = std::make_shared<Mesh>();
-    auto numbers = [&](const nlohmann::json& a, std::size_t lo, std::size_t hi, const std::string& where, float* out) {
-        if (!a.is_array() || a.size() < lo || a.size() > hi) fail(where, "expected " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
+    auto numbers = [&](const nlohmann::json& a, std::size_t lo, std::size_t hi,
+                       const std::string& where, float* out) {
+        if (!a.is_array() || a.size() < lo || a.size() > hi)
+            fail(where,
+                 "expected " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (!a[i].is_number()) fail(where, "expected a number");
             out[i] = a[i].get<float>();

@@ -19,7 +19,7 @@
 namespace hop {
 
 class Mesh : public Asset {
-public:
+  public:
     Mesh() = default;
     explicit Mesh(std::string n) { name = std::move(n); }
 

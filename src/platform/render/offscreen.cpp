@@ -18,7 +18,8 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
         return;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) Debug::LogError(std::string("off-screen target: no software renderer: ") + SDL_GetError());
+    if (!renderer_)
+        Debug::LogError(std::string("off-screen target: no software renderer: ") + SDL_GetError());
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -32,7 +33,8 @@ OffscreenTarget::~OffscreenTarget() {
 Color OffscreenTarget::Pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const int row = height_ - 1 - y;
-    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    const uint8_t* p =
+        static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -47,7 +49,8 @@ bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file) {
         Debug::LogError(std::string("screenshot: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0;
     // Screenshots are opaque whatever alpha the target kept.
     if (ok)
         for (int y = 0; y < h; ++y) {

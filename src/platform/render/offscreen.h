@@ -11,7 +11,7 @@ struct SDL_Renderer;
 namespace hop {
 
 class OffscreenTarget {
-public:
+  public:
     OffscreenTarget(int width, int height);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
@@ -24,7 +24,7 @@ public:
     // The pixel at screen point (x, y): origin bottom-left, y up, as Screen and cameras count.
     Color Pixel(int x, int y) const;
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int width_, height_;

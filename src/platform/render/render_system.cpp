@@ -52,7 +52,8 @@ void RenderSystem::OnRender() {
     draws_.ResetCalls();
     if (!target_) return;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(target_, &w, &h) == 0 && (w != Screen::width() || h != Screen::height()))
+    if (SDL_GetRendererOutputSize(target_, &w, &h) == 0 &&
+        (w != Screen::width() || h != Screen::height()))
         Screen::SetSize(w, h);
     SDL_RenderSetViewport(target_, nullptr);
 
@@ -62,7 +63,8 @@ void RenderSystem::OnRender() {
 
     std::vector<Camera*>& cams = cameras_;
     Collect(engine(), cams);
-    cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->enabled(); }), cams.end());
+    cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->enabled(); }),
+               cams.end());
     std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // What no camera clears is black; skipped when the first camera clears the whole target.
     const bool firstClearsAll = !cams.empty() && cams[0]->rect == Rect(0, 0, 1, 1) &&
@@ -83,9 +85,11 @@ void RenderSystem::DrawCamera(Camera& cam) {
     if (pr.width <= 0 || pr.height <= 0) return;
     // Clear the camera's viewport (SDL counts rows from the top).
     draws_.Flush();
-    SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
-                  static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
-    if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
+    SDL_Rect clip{
+        static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
+        static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    if (cam.clearFlags == CameraClearFlags::SolidColor ||
+        cam.clearFlags == CameraClearFlags::Skybox) {
         SDL_Color bg = ToSDL(cam.backgroundColor);
         SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
@@ -113,7 +117,8 @@ void RenderSystem::DrawCamera(Camera& cam) {
         if (!ortho && c.z - e.z < near) continue;  // crosses the camera plane: not drawn
         float halfH = ortho ? cam.orthographicSize : (c.z + e.z) * tanHalf;
         float halfW = halfH * aspect;
-        if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH) continue;
+        if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH)
+            continue;
         items_.push_back(Item{r, c.z, r->sortingOrder, static_cast<int>(i)});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -140,7 +145,8 @@ void RenderSystem::DrawCamera(Camera& cam) {
             verts[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{0, 0};
             verts[i].color = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
         }
-        DrawMesh(r, verts.data(), static_cast<int>(n), mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
+        DrawMesh(r, verts.data(), static_cast<int>(n), mesh.triangles.data(),
+                 static_cast<int>(mesh.triangles.size()));
         ++drawn_;
     }
     draws_.Flush();
@@ -163,9 +169,15 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
             DrawVertex v = verts[i];
             Color vc = v.color;
             switch (mode) {
-                case ShaderMode::Opaque: v.color = Rgb(vc) * Rgb(c); break;
-                case ShaderMode::Opacity: v.color = Color{1, 1, 1, c.a} * vc; break;
-                default: v.color = vc * c; break;
+                case ShaderMode::Opaque:
+                    v.color = Rgb(vc) * Rgb(c);
+                    break;
+                case ShaderMode::Opacity:
+                    v.color = Color{1, 1, 1, c.a} * vc;
+                    break;
+                default:
+                    v.color = vc * c;
+                    break;
             }
             if (v.color.a < 0.999f) allSolid = false;
             base_[static_cast<std::size_t>(i)] = v;
@@ -189,12 +201,14 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
     const ShaderMode mode = shader->mode();
     Color main = mat->color() * tint;
     if (mode != ShaderMode::Multi || main.a > 0)
-        pass(mat->GetTextureRaw("_MainTex"), mat->mainTextureScale(), mat->mainTextureOffset(), main, mode);
+        pass(mat->GetTextureRaw("_MainTex"), mat->mainTextureScale(), mat->mainTextureOffset(),
+             main, mode);
     if (mode == ShaderMode::Multi) {
         Color sub = mat->GetColor("_SubColor") * tint;
         Texture* subTex = mat->GetTextureRaw("_SubTex");
         if (subTex && sub.a > 0)
-            pass(subTex, mat->GetTextureScale("_SubTex"), mat->GetTextureOffset("_SubTex"), sub, ShaderMode::Coloring);
+            pass(subTex, mat->GetTextureScale("_SubTex"), mat->GetTextureOffset("_SubTex"), sub,
+                 ShaderMode::Coloring);
     }
 }
 
@@ -235,8 +249,10 @@ void RenderSystem::DrawGUI() {
 void RenderSystem::Quad(Rect sdlRect, Texture* tex, Color c) {
     SDL_Texture* native = tex->NativeFor(target_);
     if (!native) return;
-    const float x0 = sdlRect.x, y0 = sdlRect.y, x1 = sdlRect.x + sdlRect.width, y1 = sdlRect.y + sdlRect.height;
-    DrawVertex v[4] = {{{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}};
+    const float x0 = sdlRect.x, y0 = sdlRect.y, x1 = sdlRect.x + sdlRect.width,
+                y1 = sdlRect.y + sdlRect.height;
+    DrawVertex v[4] = {
+        {{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}};
     static const int tris[6] = {0, 1, 2, 0, 2, 3};
     SDL_BlendMode blend = tex->opaque() && c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (c.a <= 0) return;

@@ -23,7 +23,7 @@ class Texture;
 class UIText;
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     RenderSystem();
     ~RenderSystem() override;
     int order() const override { return 100; }
@@ -38,7 +38,7 @@ public:
     std::size_t drawnRenderers() const { return drawn_; }
     std::size_t geometryCalls() const { return draws_.calls(); }
 
-private:
+  private:
     void DrawCamera(Camera& cam);
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni);
     void DrawUIText();

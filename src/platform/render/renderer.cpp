@@ -13,7 +13,8 @@ HOP_REGISTER_COMPONENT(MeshRenderer)
 
 Material* Renderer::material() {
     if (own_.lock() != sharedMaterial) {
-        auto copy = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        auto copy = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
+                                   : std::make_shared<Material>();
         if (sharedMaterial) copy->name = sharedMaterial->name + " (Instance)";
         sharedMaterial = copy;
         own_ = copy;
@@ -37,7 +38,8 @@ Bounds Renderer::bounds() const {
     Vector3 e = mesh->bounds.extents;
     Vector3 ext;
     for (int row = 0; row < 3; ++row)
-        ext[row] = std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
+        ext[row] =
+            std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
     b.center = c;
     b.extents = ext;
     return b;

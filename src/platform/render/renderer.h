@@ -16,7 +16,7 @@
 namespace hop {
 
 class Renderer : public Component {
-public:
+  public:
     std::shared_ptr<Material> sharedMaterial;
     int sortingOrder = 0;
 
@@ -40,13 +40,13 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     std::weak_ptr<Material> own_;  // the copy made by material()
 };
 
 // Holds the mesh that the object's MeshRenderer draws.
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh = std::move(m); }
@@ -57,7 +57,7 @@ public:
 
 // Draws the mesh of the object's MeshFilter with its material.
 class MeshRenderer : public Renderer {
-public:
+  public:
     const Mesh* drawMesh() const override;
 };
 

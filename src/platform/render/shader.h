@@ -20,7 +20,7 @@ namespace hop {
 enum class ShaderMode { Sprite, Opaque, Coloring, Multi, Opacity };
 
 class Shader : public Object {
-public:
+  public:
     // The shader of that name, or null when there is none.
     static Shader* Find(std::string_view name);
     // "Sprites/Default".
@@ -30,7 +30,7 @@ public:
 
     Shader(std::string n, ShaderMode m) : Object(std::move(n)), mode_(m) {}
 
-private:
+  private:
     ShaderMode mode_;
 };
 

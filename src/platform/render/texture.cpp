@@ -55,7 +55,10 @@ SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {
     bool fresh = false;
     // SDL's software triangle filler loses precision on textures of a few texels (a 2x2 image
     // comes out as one colour), so tiny images are uploaded enlarged by whole pixels.
-    const int k = std::min(width_, height_) >= kMinDeviceSize ? 1 : (kMinDeviceSize + std::min(width_, height_) - 1) / std::min(width_, height_);
+    const int k =
+        std::min(width_, height_) >= kMinDeviceSize
+            ? 1
+            : (kMinDeviceSize + std::min(width_, height_) - 1) / std::min(width_, height_);
     if (native_ && (nativeW_ != width_ * k || nativeH_ != height_ * k)) {
         SDL_DestroyTexture(native_);
         native_ = nullptr;
@@ -64,7 +67,8 @@ SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {
         fresh = true;
         nativeW_ = width_ * k;
         nativeH_ = height_ * k;
-        native_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_ * k, height_ * k);
+        native_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    width_ * k, height_ * k);
         if (!native_) return nullptr;
         nativeOwner_ = renderer;
         nativeVersion_ = version_ - 1;
@@ -76,21 +80,27 @@ SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {
         if (k == 1) {
             for (int y = 0; y < height_; ++y) {
                 SDL_Rect row{0, height_ - 1 - y, width_, 1};
-                SDL_UpdateTexture(native_, &row, pixels_.data() + static_cast<std::size_t>(y) * pitch, pitch);
+                SDL_UpdateTexture(native_, &row,
+                                  pixels_.data() + static_cast<std::size_t>(y) * pitch, pitch);
             }
         } else {
             std::vector<uint8_t> big(static_cast<std::size_t>(width_) * k * height_ * k * 4);
             const std::size_t bigPitch = static_cast<std::size_t>(width_) * k * 4;
             for (int y = 0; y < height_ * k; ++y)
                 for (int x = 0; x < width_ * k; ++x)
-                    std::copy_n(&pixels_[(static_cast<std::size_t>(height_ - 1 - y / k) * width_ + x / k) * 4], 4,
-                                &big[static_cast<std::size_t>(y) * bigPitch + static_cast<std::size_t>(x) * 4]);
+                    std::copy_n(
+                        &pixels_[(static_cast<std::size_t>(height_ - 1 - y / k) * width_ + x / k) *
+                                 4],
+                        4,
+                        &big[static_cast<std::size_t>(y) * bigPitch +
+                             static_cast<std::size_t>(x) * 4]);
             SDL_UpdateTexture(native_, nullptr, big.data(), static_cast<int>(bigPitch));
         }
         nativeVersion_ = version_;
     }
     if (fresh || nativeFilter_ != filterMode) {
-        SDL_SetTextureScaleMode(native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(
+            native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         nativeFilter_ = filterMode;
     }
     return native_;

@@ -25,7 +25,7 @@ enum class TextureWrapMode { Repeat, Clamp };
 enum class FilterMode { Point, Bilinear };
 
 class Texture : public Asset {
-public:
+  public:
     ~Texture() override;
 
     int width() const { return width_; }
@@ -43,7 +43,7 @@ public:
     // Frees the device textures made for `renderer`; call it before destroying the renderer.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
-protected:
+  protected:
     Texture();
     int width_ = 0, height_ = 0;
     // RGBA bytes, rows bottom to top.
@@ -51,7 +51,7 @@ protected:
     uint32_t version_ = 0;
     bool opaque_ = true;
 
-private:
+  private:
     SDL_Texture* native_ = nullptr;
     SDL_Renderer* nativeOwner_ = nullptr;
     uint32_t nativeVersion_ = 0;
@@ -60,7 +60,7 @@ private:
 };
 
 class Texture2D : public Texture {
-public:
+  public:
     Texture2D() = default;
     Texture2D(int width, int height);
 

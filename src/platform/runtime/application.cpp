@@ -49,7 +49,8 @@ NetworkReachability Application::internetReachability() {
         up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
     }
     freeifaddrs(list);
-    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return up ? NetworkReachability::ReachableViaLocalAreaNetwork
+              : NetworkReachability::NotReachable;
 }
 
 bool Application::IsOpenableUrl(std::string_view url) {
@@ -58,7 +59,8 @@ bool Application::IsOpenableUrl(std::string_view url) {
     if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
     for (std::size_t i = 0; i < colon; ++i) {
         char c = url[i];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
     }
     for (char c : url)
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;

@@ -10,10 +10,14 @@ namespace hop {
 // Desktop is the default; Android emulates the phone build (adverts, leaderboard views).
 enum class RuntimePlatform { Desktop, Android };
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
 
 class Application {
-public:
+  public:
     static RuntimePlatform platform() { return platform_; }
     static void SetPlatform(RuntimePlatform p) { platform_ = p; }
     static bool isMobilePlatform() { return platform_ == RuntimePlatform::Android; }
@@ -24,7 +28,9 @@ public:
     static void SetOffline(bool offline) { offline_ = offline; }
     // Fixes the reported reachability (tests, emulated phones); nullopt reads the machine again.
     // SetOffline(true) still wins.
-    static void SetReachabilityOverride(std::optional<NetworkReachability> r) { reachabilityOverride_ = r; }
+    static void SetReachabilityOverride(std::optional<NetworkReachability> r) {
+        reachabilityOverride_ = r;
+    }
 
     // Opens an address with the desktop's handler (xdg-open), passing it as one argument without
     // a shell. Only addresses of the form scheme:rest, without spaces or control characters, are
@@ -47,7 +53,7 @@ public:
     static const std::string& persistentDataPath() { return dataPath_; }
     static void SetPersistentDataPath(std::string p) { dataPath_ = std::move(p); }
 
-private:
+  private:
     static inline RuntimePlatform platform_ = RuntimePlatform::Desktop;
     static inline bool offline_ = false;
     static inline std::optional<NetworkReachability> reachabilityOverride_;

@@ -21,7 +21,9 @@ bool Debug::quiet() { return gQuiet; }
 void Debug::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
     if (gQuiet) return;
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
@@ -47,8 +49,8 @@ std::vector<std::string> LogCapture::texts(LogLevel level) const {
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 std::size_t LogCapture::Count(std::string_view text) const {
-    return static_cast<std::size_t>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<std::size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace hop

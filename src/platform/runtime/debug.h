@@ -15,7 +15,7 @@ struct LogLine {
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
@@ -27,7 +27,7 @@ public:
 
 // Records every log line written while it exists. Captures nest.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -41,7 +41,7 @@ public:
     std::size_t Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Debug;
     std::vector<LogLine> lines_;
 };

@@ -39,7 +39,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Application::ClearQuit();
     Application::SetPersistentDataPath(options_.dataDir);
     PlayerPrefs::Open(options_.dataDir);
-    std::vector<std::filesystem::path> roots(options_.assetRoots.begin(), options_.assetRoots.end());
+    std::vector<std::filesystem::path> roots(options_.assetRoots.begin(),
+                                             options_.assetRoots.end());
     Assets::SetExtraRoots(std::move(roots));
     Assets::ClearCache();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
@@ -91,11 +92,13 @@ bool Engine::LoadSceneNow(std::string_view name) {
             SwapScene(SceneLoader::LoadFile(e.file));
             return true;
         } catch (const LoadError& err) {
-            Debug::LogError(std::string("scene \"") + std::string(name) + "\" was not loaded: " + err.what());
+            Debug::LogError(std::string("scene \"") + std::string(name) +
+                            "\" was not loaded: " + err.what());
             return false;
         }
     }
-    Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: no scene file lists that name");
+    Debug::LogError("Scene '" + std::string(name) +
+                    "' couldn't be loaded: no scene file lists that name");
     return false;
 }
 

@@ -38,7 +38,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -79,7 +79,7 @@ public:
     // Runs the OnGUI passes of this frame (called by the frame loop).
     void RunGUIPasses();
 
-private:
+  private:
     void SwapScene(std::unique_ptr<Scene> next);
     void ProcessPendingLoad();
 

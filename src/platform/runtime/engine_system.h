@@ -15,7 +15,7 @@ class Engine;
 class Scene;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual int order() const { return 0; }
 
@@ -35,7 +35,7 @@ public:
 
     Engine& engine() const { return *engine_; }
 
-private:
+  private:
     friend class Engine;
     Engine* engine_ = nullptr;
 };
@@ -45,8 +45,8 @@ bool RegisterSystemFactory(SystemFactory f);
 
 }  // namespace hop
 
-#define HOP_REGISTER_SYSTEM(Type)                                                          \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool hop_system_##Type = ::hop::RegisterSystemFactory(         \
+#define HOP_REGISTER_SYSTEM(Type)                                                           \
+    namespace {                                                                             \
+    [[maybe_unused]] const bool hop_system_##Type = ::hop::RegisterSystemFactory(           \
         []() -> std::unique_ptr<::hop::EngineSystem> { return std::make_unique<Type>(); }); \
     }

@@ -8,7 +8,7 @@
 namespace hop {
 
 class RealtimeClock {
-public:
+  public:
     RealtimeClock() : last_(std::chrono::steady_clock::now()) {}
     // Seconds since the previous call (or construction), clamped.
     float Tick() {
@@ -17,9 +17,11 @@ public:
         last_ = now;
         return Clamp(dt);
     }
-    static float Clamp(float dt) { return dt < 0 ? 0 : (dt > Time::kMaxFrameTime ? Time::kMaxFrameTime : dt); }
+    static float Clamp(float dt) {
+        return dt < 0 ? 0 : (dt > Time::kMaxFrameTime ? Time::kMaxFrameTime : dt);
+    }
 
-private:
+  private:
     std::chrono::steady_clock::time_point last_;
 };
 

@@ -11,7 +11,9 @@
 namespace hop {
 namespace fs = std::filesystem;
 
-std::string PlayerPrefs::FilePath() { return dir_.empty() ? "" : (fs::path(dir_) / "prefs.json").string(); }
+std::string PlayerPrefs::FilePath() {
+    return dir_.empty() ? "" : (fs::path(dir_) / "prefs.json").string();
+}
 
 void PlayerPrefs::Open(const std::string& directory) {
     dir_ = directory;
@@ -43,8 +45,8 @@ void PlayerPrefs::Open(const std::string& directory) {
         return;
     }
     const std::string aside = MoveFileAside(path);
-    Debug::LogWarning("preferences file " + path + " is unreadable (" + problem + "); moved to " + aside +
-                      " and starting from defaults");
+    Debug::LogWarning("preferences file " + path + " is unreadable (" + problem + "); moved to " +
+                      aside + " and starting from defaults");
 }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {

@@ -12,7 +12,7 @@
 namespace hop {
 
 class PlayerPrefs {
-public:
+  public:
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);
     static bool HasKey(std::string_view key);
@@ -25,7 +25,7 @@ public:
     static void Open(const std::string& directory);
     static std::string FilePath();
 
-private:
+  private:
     static void Write();
     static inline std::string dir_;
     static inline std::map<std::string, int32_t, std::less<>> values_;

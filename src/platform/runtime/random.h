@@ -6,7 +6,7 @@
 namespace hop {
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed) { engine().seed(seed); }
     // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive) {
@@ -20,7 +20,7 @@ public:
     }
     static float value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     static std::mt19937& engine() {
         static std::mt19937 e(12345u);
         return e;

@@ -9,7 +9,7 @@
 namespace hop {
 
 class Time {
-public:
+  public:
     static float time() { return time_; }
     static float deltaTime() { return deltaTime_; }
     static float unscaledTime() { return unscaledTime_; }
@@ -38,7 +38,7 @@ public:
         fixedDeltaTime_ = 1.0f / 60.0f;
     }
 
-private:
+  private:
     static inline float time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
     static inline float timeScale_ = 1, fixedDeltaTime_ = 1.0f / 60.0f;
     static inline int64_t frameCount_ = 0;

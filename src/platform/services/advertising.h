@@ -16,14 +16,15 @@ struct AdRequest {
 enum class AdPosition { Top, Bottom };
 
 class IAdNetwork {
-public:
+  public:
     virtual ~IAdNetwork() = default;
     // Global request configuration, set before Initialize.
     virtual void SetRequestConfiguration(bool tagForChildDirectedTreatment) = 0;
     virtual void Initialize() = 0;
 
     // Places a full-width adaptive banner and loads it; replaces any banner shown so far.
-    virtual void ShowBanner(const std::string& adUnitId, AdPosition position, const AdRequest& request) = 0;
+    virtual void ShowBanner(const std::string& adUnitId, AdPosition position,
+                            const AdRequest& request) = 0;
     virtual void DestroyBanner() = 0;
 
     // Creates an interstitial for the unit and starts loading it; destroys the one held so far.
@@ -35,7 +36,7 @@ public:
 };
 
 class IVideoAdNetwork {
-public:
+  public:
     virtual ~IVideoAdNetwork() = default;
     virtual void Initialize(const std::string& gameId, bool testMode) = 0;
     virtual bool IsReady() const = 0;

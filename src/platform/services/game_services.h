@@ -16,7 +16,7 @@ using ViewClosed = std::function<void(const std::string& error)>;
 enum class LeaderboardTimeScope { Today, Week, AllTime };
 
 class ILocalUser {
-public:
+  public:
     virtual ~ILocalUser() = default;
     virtual bool authenticated() const = 0;
     virtual void Authenticate(ServiceCompletion done) = 0;
@@ -25,20 +25,22 @@ public:
 };
 
 class IGameServices {
-public:
+  public:
     virtual ~IGameServices() = default;
     virtual bool IsAvailable() const = 0;
     virtual ILocalUser& localUser() = 0;
-    virtual void ReportScore(const std::string& leaderboardGid, int64_t score, ServiceCompletion done) = 0;
+    virtual void ReportScore(const std::string& leaderboardGid, int64_t score,
+                             ServiceCompletion done) = 0;
     virtual void ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope scope,
                                    ViewClosed closed) = 0;
 };
 
 // The platform's own social leaderboard interface: score reports by leaderboard identifier.
 class ISocialPlatform {
-public:
+  public:
     virtual ~ISocialPlatform() = default;
-    virtual void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) = 0;
+    virtual void ReportScore(int64_t score, const std::string& leaderboardId,
+                             std::function<void(bool)> done) = 0;
 };
 
 }  // namespace hop

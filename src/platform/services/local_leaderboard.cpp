@@ -34,9 +34,10 @@ void LocalLeaderboard::Load() {
             }
             auto& list = loaded[it.key()];
             for (const auto& e : it.value()) {
-                if (!e.is_object() || !e.contains("player") || !e["player"].is_string() || !e.contains("score") ||
-                    !e["score"].is_number_integer()) {
-                    problem = "an entry of board \"" + it.key() + "\" is not {\"player\": text, \"score\": integer}";
+                if (!e.is_object() || !e.contains("player") || !e["player"].is_string() ||
+                    !e.contains("score") || !e["score"].is_number_integer()) {
+                    problem = "an entry of board \"" + it.key() +
+                              "\" is not {\"player\": text, \"score\": integer}";
                     break;
                 }
                 list.push_back({e["player"].get<std::string>(), e["score"].get<int64_t>()});
@@ -50,14 +51,15 @@ void LocalLeaderboard::Load() {
         return;
     }
     const std::string aside = MoveFileAside(path);
-    Debug::LogWarning("leaderboard file " + path + " is unreadable (" + problem + "); moved to " + aside +
-                      " and starting empty");
+    Debug::LogWarning("leaderboard file " + path + " is unreadable (" + problem + "); moved to " +
+                      aside + " and starting empty");
 }
 
 bool LocalLeaderboard::Submit(const std::string& board, const std::string& player, int64_t score,
                               std::string& error) {
     std::vector<Entry> next = Entries(board);
-    auto at = std::find_if(next.begin(), next.end(), [&](const Entry& e) { return e.score < score; });
+    auto at =
+        std::find_if(next.begin(), next.end(), [&](const Entry& e) { return e.score < score; });
     next.insert(at, Entry{player, score});
     if (next.size() > kMaxEntries) next.resize(kMaxEntries);
     if (!dir_.empty()) {
@@ -80,7 +82,8 @@ bool LocalLeaderboard::Submit(const std::string& board, const std::string& playe
     return true;
 }
 
-const std::vector<LocalLeaderboard::Entry>& LocalLeaderboard::Entries(const std::string& board) const {
+const std::vector<LocalLeaderboard::Entry>& LocalLeaderboard::Entries(
+    const std::string& board) const {
     static const std::vector<Entry> none;
     auto it = boards_.find(board);
     return it == boards_.end() ? none : it->second;

@@ -12,7 +12,7 @@
 namespace hop {
 
 class LocalLeaderboard {
-public:
+  public:
     static constexpr std::size_t kMaxEntries = 10;
     struct Entry {
         std::string player;
@@ -23,11 +23,12 @@ public:
 
     // Adds a score; false (with the reason in `error`) when the file cannot be written, in which
     // case the boards stay as they were.
-    bool Submit(const std::string& board, const std::string& player, int64_t score, std::string& error);
+    bool Submit(const std::string& board, const std::string& player, int64_t score,
+                std::string& error);
     const std::vector<Entry>& Entries(const std::string& board) const;
     std::string FilePath() const;
 
-private:
+  private:
     void Load();
     std::string dir_;
     std::map<std::string, std::vector<Entry>> boards_;

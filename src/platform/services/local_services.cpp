@@ -17,13 +17,15 @@ void LocalUser::Authenticate(ServiceCompletion done) {
 }
 
 std::string LocalUser::ToString() const {
-    return "local user \"" + name_ + "\" (" + (authenticated_ ? "signed in" : "not signed in") + ")";
+    return "local user \"" + name_ + "\" (" + (authenticated_ ? "signed in" : "not signed in") +
+           ")";
 }
 
 LocalGameServices::LocalGameServices(std::shared_ptr<LocalLeaderboard> boards, std::string userName)
     : boards_(std::move(boards)), user_(std::move(userName)) {}
 
-void LocalGameServices::ReportScore(const std::string& leaderboardGid, int64_t score, ServiceCompletion done) {
+void LocalGameServices::ReportScore(const std::string& leaderboardGid, int64_t score,
+                                    ServiceCompletion done) {
     std::string error;
     bool ok = user_.authenticated() ? boards_->Submit(leaderboardGid, user_.name(), score, error)
                                     : (error = "the local user is not signed in", false);
@@ -32,12 +34,14 @@ void LocalGameServices::ReportScore(const std::string& leaderboardGid, int64_t s
     });
 }
 
-void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope, ViewClosed closed) {
+void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope,
+                                          ViewClosed closed) {
     std::string text = "HIGH SCORES\n\n";
     const auto& entries = boards_->Entries(leaderboardGid);
     if (entries.empty()) text += "no scores yet\n";
     int rank = 1;
-    for (const auto& e : entries) text += std::to_string(rank++) + ".  " + e.player + "  " + std::to_string(e.score) + "\n";
+    for (const auto& e : entries)
+        text += std::to_string(rank++) + ".  " + e.player + "  " + std::to_string(e.score) + "\n";
     text += "\ntap to close";
     ServiceOverlay::Get().ShowCard(text, 0, [closed = std::move(closed)] {
         Services::Later([closed] {
@@ -46,7 +50,8 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, Lea
     });
 }
 
-void LocalSocial::ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) {
+void LocalSocial::ReportScore(int64_t score, const std::string& leaderboardId,
+                              std::function<void(bool)> done) {
     std::string error;
     bool ok = !leaderboardId.empty() && boards_->Submit(leaderboardId, user_, score, error);
     Services::Later([ok, done = std::move(done)] {
@@ -56,7 +61,8 @@ void LocalSocial::ReportScore(int64_t score, const std::string& leaderboardId, s
 
 void LocalAdNetwork::ShowBanner(const std::string& adUnitId, AdPosition, const AdRequest&) {
     DestroyBanner();
-    if (initialised_ && OnPhone() && !adUnitId.empty()) ServiceOverlay::Get().ShowBanner("hopball - tap, hop, fly");
+    if (initialised_ && OnPhone() && !adUnitId.empty())
+        ServiceOverlay::Get().ShowBanner("hopball - tap, hop, fly");
 }
 
 void LocalAdNetwork::DestroyBanner() {
@@ -77,7 +83,8 @@ void LocalAdNetwork::LoadInterstitial(const std::string& adUnitId, const AdReque
 void LocalAdNetwork::ShowInterstitial() {
     if (!loaded_) return;
     loaded_ = false;  // an interstitial is shown once
-    if (OnPhone()) ServiceOverlay::Get().ShowCard("HOPBALL\n\nhouse advert\n\ntap to close", 3.0f, nullptr);
+    if (OnPhone())
+        ServiceOverlay::Get().ShowCard("HOPBALL\n\nhouse advert\n\ntap to close", 3.0f, nullptr);
 }
 
 void LocalAdNetwork::DestroyInterstitial() {
@@ -86,7 +93,8 @@ void LocalAdNetwork::DestroyInterstitial() {
 }
 
 void LocalVideoAds::Show() {
-    if (ready_ && OnPhone()) ServiceOverlay::Get().ShowCard("MORE GAMES\n\nhouse advert\n\ntap to close", 3.0f, nullptr);
+    if (ready_ && OnPhone())
+        ServiceOverlay::Get().ShowCard("MORE GAMES\n\nhouse advert\n\ntap to close", 3.0f, nullptr);
 }
 
 }  // namespace hop

@@ -18,54 +18,58 @@
 namespace hop {
 
 class LocalUser : public ILocalUser {
-public:
+  public:
     explicit LocalUser(std::string name) : name_(std::move(name)) {}
     bool authenticated() const override { return authenticated_; }
     void Authenticate(ServiceCompletion done) override;
     std::string ToString() const override;
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
     bool authenticated_ = false;
 };
 
 class LocalGameServices : public IGameServices {
-public:
+  public:
     LocalGameServices(std::shared_ptr<LocalLeaderboard> boards, std::string userName);
     bool IsAvailable() const override { return true; }
     ILocalUser& localUser() override { return user_; }
-    void ReportScore(const std::string& leaderboardGid, int64_t score, ServiceCompletion done) override;
-    void ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope scope, ViewClosed closed) override;
+    void ReportScore(const std::string& leaderboardGid, int64_t score,
+                     ServiceCompletion done) override;
+    void ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope scope,
+                           ViewClosed closed) override;
 
-private:
+  private:
     std::shared_ptr<LocalLeaderboard> boards_;
     LocalUser user_;
 };
 
 class LocalSocial : public ISocialPlatform {
-public:
+  public:
     LocalSocial(std::shared_ptr<LocalLeaderboard> boards, std::string userName)
         : boards_(std::move(boards)), user_(std::move(userName)) {}
-    void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) override;
+    void ReportScore(int64_t score, const std::string& leaderboardId,
+                     std::function<void(bool)> done) override;
 
-private:
+  private:
     std::shared_ptr<LocalLeaderboard> boards_;
     std::string user_;
 };
 
 class LocalAdNetwork : public IAdNetwork {
-public:
+  public:
     void SetRequestConfiguration(bool) override {}
     void Initialize() override { initialised_ = true; }
-    void ShowBanner(const std::string& adUnitId, AdPosition position, const AdRequest& request) override;
+    void ShowBanner(const std::string& adUnitId, AdPosition position,
+                    const AdRequest& request) override;
     void DestroyBanner() override;
     void LoadInterstitial(const std::string& adUnitId, const AdRequest& request) override;
     bool IsInterstitialLoaded() const override { return loaded_; }
     void ShowInterstitial() override;
     void DestroyInterstitial() override;
 
-private:
+  private:
     bool initialised_ = false;
     bool loaded_ = false;
     // Counts interstitials, so a load finishing for a destroyed one is ignored.
@@ -73,12 +77,12 @@ private:
 };
 
 class LocalVideoAds : public IVideoAdNetwork {
-public:
+  public:
     void Initialize(const std::string& gameId, bool) override { ready_ = !gameId.empty(); }
     bool IsReady() const override { return ready_; }
     void Show() override;
 
-private:
+  private:
     bool ready_ = false;
 };
 

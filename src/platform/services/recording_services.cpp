@@ -4,7 +4,8 @@
 
 namespace hop {
 
-void RecordingGameServices::ReportScore(const std::string& leaderboardGid, int64_t score, ServiceCompletion done) {
+void RecordingGameServices::ReportScore(const std::string& leaderboardGid, int64_t score,
+                                        ServiceCompletion done) {
     calls.push_back("ReportScore " + leaderboardGid + " " + std::to_string(score));
     const bool ok = reportSucceeds;
     const std::string error = ok ? "" : reportError;
@@ -13,9 +14,10 @@ void RecordingGameServices::ReportScore(const std::string& leaderboardGid, int64
     });
 }
 
-void RecordingGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope scope,
-                                              ViewClosed closed) {
-    calls.push_back("ShowLeaderboardUI " + leaderboardGid + " " + std::to_string(static_cast<int>(scope)));
+void RecordingGameServices::ShowLeaderboardUI(const std::string& leaderboardGid,
+                                              LeaderboardTimeScope scope, ViewClosed closed) {
+    calls.push_back("ShowLeaderboardUI " + leaderboardGid + " " +
+                    std::to_string(static_cast<int>(scope)));
     Services::Later([closed = std::move(closed)] {
         if (closed) closed("");
     });
@@ -31,7 +33,8 @@ void RecordingGameServices::Authenticate(ServiceCompletion done) {
     });
 }
 
-void RecordingSocial::ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) {
+void RecordingSocial::ReportScore(int64_t score, const std::string& leaderboardId,
+                                  std::function<void(bool)> done) {
     calls.push_back("ReportScore " + std::to_string(score) + " " + leaderboardId);
     const bool ok = succeeds;
     Services::Later([ok, done = std::move(done)] {
@@ -40,11 +43,14 @@ void RecordingSocial::ReportScore(int64_t score, const std::string& leaderboardI
 }
 
 void RecordingAdNetwork::SetRequestConfiguration(bool tagForChildDirectedTreatment) {
-    calls.push_back(std::string("SetRequestConfiguration ") + (tagForChildDirectedTreatment ? "true" : "false"));
+    calls.push_back(std::string("SetRequestConfiguration ") +
+                    (tagForChildDirectedTreatment ? "true" : "false"));
 }
 
-void RecordingAdNetwork::ShowBanner(const std::string& adUnitId, AdPosition position, const AdRequest& request) {
-    calls.push_back("ShowBanner " + adUnitId + (position == AdPosition::Bottom ? " bottom" : " top"));
+void RecordingAdNetwork::ShowBanner(const std::string& adUnitId, AdPosition position,
+                                    const AdRequest& request) {
+    calls.push_back("ShowBanner " + adUnitId +
+                    (position == AdPosition::Bottom ? " bottom" : " top"));
     requests.push_back(request);
 }
 

@@ -16,7 +16,7 @@
 namespace hop {
 
 class RecordingGameServices : public IGameServices, public ILocalUser {
-public:
+  public:
     bool available = true;
     bool signedIn = false;
     bool signInSucceeds = true;
@@ -28,8 +28,10 @@ public:
 
     bool IsAvailable() const override { return available; }
     ILocalUser& localUser() override { return *this; }
-    void ReportScore(const std::string& leaderboardGid, int64_t score, ServiceCompletion done) override;
-    void ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope scope, ViewClosed closed) override;
+    void ReportScore(const std::string& leaderboardGid, int64_t score,
+                     ServiceCompletion done) override;
+    void ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope scope,
+                           ViewClosed closed) override;
 
     bool authenticated() const override { return signedIn; }
     void Authenticate(ServiceCompletion done) override;
@@ -37,14 +39,15 @@ public:
 };
 
 class RecordingSocial : public ISocialPlatform {
-public:
+  public:
     bool succeeds = true;
     std::vector<std::string> calls;
-    void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) override;
+    void ReportScore(int64_t score, const std::string& leaderboardId,
+                     std::function<void(bool)> done) override;
 };
 
 class RecordingAdNetwork : public IAdNetwork {
-public:
+  public:
     // Whether a requested interstitial has loaded; LoadInterstitial sets it to loadsAtOnce.
     bool loaded = false;
     bool loadsAtOnce = true;
@@ -53,7 +56,8 @@ public:
 
     void SetRequestConfiguration(bool tagForChildDirectedTreatment) override;
     void Initialize() override { calls.push_back("Initialize"); }
-    void ShowBanner(const std::string& adUnitId, AdPosition position, const AdRequest& request) override;
+    void ShowBanner(const std::string& adUnitId, AdPosition position,
+                    const AdRequest& request) override;
     void DestroyBanner() override { calls.push_back("DestroyBanner"); }
     void LoadInterstitial(const std::string& adUnitId, const AdRequest& request) override;
     bool IsInterstitialLoaded() const override { return loaded; }
@@ -62,7 +66,7 @@ public:
 };
 
 class RecordingVideoAds : public IVideoAdNetwork {
-public:
+  public:
     bool ready = true;
     std::vector<std::string> calls;
     void Initialize(const std::string& gameId, bool testMode) override;

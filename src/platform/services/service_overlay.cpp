@@ -38,7 +38,8 @@ void ServiceOverlay::Build() {
     bannerText_ = make("BannerText", {0.5f, 0.04f}, 26);
 }
 
-void ServiceOverlay::ShowCard(const std::string& text, float seconds, std::function<void()> onClosed) {
+void ServiceOverlay::ShowCard(const std::string& text, float seconds,
+                              std::function<void()> onClosed) {
     if (cardShown_) CloseCard();
     cardText_->text = text;
     cardShown_ = true;
@@ -60,9 +61,7 @@ void ServiceOverlay::ShowBanner(const std::string& text) {
     bannerShown_ = true;
 }
 
-void ServiceOverlay::HideBanner() {
-    bannerShown_ = false;
-}
+void ServiceOverlay::HideBanner() { bannerShown_ = false; }
 
 void ServiceOverlay::TakeInput() {
     if (!cardShown_) return;
@@ -70,7 +69,8 @@ void ServiceOverlay::TakeInput() {
     bool dismissed = false;
     if (Time::frameCount() != openedFrame_) {
         dismissed = in.anyKeyDown() || in.mouseDown(0);
-        for (int i = 0; i < in.touchCount() && !dismissed; ++i) dismissed = in.touch(i).phase == TouchPhase::Began;
+        for (int i = 0; i < in.touchCount() && !dismissed; ++i)
+            dismissed = in.touch(i).phase == TouchPhase::Began;
         if (cardLeft_ > 0) {
             cardLeft_ -= Time::unscaledDeltaTime();
             if (cardLeft_ <= 0) dismissed = true;
@@ -83,7 +83,7 @@ void ServiceOverlay::TakeInput() {
 namespace {
 // Hands each frame's input to the overlay before any behaviour sees it.
 class OverlayInputSystem : public EngineSystem {
-public:
+  public:
     void OnInput() override {
         if (ServiceOverlay* o = ServiceOverlay::Current()) o->TakeInput();
     }

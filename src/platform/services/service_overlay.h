@@ -20,7 +20,7 @@ namespace hop {
 class UIText;
 
 class ServiceOverlay : public Behaviour {
-public:
+  public:
     // The overlay of the running engine, created when first asked for.
     static ServiceOverlay& Get();
     // The overlay of the running engine if one has been made; null otherwise.
@@ -42,7 +42,7 @@ public:
     void Awake() override;
     void OnGUI() override;
 
-private:
+  private:
     void Build();
     std::shared_ptr<Texture2D> panel_;
     Ref<UIText> cardText_, bannerText_;

@@ -22,7 +22,7 @@ std::string DesktopUserName() {
 // Installs the local facilities for each engine and delivers the queued completions at the start
 // of every frame.
 class ServicesSystem : public EngineSystem {
-public:
+  public:
     ServicesSystem() { Services::InstallLocal(); }
     ~ServicesSystem() override { Services::ClearPending(); }
     void OnInput() override { Services::RunDue(); }

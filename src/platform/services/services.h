@@ -14,7 +14,7 @@
 namespace hop {
 
 class Services {
-public:
+  public:
     static IGameServices& gameServices() { return *gameServices_; }
     static ISocialPlatform& social() { return *social_; }
     static IAdNetwork& ads() { return *ads_; }
@@ -34,7 +34,7 @@ public:
     static std::size_t pendingCount();
     static void ClearPending();
 
-private:
+  private:
     static inline std::shared_ptr<IGameServices> gameServices_;
     static inline std::shared_ptr<ISocialPlatform> social_;
     static inline std::shared_ptr<IAdNetwork> ads_;

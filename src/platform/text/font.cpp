@@ -35,7 +35,8 @@ std::string FcMatch(const char* pattern) {
     if (rc == 0) {
         char buf[512];
         ssize_t n;
-        while ((n = read(fds[0], buf, sizeof buf)) > 0 && out.size() < 4096) out.append(buf, static_cast<std::size_t>(n));
+        while ((n = read(fds[0], buf, sizeof buf)) > 0 && out.size() < 4096)
+            out.append(buf, static_cast<std::size_t>(n));
         int status = 0;
         waitpid(pid, &status, 0);
     }
@@ -60,8 +61,10 @@ const std::string& FindFile(bool bold) {
     const int i = bold ? 1 : 0;
     if (!s.searched[i]) {
         s.searched[i] = true;
-        if (const char* env = std::getenv("HOPBALL_FONT"); env && *env) s.files[i] = env;
-        else s.files[i] = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+        if (const char* env = std::getenv("HOPBALL_FONT"); env && *env)
+            s.files[i] = env;
+        else
+            s.files[i] = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
         if (s.files[i].empty() && bold) s.files[i] = FindFile(false);
     }
     return s.files[i];
@@ -75,14 +78,17 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     auto& open = s.open[bold ? 1 : 0];
     if (auto it = open.find(pixelSize); it != open.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (!s.reported) Debug::LogError(std::string("text: the font engine does not start: ") + TTF_GetError());
+        if (!s.reported)
+            Debug::LogError(std::string("text: the font engine does not start: ") + TTF_GetError());
         s.reported = true;
         return nullptr;
     }
     const std::string& f = FindFile(bold);
     if (f.empty()) {
         if (!s.reported)
-            Debug::LogError("text: no DejaVu Sans font found (install fonts-dejavu-core and fontconfig, or set HOPBALL_FONT)");
+            Debug::LogError(
+                "text: no DejaVu Sans font found (install fonts-dejavu-core and fontconfig, or set "
+                "HOPBALL_FONT)");
         s.reported = true;
         open[pixelSize] = nullptr;
         return nullptr;

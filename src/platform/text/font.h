@@ -8,7 +8,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace hop {
 
 class Fonts {
-public:
+  public:
     // The font at `pixelSize` (bold or regular); null, with one error line, when none is found.
     static TTF_Font* Get(int pixelSize, bool bold = false);
     // The font file in use ("" when none was found).

@@ -33,14 +33,19 @@ void TextMesh::PrepareDraw() { Rebuild(); }
 
 void TextMesh::Rebuild() {
     const int fs = fontSize > 0 ? fontSize : kDefaultFontSize;
-    const float lineHeight = kUnitsPerFontPixel * characterSize * static_cast<float>(fs);  // object units
+    const float lineHeight =
+        kUnitsPerFontPixel * characterSize * static_cast<float>(fs);  // object units
     // Rasterise at about the size the main camera shows the text, so it stays sharp.
     float pixels = static_cast<float>(fs);
     if (const Camera* cam = Camera::main()) {
         float scale = std::fabs(transform()->lossyScale().y);
-        float dist = cam->orthographic ? 1.0f : std::fmax(0.5f, Vector3::Distance(cam->transform()->position(), transform()->position()));
+        float dist = cam->orthographic
+                         ? 1.0f
+                         : std::fmax(0.5f, Vector3::Distance(cam->transform()->position(),
+                                                             transform()->position()));
         Vector2 half = cam->HalfExtentsAt(dist);
-        if (half.y > 0) pixels = lineHeight * scale * static_cast<float>(cam->pixelHeight()) / (2 * half.y);
+        if (half.y > 0)
+            pixels = lineHeight * scale * static_cast<float>(cam->pixelHeight()) / (2 * half.y);
     }
     const int px = static_cast<int>(std::lround(std::fmax(4.0f, pixels)));
     if (!raster_.Update(text, px, alignment, bold) && quad_.vertexCount() == 4) return;
@@ -50,7 +55,8 @@ void TextMesh::Rebuild() {
         return;
     }
     const float unitsPerPixel = lineHeight / static_cast<float>(raster_.pixelSize());
-    size_ = {static_cast<float>(raster_.width()) * unitsPerPixel, static_cast<float>(raster_.height()) * unitsPerPixel};
+    size_ = {static_cast<float>(raster_.width()) * unitsPerPixel,
+             static_cast<float>(raster_.height()) * unitsPerPixel};
     const Vector2 mn = AnchoredMin(anchor, size_);
     const Vector2 mx = mn + size_;
     const Vector3 v[4] = {{mn.x, mn.y, 0}, {mn.x, mx.y, 0}, {mx.x, mx.y, 0}, {mx.x, mn.y, 0}};

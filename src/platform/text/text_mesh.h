@@ -18,7 +18,7 @@
 namespace hop {
 
 class TextMesh : public Renderer {
-public:
+  public:
     std::string text;
     int fontSize = 0;
     float characterSize = 1.0f;
@@ -39,7 +39,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     TextRaster raster_;
     Mesh quad_;
     Vector2 size_;

@@ -11,9 +11,11 @@ namespace {
 constexpr int kMinPixels = 4, kMaxPixels = 512;
 }
 
-bool TextRaster::Update(const std::string& text, int pixelSize, TextAlignment alignment, bool bold) {
+bool TextRaster::Update(const std::string& text, int pixelSize, TextAlignment alignment,
+                        bool bold) {
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
-    if (texture_ && text == text_ && pixelSize == pixelSize_ && alignment == alignment_ && bold == bold_)
+    if (texture_ && text == text_ && pixelSize == pixelSize_ && alignment == alignment_ &&
+        bold == bold_)
         return false;
     text_ = text;
     pixelSize_ = pixelSize;
@@ -29,13 +31,15 @@ bool TextRaster::Update(const std::string& text, int pixelSize, TextAlignment al
                                   : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                       : TTF_WRAPPED_ALIGN_LEFT);
     // White glyphs; colour comes from the tint when drawn. Wrapped rendering honours newlines.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!s) return true;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!rgba) return true;
     SDL_LockSurface(rgba);
-    texture_->LoadRawTopDown(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
+    texture_->LoadRawTopDown(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels),
+                             rgba->pitch);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     texture_->wrapMode = TextureWrapMode::Clamp;

@@ -11,7 +11,7 @@
 namespace hop {
 
 class TextRaster {
-public:
+  public:
     // Makes sure the image shows `text` at `pixelSize`; returns true when it was rebuilt.
     bool Update(const std::string& text, int pixelSize, TextAlignment alignment, bool bold);
     // Null for empty text or when no font is available.
@@ -22,7 +22,7 @@ public:
     int pixelSize() const { return pixelSize_; }
     int rebuilds() const { return rebuilds_; }
 
-private:
+  private:
     std::shared_ptr<Texture2D> texture_;
     std::string text_;
     int pixelSize_ = -1;

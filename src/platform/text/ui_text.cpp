@@ -26,7 +26,9 @@ void UIText::Reflect(FieldVisitor& v) {
 }
 
 float UIText::Scale() const {
-    return scaleWithScreen && referenceHeight > 0 ? static_cast<float>(Screen::height()) / referenceHeight : 1.0f;
+    return scaleWithScreen && referenceHeight > 0
+               ? static_cast<float>(Screen::height()) / referenceHeight
+               : 1.0f;
 }
 
 Texture* UIText::texture() {

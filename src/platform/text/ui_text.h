@@ -16,7 +16,7 @@
 namespace hop {
 
 class UIText : public Behaviour {
-public:
+  public:
     std::string text;
     int fontSize = 32;
     Color color = Color::white();
@@ -35,7 +35,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     float Scale() const;
     TextRaster raster_;
 };

@@ -38,9 +38,10 @@ struct TweenOptions {
 enum class TweenKind { Move, Rotate, Scale };
 
 class Tween {
-public:
+  public:
     static void MoveTo(GameObject* go, Vector3 position, float time, TweenOptions options = {});
-    static void RotateTo(GameObject* go, Vector3 eulerAngles, float time, TweenOptions options = {});
+    static void RotateTo(GameObject* go, Vector3 eulerAngles, float time,
+                         TweenOptions options = {});
     static void ScaleTo(GameObject* go, Vector3 scale, float time, TweenOptions options = {});
 
     // Stops the object's tweens (of one kind, or all), leaving it where it is.

@@ -22,9 +22,12 @@ TweenSystem* TweenSystem::Current() {
 Vector3 TweenSystem::Read(const Running& r, Transform& t) const {
     const bool local = r.options.space != Space::World;
     switch (r.kind) {
-        case TweenKind::Move: return local ? t.localPosition() : t.position();
-        case TweenKind::Rotate: return local ? t.localEulerAngles() : t.eulerAngles();
-        case TweenKind::Scale: return t.localScale();
+        case TweenKind::Move:
+            return local ? t.localPosition() : t.position();
+        case TweenKind::Rotate:
+            return local ? t.localEulerAngles() : t.eulerAngles();
+        case TweenKind::Scale:
+            return t.localScale();
     }
     return {};
 }
@@ -33,13 +36,20 @@ void TweenSystem::Write(const Running& r, Transform& t, float eased) const {
     const Vector3 v = Vector3::LerpUnclamped(r.from, r.to, eased);
     const bool local = r.options.space != Space::World;
     switch (r.kind) {
-        case TweenKind::Move: local ? t.SetLocalPosition(v) : t.SetPosition(v); break;
-        case TweenKind::Rotate: local ? t.SetLocalEulerAngles(v) : t.SetEulerAngles(v); break;
-        case TweenKind::Scale: t.SetLocalScale(v); break;
+        case TweenKind::Move:
+            local ? t.SetLocalPosition(v) : t.SetPosition(v);
+            break;
+        case TweenKind::Rotate:
+            local ? t.SetLocalEulerAngles(v) : t.SetEulerAngles(v);
+            break;
+        case TweenKind::Scale:
+            t.SetLocalScale(v);
+            break;
     }
 }
 
-void TweenSystem::Start(GameObject* go, TweenKind kind, Vector3 target, float time, TweenOptions options) {
+void TweenSystem::Start(GameObject* go, TweenKind kind, Vector3 target, float time,
+                        TweenOptions options) {
     if (!go || go->destroyed()) return;
     Stop(go, false, kind);
     Running r{};
@@ -66,7 +76,9 @@ void TweenSystem::Start(GameObject* go, TweenKind kind, Vector3 target, float ti
 
 void TweenSystem::Stop(const GameObject* go, bool allKinds, TweenKind kind) {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [&](const Running& r) { return r.key == go && (allKinds || r.kind == kind); }),
+                                 [&](const Running& r) {
+                                     return r.key == go && (allKinds || r.kind == kind);
+                                 }),
                   tweens_.end());
 }
 
@@ -93,7 +105,8 @@ bool TweenSystem::Advance(Running& r, float dt) {
     // End of a pass: land exactly on its end value, then repeat or finish.
     Write(r, t, r.forward ? 1.0f : 0.0f);
     switch (r.options.loop) {
-        case LoopType::None: return false;
+        case LoopType::None:
+            return false;
         case LoopType::Loop:
             r.elapsed = std::fmod(r.elapsed - r.duration, r.duration);
             Write(r, t, 0.0f);  // snap back to the start
@@ -121,15 +134,18 @@ void TweenSystem::OnUpdate() {
 // --- Tween --------------------------------------------------------------------------------------
 
 void Tween::MoveTo(GameObject* go, Vector3 position, float time, TweenOptions options) {
-    if (TweenSystem* s = TweenSystem::Current()) s->Start(go, TweenKind::Move, position, time, options);
+    if (TweenSystem* s = TweenSystem::Current())
+        s->Start(go, TweenKind::Move, position, time, options);
 }
 
 void Tween::RotateTo(GameObject* go, Vector3 eulerAngles, float time, TweenOptions options) {
-    if (TweenSystem* s = TweenSystem::Current()) s->Start(go, TweenKind::Rotate, eulerAngles, time, options);
+    if (TweenSystem* s = TweenSystem::Current())
+        s->Start(go, TweenKind::Rotate, eulerAngles, time, options);
 }
 
 void Tween::ScaleTo(GameObject* go, Vector3 scale, float time, TweenOptions options) {
-    if (TweenSystem* s = TweenSystem::Current()) s->Start(go, TweenKind::Scale, scale, time, options);
+    if (TweenSystem* s = TweenSystem::Current())
+        s->Start(go, TweenKind::Scale, scale, time, options);
 }
 
 void Tween::Stop(GameObject* go) {
@@ -152,7 +168,8 @@ int Tween::runningCount() {
 
 float Tween::Evaluate(TweenEase ease, float t) {
     switch (ease) {
-        case TweenEase::Linear: return t;
+        case TweenEase::Linear:
+            return t;
         case TweenEase::EaseInBack: {
             constexpr float s = 1.70158f;
             return t * t * ((s + 1.0f) * t - s);

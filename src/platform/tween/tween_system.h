@@ -9,7 +9,7 @@
 namespace hop {
 
 class TweenSystem : public EngineSystem {
-public:
+  public:
     TweenSystem();
     static TweenSystem* Current();
 
@@ -20,7 +20,7 @@ public:
     bool IsRunning(const GameObject* go, TweenKind kind) const;
     int count() const { return static_cast<int>(tweens_.size()); }
 
-private:
+  private:
     struct Running {
         Ref<GameObject> target;
         const GameObject* key;  // identity for replacement, also after the object is gone

@@ -19,24 +19,29 @@ KeyCode EventTranslator::MapKey(SDL_Keycode k) {
     if (k == SDLK_TAB) return KeyCode::Tab;
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return KeyCode::Return;
     if (k == SDLK_SPACE) return KeyCode::Space;
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k == SDLK_UP) return KeyCode::UpArrow;
     if (k == SDLK_DOWN) return KeyCode::DownArrow;
     if (k == SDLK_RIGHT) return KeyCode::RightArrow;
     if (k == SDLK_LEFT) return KeyCode::LeftArrow;
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     return KeyCode::None;
 }
 
 // Finger 0 is down while the left button or the space bar is held.
 void EventTranslator::SetMouseFinger(int holdersBefore) {
     const int holders = (leftHeld_ ? 1 : 0) + (spaceHeld_ ? 1 : 0);
-    const Vector2 at = mouseInside_ || leftHeld_
-                           ? mouse_
-                           : Vector2{static_cast<float>(pixelW_) * 0.5f, static_cast<float>(pixelH_) * 0.5f};
-    if (holdersBefore == 0 && holders > 0) device_.FingerDown(0, at);
-    else if (holdersBefore > 0 && holders == 0) device_.FingerUp(0, at);
+    const Vector2 at = mouseInside_ || leftHeld_ ? mouse_
+                                                 : Vector2{static_cast<float>(pixelW_) * 0.5f,
+                                                           static_cast<float>(pixelH_) * 0.5f};
+    if (holdersBefore == 0 && holders > 0)
+        device_.FingerDown(0, at);
+    else if (holdersBefore > 0 && holders == 0)
+        device_.FingerUp(0, at);
 }
 
 int EventTranslator::MapFinger(SDL_FingerID id, bool create) {
@@ -54,7 +59,8 @@ int EventTranslator::MapFinger(SDL_FingerID id, bool create) {
 EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
     const int holdersBefore = (leftHeld_ ? 1 : 0) + (spaceHeld_ ? 1 : 0);
     switch (e.type) {
-        case SDL_QUIT: return Result::Quit;
+        case SDL_QUIT:
+            return Result::Quit;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             if (!focused_) return Result::None;
@@ -94,8 +100,8 @@ EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             mouse_ = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             device_.MouseMove(mouse_);
-            const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
-                          : e.button.button == SDL_BUTTON_RIGHT ? 1
+            const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                  : -1;
             if (b < 0) return Result::None;
@@ -121,18 +127,22 @@ EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vector2 p{e.tfinger.x * static_cast<float>(pixelW_), (1.0f - e.tfinger.y) * static_cast<float>(pixelH_)};
+            const Vector2 p{e.tfinger.x * static_cast<float>(pixelW_),
+                            (1.0f - e.tfinger.y) * static_cast<float>(pixelH_)};
             const int id = MapFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) return Result::None;
-            if (e.type == SDL_FINGERDOWN) device_.FingerDown(id, p);
-            else if (e.type == SDL_FINGERMOTION) device_.FingerMove(id, p);
+            if (e.type == SDL_FINGERDOWN)
+                device_.FingerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                device_.FingerMove(id, p);
             else {
                 device_.FingerUp(id, p);
                 fingers_[static_cast<std::size_t>(id)] = Slot{};
             }
             return Result::None;
         }
-        default: return Result::None;
+        default:
+            return Result::None;
     }
 }
 

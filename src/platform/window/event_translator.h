@@ -20,7 +20,7 @@
 namespace hop {
 
 class EventTranslator {
-public:
+  public:
     enum class Result { None, Quit, FocusLost, FocusGained, Resized };
 
     explicit EventTranslator(InputDevice& device) : device_(device) {}
@@ -30,7 +30,7 @@ public:
 
     static KeyCode MapKey(SDL_Keycode k);
 
-private:
+  private:
     Vector2 WindowToScreen(float x, float y) const;
     void SetMouseFinger(int holdersBefore);
     int MapFinger(SDL_FingerID id, bool create);

@@ -18,7 +18,8 @@ void NotifyApplicationFocus(Engine& engine, bool hasFocus) {
     engine.persistentScene().ForEachActiveBehaviour(tell);
 }
 
-Window::Window(Engine& engine, const WindowOptions& o) : engine_(engine), translator_(engine.input()) {
+Window::Window(Engine& engine, const WindowOptions& o)
+    : engine_(engine), translator_(engine.input()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Debug::LogError(std::string("window: no video system: ") + SDL_GetError());
         return;
@@ -27,8 +28,10 @@ Window::Window(Engine& engine, const WindowOptions& o) : engine_(engine), transl
     // we would count twice (those are filtered too), and the mouse must not become touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               o.width, o.height, flags);
     if (!window_) {
         Debug::LogError(std::string("window: cannot open: ") + SDL_GetError());
         return;
@@ -50,7 +53,8 @@ Window::Window(Engine& engine, const WindowOptions& o) : engine_(engine), transl
 }
 
 Window::~Window() {
-    if (auto* rs = engine_.GetSystem<RenderSystem>(); rs && rs->target() == renderer_) rs->SetTarget(nullptr);
+    if (auto* rs = engine_.GetSystem<RenderSystem>(); rs && rs->target() == renderer_)
+        rs->SetTarget(nullptr);
     if (renderer_) {
         Texture::ForgetRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
@@ -75,13 +79,20 @@ void Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (translator_.Handle(e)) {
-            case EventTranslator::Result::Quit: Application::Quit(); break;
-            case EventTranslator::Result::FocusLost: NotifyApplicationFocus(engine_, false); break;
-            case EventTranslator::Result::FocusGained: NotifyApplicationFocus(engine_, true); break;
+            case EventTranslator::Result::Quit:
+                Application::Quit();
+                break;
+            case EventTranslator::Result::FocusLost:
+                NotifyApplicationFocus(engine_, false);
+                break;
+            case EventTranslator::Result::FocusGained:
+                NotifyApplicationFocus(engine_, true);
+                break;
             case EventTranslator::Result::Resized:
                 if (renderer_) UpdateSizes();
                 break;
-            case EventTranslator::Result::None: break;
+            case EventTranslator::Result::None:
+                break;
         }
     }
 }

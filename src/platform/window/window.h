@@ -23,7 +23,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Opens the window and hands its renderer to the engine's render system; ok() says whether
     // it worked (an error line says why not).
     Window(Engine& engine, const WindowOptions& options = {});
@@ -42,7 +42,7 @@ public:
     // Shows the frame drawn since the last call.
     void Present();
 
-private:
+  private:
     void UpdateSizes();
 
     Engine& engine_;
