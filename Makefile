@@ -1,5 +1,5 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
-.PHONY: deps build run test test-asan bench format clean
+.PHONY: deps build run test test-asan bench format format-check clean
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -30,6 +30,10 @@ bench: build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the files, when a tracked source is not formatted as .clang-format says.
+format-check: deps
+	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build
