@@ -8,84 +8,93 @@
 #include "animate/keyframe.h"
 #include "animate/tween_objects.h"
 #include "platform/core/transform.h"
+#include "platform/math/quaternion.h"
 #include "platform/render/material.h"
 
 namespace hop {
 
-// Eases the world position.
-class MoveToKeyFrameParam : public IAnimateKeyFrame {
+// An eased keyframe on a transform. `Channel` says which value it eases: its Record type, its
+// Name (in error messages), Read(transform) for the start value, Fallback when the transform is
+// missing at construction, and Write(transform, value).
+template <class Channel>
+class EasedTransformKeyFrame : public SourceKeyFrame<Ref<Transform>> {
   public:
-    // `speed` is the duration in seconds.
-    MoveToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed, float delay, Ease ease);
+    using Record = typename Channel::Record;
+    using Value = decltype(Record::tweenValue);
 
-    Ref<Transform> Source;
-    int Id = 0;
+    // `speed` is the duration in seconds. Defined for the channels below.
+    EasedTransformKeyFrame(int id, Transform* src, Value dst, float speed, float delay, Ease ease);
 
-    void Start() override {}
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
-    const TweenPositionObject& Tween() const { return tween; }
+
+    const Record& Tween() const { return tween; }
 
   private:
-    TweenPositionObject tween;
+    Record tween;
+};
+
+namespace animate_detail {
+// The world position.
+struct WorldPositionChannel {
+    using Record = TweenPositionObject;
+    static constexpr const char* Name = "MoveToKeyFrameParam";
+    static Vector3 Read(const Transform& t) { return t.position(); }
+    static Vector3 Fallback() { return {}; }
+    static void Write(Transform& t, Vector3 v) { t.SetPosition(v); }
+};
+// The world Euler angles (degrees), each angle on its own and without wrapping.
+struct WorldEulerChannel {
+    using Record = TweenRotationObject;
+    static constexpr const char* Name = "RotateToKeyFrameParam";
+    static Vector3 Read(const Transform& t) { return t.eulerAngles(); }
+    static Vector3 Fallback() { return {}; }
+    static void Write(Transform& t, Vector3 v) { t.SetRotation(Quaternion::Euler(v)); }
+};
+// The local scale (kept in a position record).
+struct LocalScaleChannel {
+    using Record = TweenPositionObject;
+    static constexpr const char* Name = "ScaleToKeyFrameParam";
+    static Vector3 Read(const Transform& t) { return t.localScale(); }
+    static Vector3 Fallback() { return Vector3::one(); }
+    static void Write(Transform& t, Vector3 v) { t.SetLocalScale(v); }
+};
+}  // namespace animate_detail
+
+// Eases the world position.
+class MoveToKeyFrameParam final
+    : public EasedTransformKeyFrame<animate_detail::WorldPositionChannel> {
+  public:
+    using EasedTransformKeyFrame::EasedTransformKeyFrame;
 };
 
 // Eases the world Euler angles (degrees), each angle on its own and without wrapping.
-class RotateToKeyFrameParam : public IAnimateKeyFrame {
+class RotateToKeyFrameParam final
+    : public EasedTransformKeyFrame<animate_detail::WorldEulerChannel> {
   public:
-    RotateToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed, float delay, Ease ease);
-
-    Ref<Transform> Source;
-    int Id = 0;
-
-    void Start() override {}
-    void Stop() override {}
-    bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
-    const TweenRotationObject& Tween() const { return tween; }
-
-  private:
-    TweenRotationObject tween;
+    using EasedTransformKeyFrame::EasedTransformKeyFrame;
 };
 
 // Eases the local scale (kept in a position record).
-class ScaleToKeyFrameParam : public IAnimateKeyFrame {
+class ScaleToKeyFrameParam final
+    : public EasedTransformKeyFrame<animate_detail::LocalScaleChannel> {
   public:
-    ScaleToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed, float delay, Ease ease);
-
-    Ref<Transform> Source;
-    int Id = 0;
-
-    void Start() override {}
-    void Stop() override {}
-    bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
-    const TweenPositionObject& Tween() const { return tween; }
-
-  private:
-    TweenPositionObject tween;
+    using EasedTransformKeyFrame::EasedTransformKeyFrame;
 };
 
 // Eases the alpha of a material's main colour ("_Color"), keeping its red, green and blue. Gives
 // way to an AlphaToParam with the same id.
-class AlphaToParam : public IAnimateKeyFrame {
+class AlphaToParam : public KeyFrameBase {
   public:
     // `speed` is the duration in seconds.
     AlphaToParam(int id, Material* target, float destination, float speed, float delay, Ease ease);
 
-    int Id = 0;
     Ref<Material> Target;
     float Speed = 0;
 
-    void Start() override {}
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
+    bool IsEqual(const IAnimateKeyFrame& other) const override {
+        return animate_detail::SameClassAndField(*this, other, &AlphaToParam::Id);
+    }
     const TweenAlphaObject& Tween() const { return tween; }
 
   private:
