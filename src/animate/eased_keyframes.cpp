@@ -1,4 +1,4 @@
-#include "animate/tween_keyframes.h"
+#include "animate/eased_keyframes.h"
 
 #include "animate/equations.h"
 #include "platform/math/quaternion.h"

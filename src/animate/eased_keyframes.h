@@ -6,7 +6,7 @@
 // the same transform.
 #include "animate/ease.h"
 #include "animate/keyframe.h"
-#include "animate/tween_objects.h"
+#include "animate/tween_records.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/material.h"
