@@ -16,9 +16,9 @@
 // The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
 // and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new
 // class implementing IAnimateKeyFrame, and the scheduler needs no change. Each shortcut builds one
-// keyframe and starts it; it is defined beside the keyframe kind it builds: animate_shortcuts.cpp
-// for the transform, eased and group keyframes, and the files of the sprite, camera and audio
-// keyframes for Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade.
+// keyframe and starts it: animate_shortcuts.cpp defines those of the transform, eased and group
+// keyframes, sprite_shortcuts.cpp those of the sprite, camera and audio keyframes
+// (Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade).
 #include <array>
 #include <cstdint>
 #include <memory>

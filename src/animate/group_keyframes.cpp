@@ -35,7 +35,7 @@ void AnnounceFinished(int id) {
 
 // --- SequenceKeyFrame -------------------------------------------------------------------------
 SequenceKeyFrame::SequenceKeyFrame(int id, std::vector<KeyFramePtr> keyFrames)
-    : KeyFrames(WithoutMissing(std::move(keyFrames), "SequenceKeyFrame")), Id(id) {}
+    : KeyFrameBase(id), KeyFrames(WithoutMissing(std::move(keyFrames), "SequenceKeyFrame")) {}
 
 void SequenceKeyFrame::Start() {
     index = 0;
@@ -73,7 +73,7 @@ bool SequenceKeyFrame::Holds(const IAnimateKeyFrame& keyFrame) const {
 
 // --- SimultaneousKeyFrame ---------------------------------------------------------------------
 SimultaneousKeyFrame::SimultaneousKeyFrame(int id, std::vector<KeyFramePtr> keyFrames)
-    : KeyFrames(WithoutMissing(std::move(keyFrames), "SimultaneousKeyFrame")), Id(id) {
+    : KeyFrameBase(id), KeyFrames(WithoutMissing(std::move(keyFrames), "SimultaneousKeyFrame")) {
     playingFrames.reserve(KeyFrames.size());
 }
 
@@ -117,7 +117,7 @@ bool SimultaneousKeyFrame::Holds(const IAnimateKeyFrame& keyFrame) const {
 
 // --- TimeKeyFrame -----------------------------------------------------------------------------
 TimeKeyFrame::TimeKeyFrame(int id, float startTime, KeyFramePtr keyFrame)
-    : StartTime(startTime), KeyFrame(std::move(keyFrame)), Id(id) {
+    : KeyFrameBase(id), StartTime(startTime), KeyFrame(std::move(keyFrame)) {
     if (!KeyFrame) Debug::LogError("TimeKeyFrame: no keyframe to start");
 }
 

@@ -13,37 +13,31 @@ namespace hop {
 // Runs KeyFrames one after another. The next child starts in the frame the previous one ends and
 // gets its first update in the next frame. Gives way to a sequence with the same id, or to
 // whatever its current child gives way to. Stopping the sequence does not stop its child.
-class SequenceKeyFrame : public IAnimateKeyFrame {
+class SequenceKeyFrame : public KeyFrameBase {
   public:
     SequenceKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
 
     int index = 0;
     std::vector<KeyFramePtr> KeyFrames;
-    int Id = 0;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
     bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
     bool Holds(const IAnimateKeyFrame& keyFrame) const override;
 };
 
 // Runs KeyFrames side by side; children leave the running list as they end (they are not
 // stopped) and the group ends when none is left. Gives way to a parallel group with the same id,
 // or to whatever one of its first n children gives way to, n being the number still running.
-class SimultaneousKeyFrame : public IAnimateKeyFrame {
+class SimultaneousKeyFrame : public KeyFrameBase {
   public:
     SimultaneousKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
 
     std::vector<KeyFramePtr> KeyFrames;
-    int Id = 0;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
     bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
     bool Holds(const IAnimateKeyFrame& keyFrame) const override;
 
   private:
@@ -54,7 +48,7 @@ class SimultaneousKeyFrame : public IAnimateKeyFrame {
 // over itself and any group holding it), starts the child and forwards updates to it; it ends
 // with the child. Gives way to a TimeKeyFrame holding the same child, or to whatever its child
 // gives way to. Stopping it does not stop the child.
-class TimeKeyFrame : public IAnimateKeyFrame {
+class TimeKeyFrame : public KeyFrameBase {
   public:
     TimeKeyFrame(int id, float startTime, KeyFramePtr keyFrame);
 
@@ -62,13 +56,10 @@ class TimeKeyFrame : public IAnimateKeyFrame {
     float Elapsed = 0;
     KeyFramePtr KeyFrame;
     bool Started = false;
-    int Id = 0;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
     bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
     bool Holds(const IAnimateKeyFrame& keyFrame) const override;
 };
 
