@@ -2,6 +2,7 @@
 
 #include "game/enemy_base.h"
 #include "game/scene_sound.h"
+#include "game/sound_setting.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
@@ -33,6 +34,7 @@ void gamescene::Reflect(FieldVisitor& v) {
 
 void gamescene::Awake() {
     isGameOver = false;
+    SoundSetting::Apply();
     Transform* base = transform()->Find("EnemyBase");
     enBase = base ? base->gameObject()->GetComponent<enemyBase>() : nullptr;
     auJump = SourceAt("Sound/jump");
