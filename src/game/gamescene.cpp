@@ -89,7 +89,10 @@ void gamescene::MoveCamera() {
 
 void gamescene::processButtonsDown(ObserverTouch& source) {
     if (!source.TouchCollider) return;
-    Press(source.TouchCollider->gameObject()->name, false);
+    const std::string& name = source.TouchCollider->gameObject()->name;
+    // The play area takes every finger: a second thumb hops while the first one rests.
+    if (name == "touchPlay") source.AllowManyTouches = true;
+    Press(name, false);
 }
 
 void gamescene::processButtonsUp(ObserverTouch& source) {
