@@ -23,7 +23,8 @@ class PlayerRun : public GameScene {
         return GameObject::Find("Controller/Pause")->GetComponent<PauseControl>();
     }
     AudioSource* sound(const char* name) const {
-        return GameObject::Find((std::string("Sound/") + name).c_str())->GetComponent<AudioSource>();
+        return GameObject::Find((std::string("Sound/") + name).c_str())
+            ->GetComponent<AudioSource>();
     }
     std::string Text(const char* path) const {
         GameObject* go = SceneManager::GetActiveScene()->Find(path, true);
@@ -68,7 +69,8 @@ TEST_F(PlayerRun, ResumeKeepsTheScoreTheMotionAndTheObstaclesAndGoesOn) {
         EXPECT_EQ(rules()->currentScore(), score) << how;
         EXPECT_EQ(Obstacles(), obstacles) << how;
         EXPECT_NEAR(ball()->transform()->position().y, at.y, 0.5f) << how;
-        EXPECT_NEAR(body()->velocity().y, v.y, 2.0f) << how << ": the fall goes on from where it was";
+        EXPECT_NEAR(body()->velocity().y, v.y, 2.0f)
+            << how << ": the fall goes on from where it was";
         EXPECT_TRUE(Shown("Controller/btnPause")) << how;
         const int32_t before = rules()->currentScore();
         PlayTo(before + 2);
@@ -125,7 +127,8 @@ TEST_F(PlayerRun, TheHudShowsTheProgressToTheNextWorld) {
     EXPECT_EQ(Text("Controller/WorldProgress"), "0 / 60");
     Tap();
     PlayTo(2);
-    EXPECT_EQ(Text("Controller/WorldProgress"), std::to_string(rules()->currentWorldScore()) + " / 60");
+    EXPECT_EQ(Text("Controller/WorldProgress"),
+              std::to_string(rules()->currentWorldScore()) + " / 60");
     engine.reset();
     Start(RuntimePlatform::Desktop, {{"world", 3}});
     Frames(1);
@@ -133,8 +136,8 @@ TEST_F(PlayerRun, TheHudShowsTheProgressToTheNextWorld) {
 }
 
 TEST_F(PlayerRun, TheSoundSwitchIsKeptAcrossARestartAndSilencesFromTheStart) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("hop-sound-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hop-sound-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto launch = [&] {
         engine.reset();
@@ -213,7 +216,8 @@ TEST_F(PlayerRun, ADoubleColumnObstacleStaysUntilItIsBehindTheView) {
                 parts.clear();
                 root->GetComponentsInChildren<Renderer>(parts);
                 it->right = -1e9f;
-                for (const Renderer* r : parts) it->right = std::max(it->right, r->bounds().max().x);
+                for (const Renderer* r : parts)
+                    it->right = std::max(it->right, r->bounds().max().x);
                 it->viewLeft = viewLeft;
                 ++it;
                 continue;
