@@ -50,6 +50,7 @@ void DragObserver::Awake() {
     virtualMouseTouch = Touch{};
     virtualMouseTouch.tapCount = 0;
     mouseButton = -1;
+    mouseUpPending_ = false;
     // On a device the mouse never acts as a touch.
     EmulateMouse = EmulateMouse && Application::isEditor();
 }
@@ -178,11 +179,11 @@ ObserverCollider* DragObserver::DefaultHitTest(Vector3& position) {
 // --- per-frame update ------------------------------------------------------------------------
 
 void DragObserver::Update() {
-    UpdateTouches();
+    if (!UpdateTouches()) return;  // a handler ended the tracker
     if (Input::touchCount() == 0 && EmulateMouse) UpdateMouse();
 }
 
-void DragObserver::UpdateTouches() {
+bool DragObserver::UpdateTouches() {
     // The touch count is re-read at every step: handlers run inside the loop.
     for (int32_t i = 0; i < Input::touchCount(); ++i) {
         const Touch sample = Input::GetTouch(i);
@@ -193,7 +194,7 @@ void DragObserver::UpdateTouches() {
             case TouchPhase::Ended:
             case TouchPhase::Canceled: {
                 const int32_t k = FindObserverTouch(sample.fingerId);
-                if (k >= 0) Touches[static_cast<std::size_t>(k)].EndTouch(i, pos);
+                if (k >= 0 && !Touches[static_cast<std::size_t>(k)].EndTouch(i, pos)) return false;
                 break;
             }
             case TouchPhase::Began: {
@@ -205,37 +206,42 @@ void DragObserver::UpdateTouches() {
                     if (j >= 0 && !Touches[static_cast<std::size_t>(j)].AllowManyTouches)
                         collider = nullptr;
                 }
-                Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider, lastHit,
-                                                                physicsHit);
+                if (!Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider,
+                                                                     lastHit, physicsHit))
+                    return false;
                 break;
             }
             case TouchPhase::Moved: {
                 const int32_t k = FindObserverTouch(sample.fingerId);
-                if (k >= 0) Touches[static_cast<std::size_t>(k)].MoveTouch(i, pos);
+                if (k >= 0 && !Touches[static_cast<std::size_t>(k)].MoveTouch(i, pos)) return false;
                 break;
             }
             case TouchPhase::Stationary:
                 break;
         }
     }
+    return true;
 }
 
 void DragObserver::UpdateMouse() {
+    if (mouseUpPending_) {
+        // The release that came with last frame's press: the touch ends a frame after it began,
+        // as a finger's does.
+        mouseUpPending_ = false;
+        if (!EndMouseTouch()) return;
+    }
     const bool down0 = Input::GetMouseButtonDown(0), down1 = Input::GetMouseButtonDown(1);
     if (down0 || down1) {
         Vector3 pos = Input::mousePosition();
         pos.z = 0;
         ObserverCollider* collider = ActiveHitTest().HitTest(pos);
         mouseButton = down0 ? 0 : 1;
-        mouseTouch->BeginTouch(virtualMouseTouch, -1, pos, collider, lastHit, physicsHit);
+        if (!mouseTouch->BeginTouch(virtualMouseTouch, -1, pos, collider, lastHit, physicsHit))
+            return;
+        // Pressed and released between two frames: the release is reported next frame.
+        mouseUpPending_ = Input::GetMouseButtonUp(mouseButton);
     } else if (Input::GetMouseButtonUp(0) || Input::GetMouseButtonUp(1)) {
-        Vector3 pos = Input::mousePosition();
-        pos.z = 0;
-        ScreenToWorld(pos);
-        // Only a running mouse record ends: a release whose press was not tracked (it came while
-        // fingers were down) must not raise a second TouchUp for an earlier touch.
-        if (mouseTouch->Running) mouseTouch->EndTouch(-1, pos);
-        mouseButton = -1;
+        EndMouseTouch();
     } else if (mouseButton >= 0) {
         Vector3 pos = Input::mousePosition();
         pos.z = 0;
@@ -243,6 +249,17 @@ void DragObserver::UpdateMouse() {
         if ((pos - Touches[MouseTouchIndex].LastPos).sqrMagnitude() >= 1e-10f)
             mouseTouch->MoveTouch(-1, pos);
     }
+}
+
+bool DragObserver::EndMouseTouch() {
+    Vector3 pos = Input::mousePosition();
+    pos.z = 0;
+    ScreenToWorld(pos);
+    // Only a running mouse record ends: a release whose press was not tracked (it came while
+    // fingers were down) must not raise a second TouchUp for an earlier touch.
+    if (mouseTouch->Running && !mouseTouch->EndTouch(-1, pos)) return false;
+    mouseButton = -1;
+    return true;
 }
 
 // --- pool look-ups -----------------------------------------------------------------------------

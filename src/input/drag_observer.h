@@ -10,6 +10,10 @@
 // The tracker also owns the registry of touchable colliders (colliders add themselves when they
 // first start and leave it when destroyed) and a pool of multi-touch groups.
 //
+// Handlers run inside the per-frame pass, which reads the touch list anew after each of them; a
+// handler may end the tracker itself (destroy it, or load another scene), and the pass then stops
+// at once.
+//
 // Per-frame work allocates nothing: pools and the registry are fixed at start, the registry is
 // kept in order by an insertion sort (nearly sorted from one test to the next).
 #include <array>
@@ -113,8 +117,11 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     void Reflect(FieldVisitor& v) override;
 
   private:
-    void UpdateTouches();
+    // False when a handler ended the tracker: nothing of it may be touched after that.
+    bool UpdateTouches();
     void UpdateMouse();
+    // Ends the mouse record at the mouse position; false when a handler ended the tracker.
+    bool EndMouseTouch();
     IDragObserverHitTest& ActiveHitTest() { return HitTestDelegate ? *HitTestDelegate : *this; }
     // Converts a screen point to world space with Cam; false (reported once) without a camera.
     bool ScreenToWorld(Vector3& position);
@@ -142,6 +149,8 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     Touch virtualMouseTouch{};
     int32_t mouseButton = -1;
     ObserverTouch* mouseTouch = nullptr;
+    // The mouse record's release came in the frame of its press and is reported next frame.
+    bool mouseUpPending_ = false;
     bool reportedNoCamera = false;
 };
 
