@@ -31,9 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hop_icon: %s is not a readable SVG: %s\n", argv[1], IMG_GetError());
         return 1;
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size),
-                                                       static_cast<int>(size), 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(size), static_cast<int>(size), 32, SDL_PIXELFORMAT_ARGB8888);
     int rc = 1;
     if (icon) {
         SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 0, 0, 0, 0));
