@@ -4,6 +4,7 @@
 // children itself; the scheduler sees only the group. Sequence and parallel groups announce each
 // child that ends through the scheduler's Finished event (Animate::Instance()).
 // Missing (null) children are reported as errors and left out.
+#include <cstdint>
 #include <vector>
 
 #include "animate/keyframe.h"
@@ -13,6 +14,8 @@ namespace hop {
 // Runs KeyFrames one after another. The next child starts in the frame the previous one ends and
 // gets its first update in the next frame. Gives way to a sequence with the same id, or to
 // whatever its current child gives way to. Stopping the sequence does not stop its child.
+// A Finished handler of a child may start the sequence again (the way to loop it): the new round
+// begins with its first child, and the ended child is stopped unless it is that first child.
 class SequenceKeyFrame : public KeyFrameBase {
   public:
     SequenceKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
@@ -24,11 +27,17 @@ class SequenceKeyFrame : public KeyFrameBase {
     bool Update() override;
     bool IsEqual(const IAnimateKeyFrame& other) const override;
     bool Holds(const IAnimateKeyFrame& keyFrame) const override;
+
+  private:
+    // Counts the starts, so that an update notices a restart made by a Finished handler.
+    std::uint32_t starts_ = 0;
 };
 
 // Runs KeyFrames side by side; children leave the running list as they end (they are not
 // stopped) and the group ends when none is left. Gives way to a parallel group with the same id,
 // or to whatever one of its first n children gives way to, n being the number still running.
+// The update walks the running list; a Finished handler of a child may start the group again,
+// which ends that walk (the new run has every child started and running).
 class SimultaneousKeyFrame : public KeyFrameBase {
   public:
     SimultaneousKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
@@ -42,6 +51,7 @@ class SimultaneousKeyFrame : public KeyFrameBase {
 
   private:
     std::vector<KeyFramePtr> playingFrames;
+    std::uint32_t starts_ = 0;
 };
 
 // Waits StartTime seconds, then replaces the running keyframe its child gives way to (passing

@@ -6,6 +6,7 @@
 //
 // Adding a keyframe kind means adding a class that implements this interface; the scheduler needs
 // no change.
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -31,6 +32,12 @@ class IAnimateKeyFrame {
 
     // True when `keyFrame` is one of this keyframe's children, at any depth (group keyframes).
     virtual bool Holds(const IAnimateKeyFrame& /*keyFrame*/) const { return false; }
+
+  private:
+    friend class Animate;
+    // The scheduler's pass that last updated this keyframe (0: none), so that a pass updates a
+    // keyframe at most once, however often handlers start it again during the pass.
+    std::uint64_t updatedInPass_ = 0;
 };
 
 using KeyFramePtr = std::shared_ptr<IAnimateKeyFrame>;
