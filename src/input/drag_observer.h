@@ -15,7 +15,9 @@
 // at once.
 //
 // Per-frame work allocates nothing: pools and the registry are fixed at start, the registry is
-// kept in order by an insertion sort (nearly sorted from one test to the next).
+// kept in order by an insertion sort (nearly sorted from one frame to the next) over the
+// colliders' world z. Within the tracker's update the positions and the order are read once and
+// reused until a touch record has run handlers.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -125,7 +127,12 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     IDragObserverHitTest& ActiveHitTest() { return HitTestDelegate ? *HitTestDelegate : *this; }
     // Converts a screen point to world space with Cam; false (reported once) without a camera.
     bool ScreenToWorld(Vector3& position);
-    ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask);
+    // Takes the registry into the views (dropping destroyed handles).
+    void RebuildClientViews();
+    // Reads the views' positions and boxes and puts registry and views in order.
+    void RefreshClientViews();
+    // The registry candidate under `worldPos`, with the z of its object in `candidateZ`.
+    ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask, float& candidateZ);
     ObserverCollider* PhysicsCandidate(const Camera& cam, Vector3 screenPos, int32_t mask);
 
     int32_t FindAvailableTouch() const;
@@ -137,6 +144,19 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     static inline Ref<DragObserver> instance;
 
     std::vector<Ref<ObserverCollider>> observerClients;
+    // The registered colliders in hit-test order (index for index with observerClients) with
+    // their object's world z and world box. Rebuilt from the registry once per update and after
+    // any change to it (registryValid); positions re-read after handlers ran (viewsValid).
+    struct ClientView {
+        ObserverCollider* collider;
+        Transform* trans;
+        float z;
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<ClientView> clientViews;
+    bool registryValid = false;
+    bool viewsValid = false;
+    bool inUpdate = false;  // set around the touch loop's own hit tests
     DragObserverClientComparer comparer;
     RaycastHitComparer raycastHitComparer;
     // The latest physics hit the hit test accepted, and whether its latest result came from it.
