@@ -5,6 +5,7 @@
 // Box2D works in the x/y plane: the body moves in x and y and turns about z. The object's z
 // position and its rotation about x and y are left as they are.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/flags.h"
@@ -93,6 +94,9 @@ class Rigidbody : public Component {
     void PinFrozenAxes();
     void PullPose();
     void ReattachColliders();
+    // The colliders whose fixtures are on this body (or on a trigger carrier riding it).
+    void Attach(Collider* c);
+    void Detach(Collider* c);
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -107,6 +111,9 @@ class Rigidbody : public Component {
     float syncedAngle_ = 0;
     float bodyX_ = 0, bodyY_ = 0;  // the body position last pushed or written back
     float pinnedX_ = 0, pinnedY_ = 0;
+    uint32_t syncedVersion_ = 0;  // the transform's version() when last pushed or written back
+    uint32_t worldSlot_ = 0;      // index in the world's body list
+    std::vector<Collider*> colliders_;
 };
 
 }  // namespace hop
