@@ -103,14 +103,8 @@ bool CommonFunctions::LoadSettings() {
     return LoadSettingsText(ReadFileText(file->string()).value_or(""), file->string());
 }
 
-namespace {
 // Reads the settings once per engine, before any scene is loaded.
-class GameSettingsSystem : public EngineSystem {
-  public:
-    GameSettingsSystem() { CommonFunctions::LoadSettings(); }
-};
-HOP_REGISTER_SYSTEM(GameSettingsSystem)
-}  // namespace
+HOP_ON_ENGINE_START(CommonFunctions::LoadSettings)
 
 HOP_REGISTER_COMPONENT(CommonFunctions)
 

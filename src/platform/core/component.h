@@ -65,6 +65,11 @@ class Component : public Object {
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;    // its destruction has begun (OnDisable/OnDestroy may be running)
+
+  protected:
+    // Set by the constructors of Transform and Behaviour, so the scene tells them without a cast.
+    bool isTransform_ = false;
+    bool isBehaviour_ = false;
 };
 
 }  // namespace hop

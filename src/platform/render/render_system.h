@@ -26,7 +26,7 @@ class RenderSystem : public EngineSystem {
   public:
     RenderSystem();
     ~RenderSystem() override;
-    int order() const override { return 100; }
+    int order() const override { return kOrderRender; }
     void OnRender() override;
     void OnAfterGUI() override;
 

@@ -84,6 +84,7 @@ namespace {
 // Hands each frame's input to the overlay before any behaviour sees it.
 class OverlayInputSystem : public EngineSystem {
   public:
+    int order() const override { return kOrderOverlayInput; }
     void OnInput() override {
         if (ServiceOverlay* o = ServiceOverlay::Current()) o->TakeInput();
     }
