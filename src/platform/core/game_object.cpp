@@ -21,6 +21,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = active_ && (!p || p->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (const auto& c : components_) c->objectActive_ = now;
     for (Transform* c : transform_->children_) c->gameObject()->RefreshActiveInHierarchy();
 }
 
@@ -36,8 +37,10 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> c, bool runReset) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
     if (raw->isTransform_ && !transform_) transform_ = static_cast<Transform*>(raw);
+    raw->transform_ = transform_;
     if (scene_) {
         if (runReset && scene_->live() && Application::isEditor() && raw != transform_)
             raw->Reset();

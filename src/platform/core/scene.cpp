@@ -15,6 +15,7 @@ Scene::Scene(std::string name) : name_(std::move(name)) {
 
 Scene::~Scene() {
     // Unload: disable everything first, then destroy, so OnDestroy never sees half-disabled peers.
+    for (auto& go : objects_) go->destroyPending_ = true;
     for (auto& go : objects_)
         for (auto& c : go->components_) Deactivate(*c);
     for (auto& go : objects_)
@@ -193,7 +194,7 @@ void Scene::RunPass(Behaviour::Message m, void (Behaviour::*hook)()) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy()) (b->*hook)();
+        if (b && b->started_ && b->enabled_ && b->objectActive_) (b->*hook)();
     }
 }
 

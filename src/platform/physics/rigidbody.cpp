@@ -131,6 +131,13 @@ void Rigidbody::OnDisable() {
         w->world().DestroyBody(dying);
         w->Remove(this);
         world_ = nullptr;
+        // Not those on their way out with their object (a scene unload, a destroy).
+        moved.erase(std::remove_if(moved.begin(), moved.end(),
+                                   [](Collider* c) {
+                                       return c->destroyPending() ||
+                                              c->gameObject()->destroyPending();
+                                   }),
+                    moved.end());
         PhysicsWorld::BuildInOrder(moved);
         moved.clear();
         return;
