@@ -15,8 +15,8 @@ TEST_F(GameScene, At144HzTheDrawnBallMovesEveryFrameWhilePhysicsStepsAt60Hz) {
     PlayerPrefs::DeleteAll();
     ASSERT_TRUE(engine->LoadSceneNow("gamePlay"));
     engine->Frame();
-    Tap();  // starts the run
-    Tap();  // a hop
+    Tap();                            // starts the run
+    Tap();                            // a hop
     body()->SetVelocity({0, 20, 0});  // a long climb: no apex, where two steps can share a height
     auto drawnY = [&] {
         return Rigidbody::DrawMatrix(*ball()->transform()).MultiplyPoint3x4(Vector3::zero()).y;

@@ -108,7 +108,7 @@ void ServiceOverlay::OnGUI() {
     GUI::depth = -900;
     if (bannerShown_) {
         GUI::color = Color(0.1f, 0.1f, 0.2f, 0.9f);
-        GUI::DrawTexture(Rect(0, h * 0.92f, w, h * 0.08f), panel_.get());
+        GUI::DrawTexture(Rect(0, h * (1 - kBannerShare), w, h * kBannerShare), panel_.get());
         DrawText(*bannerText_, h);
     }
     if (cardShown_) {

@@ -33,6 +33,8 @@ class ServiceOverlay : public Behaviour {
     void ShowBanner(const std::string& text);
     void HideBanner();
     bool bannerShown() const { return bannerShown_; }
+    // The share of the screen's height the banner strip covers, at the bottom.
+    static constexpr float kBannerShare = 0.08f;
 
     // Closes the card on a press (not in the frame it opened) or when its time is up, and keeps
     // the frame's input from the game while a card is shown. The frame loop calls it after the
