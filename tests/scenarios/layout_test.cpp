@@ -11,8 +11,8 @@
 #include "journey_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/render/offscreen.h"
-#include "platform/render/renderer.h"
 #include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/runtime/time.h"
 #include "platform/services/local_services.h"
 #include "platform/services/service_overlay.h"
@@ -70,7 +70,9 @@ Rect Ink(const Texture* texture, Rect drawn) {
     for (int y = 0; y < t->height(); ++y)
         for (int x = 0; x < t->width(); ++x)
             if (px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t->width()) +
-                    static_cast<std::size_t>(x)) * 4 + 3] >= 128) {
+                    static_cast<std::size_t>(x)) *
+                       4 +
+                   3] >= 128) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -91,7 +93,8 @@ class Layout : public SceneTest {
         SceneTest::TearDown();
         Screen::SetSize(540, 960);
     }
-    void Open(const char* scene, const Shape& s, RuntimePlatform platform = RuntimePlatform::Desktop,
+    void Open(const char* scene, const Shape& s,
+              RuntimePlatform platform = RuntimePlatform::Desktop,
               std::initializer_list<std::pair<const char*, int>> prefs = {}) {
         Start(scene, platform, prefs);
         Screen::SetSize(s.w, s.h);
@@ -162,8 +165,7 @@ class Layout : public SceneTest {
         TextRaster raster;
         raster.Update(b->label, static_cast<int>(std::lround(b->fontSize * b->layout.scale())),
                       TextAlignment::Center, b->bold);
-        const float w = static_cast<float>(raster.width()),
-                    h = static_cast<float>(raster.height());
+        const float w = static_cast<float>(raster.width()), h = static_cast<float>(raster.height());
         const Rect whole = b->layout.screenRect();
         Item it = Entry(std::string(path) + " label",
                         Ink(raster.texture(), {whole.x + (whole.width - w) / 2,
@@ -180,8 +182,8 @@ class Layout : public SceneTest {
                           static_cast<float>(Screen::height())};
         ASSERT_FALSE(items.empty()) << what;
         for (const Item& it : items) {
-            EXPECT_TRUE(Inside(it.r, screen)) << what << ": " << it.name << " " << Str(it.r)
-                                              << " leaves the screen";
+            EXPECT_TRUE(Inside(it.r, screen))
+                << what << ": " << it.name << " " << Str(it.r) << " leaves the screen";
             if (it.hasBox) {
                 EXPECT_TRUE(Inside(it.r, it.box)) << what << ": " << it.name << " " << Str(it.r)
                                                   << " leaves its panel " << Str(it.box);
@@ -201,23 +203,30 @@ class Layout : public SceneTest {
         AddText("Controller/WorldProgress", "Controller/WorldPlate");
         const Rect plate = RendererRect("Controller/ScorePlate");
         AddScreenText("ScoreOverlay", &plate);
-        if (Visible("Controller/btnPause")) AddIcon("pause button", RendererRect("Controller/btnPause/art"));
+        if (Visible("Controller/btnPause"))
+            AddIcon("pause button", RendererRect("Controller/btnPause/art"));
         if (Visible("Controller/TapStart/Title")) {
             AddText("Controller/TapStart/Title/label", "Controller/TapStart/Title/art");
-            AddIcon("title ball L", ArtPart("Controller/TapStart/Title/art", 26 / 480.f, 74 / 480.f, 52 / 160.f, 100 / 160.f));
-            AddIcon("title ball R", ArtPart("Controller/TapStart/Title/art", 406 / 480.f, 454 / 480.f, 52 / 160.f, 100 / 160.f));
+            AddIcon("title ball L", ArtPart("Controller/TapStart/Title/art", 26 / 480.f, 74 / 480.f,
+                                            52 / 160.f, 100 / 160.f));
+            AddIcon("title ball R", ArtPart("Controller/TapStart/Title/art", 406 / 480.f,
+                                            454 / 480.f, 52 / 160.f, 100 / 160.f));
         }
         if (Visible("Controller/TapStart")) {
             AddText("Controller/TapStart/label", "Controller/TapStart/sign");
-            if (Visible("Controller/TapStart/TapIcon")) AddIcon("tap hint", RendererRect("Controller/TapStart/TapIcon"));
+            if (Visible("Controller/TapStart/TapIcon"))
+                AddIcon("tap hint", RendererRect("Controller/TapStart/TapIcon"));
         }
-        if (Visible("Controller/msgWorld") && Find("Controller/msgWorld")->transform()->localPosition().y < 7)
+        if (Visible("Controller/msgWorld") &&
+            Find("Controller/msgWorld")->transform()->localPosition().y < 7)
             AddText("Controller/msgWorld", "Controller/msgWorld/ribbon");
     }
     // A panel button of the game scene: label inside the art, icon (if any) clear of it.
     void AddPanelButton(const std::string& path, bool withIcon) {
         AddText((path + "/label").c_str(), (path + "/art").c_str());
-        if (withIcon) AddIcon(path + " icon", ArtPart((path + "/art").c_str(), 26 / 320.f, 58 / 320.f, 34 / 112.f, 70 / 112.f));
+        if (withIcon)
+            AddIcon(path + " icon", ArtPart((path + "/art").c_str(), 26 / 320.f, 58 / 320.f,
+                                            34 / 112.f, 70 / 112.f));
     }
 
     std::vector<Item> items;
@@ -226,14 +235,14 @@ class Layout : public SceneTest {
 TEST_F(Layout, MenuAndResetPopup) {
     for (const Shape& s : kShapes) {
         Open("menu", s, RuntimePlatform::Desktop, {{"world", 1}, {"score", 188}});
-        for (const char* t : {"AllGUI/Title", "AllGUI/Tagline", "AllGUI/WorldLabel", "AllGUI/WorldNo",
-                              "AllGUI/btnGamecenterLabel", "AllGUI/btnRateLabel",
-                              "AllGUI/btnMoreGamesLabel", "AllGUI/btnpravicyLabel", "AllGUI/KeysHint",
-                              "AllGUI/BestScore"})
+        for (const char* t :
+             {"AllGUI/Title", "AllGUI/Tagline", "AllGUI/WorldLabel", "AllGUI/WorldNo",
+              "AllGUI/btnGamecenterLabel", "AllGUI/btnRateLabel", "AllGUI/btnMoreGamesLabel",
+              "AllGUI/btnpravicyLabel", "AllGUI/KeysHint", "AllGUI/BestScore"})
             AddScreenText(t);
-        for (const char* b : {"AllGUI/btnSound", "AllGUI/btnChangeWorld", "AllGUI/btnPlay",
-                              "AllGUI/btnGamecenter", "AllGUI/btnRate", "AllGUI/btnMoreGames",
-                              "AllGUI/btnpravicy", "AllGUI/btnResetGame"})
+        for (const char* b :
+             {"AllGUI/btnSound", "AllGUI/btnChangeWorld", "AllGUI/btnPlay", "AllGUI/btnGamecenter",
+              "AllGUI/btnRate", "AllGUI/btnMoreGames", "AllGUI/btnpravicy", "AllGUI/btnResetGame"})
             AddButton(b);
         AddIcon("menu ball", RendererRect("MenuBall"));
         Check(std::string("menu ") + s.name);
@@ -330,6 +339,10 @@ TEST_F(Layout, CardsAndThePhoneBanner) {
         AddButton("AllGUI/btnResetGame");
         Check(std::string("menu banner ") + s.name);
 
+        // The menu has signed the player in; a few scores of different lengths.
+        for (int64_t score : {1888, 12, 250})
+            Services::gameServices().ReportScore("leaderboard_high_scores", score, nullptr);
+        engine->RunFrames(2);
         Tap("AllGUI/btnGamecenter");
         engine->RunFrames(3);
         ASSERT_TRUE(overlay->cardShown());
@@ -350,7 +363,8 @@ TEST_F(Layout, CardsAndThePhoneBanner) {
         const Rect ball = RendererRect("Controller/Ball");
         const Rect floor = OnScreen(Find("Controller/Floor")->GetComponent<Collider>()->bounds());
         EXPECT_GE(ball.y, strip.height) << s.name << ": the ball starts under the banner";
-        EXPECT_GE(floor.y + floor.height, strip.height) << s.name << ": the floor is under the banner";
+        EXPECT_GE(floor.y + floor.height, strip.height)
+            << s.name << ": the floor is under the banner";
         AddGameScreen();
         Check(std::string("game with banner ") + s.name);
     }
@@ -358,7 +372,9 @@ TEST_F(Layout, CardsAndThePhoneBanner) {
 
 // Relative luminance of an sRGB colour, and the contrast of two luminances.
 float Luminance(Color c) {
-    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    auto lin = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
     return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
 }
 
@@ -378,7 +394,9 @@ TEST_F(Layout, HudTextReadsOnEverySky) {
                         {"Controller/WorldProgress", false},
                         {"ScoreOverlay", true}};
     for (std::size_t sky = 0; sky < controller->matBg.size(); ++sky) {
-        Find("Controller/Background")->GetComponent<Renderer>()->SetSharedMaterial(controller->matBg[sky]);
+        Find("Controller/Background")
+            ->GetComponent<Renderer>()
+            ->SetSharedMaterial(controller->matBg[sky]);
         for (const Hud& h : huds) {
             GameObject* go = Find(h.path);
             Rect r;

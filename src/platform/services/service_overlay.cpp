@@ -39,9 +39,10 @@ void ServiceOverlay::Build() {
 }
 
 void ServiceOverlay::ShowCard(const std::string& text, float seconds,
-                              std::function<void()> onClosed) {
+                              std::function<void()> onClosed, TextAlignment alignment) {
     if (cardShown_) CloseCard();
     cardText_->text = text;
+    cardText_->alignment = alignment;
     cardShown_ = true;
     cardLeft_ = seconds;
     openedFrame_ = Time::frameCount();
@@ -112,7 +113,7 @@ void ServiceOverlay::OnGUI() {
         DrawText(*bannerText_, h);
     }
     if (cardShown_) {
-        GUI::color = Color(0.05f, 0.08f, 0.15f, 0.92f);
+        GUI::color = Color(0.05f, 0.08f, 0.15f, 0.97f);
         GUI::DrawTexture(Rect(0, 0, w, h), panel_.get());
         DrawText(*cardText_, h);
     }
