@@ -43,6 +43,9 @@ class RenderSystem : public EngineSystem {
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni);
     void DrawUIText();
     void DrawGUI();
+    // The texture to draw `verts` with: a copy with their one colour baked in (and the colours
+    // made white), or `native` when they differ or the colour is not steady.
+    SDL_Texture* Untinted(Texture& tex, SDL_Texture* native, DrawVertex* verts, int n);
     // A textured quad over `sdlRect` (pixels, rows from the top), tinted by `c`.
     void Quad(Rect sdlRect, Texture* tex, Color c);
 
