@@ -108,6 +108,8 @@ void DrawList::ClearNow() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
     SDL_RenderFillRect(renderer_, &view_);
+    if (record_)
+        record_->push_back(Batch{true, view_, clearColor_, nullptr, SDL_BLENDMODE_NONE, {}, {}});
 }
 
 bool DrawList::SnapToView(DrawVertex* v, const int* corners) const {
@@ -143,6 +145,7 @@ void DrawList::Flush() {
     SDL_RenderGeometry(renderer_, texture_, verts_.data(), static_cast<int>(verts_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     ++calls_;
+    if (record_) record_->push_back(Batch{false, {}, {}, texture_, blend_, verts_, indices_});
     verts_.clear();
     indices_.clear();
 }

@@ -45,6 +45,19 @@ class DrawList {
     // Draws what is pending.
     void Flush();
     std::size_t calls() const { return calls_; }
+
+    // What the list handed to SDL: a clear of `rect` to `color` (fill) or one geometry call.
+    struct Batch {
+        bool fill = false;
+        SDL_Rect rect{};
+        SDL_Color color{};
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> indices;
+    };
+    // Keeps a copy of every call in `into` (null stops); for benchmarks and tests.
+    void Record(std::vector<Batch>* into) { record_ = into; }
     void ResetCalls() { calls_ = 0; }
 
   private:
@@ -66,6 +79,7 @@ class DrawList {
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::size_t calls_ = 0;
+    std::vector<Batch>* record_ = nullptr;
 };
 
 }  // namespace hop

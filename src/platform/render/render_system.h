@@ -34,6 +34,8 @@ class RenderSystem : public EngineSystem {
     void SetTarget(SDL_Renderer* target);
     SDL_Renderer* target() const { return target_; }
 
+    // The list the frame's draws go through (to record them).
+    DrawList& drawList() { return draws_; }
     // Figures of the last frame.
     std::size_t drawnRenderers() const { return drawn_; }
     std::size_t geometryCalls() const { return draws_.calls(); }
