@@ -42,8 +42,9 @@ TEST_F(DrawCostTest, QuadOverTheViewSnapsToItAndSparesTheClearOnlyWhenOpaque) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shader + std::string(" size ") + std::to_string(c.size));
-        GameObject* go = Sprite("bg", {0, 0, 5}, c.size, Mat(c.shader, Solid(Color::red()), c.color))
-                             ->gameObject();
+        GameObject* go =
+            Sprite("bg", {0, 0, 5}, c.size, Mat(c.shader, Solid(Color::red()), c.color))
+                ->gameObject();
         const auto calls = Frame();
         EXPECT_EQ(Fills(calls), c.cleared ? 1 : 0);
         ASSERT_FALSE(calls.empty());
@@ -56,7 +57,8 @@ TEST_F(DrawCostTest, QuadOverTheViewSnapsToItAndSparesTheClearOnlyWhenOpaque) {
         }
         EXPECT_EQ(c.snapped, x0 == 0 && y0 == 0 && x1 == 200 && y1 == 200)
             << x0 << "," << y0 << " - " << x1 << "," << y1;
-        // Fast corner order: top-left, top-right, bottom-right / top-left, bottom-right, bottom-left.
+        // Fast corner order: top-left, top-right, bottom-right / top-left, bottom-right,
+        // bottom-left.
         const auto& p = quad.verts;
         const auto& i = quad.indices;
         ASSERT_EQ(i.size(), 6u);
