@@ -36,8 +36,8 @@ enum class Kind { Sprite, Collider, Body };
 // Objects on a grid, one unit apart, so that no two shapes touch.
 GameObject* Make(Scene& scene, Kind kind, int i, const std::shared_ptr<Mesh>& quad) {
     GameObject* go = scene.CreateGameObject("o");
-    go->transform()->SetPosition({static_cast<float>(i % 316) * 2.0f,
-                                  static_cast<float>(i / 316) * 2.0f, 0});
+    go->transform()->SetPosition(
+        {static_cast<float>(i % 316) * 2.0f, static_cast<float>(i / 316) * 2.0f, 0});
     switch (kind) {
         case Kind::Sprite:
             go->AddComponent<MeshFilter>()->mesh = quad;
@@ -84,7 +84,8 @@ void Setup(benchmark::State& state, Kind kind) {
     Fixture f;
     std::vector<GameObject*> made(static_cast<std::size_t>(n));
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) made[static_cast<std::size_t>(i)] = Make(*f.scene, kind, i, f.quad);
+        for (int i = 0; i < n; ++i)
+            made[static_cast<std::size_t>(i)] = Make(*f.scene, kind, i, f.quad);
         state.PauseTiming();
         for (GameObject* go : made) Destroy(go);
         f.engine->Frame();
@@ -101,7 +102,8 @@ void Teardown(benchmark::State& state, Kind kind) {
     std::vector<GameObject*> made(static_cast<std::size_t>(n));
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < n; ++i) made[static_cast<std::size_t>(i)] = Make(*f.scene, kind, i, f.quad);
+        for (int i = 0; i < n; ++i)
+            made[static_cast<std::size_t>(i)] = Make(*f.scene, kind, i, f.quad);
         f.engine->Frame();
         state.ResumeTiming();
         for (GameObject* go : made) Destroy(go);
@@ -121,7 +123,8 @@ void BM_TeardownSprites(benchmark::State& s) { Teardown(s, Kind::Sprite); }
 void BM_TeardownBoxColliders(benchmark::State& s) { Teardown(s, Kind::Collider); }
 void BM_TeardownKinematicBodies(benchmark::State& s) { Teardown(s, Kind::Body); }
 
-#define HOP_SCALE(fn) BENCHMARK(fn)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMicrosecond)
+#define HOP_SCALE(fn) \
+    BENCHMARK(fn)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMicrosecond)
 HOP_SCALE(BM_FrameMovingSprites);
 HOP_SCALE(BM_FrameBoxColliders);
 HOP_SCALE(BM_FrameKinematicBodies);
