@@ -19,13 +19,12 @@ bool RunInputs::Open(const RunConfig& cfg, Engine& engine) {
         std::string error;
         auto replay = ParseReplay(*text, &error);
         if (!replay) {
-            std::fprintf(stderr, "hopball: bad replay %s: %s\n", cfg.replay.c_str(),
-                         error.c_str());
+            std::fprintf(stderr, "hopball: bad replay %s: %s\n", cfg.replay.c_str(), error.c_str());
             return false;
         }
-        feeder_ = std::make_unique<ReplayFeeder>(
-            std::move(*replay),
-            [&engine](bool focused) { NotifyApplicationFocus(engine, focused); });
+        feeder_ = std::make_unique<ReplayFeeder>(std::move(*replay), [&engine](bool focused) {
+            NotifyApplicationFocus(engine, focused);
+        });
     }
     if (!cfg.record.empty()) {
         recordPath_ = cfg.record;

@@ -1,12 +1,13 @@
 // Input replays: what a recording captures plays back into the same frame states; awkward values
 // survive the text; bad files are refused with the line at fault.
+#include "platform/input/input_replay.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/input/input_replay.h"
 #include "platform/render/screen.h"
 #include "platform/runtime/application.h"
 #include "platform/window/event_translator.h"
@@ -79,8 +80,12 @@ TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
         for (int frame = 0; frame < 12; ++frame) {
             rec.BeginFrame(frame);
             switch (frame) {
-                case 1: mouse(SDL_MOUSEBUTTONDOWN, 100, 200); break;
-                case 2: mouse(SDL_MOUSEMOTION, 101.0f, 203); break;
+                case 1:
+                    mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+                    break;
+                case 2:
+                    mouse(SDL_MOUSEMOTION, 101.0f, 203);
+                    break;
                 case 3:
                     mouse(SDL_MOUSEBUTTONUP, 101, 203);
                     finger(SDL_FINGERDOWN, 77, 0.3337f, 0.75f);
@@ -95,8 +100,7 @@ TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
                     key(SDL_KEYDOWN, SDLK_F5);
                     break;
                 case 6:
-                    if (focus(SDL_WINDOWEVENT_FOCUS_LOST) ==
-                        EventTranslator::Result::FocusLost) {
+                    if (focus(SDL_WINDOWEVENT_FOCUS_LOST) == EventTranslator::Result::FocusLost) {
                         NotifyApplicationFocus(*engine, false);
                         rec.Focus(false);
                     }
@@ -112,7 +116,8 @@ TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
                     mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
                     mouse(SDL_MOUSEBUTTONUP, 10, 10);
                     break;
-                default: break;
+                default:
+                    break;
             }
             rec.FrameTime(frame < 5 ? 1.0f / 60 : 1.0f / 144);
             rec.ScreenSize(540, 960);
@@ -130,8 +135,7 @@ TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
 
     engine = std::make_unique<Engine>();
     engine->CreateScene("replay");
-    ReplayFeeder feeder(std::move(*parsed),
-                        [this](bool f) { NotifyApplicationFocus(*engine, f); });
+    ReplayFeeder feeder(std::move(*parsed), [this](bool f) { NotifyApplicationFocus(*engine, f); });
     std::vector<std::string> replayed;
     std::vector<float> dts;
     for (int frame = 0; frame < 12; ++frame) {

@@ -1,11 +1,11 @@
 #include "platform/input/input_replay.h"
 
-#include "platform/render/screen.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <utility>
+
+#include "platform/render/screen.h"
 
 namespace hop {
 namespace {
@@ -22,10 +22,9 @@ struct NamedKey {
     KeyCode code;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},   {"return", KeyCode::Return},
-    {"escape", KeyCode::Escape},       {"space", KeyCode::Space}, {"up", KeyCode::UpArrow},
-    {"down", KeyCode::DownArrow},      {"right", KeyCode::RightArrow},
-    {"left", KeyCode::LeftArrow},
+    {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},          {"return", KeyCode::Return},
+    {"escape", KeyCode::Escape},       {"space", KeyCode::Space},      {"up", KeyCode::UpArrow},
+    {"down", KeyCode::DownArrow},      {"right", KeyCode::RightArrow}, {"left", KeyCode::LeftArrow},
 };
 
 int KeyFromName(std::string_view s) {
@@ -299,13 +298,27 @@ void ReplayFeeder::Feed(int64_t frame, InputDevice& device) {
     for (; next_ < ev.size() && ev[next_].frame == frame; ++next_) {
         const InputEvent& e = ev[next_];
         switch (e.kind) {
-            case Kind::FingerDown: device.FingerDown(e.id, e.pos); break;
-            case Kind::FingerMove: device.FingerMove(e.id, e.pos); break;
-            case Kind::FingerUp: device.FingerUp(e.id, e.pos); break;
-            case Kind::FingerCancel: device.FingerCancel(e.id); break;
-            case Kind::KeyDown: device.Key(static_cast<KeyCode>(e.id), true); break;
-            case Kind::KeyUp: device.Key(static_cast<KeyCode>(e.id), false); break;
-            case Kind::MouseMove: device.MouseMove(e.pos); break;
+            case Kind::FingerDown:
+                device.FingerDown(e.id, e.pos);
+                break;
+            case Kind::FingerMove:
+                device.FingerMove(e.id, e.pos);
+                break;
+            case Kind::FingerUp:
+                device.FingerUp(e.id, e.pos);
+                break;
+            case Kind::FingerCancel:
+                device.FingerCancel(e.id);
+                break;
+            case Kind::KeyDown:
+                device.Key(static_cast<KeyCode>(e.id), true);
+                break;
+            case Kind::KeyUp:
+                device.Key(static_cast<KeyCode>(e.id), false);
+                break;
+            case Kind::MouseMove:
+                device.MouseMove(e.pos);
+                break;
             case Kind::MouseDown:
             case Kind::MouseUp:
                 device.MouseMove(e.pos);
@@ -314,11 +327,14 @@ void ReplayFeeder::Feed(int64_t frame, InputDevice& device) {
             case Kind::Focus:
                 if (onFocus_) onFocus_(e.id != 0);
                 break;
-            case Kind::FrameTime: dt_ = e.value; break;
+            case Kind::FrameTime:
+                dt_ = e.value;
+                break;
             case Kind::Screen:
                 Screen::SetSize(static_cast<int>(e.pos.x), static_cast<int>(e.pos.y));
                 break;
-            case Kind::End: break;
+            case Kind::End:
+                break;
         }
     }
 }
