@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "app/run_inputs.h"
 #include "game/bot.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
@@ -53,7 +54,9 @@ int Run(const RunConfig& cfg) {
                      scene.c_str());
         return 1;
     }
-    if (!cfg.headless) return RunWindowed(engine, cfg);
+    RunInputs inputs;
+    if (!inputs.Open(cfg, engine)) return 2;
+    if (!cfg.headless) return RunWindowed(engine, cfg, inputs);
 
     // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no
     // display, no video subsystem. Only the frame that is saved is drawn.
@@ -66,15 +69,18 @@ int Run(const RunConfig& cfg) {
             return 1;
         }
     }
-    Bot bot;
+    Bot bot(cfg.botSkill, o.seed);
+    const int limit = inputs.FrameLimit(cfg.frames);
     int frames = 0;
-    while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+    while ((limit == 0 || frames < limit) && !Application::quitRequested()) {
+        inputs.BeginFrame(frames);
         if (cfg.bot) bot.BeforeFrame();
-        const bool last = cfg.frames != 0 && frames + 1 == cfg.frames;
-        if (shot && (last || cfg.frames == 0)) renderSystem->SetTarget(shot->renderer());
-        engine.Frame();
+        const bool last = limit != 0 && frames + 1 == limit;
+        if (shot && (last || limit == 0)) renderSystem->SetTarget(shot->renderer());
+        engine.Frame(inputs.FrameTime(cfg.dt));
         ++frames;
     }
+    if (!inputs.Save(frames)) return 1;
     if (shot) {
         bool saved = SaveRendererPNG(shot->renderer(), cfg.screenshot);
         renderSystem->SetTarget(nullptr);

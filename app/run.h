@@ -15,6 +15,9 @@ struct RunConfig {
     bool offline = false;
     uint32_t seed = 0;
     bool bot = false;
+    float botSkill = 1.0f;
+    std::string replay;
+    std::string record;
     std::string screenshot;
     bool mute = false;
     bool quiet = false;
@@ -24,7 +27,8 @@ struct RunConfig {
 int Run(const RunConfig& cfg);
 
 class Engine;
+class RunInputs;
 // The windowed loop (app/windowed.cpp): runs frames on the real clock until the window closes.
-int RunWindowed(Engine& engine, const RunConfig& cfg);
+int RunWindowed(Engine& engine, const RunConfig& cfg, RunInputs& inputs);
 
 }  // namespace hop

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/run.h"
+#include "app/run_inputs.h"
 #include "game/bot.h"
 #include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
@@ -13,7 +14,7 @@ namespace hop {
 
 // Runs frames on the real clock until the window closes (or --frames are done); with
 // --screenshot the last frame drawn is written to the file.
-int RunWindowed(Engine& engine, const RunConfig& cfg) {
+int RunWindowed(Engine& engine, const RunConfig& cfg, RunInputs& inputs) {
     constexpr std::chrono::microseconds kFrame{16667};
     Window window(engine);
     if (!window.ok()) {
@@ -21,16 +22,20 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
         return 1;
     }
     RealtimeClock clock;
-    Bot bot;
+    Bot bot(cfg.botSkill, engine.options().seed);
+    const int limit = inputs.FrameLimit(cfg.frames);
     int frames = 0;
-    while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+    while ((limit == 0 || frames < limit) && !Application::quitRequested()) {
         const auto frameStart = std::chrono::steady_clock::now();
+        inputs.BeginFrame(frames);
+        const bool focused = Application::isFocused();
         window.PumpEvents();
+        if (Application::isFocused() != focused) inputs.Focus(Application::isFocused());
         if (Application::quitRequested()) break;
         if (cfg.bot) bot.BeforeFrame();
-        engine.Frame(clock.Tick());
+        engine.Frame(inputs.FrameTime(clock.Tick()));
         ++frames;
-        const bool last = cfg.frames != 0 && frames == cfg.frames;
+        const bool last = limit != 0 && frames == limit;
         if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot))
             return 1;
         window.Present();
@@ -40,7 +45,7 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
             if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
         }
     }
-    return 0;
+    return inputs.Save(frames) ? 0 : 1;
 }
 
 }  // namespace hop

@@ -20,6 +20,12 @@ const InputDevice::Finger* InputDevice::FindFinger(int id) const {
 }
 
 void InputDevice::Push(int id, Ev ev, Vector2 pos) {
+    if (observer_) {
+        constexpr InputEvent::Kind kinds[] = {
+            InputEvent::Kind::FingerDown, InputEvent::Kind::FingerMove, InputEvent::Kind::FingerUp,
+            InputEvent::Kind::FingerCancel};
+        Tell(kinds[static_cast<int>(ev)], id, pos);
+    }
     Finger* f = FindFinger(id);
     if (!f) {
         if (ev != Ev::Down) return;  // a move or release of an unknown finger
@@ -78,12 +84,14 @@ bool InputDevice::IsFingerDown(int id) const {
 
 void InputDevice::MouseButton(int b, bool down) {
     if (b < 0 || b >= 3) return;
+    Tell(down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, b, mousePos_);
     (down ? mousePressEv_ : mouseReleaseEv_)[b] = true;
 }
 
 void InputDevice::Key(KeyCode k, bool down) {
     std::size_t i = Index(k);
     if (i == 0) return;
+    Tell(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, static_cast<int>(i), {});
     (down ? keyPressEv_ : keyReleaseEv_)[i] = true;
     ListKey(i);
 }

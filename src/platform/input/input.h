@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/input/input_event.h"
 #include "platform/math/vector.h"
 
 namespace hop {
@@ -106,7 +107,10 @@ class InputDevice {
     void CancelAllFingers();
     bool IsFingerDown(int id) const;
 
-    void MouseMove(Vector2 pos) { mousePos_ = pos; }
+    void MouseMove(Vector2 pos) {
+        Tell(InputEvent::Kind::MouseMove, 0, pos);
+        mousePos_ = pos;
+    }
     void MouseButton(int button, bool down);
     void Key(KeyCode key, bool down);
 
@@ -133,7 +137,14 @@ class InputDevice {
 
     void Clear();
 
+    // Tells `o` (null: no one) of every raw event pushed from now on, for input recording.
+    // Clear() forgets the observer.
+    void SetObserver(InputObserver* o) { observer_ = o; }
+
   private:
+    void Tell(InputEvent::Kind kind, int id, Vector2 pos) {
+        if (observer_) observer_->OnInput({0, kind, id, pos, 0});
+    }
     enum class Ev : uint8_t { Down, Move, Up, Cancel };
     struct Pending {
         Ev ev;
@@ -185,6 +196,7 @@ class InputDevice {
     std::array<uint16_t, kKeys> listedKeys_{};
     std::size_t listedCount_ = 0;
     bool anyKeyDown_ = false;
+    InputObserver* observer_ = nullptr;
 };
 
 // Read-only view of this frame's input, for game code.
