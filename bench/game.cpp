@@ -70,7 +70,6 @@ void BM_TimerPauseOverhead(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerPauseOverhead)->Iterations(3000);
 
-
 // The bot's own look at the scene mid-run (its BeforeFrame alone; the frames between are not
 // timed). Skill 0.9 so that it also loses runs and walks through the game-over popup.
 void BM_BotLookMidRun(benchmark::State& state) {
