@@ -1,46 +1,63 @@
-#include <chrono>
 #include <cstdio>
-#include <thread>
+#include <memory>
 
 #include "app/run.h"
+#include "app/web_page.h"
 #include "game/bot.h"
 #include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
+#include "platform/runtime/main_loop.h"
 #include "platform/window/window.h"
 
 namespace hop {
+namespace {
 
-// Runs frames on the real clock until the window closes (or --frames are done); with
-// --screenshot the last frame drawn is written to the file.
-int RunWindowed(Engine& engine, const RunConfig& cfg) {
-    constexpr std::chrono::microseconds kFrame{16667};
-    Window window(engine);
-    if (!window.ok()) {
-        std::fprintf(stderr, "hopball: cannot open the window (see above); try --headless\n");
-        return 1;
-    }
+// Everything the windowed frames use, owned by the frame loop.
+struct WindowedRun {
+    explicit WindowedRun(std::shared_ptr<Engine> e) : engine(std::move(e)), window(*engine) {}
+    std::shared_ptr<Engine> engine;
+    Window window;
     RealtimeClock clock;
     Bot bot;
     int frames = 0;
-    while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
-        const auto frameStart = std::chrono::steady_clock::now();
-        window.PumpEvents();
-        if (Application::quitRequested()) break;
-        if (cfg.bot) bot.BeforeFrame();
-        engine.Frame(clock.Tick());
-        ++frames;
-        const bool last = cfg.frames != 0 && frames == cfg.frames;
-        if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot))
-            return 1;
-        window.Present();
-        // Without vsync, pace the loop at about 60 frames a second instead of spinning.
-        if (!window.vsync()) {
-            const auto spent = std::chrono::steady_clock::now() - frameStart;
-            if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
-        }
+    int exitCode = 0;
+};
+
+}  // namespace
+
+// Runs frames on the real clock until the window closes (or --frames are done); with
+// --screenshot the last frame drawn is written to the file.
+int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg) {
+    auto run = std::make_shared<WindowedRun>(std::move(engine));
+    if (!run->window.ok()) {
+        std::fprintf(stderr, "hopball: cannot open the window (see above); try --headless\n");
+        return 1;
     }
-    return 0;
+    WebPage::Attach(run->engine, &run->frames);
+    // Without vsync the desktop loop is paced at about 60 frames a second instead of spinning.
+    const bool pace = !run->window.vsync();
+    RunMainLoop(
+        [run, cfg] {
+            if ((cfg.frames != 0 && run->frames >= cfg.frames) || Application::quitRequested())
+                return false;
+            run->window.PumpEvents();
+            if (Application::quitRequested()) return false;
+            if (cfg.bot) run->bot.BeforeFrame();
+            run->engine->Frame(run->clock.Tick());
+            ++run->frames;
+            const bool last = cfg.frames != 0 && run->frames == cfg.frames;
+            if (last && !cfg.screenshot.empty() &&
+                !SaveRendererPNG(run->window.renderer(), cfg.screenshot)) {
+                run->exitCode = 1;
+                return false;
+            }
+            run->window.Present();
+            WebPage::FrameShown(run->frames);
+            return true;
+        },
+        pace);
+    return run->exitCode;
 }
 
 }  // namespace hop

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/data/assets.h"
 #include "platform/runtime/debug.h"
 
 extern char** environ;
@@ -63,6 +64,9 @@ const std::string& FindFile(bool bold) {
         s.searched[i] = true;
         if (const char* env = std::getenv("HOPBALL_FONT"); env && *env)
             s.files[i] = env;
+        else if (auto packed = Assets::ResolveFile(bold ? "fonts/DejaVuSans-Bold.ttf"
+                                                        : "fonts/DejaVuSans.ttf"))
+            s.files[i] = packed->string();  // a build that ships the fonts with its assets
         else
             s.files[i] = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
         if (s.files[i].empty() && bold) s.files[i] = FindFile(false);

@@ -1,0 +1,58 @@
+#include "app/web_page.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/run.h"
+#include "platform/data/storage_sync.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/summary.h"
+#endif
+
+namespace hop {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct Attached {
+    std::shared_ptr<const Engine> engine;
+    const int* frames = nullptr;
+    std::string json;
+};
+Attached& State() {
+    static Attached a;
+    return a;
+}
+}  // namespace
+
+void WebPage::Attach(std::shared_ptr<const Engine> engine, const int* frames) {
+    State().engine = std::move(engine);
+    State().frames = frames;
+}
+
+// clang-format off
+void WebPage::FrameShown(int frames) {
+    if (frames == 1) EM_ASM({ if (Module.hopFirstFrame) Module.hopFirstFrame(); });
+}
+// clang-format on
+#else
+void WebPage::Attach(std::shared_ptr<const Engine>, const int*) {}
+void WebPage::FrameShown(int) {}
+#endif
+
+}  // namespace hop
+
+#ifdef __EMSCRIPTEN__
+// The summary of the running game as JSON, plus whether progress is kept ("storage"); the text
+// stays valid until the next call. "{}" before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_summary() {
+    auto& s = hop::State();
+    if (!s.engine) return "{}";
+    hop::SummaryWriter w;
+    hop::WriteRunSummary(w, *s.engine, s.frames ? *s.frames : 0);
+    w.String("storage", hop::StorageIsPersistent() ? "persistent" : "memory");
+    s.json = w.Json();
+    return s.json.c_str();
+}
+#endif
