@@ -1,9 +1,11 @@
 #include "platform/text/font.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +14,16 @@
 #include "platform/data/assets.h"
 #include "platform/runtime/debug.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace hop {
 namespace {
+#ifdef __EMSCRIPTEN__
+// The browser has no fontconfig: its build ships the fonts with the assets.
+std::string FcMatch(const char*) { return ""; }
+#else
 // Asks fontconfig for the file of `pattern`, running fc-match directly (no shell).
 std::string FcMatch(const char* pattern) {
     int fds[2];
@@ -45,6 +53,7 @@ std::string FcMatch(const char* pattern) {
     std::error_code ec;
     return !out.empty() && std::filesystem::is_regular_file(out, ec) ? out : "";
 }
+#endif
 
 struct FontState {
     bool searched[2] = {false, false};
