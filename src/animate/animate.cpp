@@ -117,11 +117,15 @@ void Animate::Update() {
     if (Animations.empty()) return;
     inPass_ = true;
     cleared_ = 0;
-    // The length is re-read at every step: keyframes started during the pass are reached in it.
+    const std::uint64_t pass = ++passes_;
+    // The length is re-read at every step: keyframes started during the pass are reached in it,
+    // unless the pass has updated them already (started again by a handler), which waits for the
+    // next pass; so no pass runs without end.
     for (std::size_t i = 0; i < Animations.size(); ++i) {
-        if (!Animations[i]) continue;
+        if (!Animations[i] || Animations[i]->updatedInPass_ == pass) continue;
         // Held for the step: the keyframe may be stopped (and released) while it runs.
         KeyFramePtr current = Animations[i];
+        current->updatedInPass_ = pass;
         if (current->Update()) continue;
         if (Animations[i] != current) continue;  // stopped during its own Update
         current->Stop();

@@ -1,4 +1,4 @@
-#include "animate/tween_keyframes.h"
+#include "animate/eased_keyframes.h"
 
 #include "animate/equations.h"
 #include "platform/math/quaternion.h"
@@ -63,67 +63,30 @@ bool Step(Tween& tw, Apply apply) {
 
 }  // namespace
 
-// --- MoveToKeyFrameParam ----------------------------------------------------------------------
-MoveToKeyFrameParam::MoveToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed,
-                                         float delay, Ease ease)
-    : Source(src), Id(id) {
-    Transform* t = Live(Source, "MoveToKeyFrameParam", "the transform");
-    SetUp(tween, t ? t->position() : Vector3{}, dst, speed, delay, ease);
+// --- EasedTransformKeyFrame -------------------------------------------------------------------
+template <class Channel>
+EasedTransformKeyFrame<Channel>::EasedTransformKeyFrame(int id, Transform* src, Value dst,
+                                                        float speed, float delay, Ease ease)
+    : SourceKeyFrame(id, src) {
+    Transform* t = Live(Source, Channel::Name, "the transform");
+    SetUp(tween, t ? Channel::Read(*t) : Channel::Fallback(), dst, speed, delay, ease);
 }
 
-bool MoveToKeyFrameParam::Update() {
-    Transform* t = Live(Source, "MoveToKeyFrameParam", "the transform");
+template <class Channel>
+bool EasedTransformKeyFrame<Channel>::Update() {
+    Transform* t = Live(Source, Channel::Name, "the transform");
     if (!t) return false;
-    return Step(tween, [t](Vector3 v) { t->SetPosition(v); });
+    return Step(tween, [t](Value v) { Channel::Write(*t, v); });
 }
 
-bool MoveToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
-
-// --- RotateToKeyFrameParam --------------------------------------------------------------------
-RotateToKeyFrameParam::RotateToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed,
-                                             float delay, Ease ease)
-    : Source(src), Id(id) {
-    Transform* t = Live(Source, "RotateToKeyFrameParam", "the transform");
-    SetUp(tween, t ? t->eulerAngles() : Vector3{}, dst, speed, delay, ease);
-}
-
-bool RotateToKeyFrameParam::Update() {
-    Transform* t = Live(Source, "RotateToKeyFrameParam", "the transform");
-    if (!t) return false;
-    return Step(tween, [t](Vector3 v) { t->SetRotation(Quaternion::Euler(v)); });
-}
-
-bool RotateToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
-
-// --- ScaleToKeyFrameParam ---------------------------------------------------------------------
-ScaleToKeyFrameParam::ScaleToKeyFrameParam(int id, Transform* src, Vector3 dst, float speed,
-                                           float delay, Ease ease)
-    : Source(src), Id(id) {
-    Transform* t = Live(Source, "ScaleToKeyFrameParam", "the transform");
-    SetUp(tween, t ? t->localScale() : Vector3::one(), dst, speed, delay, ease);
-}
-
-bool ScaleToKeyFrameParam::Update() {
-    Transform* t = Live(Source, "ScaleToKeyFrameParam", "the transform");
-    if (!t) return false;
-    return Step(tween, [t](Vector3 v) { t->SetLocalScale(v); });
-}
-
-bool ScaleToKeyFrameParam::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
+template class EasedTransformKeyFrame<WorldPositionChannel>;
+template class EasedTransformKeyFrame<WorldEulerChannel>;
+template class EasedTransformKeyFrame<LocalScaleChannel>;
 
 // --- AlphaToParam -----------------------------------------------------------------------------
 AlphaToParam::AlphaToParam(int id, Material* target, float destination, float speed, float delay,
                            Ease ease)
-    : Id(id), Target(target), Speed(speed) {
+    : KeyFrameBase(id), Target(target), Speed(speed) {
     Material* m = Live(Target, "AlphaToParam", "the material");
     SetUp(tween, m ? m->color().a : 0.0f, destination, speed, delay, ease);
 }
@@ -136,11 +99,6 @@ bool AlphaToParam::Update() {
         c.a = alpha;
         m->SetColor(c);
     });
-}
-
-bool AlphaToParam::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Id == Id;
 }
 
 }  // namespace hop
