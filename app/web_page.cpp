@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/run.h"
+#include "game/bot.h"
 #include "platform/data/storage_sync.h"
+#include "platform/render/screen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/summary.h"
 #endif
@@ -19,6 +21,10 @@ struct Attached {
     std::shared_ptr<const Engine> engine;
     const int* frames = nullptr;
     std::string json;
+    // The built-in bot as an adviser, for the browser test: it taps through the page.
+    bool advising = false;
+    Bot adviser{/*advise=*/true};
+    std::string advice;
 };
 Attached& State() {
     static Attached a;
@@ -34,6 +40,8 @@ void WebPage::Attach(std::shared_ptr<const Engine> engine, const int* frames) {
 // clang-format off
 void WebPage::FrameShown(int frames) {
     if (frames == 1) EM_ASM({ if (Module.hopFirstFrame) Module.hopFirstFrame(); });
+    // The state after this frame is what the next one starts from.
+    if (State().advising) State().adviser.BeforeFrame();
 }
 // clang-format on
 #else
@@ -54,5 +62,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_summary() {
     w.String("storage", hop::StorageIsPersistent() ? "persistent" : "memory");
     s.json = w.Json();
     return s.json.c_str();
+}
+
+// Turns the bot's advice on (1) or off (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_advise(int on) { hop::State().advising = on != 0; }
+
+// Where the bot would tap now, as JSON [x, y] in canvas pixels from the top-left, or null; taking
+// the advice clears it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_take_advice() {
+    auto& s = hop::State();
+    const auto at = s.adviser.TakeAdvice();
+    if (!at) return "null";
+    s.advice =
+        "[" + std::to_string(at->x) + "," + std::to_string(hop::Screen::height() - at->y) + "]";
+    return s.advice.c_str();
 }
 #endif

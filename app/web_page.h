@@ -1,6 +1,7 @@
 #pragma once
 // What the browser page sees of the running game: the run summary as JSON (the page's
-// `hopball.summary()`), and a call when the first frame is on screen. Elsewhere both do nothing.
+// `hopball.summary()`), a call when the first frame is on screen, and the built-in bot's advice
+// of where to tap (`hopball.advise()`, for the browser test). Elsewhere these do nothing.
 #include <memory>
 
 namespace hop {

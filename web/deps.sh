@@ -5,7 +5,9 @@
 # Idempotent; runs as root directly or through sudo otherwise.
 set -euo pipefail
 
-packages=(emscripten node-acorn chromium dpkg-dev python3 xz-utils)
+packages=(emscripten node-acorn chromium dpkg-dev python3 xz-utils fontconfig fonts-dejavu-core)
+# The browser test installs puppeteer-core with npm; Debian's npm when the machine has none.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()

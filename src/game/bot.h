@@ -4,15 +4,23 @@
 // only the engine's scene look-ups and input, never the game's components, so the game sees its
 // taps exactly as a finger's. `hopball --bot` and the scenario tests use it. A tap lasts one frame:
 // the finger goes down before one frame and up before the next.
+#include <optional>
+#include <utility>
+
 #include "platform/math/vector.h"
 
 namespace hop {
 
 class Bot {
   public:
-    // Looks at the running scene and queues this frame's finger events.
+    // An advising bot presses nothing: it only notes where it would tap, for a player outside
+    // the process (the browser test) to tap there through the real input.
+    explicit Bot(bool advise = false) : advise_(advise) {}
+    // Looks at the running scene and queues this frame's finger events (or notes its advice).
     void BeforeFrame();
     int taps() const { return taps_; }
+    // The advised tap, in screen pixels (origin bottom-left), if one is due; taking it clears it.
+    std::optional<Vector2> TakeAdvice() { return std::exchange(advice_, std::nullopt); }
 
   private:
     void Tap(Vector3 world);
@@ -24,6 +32,8 @@ class Bot {
     float sinceTap_ = 1.0f;
     float waitBeforeButton_ = 0;
     int taps_ = 0;
+    bool advise_ = false;
+    std::optional<Vector2> advice_;
 };
 
 }  // namespace hop
