@@ -13,7 +13,8 @@
 // always the keyframe that finished, and keyframes started during the pass are updated in the
 // same pass (they are appended behind the entry being updated). A pass updates a keyframe at most
 // once: one that finished (or ran) in this pass and is started again during it, by its own
-// Finished handler for instance, has its first update in the next pass.
+// Finished handler for instance, has its first update in the next pass. A keyframe or handler
+// that destroys the scheduler (or its scene) ends the pass there.
 //
 // The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
 // and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new

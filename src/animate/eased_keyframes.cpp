@@ -24,9 +24,13 @@ namespace {
 
 using namespace animate_detail;
 
-// Fills a tween record; `start` is the value read now.
+EaseFloat CurveOf(Ease ease, float*) { return Equations::Function(ease); }
+EaseVector3 CurveOf(Ease ease, Vector3*) { return Equations::VectorFunction(ease); }
+
+// Fills a tween record and what its step needs; `start` is the value read now.
 template <class Tween, class Value>
-void SetUp(Tween& tw, Value start, Value dst, float duration, float delay, Ease ease) {
+void SetUp(Tween& tw, EasedStep<Value>& step, Value start, Value dst, float duration, float delay,
+           Ease ease) {
     tw.ease = ease;
     tw.totalTime = duration;
     tw.SetStartValue(start);
@@ -35,25 +39,26 @@ void SetUp(Tween& tw, Value start, Value dst, float duration, float delay, Ease 
     tw.delay = delay;
     tw.SetCanStart(delay == 0);
     tw.Init();
+    step.curve = CurveOf(ease, static_cast<Value*>(nullptr));
+    step.begin = tw.startTime() + tw.delay;
+    step.end = tw.totalTime + tw.startTime() + tw.delay;
+    step.change = dst - start;
 }
 
-float Eased(float t, float b, float c, float d, Ease ease) {
-    return Equations::ChangeFloat(t, b, c, d, ease);
-}
-Vector3 Eased(float t, Vector3 b, Vector3 c, float d, Ease ease) {
-    return Equations::ChangeVector(t, b, c, d, ease);
-}
-
-// One tween step of a record: the eased value while inside the duration, else the exact target
-// (and the record ends). Returns whether the keyframe keeps running. A keyframe run again after
-// it ended is past its duration and so places the target and ends again.
-template <class Tween, class Apply>
-bool Step(Tween& tw, Apply apply) {
-    CheckDelay(tw);
-    if (!tw.canStart()) return true;
-    const auto start = tw.startValue();
-    if (InsideDuration(tw)) {
-        apply(Eased(TweenTime(tw), start, tw.tweenValue - start, tw.totalTime, tw.ease));
+// One tween step of a record: nothing before the delay has passed, then the eased value while
+// inside the duration, else the exact target (and the record ends). Returns whether the keyframe
+// keeps running. A keyframe run again after it ended is past its duration and so places the
+// target and ends again. (The values are those of CheckDelay, InsideDuration and TweenTime.)
+template <class Tween, class Value, class Apply>
+bool Step(Tween& tw, const EasedStep<Value>& step, Apply apply) {
+    const float now = Time::time();
+    if (!tw.canStart()) {
+        if (!(now > step.begin)) return true;
+        tw.SetCanStart(true);
+    }
+    if (tw.totalTime != 0 && now <= step.end) {
+        apply(step.curve ? step.curve(now - step.begin, tw.startValue(), step.change, tw.totalTime)
+                         : Value{});
         return true;
     }
     tw.SetEnded(true);
@@ -69,14 +74,14 @@ EasedTransformKeyFrame<Channel>::EasedTransformKeyFrame(int id, Transform* src, 
                                                         float speed, float delay, Ease ease)
     : SourceKeyFrame(id, src) {
     Transform* t = Live(Source, Channel::Name, "the transform");
-    SetUp(tween, t ? Channel::Read(*t) : Channel::Fallback(), dst, speed, delay, ease);
+    SetUp(tween, step, t ? Channel::Read(*t) : Channel::Fallback(), dst, speed, delay, ease);
 }
 
 template <class Channel>
 bool EasedTransformKeyFrame<Channel>::Update() {
     Transform* t = Live(Source, Channel::Name, "the transform");
     if (!t) return false;
-    return Step(tween, [t](Value v) { Channel::Write(*t, v); });
+    return Step(tween, step, [t](Value v) { Channel::Write(*t, v); });
 }
 
 template class EasedTransformKeyFrame<WorldPositionChannel>;
@@ -88,13 +93,13 @@ AlphaToParam::AlphaToParam(int id, Material* target, float destination, float sp
                            Ease ease)
     : KeyFrameBase(id), Target(target), Speed(speed) {
     Material* m = Live(Target, "AlphaToParam", "the material");
-    SetUp(tween, m ? m->color().a : 0.0f, destination, speed, delay, ease);
+    SetUp(tween, step, m ? m->color().a : 0.0f, destination, speed, delay, ease);
 }
 
 bool AlphaToParam::Update() {
     Material* m = Live(Target, "AlphaToParam", "the material");
     if (!m) return false;
-    return Step(tween, [m](float alpha) {
+    return Step(tween, step, [m](float alpha) {
         Color c = m->color();
         c.a = alpha;
         m->SetColor(c);

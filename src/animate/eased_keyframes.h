@@ -13,6 +13,19 @@
 
 namespace hop {
 
+namespace animate_detail {
+// What an eased keyframe's step needs of its record, taken when the keyframe is built (the record
+// does not change after that): the curve of its easing kind (null outside the kinds), the clock
+// at which the eased part begins (startTime + delay) and ends (+ totalTime), and the change.
+template <class Value>
+struct EasedStep {
+    Value (*curve)(float t, Value b, Value c, float d) = nullptr;
+    float begin = 0;
+    float end = 0;
+    Value change{};
+};
+}  // namespace animate_detail
+
 // An eased keyframe on a transform. `Channel` says which value it eases: its Record type, its
 // Name (in error messages), Read(transform) for the start value, Fallback when the transform is
 // missing at construction, and Write(transform, value).
@@ -31,6 +44,7 @@ class EasedTransformKeyFrame : public SourceKeyFrame<Ref<Transform>> {
 
   private:
     Record tween;
+    animate_detail::EasedStep<Value> step;
 };
 
 namespace animate_detail {
@@ -99,6 +113,7 @@ class AlphaToParam : public KeyFrameBase {
 
   private:
     TweenAlphaObject tween;
+    animate_detail::EasedStep<float> step;
 };
 
 namespace animate_detail {

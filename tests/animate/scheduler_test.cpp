@@ -188,6 +188,25 @@ TEST_F(SchedulerTest, KeyFrameRestartedFromItsOwnFinishedRunsOncePerPass) {
     EXPECT_EQ(calls, 3);
 }
 
+// The scheduler destroyed by a keyframe's Update or by a Finished handler: the pass ends there.
+TEST_F(SchedulerTest, SchedulerDestroyedDuringThePassEndsIt) {
+    for (bool fromFinished : {false, true}) {
+        SCOPED_TRACE(fromFinished ? "from a Finished handler" : "from an Update");
+        animate = Make("Animate")->AddComponent<Animate>();
+        std::vector<std::string> log;
+        auto first = Probe(1, &log, 1), second = Probe(2, &log);
+        const auto end = [this] { DestroyImmediate(animate->gameObject()); };
+        if (fromFinished)
+            animate->Finished += AnimateEventHandler::FromCallable([end](int) { end(); });
+        else
+            first->onUpdate = end;
+        animate->StartKeyFrame(first);
+        animate->StartKeyFrame(second);
+        engine->Frame();
+        EXPECT_EQ(second->updated, 0);
+    }
+}
+
 TEST_F(SchedulerTest, KeyFrameStoppingItselfDuringItsUpdateIsNotAnnounced) {
     std::vector<std::string> log;
     auto self = Probe(6, &log, 1);
