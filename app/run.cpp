@@ -12,6 +12,8 @@
 #include "platform/render/screen.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/save_status.h"
+#include "platform/runtime/stop_signal.h"
 #include "platform/runtime/summary.h"
 
 namespace hop {
@@ -29,6 +31,14 @@ std::string DefaultScene() {
 
 }  // namespace
 
+int StoppedBySignal() {
+    if (const int sig = StopSignal()) {
+        std::fprintf(stderr, "hopball: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
+    return 0;
+}
+
 int Run(const RunConfig& cfg) {
     EngineOptions o;
     o.headless = cfg.headless;
@@ -39,7 +49,9 @@ int Run(const RunConfig& cfg) {
     o.seed = cfg.seed ? cfg.seed : static_cast<uint32_t>(std::random_device{}());
     o.mute = cfg.mute || cfg.headless;
     Debug::SetQuiet(cfg.quiet);
+    InstallStopSignals();
     Engine engine(o);
+    if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
 
     std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
     if (scene.empty()) {
@@ -67,11 +79,14 @@ int Run(const RunConfig& cfg) {
     Bot bot;
     int frames = 0;
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+        // A stop signal ends the run after one more frame, drawn for the screenshot.
+        const bool stopping = StopSignal() != 0;
         if (cfg.bot) bot.BeforeFrame();
-        const bool last = cfg.frames != 0 && frames + 1 == cfg.frames;
+        const bool last = stopping || (cfg.frames != 0 && frames + 1 == cfg.frames);
         if (shot && (last || cfg.frames == 0)) renderSystem->SetTarget(shot->renderer());
         engine.Frame();
         ++frames;
+        if (stopping) break;
     }
     if (shot) {
         bool saved = SaveRendererPNG(shot->renderer(), cfg.screenshot);
@@ -85,7 +100,8 @@ int Run(const RunConfig& cfg) {
           static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
     WriteSummary(w);
     std::printf("summary: %s\n", w.Json().c_str());
-    return 0;
+    std::fflush(stdout);
+    return StoppedBySignal();
 }
 
 }  // namespace hop

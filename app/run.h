@@ -18,6 +18,8 @@ struct RunConfig {
     std::string screenshot;
     bool mute = false;
     bool quiet = false;
+    // Why the player's files have no directory ("" when they have one).
+    std::string dataDirProblem;
 };
 
 // Runs the game; returns the process exit code.
@@ -26,5 +28,7 @@ int Run(const RunConfig& cfg);
 class Engine;
 // The windowed loop (app/windowed.cpp): runs frames on the real clock until the window closes.
 int RunWindowed(Engine& engine, const RunConfig& cfg);
+// The exit code after the loop: 0, or 128 + the signal that stopped the run (said on stderr).
+int StoppedBySignal();
 
 }  // namespace hop

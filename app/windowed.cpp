@@ -7,6 +7,7 @@
 #include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
+#include "platform/runtime/stop_signal.h"
 #include "platform/window/window.h"
 
 namespace hop {
@@ -26,11 +27,14 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
     while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
         const auto frameStart = std::chrono::steady_clock::now();
         window.PumpEvents();
-        if (Application::quitRequested()) break;
+        // A stop signal (or SDL's quit on one) ends the run after this frame, which a
+        // screenshot keeps.
+        const bool stopping = StopSignal() != 0;
+        if (Application::quitRequested() && !stopping) break;
         if (cfg.bot) bot.BeforeFrame();
         engine.Frame(clock.Tick());
         ++frames;
-        const bool last = cfg.frames != 0 && frames == cfg.frames;
+        const bool last = stopping || (cfg.frames != 0 && frames == cfg.frames);
         if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot))
             return 1;
         window.Present();
@@ -39,8 +43,9 @@ int RunWindowed(Engine& engine, const RunConfig& cfg) {
             const auto spent = std::chrono::steady_clock::now() - frameStart;
             if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
         }
+        if (stopping) break;
     }
-    return 0;
+    return StoppedBySignal();
 }
 
 }  // namespace hop
