@@ -44,9 +44,8 @@ Claimed Take(const std::string& dir) {
         const int err = errno;
         ::close(c.fd);
         c.fd = -1;
-        c.why = err == EWOULDBLOCK
-                    ? "another hopball is using the data directory " + dir
-                    : "cannot lock " + lock + " (" + std::strerror(err) + ")";
+        c.why = err == EWOULDBLOCK ? "another hopball is using the data directory " + dir
+                                   : "cannot lock " + lock + " (" + std::strerror(err) + ")";
         return c;
     }
     c.ok = true;

@@ -90,7 +90,8 @@ std::optional<int64_t> JsonInt(const nlohmann::json& j, int64_t lo, int64_t hi) 
 bool IsFiniteFloat(const nlohmann::json& j) {
     if (!j.is_number()) return false;
     const double d = j.get<double>();
-    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+    return std::isfinite(d) &&
+           std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 }  // namespace hop
