@@ -166,8 +166,7 @@ TEST_F(BadInput, FilesThatAreNotRegularOrTooLargeAreRefusedWithoutReading) {
               FileRead::Status::Missing);
     // Through a loader: the message names the file and the reason.
     const std::string msg = Refusal([&] { SceneLoader::LoadFile(dir / "zero.json"); });
-    EXPECT_NE(msg.find("zero.json: cannot be read (not a regular file)"), std::string::npos)
-        << msg;
+    EXPECT_NE(msg.find("zero.json: cannot be read (not a regular file)"), std::string::npos) << msg;
 }
 
 }  // namespace
