@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/bot.h"
+#include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
@@ -55,7 +56,8 @@ int Run(const RunConfig& cfg) {
 
     std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
     if (scene.empty()) {
-        std::fprintf(stderr, "hopball: no scene files found in the asset directories\n");
+        std::fprintf(stderr, "hopball: no scene files found; looked for assets in: %s\n",
+                     Assets::DescribeRoots().c_str());
         return 1;
     }
     if (!engine.LoadSceneNow(scene)) {

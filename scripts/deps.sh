@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-dejavu-core fontconfig xvfb xauth xdg-utils jq
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -4,7 +4,11 @@
 // The call is dynamic: the argument list must match the parameters in number and type, or the
 // call throws ListenerArgumentError before the callable runs. A parameter matches an argument that
 // holds exactly its decayed type (`const std::string&` takes a std::string); a parameter of type
-// std::any takes any argument; a pointer parameter also takes a null argument (std::nullptr_t).
+// std::any takes any argument; a pointer parameter also takes a null argument (std::nullptr_t)
+// and the pointers C++ converts to it implicitly: `const T*` takes a `T*`, and a pointer to a base
+// class (or `void*`) takes a pointer to a derived object when the argument was made by
+// ListenerArgument (EventDispatcher's one-argument Dispatch does). That last conversion goes
+// through the exception machinery and allocates; exact and const matches do not.
 // Return values are discarded.
 //
 // Two listeners are equal when they call the same member function on the same object, or the same
@@ -31,6 +35,32 @@ class ListenerArgumentError : public std::invalid_argument {
     static ListenerArgumentError Type(std::size_t index, const std::type_info& expected,
                                       const std::type_info& given);
 };
+
+namespace listener_detail {
+// Throws the pointer an argument holds, so that a handler of a pointer type it converts to can
+// catch it converted.
+using PointerThrower = void (*)(const std::any&);
+// A fixed table, filled once per pointer type: registering allocates nothing.
+void RegisterPointerThrower(const std::type_info& held, PointerThrower thrower);
+PointerThrower FindPointerThrower(const std::type_info& held);
+template <class T>
+void RegisterPointer() {
+    static const bool registered =
+        (RegisterPointerThrower(typeid(T*), [](const std::any& a) { throw std::any_cast<T*>(a); }),
+         true);
+    (void)registered;
+}
+}  // namespace listener_detail
+
+// The argument `value` for a listener call: a std::any holding it; a pointer to an object may then
+// also be taken as a pointer to one of its bases.
+template <class T>
+std::any ListenerArgument(T&& value) {
+    using D = std::decay_t<T>;
+    if constexpr (std::is_pointer_v<D> && std::is_object_v<std::remove_pointer_t<D>>)
+        listener_detail::RegisterPointer<std::remove_pointer_t<D>>();
+    return std::any(std::forward<T>(value));
+}
 
 class Listener {
   public:
@@ -95,14 +125,33 @@ class Listener {
                       "listener parameters are taken by value or by const reference");
         if constexpr (std::is_same_v<D, std::any>) {
             return static_cast<const std::any&>(args[i]);
+        } else if constexpr (std::is_pointer_v<D>) {
+            return PointerArg<D>(args, i);
         } else {
             if (const D* value = std::any_cast<D>(&args[i])) return static_cast<const D&>(*value);
-            if constexpr (std::is_pointer_v<D>) {
-                static const D kNull = nullptr;
-                if (args[i].type() == typeid(std::nullptr_t)) return static_cast<const D&>(kNull);
-            }
             throw ListenerArgumentError::Type(i, typeid(D), args[i].type());
         }
+    }
+
+    template <class D>
+    static D PointerArg(Arguments args, std::size_t i) {
+        const std::any& a = args[i];
+        if (const D* value = std::any_cast<D>(&a)) return *value;
+        using T = std::remove_pointer_t<D>;
+        if constexpr (!std::is_same_v<T, std::remove_cv_t<T>>) {
+            if (const auto* value = std::any_cast<std::remove_cv_t<T>*>(&a)) return *value;
+        }
+        if (a.type() == typeid(std::nullptr_t)) return nullptr;
+        if (listener_detail::PointerThrower thrower =
+                listener_detail::FindPointerThrower(a.type())) {
+            try {
+                thrower(a);
+            } catch (D converted) {
+                return converted;
+            } catch (...) {
+            }
+        }
+        throw ListenerArgumentError::Type(i, typeid(D), a.type());
     }
 
     template <class... P, class F, std::size_t... I>

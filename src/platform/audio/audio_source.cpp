@@ -37,7 +37,7 @@ void AudioSource::Play() {
     paused_ = false;
     if (main_) Tag(b, *this, false);
     syncedVolume_ = volume;
-    syncedMute_ = mute;
+    syncedMute_ = Muted();
 }
 
 void AudioSource::Stop() { StopAll(); }
@@ -101,9 +101,9 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::SyncVoices() {
-    if (volume == syncedVolume_ && mute == syncedMute_) return;
+    if (volume == syncedVolume_ && Muted() == syncedMute_) return;
     syncedVolume_ = volume;
-    syncedMute_ = mute;
+    syncedMute_ = Muted();
     AudioBackend* b = AudioBackend::current();
     if (!b) return;
     if (main_) b->SetVolume(main_, EffectiveVolume(1));

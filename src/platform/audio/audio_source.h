@@ -23,6 +23,9 @@ class AudioSource : public Behaviour {
     // that code plays.
     bool playOnAwake = true;
     bool mute = false;
+    // Silences every source (the player's sound switch) without stopping what plays: voices keep
+    // running at volume 0 and are heard again when it is cleared.
+    static inline bool muteAll = false;
 
     void Play();
     void Stop();
@@ -43,7 +46,8 @@ class AudioSource : public Behaviour {
     void OnDestroy() override;
 
   private:
-    float EffectiveVolume(float scale) const { return mute ? 0.0f : volume * scale; }
+    bool Muted() const { return mute || muteAll; }
+    float EffectiveVolume(float scale) const { return Muted() ? 0.0f : volume * scale; }
     void StopAll();
     VoiceId main_ = 0;
     bool paused_ = false;

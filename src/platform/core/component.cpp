@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
 
@@ -21,7 +22,8 @@ void Component::SetEnabled(bool value) {
     if (!value && !CanDisable()) return;
     if (enabled_ == value) return;
     enabled_ = value;
-    if (gameObject_ && gameObject_->scene()) gameObject_->scene()->OnEnabledChanged(*this);
+    if (gameObject_ && gameObject_->scene())
+        Lifecycle::OnEnabledChanged(*gameObject_->scene(), *this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -135,6 +135,17 @@ class Event {
         for (const Handler& h : *snapshot) h(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
+    // As Raise, but stops before the next handler once `goOn()` is false: for events whose
+    // handlers may destroy what the event is about (and what its arguments refer to).
+    template <class GoOn>
+    void RaiseWhile(GoOn&& goOn, Args... args) const {
+        std::shared_ptr<const List> snapshot = handlers_;
+        if (!snapshot) return;
+        for (const Handler& h : *snapshot) {
+            if (!goOn()) return;
+            h(args...);
+        }
+    }
 
     std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
     bool Empty() const { return Count() == 0; }

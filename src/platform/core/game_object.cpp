@@ -1,5 +1,6 @@
 #include "platform/core/game_object.h"
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/registry.h"
@@ -26,7 +27,7 @@ void GameObject::SetActive(bool value) {
     bool parentActive =
         !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
     active_ = value;
-    if (parentActive && scene_) scene_->OnActiveChanged(*this, value);
+    if (parentActive && scene_) Lifecycle::OnActiveChanged(*scene_, *this, value);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, bool runReset) {
@@ -37,7 +38,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool runReset) {
     if (scene_) {
         if (runReset && scene_->live() && Application::isEditor() && raw != transform_)
             raw->Reset();
-        scene_->OnAttached(*raw);
+        Lifecycle::OnAttached(*scene_, *raw);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/transform.h"
 
 namespace hop {
@@ -171,15 +172,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.Update(); });
+    Lifecycle::ForEachActiveBehaviour(*this, [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    Lifecycle::ForEachActiveBehaviour(*this, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void Scene::RunGUI() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.OnGUI(); });
+    Lifecycle::ForEachActiveBehaviour(*this, [](Behaviour& b) { b.OnGUI(); });
 }
 
 // --- destruction -----------------------------------------------------------------------------

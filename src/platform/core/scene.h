@@ -54,44 +54,23 @@ class Scene {
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t behaviourCount() const { return behaviours_.size(); }
 
-    // --- used by the engine ---------------------------------------------------------------
-    // Makes the scene live: Awake and OnEnable for every active component, in object order.
+  private:
+    // The engine's side (MakeLive, the per-frame passes, destroys, loading): see lifecycle.h.
+    friend class Lifecycle;
     void MakeLive();
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
     void RunGUI();
-    // Calls f(Behaviour&) for every live, started, active and enabled behaviour.
-    template <class F>
-    void ForEachActiveBehaviour(F&& f) {
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) f(*b);
-        }
-    }
-    // Carries out deferred destroys whose time has come.
     void FlushDestroys(float now);
     void QueueDestroy(Object* o, float when);
     void DestroyNow(Object* o);
-    // Moves a root object and its children into `to` (for objects kept across scene loads).
     void MoveRootTo(GameObject* root, Scene& to);
-
-    // Copies `src`'s tree into this scene under `parent`: object and transform data, components
-    // (reflected fields), references into the copied tree remapped to the copies. In a live
-    // scene the copy is woken as a whole once it is complete. Returns the copy's root.
     GameObject* CloneTree(const GameObject& src, Transform* parent);
-    // Adds a component created by the loader (no editor Reset).
-    void AttachLoaded(GameObject& go, std::unique_ptr<Component> c);
-    static void SetActiveFlag(GameObject& go, bool active) { go.active_ = active; }
-    static void SetEnabledFlag(Component& c, bool enabled) { c.enabled_ = enabled; }
-
-    // --- lifecycle transitions (used by GameObject and Component) ----------------------------
     void OnAttached(Component& c);
     void OnActiveChanged(GameObject& go, bool nowActive);
     void OnEnabledChanged(Component& c);
 
-  private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     void DestroyObjectTree(GameObject* go);

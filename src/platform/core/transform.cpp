@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 
 namespace hop {
@@ -100,7 +101,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
     GameObject* go = gameObject();
     bool nowActive = go->activeInHierarchy();
-    if (wasActive != nowActive && go->scene()) go->scene()->OnActiveChanged(*go, nowActive);
+    if (wasActive != nowActive && go->scene())
+        Lifecycle::OnActiveChanged(*go->scene(), *go, nowActive);
 }
 
 Transform* Transform::root() {

@@ -33,16 +33,44 @@ void Assets::RegisterLoader(std::type_index type, const char* typeName,
     Loaders()[type] = LoaderEntry{typeName, std::move(extensions), loader};
 }
 
+std::optional<fs::path> Assets::InstalledRoot() {
+    // Read once: the executable does not move while it runs.
+    static const std::optional<fs::path> root = []() -> std::optional<fs::path> {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec || exe.empty()) return std::nullopt;
+        fs::path share = exe.parent_path().parent_path() / "share" / "hopball";
+        if (!fs::is_directory(share / "scenes", ec)) return std::nullopt;
+        return share;
+    }();
+    return root;
+}
+
 std::vector<fs::path> Assets::Roots() {
     std::vector<fs::path> r = Extra();
+    const std::optional<fs::path> installed = InstalledRoot();
+    if (installed) r.push_back(*installed);
+    if (const char* env = std::getenv("HOPBALL_ASSETS"); env && *env) r.emplace_back(env);
+    // The build's own trees serve a binary run from its build directory, never an installed one.
+    if (!installed) {
 #ifdef HOP_SOURCE_ASSETS
-    r.emplace_back(HOP_SOURCE_ASSETS);
+        r.emplace_back(HOP_SOURCE_ASSETS);
 #endif
 #ifdef HOP_GENERATED_ASSETS
-    r.emplace_back(HOP_GENERATED_ASSETS);
+        r.emplace_back(HOP_GENERATED_ASSETS);
 #endif
-    if (const char* env = std::getenv("HOPBALL_ASSETS")) r.insert(r.begin(), fs::path(env));
+    }
     return r;
+}
+
+std::string Assets::DescribeRoots() {
+    std::string list;
+    for (const auto& root : Roots()) {
+        std::error_code ec;
+        list += (list.empty() ? "" : ", ") + root.string() +
+                (fs::is_directory(root, ec) ? "" : " (missing)");
+    }
+    return list.empty() ? "no asset directory is configured" : list;
 }
 
 void Assets::SetExtraRoots(std::vector<fs::path> roots) { Extra() = std::move(roots); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/json_text.h"
@@ -83,7 +84,7 @@ class Builder {
             if (j.contains("components") || j.contains("children"))
                 Fail(path, "a prefab instance cannot add components or children");
             std::shared_ptr<Prefab> prefab = LoadPrefab(p->get<std::string>(), path + ".prefab");
-            go = scene_.CloneTree(*prefab->root(), parent);
+            go = Lifecycle::CloneTree(scene_, *prefab->root(), parent);
             if (auto n = j.find("name"); n != j.end()) go->name = String(*n, path + ".name");
         } else {
             go = scene_.CreateGameObject(String(Require(j, "name", path), path + ".name"), parent);
@@ -96,7 +97,7 @@ class Builder {
         }
         if (auto a = j.find("active"); a != j.end()) {
             if (!a->is_boolean()) Fail(path + ".active", "expected a boolean, got " + TypeOf(*a));
-            Scene::SetActiveFlag(*go, a->get<bool>());
+            Lifecycle::SetActiveFlag(*go, a->get<bool>());
         }
         Transform* tr = go->transform();
         if (auto v = j.find("position"); v != j.end())
@@ -118,10 +119,10 @@ class Builder {
                 if (auto e = cj.find("enabled"); e != cj.end()) {
                     if (!e->is_boolean())
                         Fail(cpath + ".enabled", "expected a boolean, got " + TypeOf(*e));
-                    Scene::SetEnabledFlag(*comp, e->get<bool>());
+                    Lifecycle::SetEnabledFlag(*comp, e->get<bool>());
                 }
                 Component* raw = comp.get();
-                scene_.AttachLoaded(*go, std::move(comp));
+                Lifecycle::AttachLoaded(*go, std::move(comp));
                 pending_.push_back({raw, &cj, cpath, type});
             }
         }

@@ -56,18 +56,20 @@ void InputDevice::Push(int id, Ev ev, Vector2 pos) {
 void InputDevice::FingerDown(int id, Vector2 pos) { Push(id, Ev::Down, pos); }
 void InputDevice::FingerMove(int id, Vector2 pos) { Push(id, Ev::Move, pos); }
 void InputDevice::FingerUp(int id, Vector2 pos) { Push(id, Ev::Up, pos); }
+Vector2 InputDevice::LatestPosition(const Finger& f) {
+    return f.queued ? f.queue[static_cast<std::size_t>(f.queued - 1)].pos : f.pos;
+}
+// A release or cancel without a position happens where the finger was last seen, queued moves
+// included.
 void InputDevice::FingerUp(int id) {
-    if (const Finger* f = FindFinger(id)) {
-        Vector2 p = f->queued ? f->queue[static_cast<std::size_t>(f->queued - 1)].pos : f->pos;
-        Push(id, Ev::Up, p);
-    }
+    if (const Finger* f = FindFinger(id)) Push(id, Ev::Up, LatestPosition(*f));
 }
 void InputDevice::FingerCancel(int id) {
-    if (const Finger* f = FindFinger(id)) Push(id, Ev::Cancel, f->pos);
+    if (const Finger* f = FindFinger(id)) Push(id, Ev::Cancel, LatestPosition(*f));
 }
 void InputDevice::CancelAllFingers() {
     for (auto& f : fingers_)
-        if (f.used && f.down) Push(f.id, Ev::Cancel, f.pos);
+        if (f.used && f.down) Push(f.id, Ev::Cancel, LatestPosition(f));
 }
 bool InputDevice::IsFingerDown(int id) const {
     const Finger* f = FindFinger(id);

@@ -155,6 +155,8 @@ class InputDevice {
     }
     Finger* FindFinger(int id);
     const Finger* FindFinger(int id) const;
+    // The position of the finger's newest queued event, or its reported one.
+    static Vector2 LatestPosition(const Finger& f);
     void Push(int id, Ev ev, Vector2 pos);
 
     std::array<Finger, kMaxFingers> fingers_{};

@@ -59,12 +59,21 @@ void PhysicsWorld::OnPhysics(float dt) {
     if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, step);  // over the bound
     if (accumulator_ < 0) accumulator_ = 0;
     stepsLastFrame_ = n;
+    // Drawing shows each body the part of a step past its last pose that the clock has run.
+    const float behind = 1.0f - std::fmin(accumulator_ / step, 1.0f);
+    for (Rigidbody* rb : bodies_) {
+        const Vector3 d = rb->stepFrom_ - rb->stepTo_;
+        rb->drawOffset_ = {d.x * behind, d.y * behind, 0};
+    }
 }
 
 void PhysicsWorld::Step(float dt) {
     SyncTransforms();
+    // A pose set by code (a teleport, a scrolling parent) is where this step starts from.
+    for (Rigidbody* rb : bodies_) rb->stepFrom_ = rb->position();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     PullTransforms();
+    for (Rigidbody* rb : bodies_) rb->stepTo_ = rb->position();
     contacts_->AfterStep();
 }
 

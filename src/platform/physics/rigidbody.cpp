@@ -246,3 +246,16 @@ void Rigidbody::PullPose() {
 }
 
 }  // namespace hop
+
+namespace hop {
+
+Matrix4x4 Rigidbody::DrawMatrix(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (const Rigidbody* rb = p->gameObject()->GetComponent<Rigidbody>()) {
+            if (rb->drawOffset_ == Vector3::zero()) break;
+            return Matrix4x4::Translate(rb->drawOffset_) * t.localToWorldMatrix();
+        }
+    return t.localToWorldMatrix();
+}
+
+}  // namespace hop

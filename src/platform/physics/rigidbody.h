@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/flags.h"
+#include "platform/math/matrix.h"
 #include "platform/math/vector.h"
 
 class b2Body;
@@ -76,6 +77,15 @@ class Rigidbody : public Component {
     bool IsSleeping() const;
     void WakeUp();
 
+    // Where drawing shows the body, as a shift from its transform's position: between the poses
+    // of the last two physics steps, by the share of a step the frame clock has run past the
+    // last one, so motion looks smooth at any frame rate while the game logic keeps the fixed
+    // step. Used only for drawing (DrawMatrix); zero until the body has stepped.
+    Vector3 drawOffset() const { return drawOffset_; }
+    // The matrix `t` is drawn with: its own, shifted by the draw offset of the nearest body on
+    // it or above it.
+    static Matrix4x4 DrawMatrix(const Transform& t);
+
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -107,6 +117,8 @@ class Rigidbody : public Component {
     float syncedAngle_ = 0;
     float bodyX_ = 0, bodyY_ = 0;  // the body position last pushed or written back
     float pinnedX_ = 0, pinnedY_ = 0;
+    // The body's position before and after the latest step, and the shift drawing applies.
+    Vector3 stepFrom_, stepTo_, drawOffset_;
 };
 
 }  // namespace hop

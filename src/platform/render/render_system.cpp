@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/render/renderer.h"
@@ -132,7 +133,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;
         const Mesh& mesh = *r.drawMesh();
-        const Matrix4x4 mv = view * r.transform()->localToWorldMatrix();
+        const Matrix4x4 mv = view * Rigidbody::DrawMatrix(*r.transform());
         const std::size_t n = mesh.vertices.size();
         verts.resize(n);
         for (std::size_t i = 0; i < n; ++i) {

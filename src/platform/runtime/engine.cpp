@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
@@ -46,7 +47,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Assets::SetExtraRoots(std::move(roots));
     Assets::ClearCache();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
-    persistent_->MakeLive();
+    Lifecycle::MakeLive(*persistent_);
     for (SystemFactory f : Factories()) AddSystem(f());
 }
 
@@ -76,7 +77,7 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
     }
     active_ = std::move(next);
     Time::SetTimeScale(1.0f);
-    active_->MakeLive();
+    Lifecycle::MakeLive(*active_);
     for (auto& s : systems_) s->OnSceneLoaded(*active_);
 }
 
@@ -115,8 +116,8 @@ void Engine::ProcessPendingLoad() {
 
 void Engine::RunGUIPasses() {
     for (int pass = 0; pass < std::max(1, options_.guiPassesPerFrame); ++pass) {
-        if (active_) active_->RunGUI();
-        persistent_->RunGUI();
+        if (active_) Lifecycle::RunGUI(*active_);
+        Lifecycle::RunGUI(*persistent_);
     }
 }
 
@@ -126,20 +127,20 @@ void Engine::Frame(float dt) {
     Input::device().BeginFrame(Time::unscaledDeltaTime());
     for (auto& s : systems_) s->OnInput();
     for (auto& s : systems_) s->OnPhysics(Time::deltaTime());
-    if (active_) active_->RunStarts();
-    persistent_->RunStarts();
-    if (active_) active_->RunUpdates();
-    persistent_->RunUpdates();
+    if (active_) Lifecycle::RunStarts(*active_);
+    Lifecycle::RunStarts(*persistent_);
+    if (active_) Lifecycle::RunUpdates(*active_);
+    Lifecycle::RunUpdates(*persistent_);
     for (auto& s : systems_) s->OnUpdate();
-    if (active_) active_->RunLateUpdates();
-    persistent_->RunLateUpdates();
+    if (active_) Lifecycle::RunLateUpdates(*active_);
+    Lifecycle::RunLateUpdates(*persistent_);
     for (auto& s : systems_) s->OnLateUpdate();
     for (auto& s : systems_) s->OnRender();
     RunGUIPasses();
     for (auto& s : systems_) s->OnAfterGUI();
     for (auto& s : systems_) s->OnEndFrame();
-    if (active_) active_->FlushDestroys(Time::time());
-    persistent_->FlushDestroys(Time::time());
+    if (active_) Lifecycle::FlushDestroys(*active_, Time::time());
+    Lifecycle::FlushDestroys(*persistent_, Time::time());
     ProcessPendingLoad();
     ++framesRun_;
     inFrame_ = false;

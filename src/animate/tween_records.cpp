@@ -1,4 +1,4 @@
-#include "animate/tween_objects.h"
+#include "animate/tween_records.h"
 
 #include <charconv>
 
