@@ -63,11 +63,21 @@ int main(int argc, char** argv) {
     app.add_flag("--offline", cfg.offline, "Act as if no network were reachable");
     app.add_option("--seed", cfg.seed, "Seed of the random source");
     app.add_flag("--bot", cfg.bot, "Let the built-in bot play (taps through the platform input)");
+    app.add_option("--bot-skill", cfg.botSkill,
+                   "How well the bot plays, 0 to 1: below 1 it misjudges that share of its hops")
+        ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--replay", cfg.replay,
+                   "Feed the inputs recorded in this file into the run (format in the README)");
+    app.add_option("--record", cfg.record, "Write the run's inputs to this file at exit");
     app.add_option("--screenshot", cfg.screenshot, "Render the last frame into this PNG file");
     app.add_flag("--mute", cfg.mute, "No sound");
     app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");
     CLI11_PARSE(app, argc, argv);
 
+#ifdef __EMSCRIPTEN__
+    // The page mounts this directory on the browser's storage before the game starts.
+    if (cfg.dataDir.empty()) cfg.dataDir = "/data";
+#endif
     if (cfg.dataDir.empty()) cfg.dataDir = DefaultDataDir(cfg.dataDirProblem);
     if (cfg.headless && cfg.frames == 0)
         std::fprintf(stderr,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "app/run_inputs.h"
 #include "game/bot.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
@@ -51,7 +52,9 @@ int Run(const RunConfig& cfg) {
     o.mute = cfg.mute || cfg.headless;
     Debug::SetQuiet(cfg.quiet);
     InstallStopSignals();
-    Engine engine(o);
+    // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.
+    auto owned = std::make_shared<Engine>(o);
+    Engine& engine = *owned;
     if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
 
     std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
@@ -65,7 +68,9 @@ int Run(const RunConfig& cfg) {
                      scene.c_str());
         return 1;
     }
-    if (!cfg.headless) return RunWindowed(engine, cfg);
+    RunInputs inputs;
+    if (!inputs.Open(cfg, engine)) return 2;
+    if (!cfg.headless) return RunWindowed(owned, cfg, std::move(inputs));
 
     // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no
     // display, no video subsystem. Only the frame that is saved is drawn.
@@ -78,32 +83,39 @@ int Run(const RunConfig& cfg) {
             return 1;
         }
     }
-    Bot bot;
+    Bot bot(cfg.botSkill, o.seed);
+    const int limit = inputs.FrameLimit(cfg.frames);
     int frames = 0;
-    while ((cfg.frames == 0 || frames < cfg.frames) && !Application::quitRequested()) {
+    while ((limit == 0 || frames < limit) && !Application::quitRequested()) {
         // A stop signal ends the run after one more frame, drawn for the screenshot.
         const bool stopping = StopSignal() != 0;
+        inputs.BeginFrame(frames);
         if (cfg.bot) bot.BeforeFrame();
-        const bool last = stopping || (cfg.frames != 0 && frames + 1 == cfg.frames);
-        if (shot && (last || cfg.frames == 0)) renderSystem->SetTarget(shot->renderer());
-        engine.Frame();
+        const bool last = stopping || (limit != 0 && frames + 1 == limit);
+        if (shot && (last || limit == 0)) renderSystem->SetTarget(shot->renderer());
+        engine.Frame(inputs.FrameTime(cfg.dt));
         ++frames;
         if (stopping) break;
     }
+    if (!inputs.Save(frames)) return 1;
     if (shot) {
         bool saved = SaveRendererPNG(shot->renderer(), cfg.screenshot);
         renderSystem->SetTarget(nullptr);
         if (!saved) return 1;
     }
     SummaryWriter w;
+    WriteRunSummary(w, engine, frames);
+    std::printf("summary: %s\n", w.Json().c_str());
+    std::fflush(stdout);
+    return StoppedBySignal();
+}
+
+void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames) {
     w.Int("frames", frames);
     w.String("scene", engine.activeScene() ? engine.activeScene()->name() : "");
     w.Int("objects",
           static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
     WriteSummary(w);
-    std::printf("summary: %s\n", w.Json().c_str());
-    std::fflush(stdout);
-    return StoppedBySignal();
 }
 
 }  // namespace hop

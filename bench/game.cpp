@@ -34,4 +34,66 @@ void BM_GameFrameMidRun(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameMidRun)->Iterations(3000);
 
+// The same frames with the bot's taps prepared outside the timed region: the engine alone. The
+// pause and resume around the bot cost some time of their own; BM_TimerPauseOverhead measures it.
+void BM_GameFrameEngineOnly(benchmark::State& state) {
+    hop::Debug::SetQuiet(true);
+    hop::gamescene::isGameStart = false;
+    hop::gamescene::isGameOver = false;
+    hop::Engine engine;
+    hop::PlayerPrefs::DeleteAll();
+    if (!engine.LoadSceneNow("gamePlay")) {
+        state.SkipWithError("the game scene does not load");
+        return;
+    }
+    hop::Bot bot;
+    for (int i = 0; i < 60 * 6; ++i) {
+        bot.BeforeFrame();
+        engine.Frame();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        bot.BeforeFrame();
+        state.ResumeTiming();
+        engine.Frame();
+    }
+}
+BENCHMARK(BM_GameFrameEngineOnly)->Iterations(3000);
+
+void BM_TimerPauseOverhead(benchmark::State& state) {
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        benchmark::DoNotOptimize(++n);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimerPauseOverhead)->Iterations(3000);
+
+// The bot's own look at the scene mid-run (its BeforeFrame alone; the frames between are not
+// timed). Skill 0.9 so that it also loses runs and walks through the game-over popup.
+void BM_BotLookMidRun(benchmark::State& state) {
+    hop::Debug::SetQuiet(true);
+    hop::gamescene::isGameStart = false;
+    hop::gamescene::isGameOver = false;
+    hop::Engine engine;
+    hop::PlayerPrefs::DeleteAll();
+    if (!engine.LoadSceneNow("gamePlay")) {
+        state.SkipWithError("the game scene does not load");
+        return;
+    }
+    hop::Bot bot(0.9f, 1);
+    for (int i = 0; i < 60 * 6; ++i) {
+        bot.BeforeFrame();
+        engine.Frame();
+    }
+    for (auto _ : state) {
+        bot.BeforeFrame();
+        state.PauseTiming();
+        engine.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BotLookMidRun)->Iterations(6000)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace

@@ -29,7 +29,49 @@ const Collider* DeadlyShape(const GameObject& go) {
     return go.GetComponent<Collider>();
 }
 
+// A hop misjudged is timed for a height off by up to this much either way.
+constexpr float kMaxHopError = kHopHeight;
+// Objects that appear and go in one frame leave the count unchanged: look again this often.
+constexpr int kRefreshFrames = 30;
+
+bool Live(const Ref<GameObject>& r) { return r && !r->destroyed() && r->activeInHierarchy(); }
+
 }  // namespace
+
+Bot::Bot(float skill, uint32_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed) {
+    deadly_.reserve(256);
+}
+
+void Bot::Refresh() {
+    Scene* scene = SceneManager::GetActiveScene();
+    const std::size_t count = scene ? scene->objectCount() : 0;
+    if (scene == scene_ && sceneMark_ && count == objectCount_ && ++sinceRefresh_ < kRefreshFrames)
+        return;
+    scene_ = scene;
+    objectCount_ = count;
+    sinceRefresh_ = 0;
+    sceneMark_ = scene && count ? Ref<GameObject>(scene->objects().front().get()) : nullptr;
+    auto find = [scene](const char* name) {
+        return Ref<GameObject>(scene ? scene->Find(name, true) : nullptr);
+    };
+    ball_ = find("Ball");
+    tapStart_ = find("TapStart");
+    playButtons_[0] = find("btnPlayagain");
+    playButtons_[1] = find("btnPlay");
+    deadly_.clear();
+    if (!scene) return;
+    for (const auto& go : scene->objects())
+        if (go->CompareTag("taggameover") && go->GetComponent<Collider>())
+            deadly_.push_back(Ref<GameObject>(go.get()));
+}
+
+void Bot::JudgeNextHop() {
+    hopError_ = 0;
+    if (skill_ >= 1.0f) return;
+    if (std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) < skill_) return;
+    hopError_ = std::uniform_real_distribution<float>(-kMaxHopError, kMaxHopError)(random_);
+    ++misjudged_;
+}
 
 void Bot::Tap(Vector3 world) {
     Camera* cam = Camera::main();
@@ -38,17 +80,21 @@ void Bot::Tap(Vector3 world) {
         const Vector3 s = cam->WorldToScreenPoint(world);
         screen = {s.x, s.y};
     }
-    Input::device().FingerDown(kFinger, screen);
-    fingerDown_ = true;
+    if (advise_) {
+        advice_ = screen;
+    } else {
+        Input::device().FingerDown(kFinger, screen);
+        fingerDown_ = true;
+    }
     sinceTap_ = 0;
     ++taps_;
 }
 
 float Bot::TargetHeight(Vector3 ball) const {
-    Scene* scene = SceneManager::GetActiveScene();
     // The nearest column of deadly parts not yet passed.
     float columnLo = 1e9f;
-    for (const auto& go : scene->objects()) {
+    for (const auto& go : deadly_) {
+        if (!go) continue;
         const Collider* shape = DeadlyShape(*go);
         if (!shape) continue;
         const Bounds b = shape->bounds();
@@ -62,7 +108,8 @@ float Bot::TargetHeight(Vector3 ball) const {
     // A turning bar blocks the whole circle it sweeps.
     Band bands[8] = {{-6.6f, 6.8f}};
     int count = 1;
-    for (const auto& go : scene->objects()) {
+    for (const auto& go : deadly_) {
+        if (!go) continue;
         const Collider* shape = DeadlyShape(*go);
         if (!shape) continue;
         const Bounds b = shape->bounds();
@@ -104,10 +151,11 @@ void Bot::BeforeFrame() {
     }
     sinceTap_ += Time::deltaTime();
     if (!SceneManager::GetActiveScene()) return;
+    Refresh();
 
     // Buttons that lead into play: the popup's play-again, or a menu's play button.
-    for (const char* button : {"btnPlayagain", "btnPlay"}) {
-        if (GameObject* b = GameObject::Find(button)) {
+    for (const auto& b : playButtons_) {
+        if (Live(b)) {
             waitBeforeButton_ += Time::deltaTime();
             if (waitBeforeButton_ < 0.5f) return;  // as a player would, look at the score first
             waitBeforeButton_ = 0;
@@ -116,18 +164,21 @@ void Bot::BeforeFrame() {
         }
     }
     waitBeforeButton_ = 0;
-    GameObject* ball = GameObject::Find("Ball");
-    if (!ball) return;
+    if (!Live(ball_)) return;
+    GameObject* ball = ball_.get();
     const Vector3 at = ball->transform()->position();
-    if (GameObject* sign = GameObject::Find("TapStart")) {
-        Tap(sign->transform()->position());
+    if (Live(tapStart_)) {
+        Tap(tapStart_->transform()->position());
         return;
     }
     // A tap takes effect in the frame after the next physics step: look that far ahead.
     float vy = 0;
     if (const auto* body = ball->GetComponent<Rigidbody>()) vy = body->velocity().y;
     const float soon = at.y + vy * 2.0f * Time::deltaTime();
-    if (sinceTap_ >= kMinTapGap && soon <= TargetHeight(at)) Tap(at);
+    if (sinceTap_ >= kMinTapGap && soon <= TargetHeight(at) + hopError_) {
+        Tap(at);
+        JudgeNextHop();
+    }
 }
 
 }  // namespace hop

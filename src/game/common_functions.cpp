@@ -116,17 +116,14 @@ bool CommonFunctions::LoadSettings() {
 namespace {
 // Reads the settings once per engine, before any scene is loaded, and declares the ranges of the
 // stored progress (a file edited by hand is clamped into them).
-class GameSettingsSystem : public EngineSystem {
-  public:
-    GameSettingsSystem() {
-        PlayerPrefs::SetRange(keys::kWorld, 0, 3);
-        PlayerPrefs::SetRange(keys::kScore, 0, INT32_MAX);
-        PlayerPrefs::SetRange(keys::kWorldScore, 0, INT32_MAX);
-        CommonFunctions::LoadSettings();
-    }
-};
-HOP_REGISTER_SYSTEM(GameSettingsSystem)
+bool StartEngine() {
+    PlayerPrefs::SetRange(keys::kWorld, 0, 3);
+    PlayerPrefs::SetRange(keys::kScore, 0, INT32_MAX);
+    PlayerPrefs::SetRange(keys::kWorldScore, 0, INT32_MAX);
+    return CommonFunctions::LoadSettings();
+}
 }  // namespace
+HOP_ON_ENGINE_START(StartEngine)
 
 HOP_REGISTER_COMPONENT(CommonFunctions)
 

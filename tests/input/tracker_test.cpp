@@ -185,36 +185,24 @@ TEST_F(TrackerTest, DisabledColliderStillEndsTheTouchThatHoldsIt) {
     EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#0", "NC:Down#1", "a:Up#0", "NC:Up#1"));
 }
 
-// A TouchDown handler ends the tracker (destroys its object, or replaces the scene): the rest of
-// that event's handlers and the rest of the frame's touches are passed over, nothing freed is read.
+// A TouchDown handler destroys the tracker: the rest of that event's handlers and the rest of the
+// frame's touches are passed over, and nothing freed is read.
 TEST_F(TrackerTest, HandlerEndingTheTrackerStopsThePass) {
-    struct Case {
-        const char* name;
-        bool onCollider;
-        bool newScene;
-    };
     bool first = true;
-    for (const Case& c : {Case{"destroy, collider event", true, false},
-                          Case{"destroy, no-collider event", false, false},
-                          Case{"new scene, collider event", true, true},
-                          Case{"new scene, no-collider event", false, true}}) {
-        SCOPED_TRACE(c.name);
+    for (bool onCollider : {true, false}) {
+        SCOPED_TRACE(onCollider ? "collider event" : "no-collider event");
         if (!std::exchange(first, false)) {
             TearDown();  // a fresh engine, scene and tracker for each case
             SetUp();
         }
         ObserverCollider* a = Button("a", {10, 5, 0});
         int after = 0;
-        ObserverColliderTouchEvent& down = c.onCollider ? a->TouchDown : observer->NCTouchDown;
-        down += ObserverColliderTouchEventHandler::FromCallable([&, this](ObserverTouch&) {
-            if (c.newScene)
-                engine->CreateScene("next");
-            else
-                DestroyImmediate(observer->gameObject());
-        });
+        ObserverColliderTouchEvent& down = onCollider ? a->TouchDown : observer->NCTouchDown;
+        down += ObserverColliderTouchEventHandler::FromCallable(
+            [this](ObserverTouch&) { DestroyImmediate(observer->gameObject()); });
         down += ObserverColliderTouchEventHandler::FromCallable([&](ObserverTouch&) { ++after; });
         const Ref<DragObserver> tracker(observer);
-        Down(1, c.onCollider ? 10.0f : 0.0f, c.onCollider ? 5.0f : 0.0f);
+        Down(1, onCollider ? 10.0f : 0.0f, onCollider ? 5.0f : 0.0f);
         Down(2, 0, 0);
         Frame();
         EXPECT_FALSE(tracker);

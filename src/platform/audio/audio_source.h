@@ -12,6 +12,8 @@
 
 namespace hop {
 
+class AudioSystem;
+
 class AudioSource : public Behaviour {
   public:
     static constexpr int kMaxOneShots = 8;
@@ -46,6 +48,7 @@ class AudioSource : public Behaviour {
     void OnDestroy() override;
 
   private:
+    friend class AudioSystem;
     bool Muted() const { return mute || muteAll; }
     float EffectiveVolume(float scale) const { return Muted() ? 0.0f : volume * scale; }
     void StopAll();
@@ -59,6 +62,8 @@ class AudioSource : public Behaviour {
     int nextShot_ = 0;
     float syncedVolume_ = -1;
     bool syncedMute_ = false;
+    AudioSystem* system_ = nullptr;  // the system it is registered with, from Awake to OnDestroy
+    uint32_t systemSlot_ = 0;
 };
 
 }  // namespace hop

@@ -86,6 +86,7 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
     Remapper r(map);
     for (const Pair& p : pairs) p.dst->Reflect(r);
     root->active_ = rootActive;
+    root->RefreshActiveInHierarchy();
     if (rootActive && !parentInactive) OnActiveChanged(*root, true);
     return root;
 }

@@ -7,8 +7,6 @@
 
 namespace hop {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::tag() const {
     static const std::string none;
     return gameObject_ ? gameObject_->tag : none;
@@ -24,10 +22,6 @@ void Component::SetEnabled(bool value) {
     enabled_ = value;
     if (gameObject_ && gameObject_->scene())
         Lifecycle::OnEnabledChanged(*gameObject_->scene(), *this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 const std::string& Component::TypeName() const { return ComponentRegistry::NameOf(*this); }

@@ -27,9 +27,10 @@ class Lifecycle {
     // Calls f(Behaviour&) for every live, started, active and enabled behaviour of `s`.
     template <class F>
     static void ForEachActiveBehaviour(Scene& s, F&& f) {
-        const std::size_t n = s.behaviours_.size();
+        const std::vector<Behaviour*>& all = s.lists_[0].items();
+        const std::size_t n = all.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = s.behaviours_[i];
+            Behaviour* b = all[i];
             if (b && b->started_ && b->isActiveAndEnabled()) f(*b);
         }
     }
@@ -50,7 +51,10 @@ class Lifecycle {
     static void AttachLoaded(GameObject& go, std::unique_ptr<Component> c) {
         go.Attach(std::move(c), false);
     }
-    static void SetActiveFlag(GameObject& go, bool active) { go.active_ = active; }
+    static void SetActiveFlag(GameObject& go, bool active) {
+        go.active_ = active;
+        go.RefreshActiveInHierarchy();
+    }
     static void SetEnabledFlag(Component& c, bool enabled) { c.enabled_ = enabled; }
 
     static void OnAttached(Scene& s, Component& c) { s.OnAttached(c); }

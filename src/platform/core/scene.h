@@ -1,6 +1,9 @@
 #pragma once
 // Scene: owns its GameObjects (all of them, in creation order; the hierarchy lives in the
-// Transforms) and the list of behaviours the frame loop ticks.
+// Transforms) and the lists of behaviours the frame loop ticks: every behaviour, and per message
+// (Update, LateUpdate, OnGUI) those whose type overrides it, each in attach order. A destroyed
+// behaviour leaves a hole in its lists, closed at the end of the frame (so passes under way see no
+// shifting); the passes check the enabled and active flags as they go.
 //
 // A scene is "live" once it is the running scene (or the scene of objects kept across loads):
 // only then do components get Awake/OnEnable/Start. A scene being loaded from a file, or holding a
@@ -12,6 +15,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/slot_list.h"
 
 namespace hop {
 
@@ -52,7 +56,7 @@ class Scene {
     void GetRootObjects(std::vector<GameObject*>& out) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t objectCount() const { return objects_.size(); }
-    std::size_t behaviourCount() const { return behaviours_.size(); }
+    std::size_t behaviourCount() const { return lists_[0].size(); }
 
   private:
     // The engine's side (MakeLive, the per-frame passes, destroys, loading): see lifecycle.h.
@@ -71,6 +75,13 @@ class Scene {
     void OnActiveChanged(GameObject& go, bool nowActive);
     void OnEnabledChanged(Component& c);
 
+    template <int K>
+    static uint32_t& SlotOf(Behaviour& b) {
+        return b.slot_[K];
+    }
+    void Register(Behaviour& b);
+    void Unregister(Behaviour& b);
+    void RunPass(Behaviour::Message m, void (Behaviour::*hook)());
     void Activate(Component& c);
     void Deactivate(Component& c);
     void DestroyObjectTree(GameObject* go);
@@ -80,7 +91,11 @@ class Scene {
     std::string name_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // lists_[0]: every behaviour; lists_[1 + m]: those whose type overrides message m.
+    static_assert(Behaviour::kMessageCount == 3);
+    SlotList<Behaviour> lists_[Behaviour::kMessageCount + 1] = {
+        SlotList<Behaviour>(&SlotOf<0>), SlotList<Behaviour>(&SlotOf<1>),
+        SlotList<Behaviour>(&SlotOf<2>), SlotList<Behaviour>(&SlotOf<3>)};
     std::vector<Behaviour*> startQueue_;
     struct PendingDestroy {
         std::shared_ptr<ObjectAnchor> target;

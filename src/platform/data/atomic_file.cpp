@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/data/storage_sync.h"
+
 namespace hop {
 namespace fs = std::filesystem;
 namespace {
@@ -30,6 +32,7 @@ bool WriteAll(int fd, const std::string& text) {
         }
         done += static_cast<std::size_t>(n);
     }
+    StorageChanged();
     return true;
 }
 

@@ -9,7 +9,8 @@
 // exclusively (mkstemp: a fresh name, never following a link planted there) in the target's
 // directory, is flushed to disk, renamed over the old file, and the directory is flushed too. A
 // crash at any moment leaves the old file or the new one, never a torn one; the temporary files a
-// crash leaves ("."<name>".tmp-XXXXXX") are removed by RemoveStaleTempFiles.
+// crash leaves ("."<name>".tmp-XXXXXX") are removed by RemoveStaleTempFiles. In the browser each
+// completed write also starts a sync of the data directory to the page's storage (storage_sync.h).
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/input/input_event.h"
 #include "platform/math/vector.h"
 
 namespace hop {
@@ -106,7 +107,10 @@ class InputDevice {
     void CancelAllFingers();
     bool IsFingerDown(int id) const;
 
-    void MouseMove(Vector2 pos) { mousePos_ = pos; }
+    void MouseMove(Vector2 pos) {
+        Tell(InputEvent::Kind::MouseMove, 0, pos);
+        mousePos_ = pos;
+    }
     void MouseButton(int button, bool down);
     void Key(KeyCode key, bool down);
 
@@ -133,7 +137,14 @@ class InputDevice {
 
     void Clear();
 
+    // Tells `o` (null: no one) of every raw event pushed from now on, for input recording.
+    // Clear() forgets the observer.
+    void SetObserver(InputObserver* o) { observer_ = o; }
+
   private:
+    void Tell(InputEvent::Kind kind, int id, Vector2 pos) {
+        if (observer_) observer_->OnInput({0, kind, id, pos, 0});
+    }
     enum class Ev : uint8_t { Down, Move, Up, Cancel };
     struct Pending {
         Ev ev;
@@ -153,6 +164,15 @@ class InputDevice {
         auto i = static_cast<std::size_t>(k);
         return i < static_cast<std::size_t>(KeyCode::Count) ? i : 0;
     }
+    // The parts of BeginFrame.
+    void UpdateFinger(Finger& f, float dt);
+    // Consumes the finger's queued events up to the first that changes its phase (set in `phase`;
+    // returns false when none did); `moved` tells whether the position changed on the way.
+    bool ConsumeEvents(Finger& f, TouchPhase& phase, bool& moved);
+    void UpdateMouse();
+    void UpdateKeys();
+    // Puts key `i` on the list UpdateKeys visits.
+    void ListKey(std::size_t i);
     Finger* FindFinger(int id);
     const Finger* FindFinger(int id) const;
     // The position of the finger's newest queued event, or its reported one.
@@ -171,7 +191,12 @@ class InputDevice {
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{},
         keyWithheld_{};
+    // The keys with an event, a down or up this frame, or withheld: the only ones a frame visits.
+    std::array<bool, kKeys> keyListed_{};
+    std::array<uint16_t, kKeys> listedKeys_{};
+    std::size_t listedCount_ = 0;
     bool anyKeyDown_ = false;
+    InputObserver* observer_ = nullptr;
 };
 
 // Read-only view of this frame's input, for game code.

@@ -5,6 +5,7 @@
 // Box2D works in the x/y plane: the body moves in x and y and turns about z. The object's z
 // position and its rotation about x and y are left as they are.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/flags.h"
@@ -103,6 +104,9 @@ class Rigidbody : public Component {
     void PinFrozenAxes();
     void PullPose();
     void ReattachColliders();
+    // The colliders whose fixtures are on this body (or on a trigger carrier riding it).
+    void Attach(Collider* c);
+    void Detach(Collider* c);
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -119,6 +123,9 @@ class Rigidbody : public Component {
     float pinnedX_ = 0, pinnedY_ = 0;
     // The body's position before and after the latest step, and the shift drawing applies.
     Vector3 stepFrom_, stepTo_, drawOffset_;
+    uint32_t syncedVersion_ = 0;  // the transform's version() when last pushed or written back
+    uint32_t worldSlot_ = 0;      // index in the world's body list
+    std::vector<Collider*> colliders_;
 };
 
 }  // namespace hop

@@ -19,7 +19,16 @@ std::vector<SystemFactory>& Factories() {
     static std::vector<SystemFactory> f;
     return f;
 }
+std::vector<EngineStartHook>& StartHooks() {
+    static std::vector<EngineStartHook> h;
+    return h;
+}
 }  // namespace
+
+bool RegisterEngineStartHook(EngineStartHook f) {
+    StartHooks().push_back(f);
+    return true;
+}
 
 bool RegisterSystemFactory(SystemFactory f) {
     Factories().push_back(f);
@@ -48,6 +57,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Assets::ClearCache();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     Lifecycle::MakeLive(*persistent_);
+    for (EngineStartHook f : StartHooks()) f();
     for (SystemFactory f : Factories()) AddSystem(f());
 }
 

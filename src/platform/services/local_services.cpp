@@ -1,5 +1,7 @@
 #include "platform/services/local_services.h"
 
+#include <algorithm>
+
 #include "platform/runtime/application.h"
 #include "platform/services/service_overlay.h"
 #include "platform/services/services.h"
@@ -39,15 +41,30 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, Lea
     std::string text = "HIGH SCORES\n\n";
     const auto& entries = boards_->Entries(leaderboardGid);
     if (entries.empty()) text += "no scores yet\n";
+    // Columns that line up in a proportional font: rank, score, then the name, the numbers
+    // padded on the left with figure spaces (as wide as a digit).
+    std::size_t scoreDigits = 1;
+    for (const auto& e : entries)
+        scoreDigits = std::max(scoreDigits, std::to_string(e.score).size());
+    const std::size_t rankDigits = std::to_string(entries.size()).size();
+    auto padded = [](const std::string& digits, std::size_t width) {
+        std::string out;
+        for (std::size_t i = digits.size(); i < width; ++i) out += "\u2007";
+        return out + digits;
+    };
     int rank = 1;
     for (const auto& e : entries)
-        text += std::to_string(rank++) + ".  " + e.player + "  " + std::to_string(e.score) + "\n";
+        text += padded(std::to_string(rank++), rankDigits) + ".   " +
+                padded(std::to_string(e.score), scoreDigits) + "   " + e.player + "\n";
     text += "\ntap to close";
-    ServiceOverlay::Get().ShowCard(text, 0, [closed = std::move(closed)] {
-        Services::Later([closed] {
-            if (closed) closed("");
-        });
-    });
+    ServiceOverlay::Get().ShowCard(
+        text, 0,
+        [closed = std::move(closed)] {
+            Services::Later([closed] {
+                if (closed) closed("");
+            });
+        },
+        entries.empty() ? TextAlignment::Center : TextAlignment::Left);
 }
 
 void LocalSocial::ReportScore(int64_t score, const std::string& leaderboardId,

@@ -41,9 +41,10 @@ void ServiceOverlay::Build() {
 }
 
 void ServiceOverlay::ShowCard(const std::string& text, float seconds,
-                              std::function<void()> onClosed) {
+                              std::function<void()> onClosed, TextAlignment alignment) {
     if (cardShown_) CloseCard();
     cardText_->text = text;
+    cardText_->alignment = alignment;
     cardShown_ = true;
     cardLeft_ = seconds;
     openedFrame_ = Time::frameCount();
@@ -92,6 +93,7 @@ namespace {
 // Hands each frame's input to the overlay before any behaviour sees it.
 class OverlayInputSystem : public EngineSystem {
   public:
+    int order() const override { return kOrderOverlayInput; }
     void OnInput() override {
         if (std::string notice; SaveStatus::TakeNotice(notice))
             ServiceOverlay::Get().ShowNotice(notice, 5.0f);
@@ -118,7 +120,7 @@ void ServiceOverlay::OnGUI() {
     GUI::depth = -900;
     if (bannerShown_) {
         GUI::color = Color(0.1f, 0.1f, 0.2f, 0.9f);
-        GUI::DrawTexture(Rect(0, h * 0.92f, w, h * 0.08f), panel_.get());
+        GUI::DrawTexture(Rect(0, h * (1 - kBannerShare), w, h * kBannerShare), panel_.get());
         DrawText(*bannerText_, h);
     }
     if (noticeLeft_ > 0) {
@@ -127,7 +129,7 @@ void ServiceOverlay::OnGUI() {
         DrawText(*noticeText_, h);
     }
     if (cardShown_) {
-        GUI::color = Color(0.05f, 0.08f, 0.15f, 0.92f);
+        GUI::color = Color(0.05f, 0.08f, 0.15f, 0.97f);
         GUI::DrawTexture(Rect(0, 0, w, h), panel_.get());
         DrawText(*cardText_, h);
     }

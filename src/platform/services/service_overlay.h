@@ -15,6 +15,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/render/texture.h"
+#include "platform/text/text_anchor.h"
 
 namespace hop {
 
@@ -28,7 +29,9 @@ class ServiceOverlay : public Behaviour {
     static ServiceOverlay* Current() { return current_.get(); }
 
     // Shows a card; `seconds` <= 0 keeps it until dismissed. A card already up is closed first.
-    void ShowCard(const std::string& text, float seconds, std::function<void()> onClosed);
+    // The text's block is centred; `alignment` sets its lines within it (Left for a table).
+    void ShowCard(const std::string& text, float seconds, std::function<void()> onClosed,
+                  TextAlignment alignment = TextAlignment::Center);
     void CloseCard();
     bool cardShown() const { return cardShown_; }
     void ShowBanner(const std::string& text);
@@ -36,6 +39,8 @@ class ServiceOverlay : public Behaviour {
     bool bannerShown() const { return bannerShown_; }
     void ShowNotice(const std::string& text, float seconds);
     bool noticeShown() const { return noticeLeft_ > 0; }
+    // The share of the screen's height the banner strip covers, at the bottom.
+    static constexpr float kBannerShare = 0.08f;
 
     // Closes the card on a press (not in the frame it opened) or when its time is up, and keeps
     // the frame's input from the game while a card is shown. The frame loop calls it after the

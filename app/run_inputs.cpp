@@ -1,0 +1,68 @@
+#include "app/run_inputs.h"
+
+#include <cstdio>
+
+#include "platform/data/atomic_file.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/engine.h"
+#include "platform/window/window.h"
+
+namespace hop {
+
+bool RunInputs::Open(const RunConfig& cfg, Engine& engine) {
+    if (!cfg.replay.empty()) {
+        const auto text = ReadFileText(cfg.replay);
+        if (!text) {
+            std::fprintf(stderr, "hopball: cannot read the replay %s\n", cfg.replay.c_str());
+            return false;
+        }
+        std::string error;
+        auto replay = ParseReplay(*text, &error);
+        if (!replay) {
+            std::fprintf(stderr, "hopball: bad replay %s: %s\n", cfg.replay.c_str(), error.c_str());
+            return false;
+        }
+        feeder_ = std::make_unique<ReplayFeeder>(std::move(*replay), [&engine](bool focused) {
+            NotifyApplicationFocus(engine, focused);
+        });
+    }
+    if (!cfg.record.empty()) {
+        recordPath_ = cfg.record;
+        recorder_ = std::make_unique<InputRecorder>(engine.input());
+    }
+    return true;
+}
+
+void RunInputs::BeginFrame(int64_t frame) {
+    if (recorder_) recorder_->BeginFrame(frame);
+    if (feeder_) feeder_->Feed(frame, Input::device());
+}
+
+float RunInputs::FrameTime(float fallback) {
+    const float dt = feeder_ && feeder_->frameTime() > 0 ? feeder_->frameTime() : fallback;
+    if (recorder_) {
+        recorder_->FrameTime(dt);
+        recorder_->ScreenSize(Screen::width(), Screen::height());
+    }
+    return dt;
+}
+
+void RunInputs::Focus(bool focused) {
+    if (recorder_) recorder_->Focus(focused);
+}
+
+int RunInputs::FrameLimit(int configured) const {
+    if (configured != 0 || !feeder_ || feeder_->endFrame() < 0) return configured;
+    return static_cast<int>(feeder_->endFrame());
+}
+
+bool RunInputs::Save(int64_t frames) const {
+    if (!recorder_) return true;
+    if (!WriteFileAtomic(recordPath_, FormatReplay(recorder_->Finish(frames)))) {
+        std::fprintf(stderr, "hopball: cannot write the recording %s\n", recordPath_.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hop

@@ -1,0 +1,37 @@
+#pragma once
+// The inputs of a run besides the devices: a replay fed into it (--replay) and a recording of
+// what was pushed into the input (--record). Both loops call it at the same points of a frame.
+#include <cstdint>
+#include <memory>
+
+#include "app/run.h"
+#include "platform/input/input_replay.h"
+
+namespace hop {
+
+class Engine;
+
+class RunInputs {
+  public:
+    // Reads the replay and starts the recording the config asks for; false (and a message on
+    // stderr naming the file and line) when the replay cannot be used.
+    bool Open(const RunConfig& cfg, Engine& engine);
+    // Before the devices push this frame's events: stamps the recording, feeds the replay.
+    void BeginFrame(int64_t frame);
+    // The frame's time: the replay's when it sets one, else `fallback`. Records it and the
+    // screen size.
+    float FrameTime(float fallback);
+    // Records a focus change the window reported in this frame.
+    void Focus(bool focused);
+    // The number of frames to run: the configured count, else the replay's length (0: no limit).
+    int FrameLimit(int configured) const;
+    // Writes the recording, if one was asked for; false (and a message) when it cannot.
+    bool Save(int64_t frames) const;
+
+  private:
+    std::unique_ptr<ReplayFeeder> feeder_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::string recordPath_;
+};
+
+}  // namespace hop

@@ -1,0 +1,342 @@
+#include "platform/input/input_replay.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "platform/render/screen.h"
+
+namespace hop {
+namespace {
+
+using Kind = InputEvent::Kind;
+
+// Coordinates and finger ids beyond these are not from a screen.
+constexpr float kMaxCoordinate = 1e6f;
+constexpr int kMaxFingerId = 1 << 20;
+constexpr int64_t kMaxFrame = 2147483647;
+
+struct NamedKey {
+    const char* name;
+    KeyCode code;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},          {"return", KeyCode::Return},
+    {"escape", KeyCode::Escape},       {"space", KeyCode::Space},      {"up", KeyCode::UpArrow},
+    {"down", KeyCode::DownArrow},      {"right", KeyCode::RightArrow}, {"left", KeyCode::LeftArrow},
+};
+
+int KeyFromName(std::string_view s) {
+    for (const auto& k : kNamedKeys)
+        if (s == k.name) return static_cast<int>(k.code);
+    if (s.size() == 1 && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= '0' && s[0] <= '9')))
+        return s[0];
+    if (s.size() >= 2 && s.size() <= 3 && s[0] == 'f') {
+        int n = 0;
+        auto [p, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), n);
+        if (ec == std::errc{} && p == s.data() + s.size() && n >= 1 && n <= 12)
+            return static_cast<int>(KeyCode::F1) + n - 1;
+    }
+    int code = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), code);
+    if (ec == std::errc{} && p == s.data() + s.size() && code > 0 &&
+        code < static_cast<int>(KeyCode::Count))
+        return code;
+    return 0;
+}
+
+// The words of one line, comment removed.
+std::vector<std::string_view> Words(std::string_view line) {
+    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+template <class T>
+bool Number(std::string_view s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool Coordinate(std::string_view s, float& out) {
+    return Number(s, out) && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate;
+}
+
+void AppendFloat(std::string& out, float v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, ec == std::errc{} ? p : buf);
+}
+
+// Parses the words after the frame number into `e`; an error message, or "" when it is good.
+std::string ParseEvent(const std::vector<std::string_view>& w, InputEvent& e) {
+    const std::string_view what = w[1];
+    auto position = [&](std::size_t at) -> std::string {
+        if (w.size() != at + 2) return "expects an x and a y position";
+        if (!Coordinate(w[at], e.pos.x) || !Coordinate(w[at + 1], e.pos.y))
+            return "bad position \"" + std::string(w[at]) + " " + std::string(w[at + 1]) + "\"";
+        return "";
+    };
+    constexpr std::pair<const char*, Kind> fingers[] = {{"down", Kind::FingerDown},
+                                                        {"move", Kind::FingerMove},
+                                                        {"up", Kind::FingerUp},
+                                                        {"cancel", Kind::FingerCancel}};
+    for (const auto& [name, kind] : fingers) {
+        if (what != name) continue;
+        e.kind = kind;
+        if (w.size() < 3 || !Number(w[2], e.id) || e.id < 0 || e.id > kMaxFingerId)
+            return std::string(name) + " expects a finger id (0.." + std::to_string(kMaxFingerId) +
+                   ")";
+        return position(3);
+    }
+    if (what == "key") {
+        if (w.size() != 4 || (w[2] != "down" && w[2] != "up"))
+            return "key expects \"down\" or \"up\" and a key";
+        e.kind = w[2] == "down" ? Kind::KeyDown : Kind::KeyUp;
+        e.id = KeyFromName(w[3]);
+        if (e.id == 0) return "unknown key \"" + std::string(w[3]) + "\"";
+        return "";
+    }
+    if (what == "mouse") {
+        if (w.size() >= 3 && w[2] == "move") {
+            e.kind = Kind::MouseMove;
+            return position(3);
+        }
+        if (w.size() < 4 || (w[2] != "down" && w[2] != "up") || !Number(w[3], e.id) || e.id < 0 ||
+            e.id > 2)
+            return "mouse expects \"move x y\" or \"down|up button x y\" (button 0..2)";
+        e.kind = w[2] == "down" ? Kind::MouseDown : Kind::MouseUp;
+        return position(4);
+    }
+    if (what == "focus") {
+        e.kind = Kind::Focus;
+        if (w.size() != 3 || (w[2] != "0" && w[2] != "1")) return "focus expects 0 or 1";
+        e.id = w[2] == "1";
+        return "";
+    }
+    if (what == "dt") {
+        e.kind = Kind::FrameTime;
+        if (w.size() != 3 || !Number(w[2], e.value) || !(e.value > 0) || e.value > 1)
+            return "dt expects a frame time in seconds (above 0, at most 1)";
+        return "";
+    }
+    if (what == "screen") {
+        e.kind = Kind::Screen;
+        int width = 0, height = 0;
+        if (w.size() != 4 || !Number(w[2], width) || !Number(w[3], height) || width < 1 ||
+            height < 1 || width > 16384 || height > 16384)
+            return "screen expects a width and a height in pixels (1..16384)";
+        e.pos = {static_cast<float>(width), static_cast<float>(height)};
+        return "";
+    }
+    if (what == "end") {
+        e.kind = Kind::End;
+        return w.size() == 2 ? "" : "end takes no arguments";
+    }
+    return "unknown event \"" + std::string(what) + "\"";
+}
+
+}  // namespace
+
+std::string KeyName(int code) {
+    for (const auto& k : kNamedKeys)
+        if (code == static_cast<int>(k.code)) return k.name;
+    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9'))
+        return std::string(1, static_cast<char>(code));
+    const int f1 = static_cast<int>(KeyCode::F1);
+    if (code >= f1 && code < f1 + 12) return "f" + std::to_string(code - f1 + 1);
+    return std::to_string(code);
+}
+
+std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
+    Replay r;
+    int64_t lastFrame = 0;
+    std::size_t lineNo = 0;
+    auto fail = [&](const std::string& why) -> std::optional<Replay> {
+        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        const auto w = Words(line);
+        if (w.empty()) continue;
+        if (r.endFrame >= 0) return fail("nothing may follow the end line");
+        InputEvent e;
+        if (!Number(w[0], e.frame) || e.frame < 0 || e.frame > kMaxFrame)
+            return fail("expects a frame number first, found \"" + std::string(w[0]) + "\"");
+        if (e.frame < lastFrame)
+            return fail("frame " + std::to_string(e.frame) + " comes after frame " +
+                        std::to_string(lastFrame));
+        if (w.size() < 2) return fail("expects an event after the frame number");
+        if (std::string why = ParseEvent(w, e); !why.empty()) return fail(why);
+        lastFrame = e.frame;
+        if (e.kind == Kind::End)
+            r.endFrame = e.frame;
+        else
+            r.events.push_back(e);
+    }
+    if (error) error->clear();
+    return r;
+}
+
+std::string FormatReplay(const Replay& replay) {
+    std::string out = "# hopball input replay: <frame> <event> <arguments>\n";
+    auto line = [&out](const InputEvent& e, const char* what) {
+        out += std::to_string(e.frame);
+        out += ' ';
+        out += what;
+    };
+    auto pos = [&out](Vector2 p) {
+        out += ' ';
+        AppendFloat(out, p.x);
+        out += ' ';
+        AppendFloat(out, p.y);
+    };
+    for (const InputEvent& e : replay.events) {
+        switch (e.kind) {
+            case Kind::FingerDown:
+            case Kind::FingerMove:
+            case Kind::FingerUp:
+            case Kind::FingerCancel: {
+                constexpr const char* names[] = {"down", "move", "up", "cancel"};
+                line(e, names[static_cast<int>(e.kind)]);
+                out += ' ' + std::to_string(e.id);
+                pos(e.pos);
+                break;
+            }
+            case Kind::KeyDown:
+            case Kind::KeyUp:
+                line(e, e.kind == Kind::KeyDown ? "key down " : "key up ");
+                out += KeyName(e.id);
+                break;
+            case Kind::MouseDown:
+            case Kind::MouseUp:
+                line(e, e.kind == Kind::MouseDown ? "mouse down " : "mouse up ");
+                out += std::to_string(e.id);
+                pos(e.pos);
+                break;
+            case Kind::MouseMove:
+                line(e, "mouse move");
+                pos(e.pos);
+                break;
+            case Kind::Focus:
+                line(e, e.id ? "focus 1" : "focus 0");
+                break;
+            case Kind::FrameTime:
+                line(e, "dt ");
+                AppendFloat(out, e.value);
+                break;
+            case Kind::Screen:
+                line(e, "screen ");
+                out += std::to_string(static_cast<int>(e.pos.x)) + ' ' +
+                       std::to_string(static_cast<int>(e.pos.y));
+                break;
+            case Kind::End:
+                continue;
+        }
+        out += '\n';
+    }
+    if (replay.endFrame >= 0) out += std::to_string(replay.endFrame) + " end\n";
+    return out;
+}
+
+InputRecorder::InputRecorder(InputDevice& device) : device_(device) { device_.SetObserver(this); }
+
+InputRecorder::~InputRecorder() { device_.SetObserver(nullptr); }
+
+void InputRecorder::FrameTime(float dt) {
+    if (dt != dt_) {
+        dt_ = dt;
+        Add({frame_, Kind::FrameTime, 0, {}, dt});
+    }
+}
+
+void InputRecorder::ScreenSize(int width, int height) {
+    const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+    if (!(size == screen_)) {
+        screen_ = size;
+        Add({frame_, Kind::Screen, 0, size, 0});
+    }
+}
+
+void InputRecorder::OnInput(const InputEvent& e) {
+    InputEvent stamped = e;
+    stamped.frame = frame_;
+    Add(stamped);
+}
+
+void InputRecorder::Add(InputEvent e) { replay_.events.push_back(e); }
+
+Replay InputRecorder::Finish(int64_t frames) const {
+    Replay r;
+    for (const InputEvent& e : replay_.events)
+        if (e.frame < frames) r.events.push_back(e);
+    r.endFrame = frames;
+    return r;
+}
+
+ReplayFeeder::ReplayFeeder(Replay replay, std::function<void(bool)> onFocus)
+    : replay_(std::move(replay)), onFocus_(std::move(onFocus)) {}
+
+void ReplayFeeder::Feed(int64_t frame, InputDevice& device) {
+    const auto& ev = replay_.events;
+    while (next_ < ev.size() && ev[next_].frame < frame) ++next_;  // frames skipped by the caller
+    for (; next_ < ev.size() && ev[next_].frame == frame; ++next_) {
+        const InputEvent& e = ev[next_];
+        switch (e.kind) {
+            case Kind::FingerDown:
+                device.FingerDown(e.id, e.pos);
+                break;
+            case Kind::FingerMove:
+                device.FingerMove(e.id, e.pos);
+                break;
+            case Kind::FingerUp:
+                device.FingerUp(e.id, e.pos);
+                break;
+            case Kind::FingerCancel:
+                device.FingerCancel(e.id);
+                break;
+            case Kind::KeyDown:
+                device.Key(static_cast<KeyCode>(e.id), true);
+                break;
+            case Kind::KeyUp:
+                device.Key(static_cast<KeyCode>(e.id), false);
+                break;
+            case Kind::MouseMove:
+                device.MouseMove(e.pos);
+                break;
+            case Kind::MouseDown:
+            case Kind::MouseUp:
+                device.MouseMove(e.pos);
+                device.MouseButton(e.id, e.kind == Kind::MouseDown);
+                break;
+            case Kind::Focus:
+                if (onFocus_) onFocus_(e.id != 0);
+                break;
+            case Kind::FrameTime:
+                dt_ = e.value;
+                break;
+            case Kind::Screen:
+                Screen::SetSize(static_cast<int>(e.pos.x), static_cast<int>(e.pos.y));
+                break;
+            case Kind::End:
+                break;
+        }
+    }
+}
+
+}  // namespace hop

@@ -1,0 +1,96 @@
+#pragma once
+// Input replays: the raw platform inputs of a run, frame by frame, as plain text. A replay fed
+// into a run with the same seed repeats it exactly, because the engine's only outside inputs are
+// these events and the frame times.
+//
+// One event a line, `<frame> <what> <arguments>`; frames count from 0 (the first frame the run
+// executes) and never decrease; an event belongs to the frame it is consumed by. Blank lines and
+// text after '#' are ignored.
+//
+//   <f> down <finger> <x> <y>     finger pressed at screen pixel (x, y), origin bottom-left
+//   <f> move <finger> <x> <y>     finger moved
+//   <f> up <finger> <x> <y>       finger released
+//   <f> cancel <finger> <x> <y>   finger stopped without a release (focus lost)
+//   <f> key down <key>            key pressed: a name (escape, return, space, backspace, tab,
+//   <f> key up <key>              a..z, 0..9, up, down, left, right, f1..f12) or a key code
+//   <f> mouse down <b> <x> <y>    mouse button b (0 left, 1 right, 2 middle) pressed, released
+//   <f> mouse up <b> <x> <y>
+//   <f> mouse move <x> <y>
+//   <f> focus 0|1                 the window lost (0) or gained (1) the focus
+//   <f> dt <seconds>              every frame from f on lasts this long
+//   <f> screen <width> <height>   the screen's size in pixels from frame f on
+//   <f> end                       the run ended after f frames (the last line)
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/input/input_event.h"
+
+namespace hop {
+
+struct Replay {
+    std::vector<InputEvent> events;
+    // The frame count of the run (its `end` line); -1 when the file has none.
+    int64_t endFrame = -1;
+};
+
+// Reads a replay; on a fault returns nullopt and sets `error` to "line N: what is wrong".
+std::optional<Replay> ParseReplay(std::string_view text, std::string* error);
+std::string FormatReplay(const Replay& replay);
+// "escape", "a", ... or the decimal code for keys without a name.
+std::string KeyName(int code);
+
+// Collects the events a device pushes, stamped with the frame the loop says is next.
+class InputRecorder : public InputObserver {
+  public:
+    // Observes `device` until destroyed.
+    explicit InputRecorder(InputDevice& device);
+    ~InputRecorder() override;
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // The events pushed from now on are consumed by frame `frame`.
+    void BeginFrame(int64_t frame) { frame_ = frame; }
+    // That frame lasts `dt` seconds (recorded when it changes).
+    void FrameTime(float dt);
+    // The screen's size during that frame (recorded when it changes).
+    void ScreenSize(int width, int height);
+    void Focus(bool focused) { Add({frame_, InputEvent::Kind::Focus, focused ? 1 : 0, {}, 0}); }
+    void OnInput(const InputEvent& e) override;
+    // The replay of everything recorded, ended after `frames` frames.
+    Replay Finish(int64_t frames) const;
+
+  private:
+    void Add(InputEvent e);
+
+    InputDevice& device_;
+    Replay replay_;
+    int64_t frame_ = 0;
+    float dt_ = -1;
+    Vector2 screen_{-1, -1};
+};
+
+// Plays a replay into a device, frame by frame.
+class ReplayFeeder {
+  public:
+    // `onFocus` is called for the focus events, in their place among the others.
+    ReplayFeeder(Replay replay, std::function<void(bool)> onFocus);
+    // Pushes the events of `frame` (frames are fed in increasing order) into `device`; a screen
+    // size is applied to Screen.
+    void Feed(int64_t frame, InputDevice& device);
+    // The frame time the replay sets for the frame last fed; 0 before any `dt` line.
+    float frameTime() const { return dt_; }
+    int64_t endFrame() const { return replay_.endFrame; }
+
+  private:
+    Replay replay_;
+    std::function<void(bool)> onFocus_;
+    std::size_t next_ = 0;
+    float dt_ = 0;
+};
+
+}  // namespace hop

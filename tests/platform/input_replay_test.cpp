@@ -1,0 +1,234 @@
+// Input replays: what a recording captures plays back into the same frame states; awkward values
+// survive the text; bad files are refused with the line at fault.
+#include "platform/input/input_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/engine_fixture.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/application.h"
+#include "platform/window/event_translator.h"
+#include "platform/window/window.h"
+
+namespace hop::test {
+namespace {
+
+// What game code can read of one frame's input.
+std::string FrameState() {
+    std::string s;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        s += "t" + std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) +
+             "@" + std::to_string(t.position.x) + "," + std::to_string(t.position.y) + " ";
+    }
+    for (KeyCode k : {KeyCode::Escape, KeyCode::Return, KeyCode::P, KeyCode::F5})
+        s += std::to_string(Input::GetKeyDown(k)) + std::to_string(Input::GetKeyUp(k));
+    s += " m" + std::to_string(Input::GetMouseButtonDown(0)) +
+         std::to_string(Input::GetMouseButtonUp(0));
+    s += " f" + std::to_string(Application::isFocused());
+    return s;
+}
+
+class InputReplayTest : public EngineTest {};
+
+TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
+    // A window session: mouse (finger 0), two real fingers, keys, a focus loss mid-press, and a
+    // press and release inside one frame.
+    EventTranslator tr(engine->input());
+    tr.SetSizes(270, 480, 540, 960);
+    auto sdl = [&](SDL_Event e) { return tr.Handle(e); };
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+        }
+        sdl(e);
+    };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        sdl(e);
+    };
+    auto key = [&](Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        sdl(e);
+    };
+    auto focus = [&](Uint8 ev) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = ev;
+        return sdl(e);
+    };
+    std::vector<std::string> live;
+    Replay recorded;
+    {
+        InputRecorder rec(engine->input());
+        for (int frame = 0; frame < 12; ++frame) {
+            rec.BeginFrame(frame);
+            switch (frame) {
+                case 1:
+                    mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+                    break;
+                case 2:
+                    mouse(SDL_MOUSEMOTION, 101.0f, 203);
+                    break;
+                case 3:
+                    mouse(SDL_MOUSEBUTTONUP, 101, 203);
+                    finger(SDL_FINGERDOWN, 77, 0.3337f, 0.75f);
+                    break;
+                case 4:
+                    finger(SDL_FINGERDOWN, 78, 0.9f, 0.1f);
+                    finger(SDL_FINGERMOTION, 77, 0.3f, 0.7f);
+                    key(SDL_KEYDOWN, SDLK_p);
+                    break;
+                case 5:
+                    key(SDL_KEYUP, SDLK_p);
+                    key(SDL_KEYDOWN, SDLK_F5);
+                    break;
+                case 6:
+                    if (focus(SDL_WINDOWEVENT_FOCUS_LOST) == EventTranslator::Result::FocusLost) {
+                        NotifyApplicationFocus(*engine, false);
+                        rec.Focus(false);
+                    }
+                    break;
+                case 8:
+                    if (focus(SDL_WINDOWEVENT_FOCUS_GAINED) ==
+                        EventTranslator::Result::FocusGained) {
+                        NotifyApplicationFocus(*engine, true);
+                        rec.Focus(true);
+                    }
+                    key(SDL_KEYDOWN, SDLK_ESCAPE);
+                    key(SDL_KEYUP, SDLK_ESCAPE);
+                    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+                    mouse(SDL_MOUSEBUTTONUP, 10, 10);
+                    break;
+                default:
+                    break;
+            }
+            rec.FrameTime(frame < 5 ? 1.0f / 60 : 1.0f / 144);
+            rec.ScreenSize(540, 960);
+            engine->Frame();
+            live.push_back(FrameState());
+        }
+        recorded = rec.Finish(12);
+    }
+    const std::string text = FormatReplay(recorded);
+    std::string error;
+    auto parsed = ParseReplay(text, &error);
+    ASSERT_TRUE(parsed) << error << "\n" << text;
+    EXPECT_EQ(parsed->endFrame, 12);
+    EXPECT_EQ(FormatReplay(*parsed), text) << "formatting what was read gives the same text";
+
+    engine = std::make_unique<Engine>();
+    engine->CreateScene("replay");
+    ReplayFeeder feeder(std::move(*parsed), [this](bool f) { NotifyApplicationFocus(*engine, f); });
+    std::vector<std::string> replayed;
+    std::vector<float> dts;
+    for (int frame = 0; frame < 12; ++frame) {
+        feeder.Feed(frame, engine->input());
+        dts.push_back(feeder.frameTime());
+        engine->Frame(feeder.frameTime());
+        replayed.push_back(FrameState());
+    }
+    for (std::size_t i = 0; i < live.size(); ++i)
+        EXPECT_EQ(replayed[i], live[i]) << "frame " << i << "\n" << text;
+    EXPECT_EQ(dts[4], 1.0f / 60);
+    EXPECT_EQ(dts[5], 1.0f / 144);
+}
+
+TEST(InputReplay, ValuesSurviveTheTextExactly) {
+    Replay r;
+    const float xs[] = {0.1f, 1.0f / 3, 539.99994f, 1e-7f, -0.0f, 123456.79f};
+    int64_t frame = 0;
+    for (float x : xs) r.events.push_back({frame++, InputEvent::Kind::FingerMove, 7, {x, -x}, 0});
+    r.events.push_back({frame, InputEvent::Kind::FrameTime, 0, {}, 1.0f / 60});
+    r.events.push_back({frame, InputEvent::Kind::KeyDown, static_cast<int>(KeyCode::F12), {}, 0});
+    r.events.push_back({frame, InputEvent::Kind::KeyUp, 300, {}, 0});  // a key without a name
+    r.events.push_back({frame, InputEvent::Kind::Screen, 0, {1080, 1920}, 0});
+    r.endFrame = frame + 1;
+    std::string error;
+    auto back = ParseReplay(FormatReplay(r), &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->events.size(), r.events.size());
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        const InputEvent &a = r.events[i], &b = back->events[i];
+        EXPECT_EQ(a.frame, b.frame);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.pos.x, b.pos.x);
+        EXPECT_EQ(a.pos.y, b.pos.y);
+        EXPECT_EQ(a.value, b.value);
+    }
+    EXPECT_EQ(back->endFrame, r.endFrame);
+}
+
+TEST(InputReplay, HandWrittenNamesAndCommentsAreRead) {
+    std::string error;
+    auto r = ParseReplay(
+        "# a tap and the pause key\n\n  3 down 0 270 480  # press\n4 up 0 270 480\r\n"
+        "4 key down escape\n5 key up 27\n6 key down f1\n6 key up z\n9 end\n",
+        &error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->events.size(), 6u);
+    EXPECT_EQ(r->events[2].id, static_cast<int>(KeyCode::Escape));
+    EXPECT_EQ(r->events[3].id, static_cast<int>(KeyCode::Escape));
+    EXPECT_EQ(r->events[4].id, static_cast<int>(KeyCode::F1));
+    EXPECT_EQ(r->events[5].id, static_cast<int>(KeyCode::Z));
+    EXPECT_EQ(r->endFrame, 9);
+}
+
+TEST(InputReplay, ABadFileIsRefusedWithItsLine) {
+    struct Case {
+        const char* text;
+        const char* where;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"1 down 0 1 2\nbanana down 0 1 2\n", "line 2:", "frame number"},
+        {"-1 down 0 1 2\n", "line 1:", "frame number"},
+        {"99999999999 down 0 1 2\n", "line 1:", "frame number"},
+        {"5 down 0 1 2\n\n4 up 0 1 2\n", "line 3:", "comes after frame 5"},
+        {"1 jump 0\n", "line 1:", "unknown event \"jump\""},
+        {"1\n", "line 1:", "an event"},
+        {"1 down 0 1\n", "line 1:", "x and a y"},
+        {"1 down 0 1 2 3\n", "line 1:", "x and a y"},
+        {"1 down -3 1 2\n", "line 1:", "finger id"},
+        {"1 down 0 nan 2\n", "line 1:", "bad position"},
+        {"1 move 0 1 1e30\n", "line 1:", "bad position"},
+        {"1 up 0 1,5 2\n", "line 1:", "bad position"},
+        {"1 key down hyper\n", "line 1:", "unknown key"},
+        {"1 key press a\n", "line 1:", "\"down\" or \"up\""},
+        {"1 key down 9999\n", "line 1:", "unknown key"},
+        {"1 mouse down 5 1 2\n", "line 1:", "button 0..2"},
+        {"1 focus yes\n", "line 1:", "focus expects"},
+        {"1 dt 0\n", "line 1:", "frame time"},
+        {"1 dt 2\n", "line 1:", "frame time"},
+        {"1 screen 0 960\n", "line 1:", "width and a height"},
+        {"1 end now\n", "line 1:", "no arguments"},
+        {"1 end\n2 down 0 1 2\n", "line 2:", "follow the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(ParseReplay(c.text, &error));
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace hop::test
