@@ -9,6 +9,7 @@
 #include "platform/runtime/debug.h"
 #include "platform/runtime/player_prefs.h"
 #include "platform/runtime/random.h"
+#include "platform/runtime/save_status.h"
 #include "platform/runtime/time.h"
 
 namespace hop {
@@ -48,6 +49,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Application::SetFocused(true);
     Application::ClearQuit();
     Application::SetPersistentDataPath(options_.dataDir);
+    SaveStatus::Reset();
     PlayerPrefs::Open(options_.dataDir);
     std::vector<std::filesystem::path> roots(options_.assetRoots.begin(),
                                              options_.assetRoots.end());
