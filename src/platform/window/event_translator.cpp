@@ -96,9 +96,13 @@ EventTranslator::Result EventTranslator::OnWindow(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_LEAVE:
             mouseInside_ = false;
             return Result::None;
+        // A window shown again or focused again regains focus; one hidden (a browser tab put in
+        // the background) loses it, as a blurred one does.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
             return GainFocus();
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
             return LoseFocus();
         default:
             return Result::None;
