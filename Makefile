@@ -1,5 +1,5 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
-.PHONY: deps build run test test-asan bench format format-check screenshots install package \
+.PHONY: deps build run test test-asan bench format format-check check-layers screenshots install package \
         test-package clean
 
 PRESET ?= release
@@ -58,6 +58,10 @@ format:
 # Fails, naming the files, when a tracked source is not formatted as .clang-format says.
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# No include runs from a lower folder to a higher one (order in docs/architecture.md).
+check-layers:
+	@bash scripts/check-layers.sh
 
 clean:
 	rm -rf build

@@ -7,12 +7,12 @@
 
 #include "app/run_inputs.h"
 #include "game/bot.h"
+#include "platform/base/debug.h"
+#include "platform/base/screen.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/summary.h"
 

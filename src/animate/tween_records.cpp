@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/runtime/time.h"
+#include "platform/base/time.h"
 
 namespace hop {
 

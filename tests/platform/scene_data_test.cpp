@@ -4,8 +4,8 @@
 #include <random>
 
 #include "common/engine_fixture.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 
 namespace hop::test {

@@ -7,12 +7,12 @@
 #include <optional>
 #include <set>
 
+#include "platform/base/debug.h"
 #include "platform/core/lifecycle.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/base/debug.h"
 #include "platform/data/atomic_file.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace fs = std::filesystem;

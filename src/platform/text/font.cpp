@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 extern char** environ;
 

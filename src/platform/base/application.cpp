@@ -1,4 +1,4 @@
-#include "platform/runtime/application.h"
+#include "platform/base/application.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -7,7 +7,7 @@
 
 #include <cctype>
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 namespace hop {
 namespace {
