@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
-.PHONY: deps build run test test-asan bench format format-check check-layers screenshots install package \
-        test-package clean
+.PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
+        package test-package web serve-web test-web clean
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -62,6 +62,18 @@ format-check: deps
 # No include runs from a lower folder to a higher one (order in docs/architecture.md).
 check-layers:
 	@bash scripts/check-layers.sh
+
+# The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
+WEB_PORT ?= 8080
+web:
+	@bash web/build.sh
+
+serve-web: web
+	@echo "hopball: http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+test-web: web
+	@bash web/test.sh
 
 clean:
 	rm -rf build
