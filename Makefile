@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
-.PHONY: deps build run test test-asan bench format format-check screenshots install package \
-        test-package web serve-web test-web clean
+.PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
+        package test-package web serve-web test-web clean
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -66,6 +66,10 @@ format:
 # Fails, naming the files, when a tracked source is not formatted as .clang-format says.
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# No include runs from a lower folder to a higher one (order in docs/architecture.md).
+check-layers:
+	@bash scripts/check-layers.sh
 
 # The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
 WEB_PORT ?= 8080

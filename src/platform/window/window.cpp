@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/base/application.h"
+#include "platform/base/debug.h"
+#include "platform/base/screen.h"
 #include "platform/core/lifecycle.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
 #include "platform/render/texture.h"
-#include "platform/runtime/application.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace hop {
