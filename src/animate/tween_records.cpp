@@ -1,7 +1,7 @@
 #include "animate/tween_records.h"
 
+#include "platform/base/time.h"
 #include "platform/data/number_text.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

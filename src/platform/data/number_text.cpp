@@ -1,9 +1,9 @@
 #include "platform/data/number_text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,11 +17,14 @@ std::string Scientific(bool negative, const std::string& digits, int exponent) {
     s += digits[0];
     if (digits.size() > 1) s += '.' + digits.substr(1);
     char e[16];
-    std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
     return s + e;
 }
 
-bool ReadsBackAs(const std::string& text, float v) { return std::strtof(text.c_str(), nullptr) == v; }
+bool ReadsBackAs(const std::string& text, float v) {
+    return std::strtof(text.c_str(), nullptr) == v;
+}
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/base/screen.h"
 #include "platform/data/number_text.h"
-#include "platform/render/screen.h"
 
 namespace hop {
 namespace {
