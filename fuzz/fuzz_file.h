@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 namespace hopfuzz {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 #include "platform/text/font.h"
 
 namespace hop::test {
