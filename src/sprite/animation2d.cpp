@@ -187,7 +187,12 @@ void Animation2D::SetMesh(std::shared_ptr<Mesh> mesh) {
 void Animation2D::SetWindingOrder(WindingMode order) {
     Winding = order;
     const auto& f = Faces[static_cast<std::size_t>(order)];
-    if (annMesh) annMesh->SetTriangles(f.data(), f.size());
+    if (!annMesh) return;
+    std::vector<int>& t = annMesh->triangles;
+    if (t.size() == f.size())
+        for (std::size_t i = 0; i < f.size(); ++i) t[i] = f[i];
+    else
+        annMesh->SetTriangles(f.data(), f.size());
 }
 
 void Animation2D::SetColor(Color c) {
@@ -201,7 +206,7 @@ void Animation2D::UpdateUVs(const Rect& r) {
     if (!annMesh) return;
     std::vector<Vector2>& mu = annMesh->uv;
     if (mu.size() == uvs.size())
-        std::copy(uvs.begin(), uvs.end(), mu.begin());
+        for (std::size_t i = 0; i < uvs.size(); ++i) mu[i] = uvs[i];
     else
         annMesh->SetUVs(uvs.data(), uvs.size());
 }
@@ -212,7 +217,7 @@ void Animation2D::SetFrameSize(const Rect& ptRect, const Vector2& framePos) {
     // In place when the mesh is a quad; the bounds are those of the four corners.
     std::vector<Vector3>& mv = annMesh->vertices;
     if (mv.size() == vertices.size())
-        std::copy(vertices.begin(), vertices.end(), mv.begin());
+        for (std::size_t i = 0; i < vertices.size(); ++i) mv[i] = vertices[i];  // no memmove call
     else
         annMesh->SetVertices(vertices.data(), vertices.size());
     Vector3 mn = vertices[0], mx = vertices[0];
