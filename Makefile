@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check screenshots install package \
-        test-package clean
+        test-package web serve-web test-web clean
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -58,6 +58,18 @@ format:
 # Fails, naming the files, when a tracked source is not formatted as .clang-format says.
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
+WEB_PORT ?= 8080
+web:
+	@bash web/build.sh
+
+serve-web: web
+	@echo "hopball: http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+test-web: web
+	@bash web/test.sh
 
 clean:
 	rm -rf build

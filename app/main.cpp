@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");
     CLI11_PARSE(app, argc, argv);
 
+#ifdef __EMSCRIPTEN__
+    // The page mounts this directory on the browser's storage before the game starts.
+    if (cfg.dataDir.empty()) cfg.dataDir = "/data";
+#endif
     if (cfg.dataDir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");

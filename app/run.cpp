@@ -41,7 +41,9 @@ int Run(const RunConfig& cfg) {
     o.seed = cfg.seed ? cfg.seed : static_cast<uint32_t>(std::random_device{}());
     o.mute = cfg.mute || cfg.headless;
     Debug::SetQuiet(cfg.quiet);
-    Engine engine(o);
+    // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.
+    auto owned = std::make_shared<Engine>(o);
+    Engine& engine = *owned;
 
     std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
     if (scene.empty()) {
@@ -56,7 +58,7 @@ int Run(const RunConfig& cfg) {
     }
     RunInputs inputs;
     if (!inputs.Open(cfg, engine)) return 2;
-    if (!cfg.headless) return RunWindowed(engine, cfg, inputs);
+    if (!cfg.headless) return RunWindowed(owned, cfg, std::move(inputs));
 
     // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no
     // display, no video subsystem. Only the frame that is saved is drawn.
@@ -87,13 +89,17 @@ int Run(const RunConfig& cfg) {
         if (!saved) return 1;
     }
     SummaryWriter w;
+    WriteRunSummary(w, engine, frames);
+    std::printf("summary: %s\n", w.Json().c_str());
+    return 0;
+}
+
+void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames) {
     w.Int("frames", frames);
     w.String("scene", engine.activeScene() ? engine.activeScene()->name() : "");
     w.Int("objects",
           static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
     WriteSummary(w);
-    std::printf("summary: %s\n", w.Json().c_str());
-    return 0;
 }
 
 }  // namespace hop

@@ -193,5 +193,20 @@ TEST_F(InputEventsTest, LosingFocusCancelsHeldFingersAndTellsBehaviours) {
     (void)kCanceled;
 }
 
+// A browser tab put in the background hides the window without always blurring it first: hiding
+// counts as losing focus (held fingers cancelled), showing again as regaining it.
+TEST_F(InputEventsTest, HidingTheWindowLosesFocusAndShowingRegainsIt) {
+    engine->Frame();
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    engine->Frame();
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_HIDDEN), EventTranslator::Result::FocusLost);
+    engine->Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_FOCUS_LOST), EventTranslator::Result::None);
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_SHOWN), EventTranslator::Result::FocusGained);
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_FOCUS_GAINED), EventTranslator::Result::None);
+}
+
 }  // namespace
 }  // namespace hop::test

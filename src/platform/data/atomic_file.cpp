@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/storage_sync.h"
+
 namespace hop {
 
 bool WriteFileAtomic(const std::string& path, const std::string& text) {
@@ -26,6 +28,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text) {
         fs::remove(tmp, ec);
         return false;
     }
+    StorageChanged();
     return true;
 }
 

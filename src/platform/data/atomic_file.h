@@ -3,7 +3,8 @@
 //
 // WriteFileAtomic writes a whole file atomically: the text goes to a temporary file beside it, is
 // flushed to disk, and then renamed over the old file. A crash at any moment leaves the old file
-// or the new one, never a torn one.
+// or the new one, never a torn one. In the browser each completed write also starts a sync of the
+// data directory to the page's storage (storage_sync.h).
 #include <optional>
 #include <string>
 

@@ -70,11 +70,17 @@ EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Result::Resized;
                 if (e.window.event == SDL_WINDOWEVENT_ENTER) mouseInside_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside_ = false;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+                // A window shown again or focused again regains focus; one hidden (a browser
+                // tab put in the background) loses it, as a blurred one does.
+                const bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                    e.window.event == SDL_WINDOWEVENT_SHOWN;
+                const bool lost = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                  e.window.event == SDL_WINDOWEVENT_HIDDEN;
+                if (gained && !focused_) {
                     focused_ = true;
                     return Result::FocusGained;
                 }
-                if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST || !focused_) return Result::None;
+                if (!lost || !focused_) return Result::None;
             }
             // Focus lost or sent to the background: every held finger is cancelled.
             focused_ = false;

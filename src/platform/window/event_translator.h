@@ -9,7 +9,8 @@
 // KeyCode::Escape.
 //
 // SDL does not end fingers held when the window loses focus or the app goes to the background:
-// the translator cancels every held finger then and reports the focus change.
+// the translator cancels every held finger then and reports the focus change. A hidden window
+// (a browser tab in the background) counts as unfocused until it is shown or focused again.
 #include <SDL.h>
 
 #include <array>
