@@ -14,6 +14,8 @@
 #include "platform/render/screen.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/save_status.h"
+#include "platform/runtime/stop_signal.h"
 #include "platform/runtime/summary.h"
 
 namespace hop {
@@ -31,6 +33,14 @@ std::string DefaultScene() {
 
 }  // namespace
 
+int StoppedBySignal() {
+    if (const int sig = StopSignal()) {
+        std::fprintf(stderr, "hopball: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
+    return 0;
+}
+
 int Run(const RunConfig& cfg) {
     EngineOptions o;
     o.headless = cfg.headless;
@@ -41,9 +51,11 @@ int Run(const RunConfig& cfg) {
     o.seed = cfg.seed ? cfg.seed : static_cast<uint32_t>(std::random_device{}());
     o.mute = cfg.mute || cfg.headless;
     Debug::SetQuiet(cfg.quiet);
+    InstallStopSignals();
     // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.
     auto owned = std::make_shared<Engine>(o);
     Engine& engine = *owned;
+    if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
 
     std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
     if (scene.empty()) {
@@ -75,12 +87,15 @@ int Run(const RunConfig& cfg) {
     const int limit = inputs.FrameLimit(cfg.frames);
     int frames = 0;
     while ((limit == 0 || frames < limit) && !Application::quitRequested()) {
+        // A stop signal ends the run after one more frame, drawn for the screenshot.
+        const bool stopping = StopSignal() != 0;
         inputs.BeginFrame(frames);
         if (cfg.bot) bot.BeforeFrame();
-        const bool last = limit != 0 && frames + 1 == limit;
+        const bool last = stopping || (limit != 0 && frames + 1 == limit);
         if (shot && (last || limit == 0)) renderSystem->SetTarget(shot->renderer());
         engine.Frame(inputs.FrameTime(cfg.dt));
         ++frames;
+        if (stopping) break;
     }
     if (!inputs.Save(frames)) return 1;
     if (shot) {
@@ -91,7 +106,8 @@ int Run(const RunConfig& cfg) {
     SummaryWriter w;
     WriteRunSummary(w, engine, frames);
     std::printf("summary: %s\n", w.Json().c_str());
-    return 0;
+    std::fflush(stdout);
+    return StoppedBySignal();
 }
 
 void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames) {

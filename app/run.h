@@ -22,6 +22,8 @@ struct RunConfig {
     std::string screenshot;
     bool mute = false;
     bool quiet = false;
+    // Why the player's files have no directory ("" when they have one).
+    std::string dataDirProblem;
 };
 
 // Runs the game; returns the process exit code.
@@ -32,6 +34,8 @@ class RunInputs;
 // The windowed loop (app/windowed.cpp): runs frames on the real clock until the window closes.
 // In the browser the page's frames drive it and it does not return.
 int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs inputs);
+// The exit code after the loop: 0, or 128 + the signal that stopped the run (said on stderr).
+int StoppedBySignal();
 
 class SummaryWriter;
 // The run summary: frames, scene, objects, then what the game adds (score, best, world ...).

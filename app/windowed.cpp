@@ -9,6 +9,7 @@
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
 #include "platform/runtime/main_loop.h"
+#include "platform/runtime/stop_signal.h"
 #include "platform/window/window.h"
 
 namespace hop {
@@ -54,11 +55,14 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             const bool focused = Application::isFocused();
             run->window.PumpEvents();
             if (Application::isFocused() != focused) run->inputs.Focus(Application::isFocused());
-            if (Application::quitRequested()) return false;
+            // A stop signal (or SDL's quit on one) ends the run after this frame, which a
+            // screenshot keeps.
+            const bool stopping = StopSignal() != 0;
+            if (Application::quitRequested() && !stopping) return false;
             if (cfg.bot) run->bot.BeforeFrame();
             run->engine->Frame(run->inputs.FrameTime(run->clock.Tick()));
             ++run->frames;
-            const bool last = run->limit != 0 && run->frames == run->limit;
+            const bool last = stopping || (run->limit != 0 && run->frames == run->limit);
             if (last && !cfg.screenshot.empty() &&
                 !SaveRendererPNG(run->window.renderer(), cfg.screenshot)) {
                 run->exitCode = 1;
@@ -66,11 +70,11 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             }
             run->window.Present();
             WebPage::FrameShown(run->frames);
-            return true;
+            return !stopping;
         },
         pace);
     if (!run->inputs.Save(run->frames)) return 1;
-    return run->exitCode;
+    return run->exitCode != 0 ? run->exitCode : StoppedBySignal();
 }
 
 }  // namespace hop

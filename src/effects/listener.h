@@ -13,17 +13,18 @@
 //
 // Two listeners are equal when they call the same member function on the same object, or the same
 // free function. A listener made from a lambda (FromCallable) equals only its own copies.
-// Copying a listener does not allocate.
+// Copying a listener does not allocate. The binding itself is BoundCall's
+// (platform/core/bound_call.h), as Delegate's is; Listener adds the argument checks.
 #include <any>
 #include <cstddef>
-#include <cstring>
-#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+#include "platform/core/bound_call.h"
 
 namespace hop {
 
@@ -69,54 +70,30 @@ class Listener {
     Listener() = default;
 
     template <class C, class R, class... P>
-    Listener(C* object, R (C::*method)(P...)) {
-        BindMember<C, R (C::*)(P...), P...>(object, method);
-    }
+    Listener(C* object, R (C::*method)(P...)) : call_(Core::Member<Unpack<P...>>(object, method)) {}
     template <class C, class R, class... P>
-    Listener(const C* object, R (C::*method)(P...) const) {
-        BindMember<const C, R (C::*)(P...) const, P...>(object, method);
-    }
+    Listener(const C* object, R (C::*method)(P...) const)
+        : call_(Core::Member<Unpack<P...>>(object, method)) {}
     template <class R, class... P>
-    Listener(R (*fn)(P...)) {
-        using Fn = R (*)(P...);
-        target_ = nullptr;
-        std::memcpy(storage_, &fn, sizeof(Fn));
-        size_ = sizeof(Fn);
-        invoke_ = [](const Listener& l, Arguments args) {
-            Fn f;
-            std::memcpy(&f, l.storage_, sizeof(Fn));
-            Apply<P...>(f, args, std::index_sequence_for<P...>{});
-        };
-    }
+    Listener(R (*fn)(P...)) : call_(Core::Function<Unpack<P...>>(fn)) {}
 
     // Any other callable; its parameters are read from its call operator (no overloads, no
     // templated parameters).
     template <class F>
     static Listener FromCallable(F&& f) {
-        using Fn = std::decay_t<F>;
-        Listener l;
-        auto holder = std::make_shared<Fn>(std::forward<F>(f));
-        l.target_ = holder.get();
-        l.owner_ = std::move(holder);
-        l.size_ = 0;
-        l.invoke_ = CallableInvoker<Fn>(&Fn::operator());
-        return l;
+        return Listener(CallableFor(&std::decay_t<F>::operator(), std::forward<F>(f)));
     }
 
     // Calls the listener; throws ListenerArgumentError when the arguments do not fit, and lets
     // through whatever the callable throws.
-    void operator()(Arguments args) const {
-        if (invoke_) invoke_(*this, args);
-    }
-    explicit operator bool() const { return invoke_ != nullptr; }
+    void operator()(Arguments args) const { call_(args); }
+    explicit operator bool() const { return static_cast<bool>(call_); }
 
-    bool operator==(const Listener& o) const {
-        return invoke_ == o.invoke_ && target_ == o.target_ && size_ == o.size_ &&
-               std::memcmp(storage_, o.storage_, size_) == 0;
-    }
+    bool operator==(const Listener& o) const { return call_ == o.call_; }
 
   private:
-    using Invoke = void (*)(const Listener&, Arguments);
+    using Core = BoundCall<Arguments>;
+    explicit Listener(Core call) : call_(std::move(call)) {}
 
     template <class P>
     static decltype(auto) Arg(Arguments args, std::size_t i) {
@@ -154,48 +131,32 @@ class Listener {
         throw ListenerArgumentError::Type(i, typeid(D), a.type());
     }
 
-    template <class... P, class F, std::size_t... I>
-    static void Apply(F&& f, Arguments args, std::index_sequence<I...>) {
-        if (args.size() != sizeof...(P))
-            throw ListenerArgumentError::Count(sizeof...(P), args.size());
-        f(Arg<P>(args, I)...);
+    // The argument list, checked and unpacked into the parameters P...
+    template <class... P>
+    struct Unpack {
+        template <class F>
+        static void Call(F&& f, Arguments args) {
+            CallWith(f, args, std::index_sequence_for<P...>{});
+        }
+        template <class F, std::size_t... I>
+        static void CallWith(F& f, Arguments args, std::index_sequence<I...>) {
+            if (args.size() != sizeof...(P))
+                throw ListenerArgumentError::Count(sizeof...(P), args.size());
+            f(Arg<P>(args, I)...);
+        }
+    };
+
+    // A callable whose call operator takes P...
+    template <class F, class R, class C, class... P>
+    static Core CallableFor(R (C::*)(P...) const, F&& f) {
+        return Core::Callable<Unpack<P...>>(std::forward<F>(f));
+    }
+    template <class F, class R, class C, class... P>
+    static Core CallableFor(R (C::*)(P...), F&& f) {
+        return Core::Callable<Unpack<P...>>(std::forward<F>(f));
     }
 
-    template <class C, class Method, class... P>
-    void BindMember(C* object, Method method) {
-        static_assert(sizeof(Method) <= sizeof(storage_), "member pointer too large");
-        target_ = const_cast<std::remove_const_t<C>*>(object);
-        std::memcpy(storage_, &method, sizeof(Method));
-        size_ = sizeof(Method);
-        invoke_ = [](const Listener& l, Arguments args) {
-            Method m;
-            std::memcpy(&m, l.storage_, sizeof(Method));
-            C* obj = static_cast<C*>(l.target_);
-            Apply<P...>([&](auto&&... a) { (obj->*m)(std::forward<decltype(a)>(a)...); }, args,
-                        std::index_sequence_for<P...>{});
-        };
-    }
-
-    template <class Fn, class R, class... P>
-    static constexpr Invoke CallableInvokerFor() {
-        return [](const Listener& l, Arguments args) {
-            Apply<P...>(*static_cast<Fn*>(l.target_), args, std::index_sequence_for<P...>{});
-        };
-    }
-    template <class Fn, class R, class C, class... P>
-    static constexpr Invoke CallableInvoker(R (C::*)(P...) const) {
-        return CallableInvokerFor<Fn, R, P...>();
-    }
-    template <class Fn, class R, class C, class... P>
-    static constexpr Invoke CallableInvoker(R (C::*)(P...)) {
-        return CallableInvokerFor<Fn, R, P...>();
-    }
-
-    Invoke invoke_ = nullptr;
-    void* target_ = nullptr;
-    alignas(std::max_align_t) unsigned char storage_[16] = {};
-    std::size_t size_ = 0;
-    std::shared_ptr<void> owner_;
+    Core call_;
 };
 
 }  // namespace hop

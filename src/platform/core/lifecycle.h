@@ -29,11 +29,13 @@ class Lifecycle {
     static void ForEachActiveBehaviour(Scene& s, F&& f) {
         const std::vector<Behaviour*>& all = s.lists_[0].items();
         const std::size_t n = all.size();
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n && !s.retired_; ++i) {
             Behaviour* b = all[i];
             if (b && b->started_ && b->isActiveAndEnabled()) f(*b);
         }
     }
+    // A scene replaced during a frame: its running pass ends and it runs no further one.
+    static void Retire(Scene& s) { s.retired_ = true; }
 
     static void FlushDestroys(Scene& s, float now) { s.FlushDestroys(now); }
     static void QueueDestroy(Scene& s, Object* o, float when) { s.QueueDestroy(o, when); }

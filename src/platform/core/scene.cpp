@@ -184,6 +184,7 @@ void Scene::RunStarts() {
         if (b->destroyed() || b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
         b->Start();
+        if (retired_) return;  // a handler replaced the scene: it gets no more passes
     }
     startQueue_.clear();
 }
@@ -192,7 +193,7 @@ void Scene::RunPass(Behaviour::Message m, void (Behaviour::*hook)()) {
     // Behaviours attached during the pass wait for the next one.
     const std::vector<Behaviour*>& list = lists_[1 + m].items();
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && !retired_; ++i) {
         Behaviour* b = list[i];
         if (b && b->started_ && b->enabled_ && b->objectActive_) (b->*hook)();
     }

@@ -103,6 +103,9 @@ class Scene {
     };
     std::vector<PendingDestroy> pendingDestroys_;
     bool hasDead_ = false;
+    // Replaced as the running scene during a frame: kept until the frame ends (a pass may still
+    // be walking its lists), but it runs no further pass.
+    bool retired_ = false;
 };
 
 }  // namespace hop

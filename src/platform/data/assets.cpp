@@ -4,6 +4,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/data/json_text.h"
+
 namespace hop {
 namespace fs = std::filesystem;
 namespace {
@@ -102,19 +104,18 @@ std::optional<fs::path> Assets::Resolve(std::string_view name,
 std::shared_ptr<Asset> Assets::Load(std::type_index type, std::string_view name) {
     auto key = std::make_pair(type, std::string(name));
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    const std::string quoted = "\"" + Shorten(std::string(name), 80) + "\"";
     auto lit = Loaders().find(type);
-    if (lit == Loaders().end())
-        throw AssetError("no loader for the asset type of \"" + std::string(name) + "\"");
+    if (lit == Loaders().end()) throw AssetError("no loader for the asset type of " + quoted);
     const LoaderEntry& e = lit->second;
     if (!IsSafeName(name))
-        throw AssetError(e.typeName + " name \"" + std::string(name) +
-                         "\" is not a relative path inside assets/");
+        throw AssetError(e.typeName + " name " + quoted + " is not a relative path inside assets/");
     auto file = Resolve(name, e.extensions);
     if (!file) {
         std::string exts;
         for (const auto& x : e.extensions) exts += (exts.empty() ? "" : ", ") + x;
-        throw AssetError("missing " + e.typeName + " \"" + std::string(name) + "\" (looked for " +
-                         exts + " files in the asset directories)");
+        throw AssetError("missing " + e.typeName + " " + quoted + " (looked for " + exts +
+                         " files in the asset directories)");
     }
     std::shared_ptr<Asset> a = e.loader(std::string(name), *file);
     if (!a) throw AssetError("could not load " + e.typeName + " " + file->string());

@@ -9,6 +9,7 @@
 #include "platform/runtime/debug.h"
 #include "platform/runtime/player_prefs.h"
 #include "platform/runtime/random.h"
+#include "platform/runtime/save_status.h"
 #include "platform/runtime/time.h"
 
 namespace hop {
@@ -48,6 +49,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Application::SetFocused(true);
     Application::ClearQuit();
     Application::SetPersistentDataPath(options_.dataDir);
+    SaveStatus::Reset();
     PlayerPrefs::Open(options_.dataDir);
     std::vector<std::filesystem::path> roots(options_.assetRoots.begin(),
                                              options_.assetRoots.end());
@@ -81,7 +83,14 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
 void Engine::SwapScene(std::unique_ptr<Scene> next) {
     if (active_) {
         for (auto& s : systems_) s->OnSceneUnloading(*active_);
-        active_.reset();
+        if (inPasses_) {
+            // Replaced from inside the frame (a handler creating a scene): a pass of the old one
+            // may be on the stack, so it is ended now and destroyed when the frame ends.
+            Lifecycle::Retire(*active_);
+            retired_.push_back(std::move(active_));
+        } else {
+            active_.reset();
+        }
     }
     active_ = std::move(next);
     Time::SetTimeScale(1.0f);
@@ -131,6 +140,7 @@ void Engine::RunGUIPasses() {
 
 void Engine::Frame(float dt) {
     inFrame_ = true;
+    inPasses_ = true;
     Time::BeginFrame(dt);
     Input::device().BeginFrame(Time::unscaledDeltaTime());
     for (auto& s : systems_) s->OnInput();
@@ -149,6 +159,8 @@ void Engine::Frame(float dt) {
     for (auto& s : systems_) s->OnEndFrame();
     if (active_) Lifecycle::FlushDestroys(*active_, Time::time());
     Lifecycle::FlushDestroys(*persistent_, Time::time());
+    inPasses_ = false;
+    retired_.clear();
     ProcessPendingLoad();
     ++framesRun_;
     inFrame_ = false;

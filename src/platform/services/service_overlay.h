@@ -1,8 +1,9 @@
 #pragma once
 // The on-screen cards of the local facilities: a full-screen card (a house advert, the
 // leaderboard) that closes after a time or at the next tap, click or key press, and a banner
-// strip at the bottom of the screen. Both live on one object kept across scene loads, made on
-// first use.
+// strip at the bottom of the screen, and a one-line notice at the top that goes after a few
+// seconds and takes no input (used to say that progress is not being saved). All live on one object
+// kept across scene loads, made on first use.
 //
 // While a card is up it takes all input, in every scene: at the start of each frame, before any
 // behaviour runs, TakeInput() closes the card on a press and withholds the frame's input
@@ -36,6 +37,8 @@ class ServiceOverlay : public Behaviour {
     void ShowBanner(const std::string& text);
     void HideBanner();
     bool bannerShown() const { return bannerShown_; }
+    void ShowNotice(const std::string& text, float seconds);
+    bool noticeShown() const { return noticeLeft_ > 0; }
     // The share of the screen's height the banner strip covers, at the bottom.
     static constexpr float kBannerShare = 0.08f;
 
@@ -50,7 +53,8 @@ class ServiceOverlay : public Behaviour {
   private:
     void Build();
     std::shared_ptr<Texture2D> panel_;
-    Ref<UIText> cardText_, bannerText_;
+    Ref<UIText> cardText_, bannerText_, noticeText_;
+    float noticeLeft_ = 0;
     std::function<void()> onClosed_;
     bool cardShown_ = false, bannerShown_ = false;
     float cardLeft_ = 0;

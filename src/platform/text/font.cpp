@@ -107,6 +107,15 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(f.c_str(), pixelSize);
+    const char* env = std::getenv("HOPBALL_FONT");
+    if (!font && env && f == env) {
+        // HOPBALL_FONT names something that is not a font: say so and use fontconfig's font.
+        Debug::LogWarning("text: HOPBALL_FONT=" + f + " is not a font (" + TTF_GetError() +
+                          "); using the system's DejaVu Sans");
+        std::string& chosen = s.files[bold ? 1 : 0];
+        chosen = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+        if (!chosen.empty()) font = TTF_OpenFont(chosen.c_str(), pixelSize);
+    }
     if (!font && !s.reported) {
         Debug::LogError("text: cannot open font " + f + ": " + TTF_GetError());
         s.reported = true;
