@@ -7,6 +7,10 @@
 
 namespace hop {
 
+namespace {
+uint64_t gLastSceneOrder = 0;
+}  // namespace
+
 Scene::Scene(std::string name) : name_(std::move(name)) {
     if (!name_.empty()) names.push_back(name_);
     for (SlotList<Behaviour>& l : lists_) l.Reserve(256);
@@ -41,6 +45,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto go = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = go.get();
     raw->scene_ = this;
+    raw->sceneOrder_ = ++gLastSceneOrder;
     objects_.push_back(std::move(go));
     raw->Attach(std::make_unique<Transform>(), false);
     if (parent) raw->transform_->SetParent(parent, false);
@@ -309,6 +314,7 @@ void Scene::MoveRootTo(GameObject* root, Scene& to) {
         to.objects_.push_back(std::move(*it));
         objects_.erase(it);
         go->scene_ = &to;
+        go->sceneOrder_ = ++gLastSceneOrder;
         for (auto& c : go->components_) {
             if (!c->isBehaviour_) continue;
             auto* b = static_cast<Behaviour*>(c.get());

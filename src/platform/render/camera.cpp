@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 
 namespace hop {
@@ -24,6 +25,9 @@ void Camera::Reflect(FieldVisitor& v) {
     v("rect", rect);
     v("cullingMask", cullingMask);
 }
+
+void Camera::Awake() { RenderSystem::Join(*this); }
+void Camera::OnDestroy() { RenderSystem::Leave(*this); }
 
 Camera* Camera::main() {
     // Kept between calls: game code asks for the main camera every frame, without allocating.

@@ -12,6 +12,7 @@
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
 #include "platform/math/vector.h"
+#include "platform/render/render_entry.h"
 #include "platform/text/text_anchor.h"
 #include "platform/text/text_raster.h"
 
@@ -37,10 +38,14 @@ class UIText : public Behaviour {
     Rect screenRect();
 
     void Reflect(FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
 
   private:
+    friend class RenderSystem;
     float Scale() const;
     TextRaster raster_;
+    RenderEntry render_;
 };
 
 }  // namespace hop
