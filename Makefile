@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
-.PHONY: deps build run test test-asan bench format format-check screenshots install package \
-        test-package web serve-web test-web clean
+.PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
+        package test-package web serve-web test-web clean
 
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -42,7 +42,8 @@ test-package: package
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; ./$$b; done
 
-# The pictures of docs/, each from the real command (headless, seeded, a fresh data directory).
+# The pictures of docs/, each from the real command (headless, seeded, a fresh data directory);
+# the screens reached by tapping replay the inputs in docs/replays/.
 SHOT = ./$(HOPBALL) --headless --quiet --data-dir "$$(mktemp -d)"
 screenshots: build
 	@$(SHOT) --frames 5 --seed 3 --screenshot docs/menu.png >/dev/null
@@ -50,7 +51,14 @@ screenshots: build
 	@$(SHOT) --bot --frames 700 --seed 3 --screenshot docs/game-midrun.png >/dev/null
 	@$(SHOT) --platform android --frames 5 --seed 3 --screenshot docs/phone-menu.png >/dev/null
 	@$(SHOT) --platform android --bot --frames 700 --seed 3 --screenshot docs/phone-midrun.png >/dev/null
-	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png"
+	@$(SHOT) --bot --frames 2880 --seed 3 --screenshot docs/world-banner.png >/dev/null
+	@$(SHOT) --replay docs/replays/pause.txt --seed 3 --screenshot docs/pause.png >/dev/null
+	@$(SHOT) --replay docs/replays/game-over.txt --seed 3 --screenshot docs/game-over.png >/dev/null
+	@$(SHOT) --replay docs/replays/reset.txt --seed 3 --screenshot docs/reset-popup.png >/dev/null
+	@$(SHOT) --platform android --replay docs/replays/scores.txt --seed 3 \
+	    --screenshot docs/phone-scores.png >/dev/null
+	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png" \
+	    "world-banner.png pause.png game-over.png reset-popup.png phone-scores.png"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -58,6 +66,10 @@ format:
 # Fails, naming the files, when a tracked source is not formatted as .clang-format says.
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# No include runs from a lower folder to a higher one (order in docs/architecture.md).
+check-layers:
+	@bash scripts/check-layers.sh
 
 # The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
 WEB_PORT ?= 8080

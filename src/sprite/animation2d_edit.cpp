@@ -1,12 +1,12 @@
 // Animation2D: edit-time display, display without the component, and cloning. None of these
 // plays, registers with the container or raises an event.
+#include "platform/base/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
 #include "sprite/animation2d.h"
 #include "sprite/quad_layout.h"
 
@@ -140,7 +140,12 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
     go->AddComponent<MeshFilter>();
     Animation2D* ann = go->AddComponent<Animation2D>();
-    if (Renderer* mine = FindRenderer()) renderer->sharedMaterial = mine->sharedMaterial;
+    // The copy draws with the original's material and in its sorting slot, so an echo of a sprite
+    // that sorts above others stays with it.
+    if (Renderer* mine = FindRenderer()) {
+        renderer->sharedMaterial = mine->sharedMaterial;
+        renderer->sortingOrder = mine->sortingOrder;
+    }
     ann->InitAnimationMesh();
     if (!ann->initialized) ann->Initialize();
     return ShowAsCopyOf(ann, *this);

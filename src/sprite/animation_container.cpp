@@ -1,11 +1,11 @@
 #include "sprite/animation_container.h"
 
+#include "platform/base/application.h"
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/application.h"
-#include "platform/runtime/time.h"
 #include "sprite/animation2d.h"
 
 namespace hop {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "platform/base/screen.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
 
 namespace hop {
 

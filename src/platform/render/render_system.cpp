@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/render/renderer.h"
-#include "platform/render/screen.h"
+#include "platform/render/screen_item.h"
 #include "platform/runtime/engine.h"
-#include "platform/text/ui_text.h"
 
 namespace hop {
 
@@ -38,8 +38,8 @@ SlotList<Camera>& RenderSystem::Registry<Camera>() {
     return allCameras_;
 }
 template <>
-SlotList<UIText>& RenderSystem::Registry<UIText>() {
-    return allTexts_;
+SlotList<ScreenItem>& RenderSystem::Registry<ScreenItem>() {
+    return allScreenItems_;
 }
 
 template <class T>
@@ -58,10 +58,10 @@ void RenderSystem::Leave(T& c) {
 
 template void RenderSystem::Join<Renderer>(Renderer&);
 template void RenderSystem::Join<Camera>(Camera&);
-template void RenderSystem::Join<UIText>(UIText&);
+template void RenderSystem::Join<ScreenItem>(ScreenItem&);
 template void RenderSystem::Leave<Renderer>(Renderer&);
 template void RenderSystem::Leave<Camera>(Camera&);
-template void RenderSystem::Leave<UIText>(UIText&);
+template void RenderSystem::Leave<ScreenItem>(ScreenItem&);
 
 RenderSystem* RenderSystem::Current() {
     Engine* e = Engine::Current();
@@ -76,7 +76,7 @@ RenderSystem::RenderSystem() {
     renderers_.reserve(1024);
     allRenderers_.Reserve(1024);
     allCameras_.Reserve(8);
-    allTexts_.Reserve(64);
+    allScreenItems_.Reserve(64);
 }
 
 RenderSystem::~RenderSystem() {
@@ -88,7 +88,7 @@ RenderSystem::~RenderSystem() {
     };
     unlink(allRenderers_);
     unlink(allCameras_);
-    unlink(allTexts_);
+    unlink(allScreenItems_);
     GUI::Clear();
 }
 
@@ -119,7 +119,7 @@ void RenderSystem::OnRender() {
     draws_.ResetCalls();
     allRenderers_.Compact();
     allCameras_.Compact();
-    allTexts_.Compact();
+    allScreenItems_.Compact();
     if (!target_) return;
     active_ = engine().activeScene();
     kept_ = &engine().persistentScene();
@@ -292,29 +292,29 @@ void RenderSystem::OnAfterGUI() {
     if (target_) {
         SDL_RenderSetViewport(target_, nullptr);
         draws_.Begin(target_);
-        DrawUIText();
+        DrawScreenItems();
         DrawGUI();
         draws_.Flush();
     }
     GUI::Clear();
 }
 
-void RenderSystem::DrawUIText() {
+void RenderSystem::DrawScreenItems() {
     // The GUI passes may have replaced the running scene since OnRender.
     active_ = engine().activeScene();
-    texts_.clear();
-    for (UIText* t : allTexts_.items())
-        if (t && t->enabled() && Shown(*t)) texts_.push_back(TextItem{ListOrder(*t), t});
-    std::sort(texts_.begin(), texts_.end(),
-              [](const TextItem& a, const TextItem& b) { return a.listOrder < b.listOrder; });
+    screenItems_.clear();
+    for (ScreenItem* t : allScreenItems_.items())
+        if (t && t->enabled() && Shown(*t)) screenItems_.push_back(ScreenEntry{ListOrder(*t), t});
+    std::sort(screenItems_.begin(), screenItems_.end(),
+              [](const ScreenEntry& a, const ScreenEntry& b) { return a.listOrder < b.listOrder; });
     const float H = static_cast<float>(Screen::height());
-    for (const TextItem& item : texts_) {
-        UIText* t = item.text;
+    for (const ScreenEntry& entry : screenItems_) {
+        ScreenItem* t = entry.item;
         Texture* tex = t->texture();
         if (!tex) continue;
         Rect r = t->screenRect();
         // Screen rect (origin bottom-left) to SDL's rows from the top.
-        Quad(Rect{r.x, H - r.y - r.height, r.width, r.height}, tex, t->color);
+        Quad(Rect{r.x, H - r.y - r.height, r.width, r.height}, tex, t->screenTint());
     }
 }
 

@@ -4,13 +4,14 @@
 // nothing is drawn, but GUI calls are still recorded and cleared every frame.
 //
 // Per frame: for each enabled camera, lowest depth first, clear its viewport to its background
-// colour and draw the renderers on active objects, far to near; then screen-space text; then the
-// GUI draws of the frame's OnGUI passes (OnAfterGUI). The target is presented by its owner.
+// colour and draw the renderers on active objects, far to near; then the screen items (text, see
+// screen_item.h); then the GUI draws of the frame's OnGUI passes (OnAfterGUI). The target is
+// presented by its owner.
 //
-// Renderers, cameras and screen texts register with the system from Awake to OnDestroy; each
+// Renderers, cameras and screen items register with the system from Awake to OnDestroy; each
 // frame it takes those on active objects of the running scene and of the kept objects. Draws that
-// tie (same sorting order and distance; cameras of one depth; texts) go in the order the scenes
-// list their objects (the running scene's first) and the objects their components.
+// tie (same sorting order and distance; cameras of one depth; screen items) go in the order the
+// scenes list their objects (the running scene's first) and the objects their components.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,7 +30,7 @@ class Component;
 class Renderer;
 class Scene;
 class Texture;
-class UIText;
+class ScreenItem;
 
 class RenderSystem : public EngineSystem {
   public:
@@ -68,7 +69,7 @@ class RenderSystem : public EngineSystem {
     uint64_t ListOrder(const Component& c) const;
     void DrawCamera(Camera& cam);
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni);
-    void DrawUIText();
+    void DrawScreenItems();
     void DrawGUI();
     // The texture to draw `verts` with: a copy with their one colour baked in (and the colours
     // made white), or `native` when they differ or the colour is not steady.
@@ -80,7 +81,7 @@ class RenderSystem : public EngineSystem {
     DrawList draws_;
     SlotList<Renderer> allRenderers_{&SlotOf<Renderer>};
     SlotList<Camera> allCameras_{&SlotOf<Camera>};
-    SlotList<UIText> allTexts_{&SlotOf<UIText>};
+    SlotList<ScreenItem> allScreenItems_{&SlotOf<ScreenItem>};
     // The frame's scenes, set by OnRender.
     const Scene* active_ = nullptr;
     const Scene* kept_ = nullptr;
@@ -93,11 +94,11 @@ class RenderSystem : public EngineSystem {
     };
     std::vector<Item> items_;
     std::vector<Renderer*> renderers_;
-    struct TextItem {
+    struct ScreenEntry {
         uint64_t listOrder;
-        UIText* text;
+        ScreenItem* item;
     };
-    std::vector<TextItem> texts_;
+    std::vector<ScreenEntry> screenItems_;
     std::vector<DrawVertex> scratch_, base_;
     std::size_t drawn_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/application.h"
+#include "platform/base/application.h"
 #include "platform/services/service_overlay.h"
 #include "platform/services/services.h"
 

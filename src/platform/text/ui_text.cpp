@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/screen.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/render/render_system.h"
-#include "platform/render/screen.h"
 #include "platform/text/text_layout.h"
 
 namespace hop {
@@ -27,9 +26,6 @@ void UIText::Reflect(FieldVisitor& v) {
     v("referenceWidth", referenceWidth);
     v("bold", bold);
 }
-
-void UIText::Awake() { RenderSystem::Join(*this); }
-void UIText::OnDestroy() { RenderSystem::Leave(*this); }
 
 float UIText::Scale() const {
     if (!scaleWithScreen || referenceHeight <= 0) return 1.0f;
