@@ -150,11 +150,6 @@ void AnimationContainer::Update() {
     if (slots_.empty()) return;
     const float dt = Time::deltaTime();
     const Ref<AnimationContainer> self(this);
-    // Frame mode with no frame due: the tick would only move the clock. Anything else (a frame
-    // due, interpolation, a pending stop, a frame time of 0) is the component's.
-    const auto clockOnly = [&](const Slot& s) {
-        return s.state == 0 && !AllowInterpolations && s.elapsed + dt < s.frameTime;
-    };
     // The components are spread over memory: before each call, the component kAhead slots on
     // is fetched (a pass that calls one mostly calls its neighbours too).
     constexpr std::size_t kAhead = 8;
@@ -162,9 +157,14 @@ void AnimationContainer::Update() {
         const std::size_t i = static_cast<std::size_t>(loopIndex);
         Slot& s = slots_[i];
         if (!s.owner) continue;
-        if (clockOnly(s)) {
-            s.elapsed += dt;
-            continue;
+        // Frame mode with no frame due: the tick would only move the clock. Anything else
+        // (a frame due, interpolation, a pending stop, a frame time of 0) is the component's.
+        if (s.state == 0 && !AllowInterpolations) {
+            const float e = s.elapsed + dt;
+            if (e < s.frameTime) {
+                s.elapsed = e;
+                continue;
+            }
         }
         if (i + kAhead < slots_.size())
             if (const Animation2D* next = slots_[i + kAhead].owner) {
