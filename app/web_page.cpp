@@ -10,6 +10,7 @@
 #include "platform/base/screen.h"
 #include "platform/data/storage_sync.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/frame_clock.h"
 #include "platform/runtime/summary.h"
 #endif
 
@@ -24,6 +25,7 @@ struct Attached {
     // The built-in bot as an adviser, for the browser test: it taps through the page.
     bool advising = false;
     bool held = false;
+    float frameTime = 0;  // > 0: every frame advances the game by this many seconds
     Bot adviser = Bot::Adviser();
     std::string advice;
 };
@@ -47,10 +49,14 @@ void WebPage::FrameShown(int frames) {
 // clang-format on
 
 bool WebPage::Held() { return State().held; }
+float WebPage::FrameTime(float measured) {
+    return State().frameTime > 0 ? State().frameTime : measured;
+}
 #else
 void WebPage::Attach(std::shared_ptr<const Engine>, const int*) {}
 void WebPage::FrameShown(int) {}
 bool WebPage::Held() { return false; }
+float WebPage::FrameTime(float measured) { return measured; }
 #endif
 
 }  // namespace hop
@@ -73,6 +79,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_advise(int on) { hop::State().advis
 
 // Holds the game between frames (1) or lets it run on (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_hold(int on) { hop::State().held = on != 0; }
+
+// Fixes the game time of every frame to `seconds` (> 0), or returns to the measured time (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_frame_time(float seconds) {
+    hop::State().frameTime = seconds > 0 ? hop::RealtimeClock::Clamp(seconds) : 0;
+}
 
 // Where the bot would tap now, as JSON [x, y] in canvas pixels from the top-left, or null; taking
 // the advice clears it.

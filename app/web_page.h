@@ -1,8 +1,8 @@
 #pragma once
 // What the browser page sees of the running game: the run summary as JSON (the page's
 // `hopball.summary()`), a call when the first frame is on screen, and the built-in bot's advice
-// of where to tap (`hopball.advise()`) and a hold between frames (`hopball.hold()`), for the
-// browser test. Elsewhere these do nothing.
+// of where to tap (`hopball.advise()`), a hold between frames (`hopball.hold()`) and a fixed
+// game time per frame (`hopball.frameTime()`), for the browser test. Elsewhere these do nothing.
 #include <memory>
 
 namespace hop {
@@ -16,6 +16,8 @@ void Attach(std::shared_ptr<const Engine> engine, const int* frames);
 void FrameShown(int frames);
 // True while the page holds the game still: the loop runs no frame and lets no time pass.
 bool Held();
+// The game time of the next frame: the page's fixed frame time if it set one, else `measured`.
+float FrameTime(float measured);
 }  // namespace WebPage
 
 }  // namespace hop

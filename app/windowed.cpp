@@ -64,7 +64,7 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             const bool stopping = StopSignal() != 0;
             if (Application::quitRequested() && !stopping) return false;
             if (cfg.bot) run->bot.BeforeFrame();
-            run->engine->Frame(run->inputs.FrameTime(run->clock.Tick()));
+            run->engine->Frame(run->inputs.FrameTime(WebPage::FrameTime(run->clock.Tick())));
             ++run->frames;
             const bool last = stopping || (run->limit != 0 && run->frames == run->limit);
             if (last && !cfg.screenshot.empty() &&

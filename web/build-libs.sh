@@ -26,40 +26,84 @@ unpack() {
   echo "$dir"
 }
 
+# SDL2's configure runs about 160 checks, each a compiler run (slow with emscripten). Their
+# results for one SDL2 source and one emscripten version are kept in web/sdl2-checks.cmake and
+# seed the configure (cmake -C) when both match; otherwise every check runs, and the results are
+# written to <work dir>/sdl2-checks.cmake for committing.
+sdl2_key() { echo "$(basename "$1") emscripten $(dpkg-query -W -f='${Version}' emscripten)"; }
+sdl2_seed() {
+  local seed seed_key
+  seed="$(dirname "$0")/sdl2-checks.cmake"
+  seed_key=$(sed -n '1s/^# key: //p' "$seed" 2>/dev/null || true)
+  if [ -n "$seed_key" ] && [ "$seed_key" = "$(sdl2_key "$1")" ]; then realpath "$seed"; fi
+}
+# The check results of a configured SDL2 build as an initial cache (those CMake's comment marks
+# as "Have ..." or "Test ...").
+sdl2_write_seed() {
+  { echo "# key: $(sdl2_key "$1")"
+    echo "# SDL2's configure check results for this source and emscripten (web/build-libs.sh)."
+    awk '/^\/\/(Have|Test) /{ getline line
+           if (match(line, /^[A-Za-z0-9_]+:INTERNAL=/)) {
+             name = substr(line, 1, index(line, ":") - 1); value = substr(line, index(line, "=") + 1)
+             printf "set(%s \"%s\" CACHE INTERNAL \"\")\n", name, value } }' "$2/CMakeCache.txt"
+  } >"$work/sdl2-checks.cmake"
+}
+
 # build <name> <debian source package> <unpacked dir prefix> <cmake options...>
 build() {
   local name=$1 pkg=$2 stem=$3
   shift 3
   if [ -f "$prefix/.done-$name" ]; then return 0; fi
-  local src
+  local src seed=
   src=$(unpack "$pkg" "$stem")
-  echo "build-libs: $name from $(basename "$src")"
+  [ "$name" = sdl2 ] && seed=$(sdl2_seed "$src")
+  echo "build-libs: $name from $(basename "$src")${seed:+ (configure checks from web/sdl2-checks.cmake)}"
   rm -rf "$work/build-$name"
-  emcmake cmake -S "$src" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$work/build-$name.log" 2>&1 ||
+  emcmake cmake ${seed:+-C "$seed"} -S "$src" -B "$work/build-$name" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/build-$name.log" 2>&1 ||
     { tail -n 30 "$work/build-$name.log" >&2; exit 1; }
+  if [ "$name" = sdl2 ] && [ -z "$seed" ]; then
+    sdl2_write_seed "$src" "$work/build-$name"
+    echo "build-libs: SDL2's check results are in $work/sdl2-checks.cmake (copy to web/ to reuse)"
+  fi
   cmake --build "$work/build-$name" -j "$jobs" >>"$work/build-$name.log" 2>&1 &&
     cmake --install "$work/build-$name" >>"$work/build-$name.log" 2>&1 ||
     { tail -n 30 "$work/build-$name.log" >&2; exit 1; }
   touch "$prefix/.done-$name"
 }
 
+# The sources first (apt-get one at a time), then the builds in two lanes: SDL2 and what needs
+# only it, beside FreeType and Box2D; SDL2_ttf needs both SDL2 and FreeType.
+for p in libsdl2:libsdl2 freetype:freetype libsdl2-ttf:libsdl2-ttf libsdl2-image:libsdl2-image \
+    libsdl2-mixer:libsdl2-mixer box2d:box2d; do
+  unpack "${p%%:*}" "${p#*:}" >/dev/null
+done
+
+(
+  build freetype freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  build box2d box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+    -DBOX2D_BUILD_DOCS=OFF
+) &
+side=$!
 build sdl2 libsdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build freetype freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2_ttf libsdl2-ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-  -DSDL2TTF_SAMPLES=OFF
 build sdl2_image libsdl2-image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF &
+image=$!
 build sdl2_mixer libsdl2-mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
-build box2d box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF &
+mixer=$!
+wait "$side"
+build sdl2_ttf libsdl2-ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DSDL2TTF_SAMPLES=OFF
+wait "$image"
+wait "$mixer"
 
 # Header-only libraries are architecture-independent: their Debian headers and CMake packages
 # are copied into the prefix so the emscripten build finds them there.

@@ -30,6 +30,8 @@ const kMaxMeanError = 4.0;
 // The menu's Play button and a spot in the play area, in the 540x960 frame (top-left origin).
 const kPlayButton = { x: 270, y: 560 };
 const kPlayArea = { x: 270, y: 480 };
+// Game frames the advised taps get to move the score (a minute of play at 60 frames a second).
+const kScoreFrames = 3600;
 
 function args() {
   const out = {};
@@ -172,6 +174,10 @@ async function main() {
     await page.goto(url, { waitUntil: 'load' });
     const started = await waitFor(page, 'the first frame', () => window.hopball.firstFrameMs !== null);
     const firstFrameMs = await page.evaluate(() => window.hopball.firstFrameMs);
+    // From here each frame is 1/60 s of game time, as in the native headless run: a slow machine
+    // (a few frames a second in software WebGL) plays the same game, only slower. Measured frame
+    // times longer than a few physics steps would otherwise make the bot's taps late.
+    await page.evaluate(() => window.hopball.frameTime(1 / 60));
     console.log(`     first frame ${Math.round(firstFrameMs)} ms after navigation start; ` +
                 `downloaded ${state.bytes} bytes ${JSON.stringify(state.files)}`);
     check(started && firstFrameMs <= kFirstFrameBudgetMs, `first frame within ${kFirstFrameBudgetMs} ms`);
@@ -219,17 +225,18 @@ async function main() {
     const box = await (await page.$('#canvas')).boundingBox();
     const px = await page.evaluate(() => [canvas.width, canvas.height]);
     const cdp = await page.createCDPSession();
-    let score = run.score, taps = 0, lagFrames = 0;
-    const until = Date.now() + 30000;
-    while (Date.now() < until && score === run.score) {
+    let score = run.score, taps = 0, lagFrames = 0, frames = run.frames;
+    // Bounded in game frames (a minute of play), not in wall time: the frame rate is the machine's.
+    while (frames < run.frames + kScoreFrames && score === run.score) {
       // Resolves on the first animation frame that has advice (or a game over, or a score).
       const step = await (await page.waitForFunction((n, g) => {
         const s = window.hopball.summary();
         const advice = window.hopball.takeAdvice();
         if (advice) window.hopball.hold(true);  // until the tap is in
         return (advice || s.score !== n || s.gameovers !== g) && { advice, s };
-      }, { polling: 'raf', timeout: 30000 }, run.score, run.gameovers)).jsonValue();
+      }, { polling: 'raf', timeout: 60000 }, run.score, run.gameovers)).jsonValue();
       score = step.s.score;
+      frames = step.s.frames;
       if (step.s.gameovers !== run.gameovers) break;
       if (!step.advice) continue;
       const point = { x: box.x + (step.advice[0] / px[0]) * box.width,
@@ -240,11 +247,12 @@ async function main() {
       await page.evaluate(() => window.hopball.hold(false));
       taps++;
     }
-    console.log(`     ${taps} taps, on average ${(lagFrames / Math.max(1, taps)).toFixed(1)} frames after the advice`);
+    console.log(`     ${taps} taps in ${frames - run.frames} frames, on average ` +
+                `${(lagFrames / Math.max(1, taps)).toFixed(1)} frames after the advice`);
     await page.evaluate(() => { window.hopball.hold(false); window.hopball.advise(false); });
     check(score !== run.score, `taps hop the ball: the score went from ${run.score} to ${score}`);
     const over = await waitFor(page, 'the game over', (n) => window.hopball.summary().gameovers > n,
-                               run.gameovers, 20000);
+                               run.gameovers, 60000);
     const end = await summary(page);
     check(over && end.best >= score && end.best > 0, `the run ended and its best (${end.best}) is kept`);
     check(await waitFor(page, 'the storage sync', () => window.hopball.storageSyncs > 0 &&
