@@ -15,13 +15,13 @@ source "$(dirname "$0")/env.sh"
 # Fetches and unpacks a Debian source package (patches applied) once; prints its directory.
 unpack() {
   local pkg=$1 dir
-  dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "${2}-*" | head -n1)
+  dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "${2}-[0-9]*" | head -n1)
   if [ -z "$dir" ]; then
     (cd "$work/src" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
       echo "build-libs: apt-get source $pkg failed (is a deb-src entry configured?)" >&2
       exit 1
     }
-    dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "${2}-*" | head -n1)
+    dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "${2}-[0-9]*" | head -n1)
   fi
   echo "$dir"
 }
