@@ -2,34 +2,60 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 
 #include "app/run_inputs.h"
 #include "game/bot.h"
+#include "game/common_functions.h"
+#include "game/start_scene.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/player_prefs.h"
 #include "platform/runtime/summary.h"
+#include "platform/services/http_run_board.h"
+#include "platform/services/services.h"
 
 namespace hop {
 namespace {
 
-// The scene to start in when none is named: the menu, else the game, else the demo.
-std::string DefaultScene() {
-    auto cat = SceneLoader::Catalogue();
-    for (const char* want : {"menu", "gamePlay", "demo"})
-        for (const auto& e : cat)
-            for (const auto& n : e.names)
-                if (n == want) return want;
-    return cat.empty() ? "" : cat.front().names.front();
+// Sends the session's runs to the board server, when one is set and the run can be checked
+// there: a desktop session from the start scene.
+void ConnectBoard(const RunConfig& cfg, Engine& engine, RunInputs& inputs) {
+    const std::string url = cfg.leaderboard.empty() ? CommonFunctions::BoardUrl : cfg.leaderboard;
+    if (url.empty() || url == "none") return;
+    if (!HttpRunBoardAvailable()) {
+        std::fprintf(stderr,
+                     "hopball: this build cannot reach a board server; scores stay local\n");
+        return;
+    }
+    if (!cfg.scene.empty() || cfg.platform != "desktop" || cfg.dataDir.empty()) {
+        std::fprintf(stderr,
+                     "hopball: runs go to the board server only from a desktop session that "
+                     "starts at the menu and keeps a data directory\n");
+        return;
+    }
+    RunBoardConfig b;
+    b.url = url;
+    b.board = CommonFunctions::HighScoresId;
+    b.player = DesktopUserName();
+    b.version = HOP_GAME_VERSION;
+    b.queueDir = (std::filesystem::path(cfg.dataDir) / "board-queue").string();
+    b.seed = engine.options().seed;
+    b.world = PlayerPrefs::GetInt(keys::kWorld);
+    b.worldScore = PlayerPrefs::GetInt(keys::kWorldScore);
+    b.best = PlayerPrefs::GetInt(keys::kScore);
+    inputs.RecordSession(engine);
+    b.replay = [&inputs] { return inputs.SoFar(); };
+    Services::SetBoard(MakeHttpRunBoard(std::move(b)));
 }
 
 }  // namespace
-
 int Run(const RunConfig& cfg) {
     EngineOptions o;
     o.headless = cfg.headless;
@@ -42,7 +68,7 @@ int Run(const RunConfig& cfg) {
     Debug::SetQuiet(cfg.quiet);
     Engine engine(o);
 
-    std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
+    std::string scene = cfg.scene.empty() ? StartScene() : cfg.scene;
     if (scene.empty()) {
         std::fprintf(stderr, "hopball: no scene files found in the asset directories\n");
         return 1;
@@ -54,6 +80,11 @@ int Run(const RunConfig& cfg) {
     }
     RunInputs inputs;
     if (!inputs.Open(cfg, engine)) return 2;
+    ConnectBoard(cfg, engine, inputs);
+    // The board sender ends (writing what is left to its queue) before the inputs it reads.
+    struct BoardEnd {
+        ~BoardEnd() { Services::SetBoard(std::make_shared<LocalRunBoard>()); }
+    } boardEnd;
     if (!cfg.headless) return RunWindowed(engine, cfg, inputs);
 
     // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no

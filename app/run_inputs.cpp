@@ -33,7 +33,14 @@ bool RunInputs::Open(const RunConfig& cfg, Engine& engine) {
     return true;
 }
 
+void RunInputs::RecordSession(Engine& engine) {
+    if (!recorder_) recorder_ = std::make_unique<InputRecorder>(engine.input());
+}
+
+Replay RunInputs::SoFar() const { return recorder_ ? recorder_->Finish(frame_ + 1) : Replay{}; }
+
 void RunInputs::BeginFrame(int64_t frame) {
+    frame_ = frame;
     if (recorder_) recorder_->BeginFrame(frame);
     if (feeder_) feeder_->Feed(frame, Input::device());
 }
@@ -57,7 +64,7 @@ int RunInputs::FrameLimit(int configured) const {
 }
 
 bool RunInputs::Save(int64_t frames) const {
-    if (!recorder_) return true;
+    if (!recorder_ || recordPath_.empty()) return true;
     if (!WriteFileAtomic(recordPath_, FormatReplay(recorder_->Finish(frames)))) {
         std::fprintf(stderr, "hopball: cannot write the recording %s\n", recordPath_.c_str());
         return false;

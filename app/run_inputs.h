@@ -27,11 +27,16 @@ class RunInputs {
     int FrameLimit(int configured) const;
     // Writes the recording, if one was asked for; false (and a message) when it cannot.
     bool Save(int64_t frames) const;
+    // Records the session even without --record (for the online board).
+    void RecordSession(Engine& engine);
+    // The session's inputs up to the frame running now.
+    Replay SoFar() const;
 
   private:
     std::unique_ptr<ReplayFeeder> feeder_;
     std::unique_ptr<InputRecorder> recorder_;
     std::string recordPath_;
+    int64_t frame_ = 0;
 };
 
 }  // namespace hop

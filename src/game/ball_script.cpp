@@ -130,6 +130,7 @@ void ballScript::GameOver() {
     Hide(touchPlay);
     if (PlayerPrefs::GetInt(keys::kScore) < score) PlayerPrefs::SetInt(keys::kScore, score);
     PlayerPrefs::SetInt(keys::kWorldScore, worldScore);
+    Services::board().RunEnded(score);
     if (popupGameOver)
         if (Transform* best = popupGameOver->transform()->Find("tmBestScore"))
             if (auto* t = best->gameObject()->GetComponent<TextMesh>())

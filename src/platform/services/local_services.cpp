@@ -37,11 +37,26 @@ void LocalGameServices::ReportScore(const std::string& leaderboardGid, int64_t s
 void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope,
                                           ViewClosed closed) {
     std::string text = "HIGH SCORES\n\n";
-    const auto& entries = boards_->Entries(leaderboardGid);
-    if (entries.empty()) text += "no scores yet\n";
-    int rank = 1;
-    for (const auto& e : entries)
-        text += std::to_string(rank++) + ".  " + e.player + "  " + std::to_string(e.score) + "\n";
+    const IRunBoard& board = Services::board();
+    const auto standing = board.online() ? board.Standing() : std::nullopt;
+    if (standing) {
+        // The online board's top and the player's own place on it.
+        if (standing->top.empty()) text += "no scores yet\n";
+        for (const auto& r : standing->top)
+            text +=
+                std::to_string(r.rank) + ".  " + r.player + "  " + std::to_string(r.score) + "\n";
+        if (standing->ownRank > 0)
+            text += "\nyou: " + std::to_string(standing->ownRank) + ".  " +
+                    std::to_string(standing->ownBest) + "\n";
+    } else {
+        const auto& entries = boards_->Entries(leaderboardGid);
+        if (entries.empty()) text += "no scores yet\n";
+        int rank = 1;
+        for (const auto& e : entries)
+            text +=
+                std::to_string(rank++) + ".  " + e.player + "  " + std::to_string(e.score) + "\n";
+        if (board.online()) text += "\nonline board unreachable:\nscores on this device\n";
+    }
     text += "\ntap to close";
     ServiceOverlay::Get().ShowCard(text, 0, [closed = std::move(closed)] {
         Services::Later([closed] {

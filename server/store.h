@@ -1,0 +1,53 @@
+#pragma once
+// Where the boards live: every accepted run, and each player's best per board. One schema for
+// both back ends, migrated by version (schema.h); every query a prepared statement with bound
+// values. Ranks order by score, higher first, then by the earlier run.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hop::server {
+
+struct AcceptedRun {
+    std::string board, player, version, address, replay;
+    uint32_t seed = 0;
+    int world = 0;
+    int64_t score = 0;
+    int64_t frames = 0;
+};
+
+struct BoardEntry {
+    int64_t rank = 0;
+    std::string player;
+    int64_t score = 0;
+};
+
+struct StoreResult {
+    int64_t rank = 0;  // the player's rank on the board after the run
+    int64_t best = 0;  // the player's best score there
+};
+
+class Store {
+  public:
+    virtual ~Store() = default;
+    // Stores the run and raises the player's best when the run beats it.
+    virtual StoreResult Add(const AcceptedRun& run) = 0;
+    virtual std::vector<BoardEntry> Top(const std::string& board, int limit) = 0;
+    // The player's entry and up to `radius` entries on each side; empty when the player has none.
+    virtual std::vector<BoardEntry> Around(const std::string& board, const std::string& player,
+                                           int radius) = 0;
+    // Runs stored on all boards.
+    virtual int64_t RunCount() = 0;
+    // The schema version the database is at.
+    virtual int SchemaVersion() = 0;
+};
+
+// "" or "sqlite" opens (creating) `dataDir`/board.sqlite; "postgresql://..." a PostgreSQL
+// database. Null, with `error` set, when it cannot be opened or migrated.
+std::unique_ptr<Store> OpenStore(const std::string& database, const std::string& dataDir,
+                                 std::string* error);
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string* error);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, std::string* error);
+
+}  // namespace hop::server
