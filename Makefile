@@ -1,10 +1,13 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
-.PHONY: deps build run test test-asan bench format format-check clean
+.PHONY: deps build run test test-asan bench format format-check screenshots install package \
+        test-package web serve-web test-web clean
 
 PRESET ?= release
 BUILD := build/$(PRESET)
 HOPBALL := $(BUILD)/hopball
 ARGS ?=
+# Where `make install` puts the game: the user's own tree, or /usr/local for root.
+PREFIX ?= $(if $(filter 0,$(shell id -u)),/usr/local,$(HOME)/.local)
 
 deps:
 	@bash scripts/deps.sh
@@ -25,8 +28,29 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan-ubsan
 
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the release build (build/release/hopball_<version>_<arch>.deb).
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# Installs the package, runs it with the build tree and assets/ moved away, then removes it.
+test-package: package
+	@bash packaging/test-package.sh $(BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; ./$$b; done
+
+# The pictures of docs/, each from the real command (headless, seeded, a fresh data directory).
+SHOT = ./$(HOPBALL) --headless --quiet --data-dir "$$(mktemp -d)"
+screenshots: build
+	@$(SHOT) --frames 5 --seed 3 --screenshot docs/menu.png >/dev/null
+	@$(SHOT) --frames 5 --seed 3 --scene gamePlay --screenshot docs/game-start.png >/dev/null
+	@$(SHOT) --bot --frames 700 --seed 3 --screenshot docs/game-midrun.png >/dev/null
+	@$(SHOT) --platform android --frames 5 --seed 3 --screenshot docs/phone-menu.png >/dev/null
+	@$(SHOT) --platform android --bot --frames 700 --seed 3 --screenshot docs/phone-midrun.png >/dev/null
+	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -34,6 +58,18 @@ format:
 # Fails, naming the files, when a tracked source is not formatted as .clang-format says.
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
+WEB_PORT ?= 8080
+web:
+	@bash web/build.sh
+
+serve-web: web
+	@echo "hopball: http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+test-web: web
+	@bash web/test.sh
 
 clean:
 	rm -rf build

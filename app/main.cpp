@@ -1,5 +1,7 @@
 // hopball: the game's executable. Opens the window, or runs headless for tests and benchmarks.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,14 +9,51 @@
 
 #include "app/run.h"
 
+namespace {
+// The checks say what is wanted in words; CLI11's own range check prints bounds like 1.8e308.
+std::string CheckFrames(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE || n < 0 || n > 2147483647)
+        return "--frames takes a whole number of frames from 0 to 2147483647 (0: run until "
+               "quit), got \"" +
+               text + "\"";
+    return "";
+}
+
+std::string CheckDt(const std::string& text) {
+    char* end = nullptr;
+    const double dt = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(dt) || dt < 0.0001 || dt > 1.0)
+        return "--dt takes a frame time in seconds from 0.0001 to 1, got \"" + text + "\"";
+    return "";
+}
+
+// The directory of the player's files by the XDG rules: $XDG_DATA_HOME when it is an absolute
+// path (a relative one is ignored), else ~/.local/share. "" (with the reason) when neither is
+// known.
+std::string DefaultDataDir(std::string& problem) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "hopball").string();
+    if (home && *home == '/')
+        return (std::filesystem::path(home) / ".local/share/hopball").string();
+    problem =
+        "neither XDG_DATA_HOME nor HOME names an absolute directory (give --data-dir); "
+        "progress is kept in memory only";
+    return "";
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     hop::RunConfig cfg;
     CLI::App app{"hopball: keep the ball in the air, pass the gates, climb through four worlds."};
     app.add_flag("--headless", cfg.headless, "Run without a window or audio device");
     app.add_option("--frames", cfg.frames, "Stop after this many frames (0: run until quit)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", cfg.dt, "Frame time of the headless clock, in seconds")
-        ->check(CLI::Range(0.0001f, 1.0f));
+        ->check(CLI::Validator(CheckFrames, "FRAMES"));
+    app.add_option("--dt", cfg.dt, "Frame time of the headless clock, in seconds (0.0001 to 1)")
+        ->check(CLI::Validator(CheckDt, "SECONDS"));
     app.add_option("--scene", cfg.scene, "Scene to start in (default: the menu)");
     app.add_option("--data-dir", cfg.dataDir,
                    "Directory of the player's files (default: $XDG_DATA_HOME/hopball)");
@@ -38,13 +77,14 @@ int main(int argc, char** argv) {
     app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");
     CLI11_PARSE(app, argc, argv);
 
-    if (cfg.dataDir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg)
-            cfg.dataDir = (std::filesystem::path(xdg) / "hopball").string();
-        else if (home && *home)
-            cfg.dataDir = (std::filesystem::path(home) / ".local/share/hopball").string();
-    }
+#ifdef __EMSCRIPTEN__
+    // The page mounts this directory on the browser's storage before the game starts.
+    if (cfg.dataDir.empty()) cfg.dataDir = "/data";
+#endif
+    if (cfg.dataDir.empty()) cfg.dataDir = DefaultDataDir(cfg.dataDirProblem);
+    if (cfg.headless && cfg.frames == 0)
+        std::fprintf(stderr,
+                     "hopball: --headless without --frames runs until stopped (Ctrl-C ends it "
+                     "with its summary)\n");
     return hop::Run(cfg);
 }

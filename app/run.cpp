@@ -10,6 +10,7 @@
 #include "game/bot.h"
 #include "game/common_functions.h"
 #include "game/start_scene.h"
+#include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
@@ -17,6 +18,8 @@
 #include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/player_prefs.h"
+#include "platform/runtime/save_status.h"
+#include "platform/runtime/stop_signal.h"
 #include "platform/runtime/summary.h"
 #include "platform/services/http_run_board.h"
 #include "platform/services/services.h"
@@ -26,7 +29,9 @@ namespace {
 
 // Sends the session's runs to the board server, when one is set and the run can be checked
 // there: a desktop session from the start scene.
-void ConnectBoard(const RunConfig& cfg, Engine& engine, RunInputs& inputs) {
+// `start` holds the seed and the stored progress as the session began, which the server's
+// replay starts from.
+void ConnectBoard(const RunConfig& cfg, RunBoardConfig start, RunInputs& inputs, Engine& engine) {
     const std::string url = cfg.leaderboard.empty() ? CommonFunctions::BoardUrl : cfg.leaderboard;
     if (url.empty() || url == "none") return;
     if (!HttpRunBoardAvailable()) {
@@ -40,22 +45,26 @@ void ConnectBoard(const RunConfig& cfg, Engine& engine, RunInputs& inputs) {
                      "starts at the menu and keeps a data directory\n");
         return;
     }
-    RunBoardConfig b;
+    RunBoardConfig b = std::move(start);
     b.url = url;
     b.board = CommonFunctions::HighScoresId;
     b.player = DesktopUserName();
     b.version = HOP_GAME_VERSION;
     b.queueDir = (std::filesystem::path(cfg.dataDir) / "board-queue").string();
-    b.seed = engine.options().seed;
-    b.world = PlayerPrefs::GetInt(keys::kWorld);
-    b.worldScore = PlayerPrefs::GetInt(keys::kWorldScore);
-    b.best = PlayerPrefs::GetInt(keys::kScore);
-    inputs.RecordSession(engine);
-    b.replay = [&inputs] { return inputs.SoFar(); };
+    b.replay = inputs.RecordSession(engine);
     Services::SetBoard(MakeHttpRunBoard(std::move(b)));
 }
 
 }  // namespace
+
+int StoppedBySignal() {
+    if (const int sig = StopSignal()) {
+        std::fprintf(stderr, "hopball: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
+    return 0;
+}
+
 int Run(const RunConfig& cfg) {
     EngineOptions o;
     o.headless = cfg.headless;
@@ -66,11 +75,22 @@ int Run(const RunConfig& cfg) {
     o.seed = cfg.seed ? cfg.seed : static_cast<uint32_t>(std::random_device{}());
     o.mute = cfg.mute || cfg.headless;
     Debug::SetQuiet(cfg.quiet);
-    Engine engine(o);
+    InstallStopSignals();
+    // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.
+    auto owned = std::make_shared<Engine>(o);
+    Engine& engine = *owned;
+    if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
+
+    RunBoardConfig boardStart;
+    boardStart.seed = o.seed;
+    boardStart.world = PlayerPrefs::GetInt(keys::kWorld);
+    boardStart.worldScore = PlayerPrefs::GetInt(keys::kWorldScore);
+    boardStart.best = PlayerPrefs::GetInt(keys::kScore);
 
     std::string scene = cfg.scene.empty() ? StartScene() : cfg.scene;
     if (scene.empty()) {
-        std::fprintf(stderr, "hopball: no scene files found in the asset directories\n");
+        std::fprintf(stderr, "hopball: no scene files found; looked for assets in: %s\n",
+                     Assets::DescribeRoots().c_str());
         return 1;
     }
     if (!engine.LoadSceneNow(scene)) {
@@ -80,12 +100,12 @@ int Run(const RunConfig& cfg) {
     }
     RunInputs inputs;
     if (!inputs.Open(cfg, engine)) return 2;
-    ConnectBoard(cfg, engine, inputs);
-    // The board sender ends (writing what is left to its queue) before the inputs it reads.
+    ConnectBoard(cfg, std::move(boardStart), inputs, engine);
+    // The board sender ends (writing what is left to its queue) before the engine goes.
     struct BoardEnd {
         ~BoardEnd() { Services::SetBoard(std::make_shared<LocalRunBoard>()); }
     } boardEnd;
-    if (!cfg.headless) return RunWindowed(engine, cfg, inputs);
+    if (!cfg.headless) return RunWindowed(owned, cfg, std::move(inputs));
 
     // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no
     // display, no video subsystem. Only the frame that is saved is drawn.
@@ -102,12 +122,15 @@ int Run(const RunConfig& cfg) {
     const int limit = inputs.FrameLimit(cfg.frames);
     int frames = 0;
     while ((limit == 0 || frames < limit) && !Application::quitRequested()) {
+        // A stop signal ends the run after one more frame, drawn for the screenshot.
+        const bool stopping = StopSignal() != 0;
         inputs.BeginFrame(frames);
         if (cfg.bot) bot.BeforeFrame();
-        const bool last = limit != 0 && frames + 1 == limit;
+        const bool last = stopping || (limit != 0 && frames + 1 == limit);
         if (shot && (last || limit == 0)) renderSystem->SetTarget(shot->renderer());
         engine.Frame(inputs.FrameTime(cfg.dt));
         ++frames;
+        if (stopping) break;
     }
     if (!inputs.Save(frames)) return 1;
     if (shot) {
@@ -116,13 +139,18 @@ int Run(const RunConfig& cfg) {
         if (!saved) return 1;
     }
     SummaryWriter w;
+    WriteRunSummary(w, engine, frames);
+    std::printf("summary: %s\n", w.Json().c_str());
+    std::fflush(stdout);
+    return StoppedBySignal();
+}
+
+void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames) {
     w.Int("frames", frames);
     w.String("scene", engine.activeScene() ? engine.activeScene()->name() : "");
     w.Int("objects",
           static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
     WriteSummary(w);
-    std::printf("summary: %s\n", w.Json().c_str());
-    return 0;
 }
 
 }  // namespace hop

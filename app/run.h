@@ -1,6 +1,7 @@
 #pragma once
 // What the command line asks for, and the loops that carry it out.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace hop {
@@ -22,6 +23,8 @@ struct RunConfig {
     std::string screenshot;
     bool mute = false;
     bool quiet = false;
+    // Why the player's files have no directory ("" when they have one).
+    std::string dataDirProblem;
 };
 
 // Runs the game; returns the process exit code.
@@ -30,6 +33,14 @@ int Run(const RunConfig& cfg);
 class Engine;
 class RunInputs;
 // The windowed loop (app/windowed.cpp): runs frames on the real clock until the window closes.
-int RunWindowed(Engine& engine, const RunConfig& cfg, RunInputs& inputs);
+// In the browser the page's frames drive it and it does not return.
+int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs inputs);
+// The exit code after the loop: 0, or 128 + the signal that stopped the run (said on stderr).
+int StoppedBySignal();
+
+class SummaryWriter;
+// The run summary: frames, scene, objects, then what the game adds (score, best, world ...).
+// Headless runs print it at exit; the browser page reads it (app/web_page.cpp).
+void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames);
 
 }  // namespace hop

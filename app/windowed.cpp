@@ -1,51 +1,80 @@
-#include <chrono>
 #include <cstdio>
-#include <thread>
+#include <memory>
 
 #include "app/run.h"
 #include "app/run_inputs.h"
+#include "app/web_page.h"
 #include "game/bot.h"
 #include "platform/render/offscreen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
+#include "platform/runtime/main_loop.h"
+#include "platform/runtime/stop_signal.h"
 #include "platform/window/window.h"
 
 namespace hop {
+namespace {
+
+// Everything the windowed frames use, owned by the frame loop (in the browser the loop outlives
+// the call that started it).
+struct WindowedRun {
+    WindowedRun(std::shared_ptr<Engine> e, const RunConfig& cfg, RunInputs in)
+        : engine(std::move(e)),
+          window(*engine),
+          bot(cfg.botSkill, engine->options().seed),
+          inputs(std::move(in)),
+          limit(inputs.FrameLimit(cfg.frames)) {}
+    std::shared_ptr<Engine> engine;
+    Window window;
+    RealtimeClock clock;
+    Bot bot;
+    RunInputs inputs;
+    int limit = 0;  // frames to run, 0: until the window closes
+    int frames = 0;
+    int exitCode = 0;
+};
+
+}  // namespace
 
 // Runs frames on the real clock until the window closes (or --frames are done); with
 // --screenshot the last frame drawn is written to the file.
-int RunWindowed(Engine& engine, const RunConfig& cfg, RunInputs& inputs) {
-    constexpr std::chrono::microseconds kFrame{16667};
-    Window window(engine);
-    if (!window.ok()) {
+int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs inputs) {
+    auto run = std::make_shared<WindowedRun>(std::move(engine), cfg, std::move(inputs));
+    if (!run->window.ok()) {
         std::fprintf(stderr, "hopball: cannot open the window (see above); try --headless\n");
         return 1;
     }
-    RealtimeClock clock;
-    Bot bot(cfg.botSkill, engine.options().seed);
-    const int limit = inputs.FrameLimit(cfg.frames);
-    int frames = 0;
-    while ((limit == 0 || frames < limit) && !Application::quitRequested()) {
-        const auto frameStart = std::chrono::steady_clock::now();
-        inputs.BeginFrame(frames);
-        const bool focused = Application::isFocused();
-        window.PumpEvents();
-        if (Application::isFocused() != focused) inputs.Focus(Application::isFocused());
-        if (Application::quitRequested()) break;
-        if (cfg.bot) bot.BeforeFrame();
-        engine.Frame(inputs.FrameTime(clock.Tick()));
-        ++frames;
-        const bool last = limit != 0 && frames == limit;
-        if (last && !cfg.screenshot.empty() && !SaveRendererPNG(window.renderer(), cfg.screenshot))
-            return 1;
-        window.Present();
-        // Without vsync, pace the loop at about 60 frames a second instead of spinning.
-        if (!window.vsync()) {
-            const auto spent = std::chrono::steady_clock::now() - frameStart;
-            if (spent < kFrame) std::this_thread::sleep_for(kFrame - spent);
-        }
-    }
-    return inputs.Save(frames) ? 0 : 1;
+    WebPage::Attach(run->engine, &run->frames);
+    // Without vsync the desktop loop is paced at about 60 frames a second instead of spinning.
+    const bool pace = !run->window.vsync();
+    RunMainLoop(
+        [run, cfg] {
+            if ((run->limit != 0 && run->frames >= run->limit) || Application::quitRequested())
+                return false;
+            run->inputs.BeginFrame(run->frames);
+            const bool focused = Application::isFocused();
+            run->window.PumpEvents();
+            if (Application::isFocused() != focused) run->inputs.Focus(Application::isFocused());
+            // A stop signal (or SDL's quit on one) ends the run after this frame, which a
+            // screenshot keeps.
+            const bool stopping = StopSignal() != 0;
+            if (Application::quitRequested() && !stopping) return false;
+            if (cfg.bot) run->bot.BeforeFrame();
+            run->engine->Frame(run->inputs.FrameTime(run->clock.Tick()));
+            ++run->frames;
+            const bool last = stopping || (run->limit != 0 && run->frames == run->limit);
+            if (last && !cfg.screenshot.empty() &&
+                !SaveRendererPNG(run->window.renderer(), cfg.screenshot)) {
+                run->exitCode = 1;
+                return false;
+            }
+            run->window.Present();
+            WebPage::FrameShown(run->frames);
+            return !stopping;
+        },
+        pace);
+    if (!run->inputs.Save(run->frames)) return 1;
+    return run->exitCode != 0 ? run->exitCode : StoppedBySignal();
 }
 
 }  // namespace hop

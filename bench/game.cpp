@@ -10,22 +10,28 @@
 
 namespace {
 
-void BM_GameFrameMidRun(benchmark::State& state) {
-    hop::Debug::SetQuiet(true);
+// The game scene loaded fresh and played by `bot` for six seconds: past the first press, a few
+// obstacles out. False (and the benchmark skipped) when the scene does not load.
+bool ReachMidRun(benchmark::State& state, hop::Engine& engine, hop::Bot& bot) {
     hop::gamescene::isGameStart = false;
     hop::gamescene::isGameOver = false;
-    hop::Engine engine;
     hop::PlayerPrefs::DeleteAll();
     if (!engine.LoadSceneNow("gamePlay")) {
         state.SkipWithError("the game scene does not load");
-        return;
+        return false;
     }
-    hop::Bot bot;
-    // Into the run: the first press, then a few obstacles out.
     for (int i = 0; i < 60 * 6; ++i) {
         bot.BeforeFrame();
         engine.Frame();
     }
+    return true;
+}
+
+void BM_GameFrameMidRun(benchmark::State& state) {
+    hop::Debug::SetQuiet(true);
+    hop::Engine engine;
+    hop::Bot bot;
+    if (!ReachMidRun(state, engine, bot)) return;
     for (auto _ : state) {
         bot.BeforeFrame();
         engine.Frame();
@@ -34,23 +40,39 @@ void BM_GameFrameMidRun(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameMidRun)->Iterations(3000);
 
+// The same frames with the bot's taps prepared outside the timed region: the engine alone. The
+// pause and resume around the bot cost some time of their own; BM_TimerPauseOverhead measures it.
+void BM_GameFrameEngineOnly(benchmark::State& state) {
+    hop::Debug::SetQuiet(true);
+    hop::Engine engine;
+    hop::Bot bot;
+    if (!ReachMidRun(state, engine, bot)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bot.BeforeFrame();
+        state.ResumeTiming();
+        engine.Frame();
+    }
+}
+BENCHMARK(BM_GameFrameEngineOnly)->Iterations(3000);
+
+void BM_TimerPauseOverhead(benchmark::State& state) {
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        benchmark::DoNotOptimize(++n);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimerPauseOverhead)->Iterations(3000);
+
 // The bot's own look at the scene mid-run (its BeforeFrame alone; the frames between are not
 // timed). Skill 0.9 so that it also loses runs and walks through the game-over popup.
 void BM_BotLookMidRun(benchmark::State& state) {
     hop::Debug::SetQuiet(true);
-    hop::gamescene::isGameStart = false;
-    hop::gamescene::isGameOver = false;
     hop::Engine engine;
-    hop::PlayerPrefs::DeleteAll();
-    if (!engine.LoadSceneNow("gamePlay")) {
-        state.SkipWithError("the game scene does not load");
-        return;
-    }
     hop::Bot bot(0.9f, 1);
-    for (int i = 0; i < 60 * 6; ++i) {
-        bot.BeforeFrame();
-        engine.Frame();
-    }
+    if (!ReachMidRun(state, engine, bot)) return;
     for (auto _ : state) {
         bot.BeforeFrame();
         state.PauseTiming();

@@ -1,6 +1,6 @@
 // Cost of the touch tracker's per-frame update: 8 touches down (half of them moving each frame)
 // over 50 registered colliders, with the registry test alone and with the physics ray as well,
-// against the same scene with no touches.
+// the colliders at the root or under a two-level parent, against the same scene with no touches.
 #include <benchmark/benchmark.h>
 
 #include "input/drag_observer.h"
@@ -19,7 +19,7 @@ struct TouchScene {
     hop::DragObserver* observer = nullptr;
     int raised = 0;
 
-    TouchScene(int colliders, bool physics) {
+    TouchScene(int colliders, bool physics, bool nested = false) {
         hop::Debug::SetQuiet(true);
         hop::Screen::SetSize(540, 960);
         hop::Scene& scene = engine.CreateScene("bench");
@@ -32,9 +32,19 @@ struct TouchScene {
         observer->Cam = cam;
         observer->UsePhysics = physics;
         go->SetActive(true);
+        // Nested: the buttons sit in a group inside a panel, offsets that cancel out.
+        hop::Transform* group = nullptr;
+        if (nested) {
+            hop::Transform* panel = scene.CreateGameObject("panel")->transform();
+            panel->SetPosition({1, 0.5f, 0});
+            group = scene.CreateGameObject("group")->transform();
+            group->SetParent(panel, false);
+            group->SetLocalPosition({-1, -0.5f, 0});
+        }
         // A 10 x 5 grid of buttons over the view, at varied depths.
         for (int i = 0; i < colliders; ++i) {
             hop::GameObject* b = scene.CreateGameObject("button");
+            if (group) b->transform()->SetParent(group, false);
             b->transform()->SetPosition({-2.5f + static_cast<float>(i % 10) * 0.55f,
                                          -4.0f + static_cast<float>(i / 10) * 1.8f,
                                          static_cast<float>(i % 7) * 0.1f});
@@ -54,7 +64,7 @@ struct TouchScene {
 };
 
 void BM_TrackerFrame8Touches50Colliders(benchmark::State& state) {
-    TouchScene s(50, state.range(0) != 0);
+    TouchScene s(50, state.range(0) != 0, state.range(1) != 0);
     for (int f = 0; f < 8; ++f) s.engine.input().FingerDown(f, s.FingerPos(f, 0));
     s.engine.Frame();
     int frame = 0;
@@ -67,12 +77,16 @@ void BM_TrackerFrame8Touches50Colliders(benchmark::State& state) {
     benchmark::DoNotOptimize(s.raised);
     state.SetItemsProcessed(state.iterations() * 8);
 }
-BENCHMARK(BM_TrackerFrame8Touches50Colliders)->ArgName("physics")->Arg(0)->Arg(1);
+BENCHMARK(BM_TrackerFrame8Touches50Colliders)
+    ->ArgNames({"physics", "nested"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1});
 
 void BM_TrackerFrameNoTouches50Colliders(benchmark::State& state) {
-    TouchScene s(50, false);
+    TouchScene s(50, false, state.range(0) != 0);
     for (auto _ : state) s.engine.Frame();
 }
-BENCHMARK(BM_TrackerFrameNoTouches50Colliders);
+BENCHMARK(BM_TrackerFrameNoTouches50Colliders)->ArgName("nested")->Arg(0)->Arg(1);
 
 }  // namespace

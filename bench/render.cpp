@@ -1,8 +1,10 @@
 // Drawing on SDL's software renderer at 540x960: 1,000 blended 32-pixel sprites per frame, with
 // and without an opaque full-screen background, and the background alone.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -68,10 +70,56 @@ struct Stage {
 
 void BM_Sprites1000(benchmark::State& state) {
     Stage stage(1000, state.range(0) != 0, true);
-    for (auto _ : state) stage.engine->Frame();
+    for (auto _ : state) {
+        stage.engine->Frame();
+        SDL_RenderFlush(stage.target->renderer());
+    }
     state.SetLabel(state.range(0) ? "with opaque background" : "sprites only");
+    state.counters["geometry_calls"] =
+        static_cast<double>(stage.engine->GetSystem<RenderSystem>()->geometryCalls());
 }
 BENCHMARK(BM_Sprites1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same quads handed to SDL directly: one frame of ours recorded, then every run of calls
+// with one texture and blend mode merged into one SDL_RenderGeometry call, corners in the fast
+// order (top-left, top-right, bottom-right / top-left, bottom-right, bottom-left).
+void BM_Sprites1000SdlOneCall(benchmark::State& state) {
+    Stage stage(1000, state.range(0) != 0, true);
+    auto* rs = stage.engine->GetSystem<RenderSystem>();
+    std::vector<DrawList::Batch> calls, merged;
+    rs->drawList().Record(&calls);
+    stage.engine->Frame();
+    rs->drawList().Record(nullptr);
+    for (auto& c : calls) {
+        if (!merged.empty() && !c.fill && !merged.back().fill &&
+            merged.back().texture == c.texture && merged.back().blend == c.blend) {
+            const int base = static_cast<int>(merged.back().verts.size());
+            merged.back().verts.insert(merged.back().verts.end(), c.verts.begin(), c.verts.end());
+            for (int i : c.indices) merged.back().indices.push_back(base + i);
+        } else {
+            merged.push_back(c);
+        }
+    }
+    SDL_Renderer* r = stage.target->renderer();
+    for (auto _ : state) {
+        for (const auto& c : merged) {
+            if (c.fill) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+                SDL_RenderFillRect(r, &c.rect);
+                continue;
+            }
+            if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetRenderDrawBlendMode(r, c.blend);
+            SDL_RenderGeometry(r, c.texture, c.verts.data(), static_cast<int>(c.verts.size()),
+                               c.indices.data(), static_cast<int>(c.indices.size()));
+        }
+        SDL_RenderFlush(r);
+    }
+    state.SetLabel(state.range(0) ? "with opaque background" : "sprites only");
+    state.counters["calls"] = static_cast<double>(merged.size());
+}
+BENCHMARK(BM_Sprites1000SdlOneCall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpaqueBackgroundOnly(benchmark::State& state) {
     Stage stage(0, true, true);

@@ -8,7 +8,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  fonts-dejavu-core fontconfig xvfb xauth xdg-utils
+  fonts-dejavu-core fontconfig xvfb xauth xdg-utils jq
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -117,15 +117,25 @@ void Animate::Update() {
     if (Animations.empty()) return;
     inPass_ = true;
     cleared_ = 0;
-    // The length is re-read at every step: keyframes started during the pass are reached in it.
+    const std::uint64_t pass = ++passes_;
+    // A handler may destroy the scheduler (or its scene): the pass then ends untouched.
+    const Ref<Animate> self(this);
+    // The length is re-read at every step: keyframes started during the pass are reached in it,
+    // unless the pass has updated them already (started again by a handler), which waits for the
+    // next pass; so no pass runs without end.
     for (std::size_t i = 0; i < Animations.size(); ++i) {
-        if (!Animations[i]) continue;
+        if (!Animations[i] || Animations[i]->updatedInPass_ == pass) continue;
         // Held for the step: the keyframe may be stopped (and released) while it runs.
         KeyFramePtr current = Animations[i];
-        if (current->Update()) continue;
+        current->updatedInPass_ = pass;
+        const bool running = current->Update();
+        if (!self) return;
+        if (running) continue;
         if (Animations[i] != current) continue;  // stopped during its own Update
         current->Stop();
+        if (!self) return;
         OnFinished(current->GetId());
+        if (!self) return;
         // A Finished handler may already have stopped or replaced it; positions do not move
         // during the pass, so the slot holds this keyframe unless it was removed.
         if (Animations[i] == current) RemoveAt(i);

@@ -11,14 +11,17 @@
 // update pass a stopped entry is cleared to null in place and the list is compacted when the pass
 // ends, so positions do not shift under the pass: the entry removed after a Finished handler is
 // always the keyframe that finished, and keyframes started during the pass are updated in the
-// same pass (they are appended behind the entry being updated).
+// same pass (they are appended behind the entry being updated). A pass updates a keyframe at most
+// once: one that finished (or ran) in this pass and is started again during it, by its own
+// Finished handler for instance, has its first update in the next pass. A keyframe or handler
+// that destroys the scheduler (or its scene) ends the pass there.
 //
 // The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
 // and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new
 // class implementing IAnimateKeyFrame, and the scheduler needs no change. Each shortcut builds one
-// keyframe and starts it; it is defined beside the keyframe kind it builds: animate_shortcuts.cpp
-// for the transform, eased and group keyframes, and the files of the sprite, camera and audio
-// keyframes for Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade.
+// keyframe and starts it: animate_shortcuts.cpp defines those of the transform, eased and group
+// keyframes, sprite_shortcuts.cpp those of the sprite, camera and audio keyframes
+// (Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -196,6 +199,8 @@ class Animate : public Behaviour {
   private:
     // Removes the entry at `index` (cleared in place during the pass).
     void RemoveAt(std::size_t index);
+    // Numbers the update passes of every scheduler (see IAnimateKeyFrame::updatedInPass_).
+    static inline std::uint64_t passes_ = 0;
     // Index of that very object in Animations, or npos.
     std::size_t IndexOf(const IAnimateKeyFrame* keyFrame) const;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -2,9 +2,9 @@
 // builds one keyframe and starts it through StartKeyFrame, so replacement and Finished apply as
 // usual.
 #include "animate/animate.h"
+#include "animate/eased_keyframes.h"
 #include "animate/group_keyframes.h"
 #include "animate/transform_keyframes.h"
-#include "animate/tween_keyframes.h"
 
 namespace hop {
 

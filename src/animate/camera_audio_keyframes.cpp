@@ -9,41 +9,27 @@
 namespace hop {
 
 using animate_detail::Live;
-using animate_detail::SameClass;
 
-namespace {
-// Moves `value` towards `target` by the grown fraction; true while it has not arrived.
-bool Approach(float& value, float target, float& elapsed, float speed, float minDistance) {
-    elapsed += Time::deltaTime() * speed;
-    value = Mathf::Lerp(value, target, elapsed);
-    if (std::fabs(target - value) < minDistance) {
-        value = target;
+bool ApproachKeyFrame::Approach(float& value) {
+    Elapsed += Time::deltaTime() * Speed;
+    value = Mathf::Lerp(value, Target, Elapsed);
+    if (std::fabs(Target - value) < MinArrivalDistance) {
+        value = Target;
         return false;
     }
     return true;
 }
-}  // namespace
 
 bool SizeCamOrtho::Update() {
     Camera* cam = Live(Cam, "SizeCamOrtho", "its camera");
     if (!cam) return false;
-    return Approach(cam->orthographicSize, Target, Elapsed, Speed, MinArrivalDistance);
-}
-
-bool SizeCamOrtho::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Cam == Cam;
+    return Approach(cam->orthographicSize);
 }
 
 bool MusicFade::Update() {
     AudioSource* audio = Live(Audio, "MusicFade", "its audio source");
     if (!audio) return false;
-    return Approach(audio->volume, Target, Elapsed, Speed, MinArrivalDistance);
-}
-
-bool MusicFade::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Audio == Audio;
+    return Approach(audio->volume);
 }
 
 bool CameraSettings::Update() {

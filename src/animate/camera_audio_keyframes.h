@@ -15,51 +15,56 @@
 
 namespace hop {
 
-// Orthographic size of a camera.
-class SizeCamOrtho : public IAnimateKeyFrame {
+// The fields of the shared rule above.
+class ApproachKeyFrame : public KeyFrameBase {
   public:
     static constexpr float MinArrivalDistance = 0.01f;
 
+    ApproachKeyFrame(int id, float target, float speed)
+        : KeyFrameBase(id), Speed(speed), Target(target) {}
+
+    float Speed = 0;
+    float Target = 0;
+    float Elapsed = 0;
+
+    void Start() override { Elapsed = 0; }
+
+  protected:
+    // Moves `value` one step towards Target; false once it has arrived.
+    bool Approach(float& value);
+};
+
+// Orthographic size of a camera.
+class SizeCamOrtho : public ApproachKeyFrame {
+  public:
     SizeCamOrtho(int id, Camera* c, float target, float speed)
-        : Cam(c), Speed(speed), Target(target), Id(id) {}
+        : ApproachKeyFrame(id, target, speed), Cam(c) {}
     // On the scene's main camera at construction.
     SizeCamOrtho(int id, float target, float speed)
         : SizeCamOrtho(id, Camera::main(), target, speed) {}
 
     Ref<Camera> Cam;
-    float Speed = 0;
-    float Target = 0;
-    float Elapsed = 0;
-    int Id = 0;
 
-    void Start() override { Elapsed = 0; }
-    void Stop() override {}
     bool Update() override;
     // Gives way to another SizeCamOrtho of the same camera.
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
+    bool IsEqual(const IAnimateKeyFrame& other) const override {
+        return animate_detail::SameClassAndField(*this, other, &SizeCamOrtho::Cam);
+    }
 };
 
 // Volume of an audio source.
-class MusicFade : public IAnimateKeyFrame {
+class MusicFade : public ApproachKeyFrame {
   public:
-    static constexpr float MinArrivalDistance = 0.01f;
-
     MusicFade(int id, AudioSource* a, float target, float speed)
-        : Audio(a), Speed(speed), Target(target), Id(id) {}
+        : ApproachKeyFrame(id, target, speed), Audio(a) {}
 
     Ref<AudioSource> Audio;
-    float Speed = 0;
-    float Target = 0;
-    float Elapsed = 0;
-    int Id = 0;
 
-    void Start() override { Elapsed = 0; }
-    void Stop() override {}
     bool Update() override;
     // Gives way to another MusicFade of the same source.
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
+    bool IsEqual(const IAnimateKeyFrame& other) const override {
+        return animate_detail::SameClassAndField(*this, other, &MusicFade::Audio);
+    }
 };
 
 enum class CameraSettingsFlags : int32_t {
@@ -79,11 +84,17 @@ constexpr bool HasFlag(CameraSettingsFlags flags, CameraSettingsFlags bit) {
 
 // Applies the flagged settings to a camera in its first update and ends there. TurnOffAutoCam
 // has no effect.
-class CameraSettings : public IAnimateKeyFrame {
+class CameraSettings : public KeyFrameBase {
   public:
     CameraSettings(int id, Camera* cam, float fov, Vector3 pos, Quaternion rot, Vector3 scale,
                    CameraSettingsFlags flags)
-        : Cam(cam), Fov(fov), Position(pos), Rotation(rot), Scale(scale), Flags(flags), Id(id) {}
+        : KeyFrameBase(id),
+          Cam(cam),
+          Fov(fov),
+          Position(pos),
+          Rotation(rot),
+          Scale(scale),
+          Flags(flags) {}
 
     Ref<Camera> Cam;
     float Fov = 0;
@@ -91,16 +102,12 @@ class CameraSettings : public IAnimateKeyFrame {
     Quaternion Rotation;
     Vector3 Scale;
     CameraSettingsFlags Flags;
-    int Id = 0;
 
-    void Start() override {}
-    void Stop() override {}
     bool Update() override;
     // Gives way to any other CameraSettings.
     bool IsEqual(const IAnimateKeyFrame& other) const override {
         return typeid(other) == typeid(*this);
     }
-    int GetId() const override { return Id; }
 };
 
 }  // namespace hop

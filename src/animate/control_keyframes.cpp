@@ -27,9 +27,11 @@ void CommandGroupKeyFrame::Start() {
 }
 
 bool InvokeDelagate::Update() {
-    if (handler)
-        handler(Id, invokeParam);
-    else
+    if (handler) {
+        // A copy: the handler may replace itself while it runs.
+        const AnimateInvokeHandler call = handler;
+        call(Id, invokeParam);
+    } else
         Debug::LogError("InvokeDelagate: no handler to call");
     return false;
 }

@@ -12,7 +12,11 @@ namespace hop {
 EaseFloatKeyFrame::EaseFloatKeyFrame(int id, std::string_view propertyName, Component* target_,
                                      float valueStart_, float valueEnd_, float duration_,
                                      Ease easeFunction)
-    : Id(id), target(target_), valueStart(valueStart_), valueEnd(valueEnd_), duration(duration_) {
+    : KeyFrameBase(id),
+      target(target_),
+      valueStart(valueStart_),
+      valueEnd(valueEnd_),
+      duration(duration_) {
     const auto kind = static_cast<int32_t>(easeFunction);
     const auto available = static_cast<int32_t>(Animate::FloatDelegates.size());
     if (kind < 0 || kind >= available) {

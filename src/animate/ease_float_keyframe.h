@@ -14,18 +14,13 @@
 
 namespace hop {
 
-class EaseFloatKeyFrame : public IAnimateKeyFrame {
+class EaseFloatKeyFrame : public KeyFrameBase {
   public:
     EaseFloatKeyFrame(int id, std::string_view propertyName, Component* target, float valueStart,
                       float valueEnd, float duration, Ease easeFunction);
 
-    int Id = 0;
-
     void Start() override { elapsed = 0; }
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame&) const override { return false; }
-    int GetId() const override { return Id; }
 
   protected:
     EaseFloat easeFloatDelegate = nullptr;

@@ -28,116 +28,146 @@ constexpr float kBounceC4 = 2.625f / 2.75f;
 float Pow2(float x) { return std::exp2(x); }
 
 // First half: the Out curve over half the change; second half: the In curve.
-template <EaseFloat Out, EaseFloat In>
-float OutIn(float t, float b, float c, float d) {
+template <class V, V (*Out)(float, V, V, float), V (*In)(float, V, V, float)>
+V OutIn(float t, V b, V c, float d) {
     if (t < d / 2) return Out(t * 2, b, c / 2, d);
     return In(t * 2 - d, b + c / 2, c / 2, d);
 }
 
 }  // namespace
 
-float Equations::EaseNone(float t, float b, float c, float d) { return c * t / d + b; }
+// The curves, over a float or over each component of a vector: the vector form evaluates the
+// terms that depend on t and d once and each component's own terms exactly as the float form.
+namespace curve {
+
+template <class V>
+V EaseNone(float t, V b, V c, float d) {
+    return c * t / d + b;
+}
 
 // --- Quad -------------------------------------------------------------------------------------
-float Equations::EaseInQuad(float t, float b, float c, float d) {
+template <class V>
+V EaseInQuad(float t, V b, V c, float d) {
     t /= d;
     return c * t * t + b;
 }
-float Equations::EaseOutQuad(float t, float b, float c, float d) {
+template <class V>
+V EaseOutQuad(float t, V b, V c, float d) {
     t /= d;
     return -c * t * (t - 2) + b;
 }
-float Equations::EaseInOutQuad(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutQuad(float t, V b, V c, float d) {
     t /= d / 2;
     if (t < 1) return c / 2 * t * t + b;
     t -= 1;
     return -c / 2 * (t * (t - 2) - 1) + b;
 }
-float Equations::EaseOutInQuad(float t, float b, float c, float d) {
-    return OutIn<EaseOutQuad, EaseInQuad>(t, b, c, d);
+template <class V>
+V EaseOutInQuad(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutQuad<V>, EaseInQuad<V>>(t, b, c, d);
 }
 
 // --- Cubic ------------------------------------------------------------------------------------
-float Equations::EaseInCubic(float t, float b, float c, float d) {
+template <class V>
+V EaseInCubic(float t, V b, V c, float d) {
     t /= d;
     return c * t * t * t + b;
 }
-float Equations::EaseOutCubic(float t, float b, float c, float d) {
+template <class V>
+V EaseOutCubic(float t, V b, V c, float d) {
     t = t / d - 1;
     return c * (t * t * t + 1) + b;
 }
-float Equations::EaseInOutCubic(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutCubic(float t, V b, V c, float d) {
     t /= d / 2;
     if (t < 1) return c / 2 * t * t * t + b;
     t -= 2;
     return c / 2 * (t * t * t + 2) + b;
 }
-float Equations::EaseOutInCubic(float t, float b, float c, float d) {
-    return OutIn<EaseOutCubic, EaseInCubic>(t, b, c, d);
+template <class V>
+V EaseOutInCubic(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutCubic<V>, EaseInCubic<V>>(t, b, c, d);
 }
 
 // --- Quart ------------------------------------------------------------------------------------
-float Equations::EaseInQuart(float t, float b, float c, float d) {
+template <class V>
+V EaseInQuart(float t, V b, V c, float d) {
     t /= d;
     return c * t * t * t * t + b;
 }
-float Equations::EaseOutQuart(float t, float b, float c, float d) {
+template <class V>
+V EaseOutQuart(float t, V b, V c, float d) {
     t = t / d - 1;
     return -c * (t * t * t * t - 1) + b;
 }
-float Equations::EaseInOutQuart(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutQuart(float t, V b, V c, float d) {
     t /= d / 2;
     if (t < 1) return c / 2 * t * t * t * t + b;
     t -= 2;
     return -c / 2 * (t * t * t * t - 2) + b;
 }
-float Equations::EaseOutInQuart(float t, float b, float c, float d) {
-    return OutIn<EaseOutQuart, EaseInQuart>(t, b, c, d);
+template <class V>
+V EaseOutInQuart(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutQuart<V>, EaseInQuart<V>>(t, b, c, d);
 }
 
 // --- Quint ------------------------------------------------------------------------------------
-float Equations::EaseInQuint(float t, float b, float c, float d) {
+template <class V>
+V EaseInQuint(float t, V b, V c, float d) {
     t /= d;
     return c * t * t * t * t * t + b;
 }
-float Equations::EaseOutQuint(float t, float b, float c, float d) {
+template <class V>
+V EaseOutQuint(float t, V b, V c, float d) {
     t = t / d - 1;
     return c * (t * t * t * t * t + 1) + b;
 }
-float Equations::EaseInOutQuint(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutQuint(float t, V b, V c, float d) {
     t /= d / 2;
     if (t < 1) return c / 2 * t * t * t * t * t + b;
     t -= 2;
     return c / 2 * (t * t * t * t * t + 2) + b;
 }
-float Equations::EaseOutInQuint(float t, float b, float c, float d) {
-    return OutIn<EaseOutQuint, EaseInQuint>(t, b, c, d);
+template <class V>
+V EaseOutInQuint(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutQuint<V>, EaseInQuint<V>>(t, b, c, d);
 }
 
 // --- Sine -------------------------------------------------------------------------------------
-float Equations::EaseInSine(float t, float b, float c, float d) {
+template <class V>
+V EaseInSine(float t, V b, V c, float d) {
     return -c * std::cos(t / d * kHalfPi) + c + b;
 }
-float Equations::EaseOutSine(float t, float b, float c, float d) {
+template <class V>
+V EaseOutSine(float t, V b, V c, float d) {
     return c * std::sin(t / d * kHalfPi) + b;
 }
-float Equations::EaseInOutSine(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutSine(float t, V b, V c, float d) {
     return -c / 2 * (std::cos(Mathf::PI * t / d) - 1) + b;
 }
-float Equations::EaseOutInSine(float t, float b, float c, float d) {
-    return OutIn<EaseOutSine, EaseInSine>(t, b, c, d);
+template <class V>
+V EaseOutInSine(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutSine<V>, EaseInSine<V>>(t, b, c, d);
 }
 
 // --- Expo -------------------------------------------------------------------------------------
-float Equations::EaseInExpo(float t, float b, float c, float d) {
+template <class V>
+V EaseInExpo(float t, V b, V c, float d) {
     if (t == 0) return b;
     return c * Pow2(10 * (t / d - 1)) + b - c * 0.001f;
 }
-float Equations::EaseOutExpo(float t, float b, float c, float d) {
+template <class V>
+V EaseOutExpo(float t, V b, V c, float d) {
     if (t == d) return b + c;
     return c * 1.001f * (-Pow2(-10 * t / d) + 1) + b;
 }
-float Equations::EaseInOutExpo(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutExpo(float t, V b, V c, float d) {
     if (t == 0) return b;
     if (t == d) return b + c;
     t /= d / 2;
@@ -145,31 +175,37 @@ float Equations::EaseInOutExpo(float t, float b, float c, float d) {
     t -= 1;
     return c / 2 * 1.0005f * (-Pow2(-10 * t) + 2) + b;
 }
-float Equations::EaseOutInExpo(float t, float b, float c, float d) {
-    return OutIn<EaseOutExpo, EaseInExpo>(t, b, c, d);
+template <class V>
+V EaseOutInExpo(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutExpo<V>, EaseInExpo<V>>(t, b, c, d);
 }
 
 // --- Circ -------------------------------------------------------------------------------------
-float Equations::EaseInCirc(float t, float b, float c, float d) {
+template <class V>
+V EaseInCirc(float t, V b, V c, float d) {
     t /= d;
     return -c * (std::sqrt(1 - t * t) - 1) + b;
 }
-float Equations::EaseOutCirc(float t, float b, float c, float d) {
+template <class V>
+V EaseOutCirc(float t, V b, V c, float d) {
     t = t / d - 1;
     return c * std::sqrt(1 - t * t) + b;
 }
-float Equations::EaseInOutCirc(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutCirc(float t, V b, V c, float d) {
     t /= d / 2;
     if (t < 1) return -c / 2 * (std::sqrt(1 - t * t) - 1) + b;
     t -= 2;
     return c / 2 * (std::sqrt(1 - t * t) + 1) + b;
 }
-float Equations::EaseOutInCirc(float t, float b, float c, float d) {
-    return OutIn<EaseOutCirc, EaseInCirc>(t, b, c, d);
+template <class V>
+V EaseOutInCirc(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutCirc<V>, EaseInCirc<V>>(t, b, c, d);
 }
 
 // --- Elastic (amplitude c, period 0.3d, or 0.45d for InOut; phase a quarter period) -----------
-float Equations::EaseInElastic(float t, float b, float c, float d) {
+template <class V>
+V EaseInElastic(float t, V b, V c, float d) {
     if (t == 0) return b;
     t /= d;
     if (t == 1) return b + c;
@@ -178,7 +214,8 @@ float Equations::EaseInElastic(float t, float b, float c, float d) {
     t -= 1;
     return -(c * Pow2(10 * t) * std::sin((t * d - s) * kTwoPi / p)) + b;
 }
-float Equations::EaseOutElastic(float t, float b, float c, float d) {
+template <class V>
+V EaseOutElastic(float t, V b, V c, float d) {
     if (t == 0) return b;
     t /= d;
     if (t == 1) return b + c;
@@ -186,7 +223,8 @@ float Equations::EaseOutElastic(float t, float b, float c, float d) {
     const float s = p / 4;
     return c * Pow2(-10 * t) * std::sin((t * d - s) * kTwoPi / p) + c + b;
 }
-float Equations::EaseInOutElastic(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutElastic(float t, V b, V c, float d) {
     if (t == 0) return b;
     t /= d / 2;
     if (t == 2) return b + c;
@@ -196,31 +234,37 @@ float Equations::EaseInOutElastic(float t, float b, float c, float d) {
     if (t < 0) return -0.5f * (c * Pow2(10 * t) * std::sin((t * d - s) * kTwoPi / p)) + b;
     return c * Pow2(-10 * t) * std::sin((t * d - s) * kTwoPi / p) * 0.5f + c + b;
 }
-float Equations::EaseOutInElastic(float t, float b, float c, float d) {
-    return OutIn<EaseOutElastic, EaseInElastic>(t, b, c, d);
+template <class V>
+V EaseOutInElastic(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutElastic<V>, EaseInElastic<V>>(t, b, c, d);
 }
 
 // --- Back -------------------------------------------------------------------------------------
-float Equations::EaseInBack(float t, float b, float c, float d) {
+template <class V>
+V EaseInBack(float t, V b, V c, float d) {
     t /= d;
     return c * t * t * (kBack1 * t - kBack) + b;
 }
-float Equations::EaseOutBack(float t, float b, float c, float d) {
+template <class V>
+V EaseOutBack(float t, V b, V c, float d) {
     t = t / d - 1;
     return c * (t * t * (kBack1 * t + kBack) + 1) + b;
 }
-float Equations::EaseInOutBack(float t, float b, float c, float d) {
+template <class V>
+V EaseInOutBack(float t, V b, V c, float d) {
     t /= d / 2;
     if (t < 1) return c / 2 * (t * t * (kBackInOut1 * t - kBackInOut)) + b;
     t -= 2;
     return c / 2 * (t * t * (kBackInOut1 * t + kBackInOut) + 2) + b;
 }
-float Equations::EaseOutInBack(float t, float b, float c, float d) {
-    return OutIn<EaseOutBack, EaseInBack>(t, b, c, d);
+template <class V>
+V EaseOutInBack(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutBack<V>, EaseInBack<V>>(t, b, c, d);
 }
 
 // --- Bounce -----------------------------------------------------------------------------------
-float Equations::EaseOutBounce(float t, float b, float c, float d) {
+template <class V>
+V EaseOutBounce(float t, V b, V c, float d) {
     t /= d;
     if (t < kBounce1) return c * (7.5625f * t * t) + b;
     if (t < kBounce2) {
@@ -234,37 +278,82 @@ float Equations::EaseOutBounce(float t, float b, float c, float d) {
     t -= kBounceC4;
     return c * (7.5625f * t * t + 0.984375f) + b;
 }
-float Equations::EaseInBounce(float t, float b, float c, float d) {
-    return c - EaseOutBounce(d - t, 0, c, d) + b;
+template <class V>
+V EaseInBounce(float t, V b, V c, float d) {
+    return c - EaseOutBounce(d - t, V{}, c, d) + b;
 }
-float Equations::EaseInOutBounce(float t, float b, float c, float d) {
-    if (t < d / 2) return EaseInBounce(t * 2, 0, c, d) * 0.5f + b;
-    return EaseOutBounce(t * 2 - d, 0, c, d) * 0.5f + c * 0.5f + b;
+template <class V>
+V EaseInOutBounce(float t, V b, V c, float d) {
+    if (t < d / 2) return EaseInBounce(t * 2, V{}, c, d) * 0.5f + b;
+    return EaseOutBounce(t * 2 - d, V{}, c, d) * 0.5f + c * 0.5f + b;
 }
-float Equations::EaseOutInBounce(float t, float b, float c, float d) {
-    return OutIn<EaseOutBounce, EaseInBounce>(t, b, c, d);
+template <class V>
+V EaseOutInBounce(float t, V b, V c, float d) {
+    return OutIn<V, EaseOutBounce<V>, EaseInBounce<V>>(t, b, c, d);
 }
+}  // namespace curve
 
 // --- Dispatch ---------------------------------------------------------------------------------
+// Every kind in Ease order (which is not the order of definition above), as X(function name).
+#define HOP_EASE_CURVES(X) \
+    X(EaseNone)            \
+    X(EaseInQuad)          \
+    X(EaseOutQuad)         \
+    X(EaseInOutQuad)       \
+    X(EaseOutInQuad)       \
+    X(EaseInCubic)         \
+    X(EaseOutCubic)        \
+    X(EaseInOutCubic)      \
+    X(EaseOutInCubic)      \
+    X(EaseInQuart)         \
+    X(EaseOutQuart)        \
+    X(EaseInOutQuart)      \
+    X(EaseOutInQuart)      \
+    X(EaseInQuint)         \
+    X(EaseOutQuint)        \
+    X(EaseInOutQuint)      \
+    X(EaseOutInQuint)      \
+    X(EaseInSine)          \
+    X(EaseOutSine)         \
+    X(EaseInOutSine)       \
+    X(EaseOutInSine)       \
+    X(EaseInExpo)          \
+    X(EaseOutExpo)         \
+    X(EaseInOutExpo)       \
+    X(EaseOutInExpo)       \
+    X(EaseInCirc)          \
+    X(EaseOutCirc)         \
+    X(EaseInOutCirc)       \
+    X(EaseOutInCirc)       \
+    X(EaseInElastic)       \
+    X(EaseOutElastic)      \
+    X(EaseInOutElastic)    \
+    X(EaseOutInElastic)    \
+    X(EaseInBack)          \
+    X(EaseOutBack)         \
+    X(EaseInOutBack)       \
+    X(EaseOutInBack)       \
+    X(EaseInBounce)        \
+    X(EaseOutBounce)       \
+    X(EaseInOutBounce)     \
+    X(EaseOutInBounce)
+
+#define HOP_EASE_FLOAT(name) \
+    float Equations::name(float t, float b, float c, float d) { return curve::name(t, b, c, d); }
+HOP_EASE_CURVES(HOP_EASE_FLOAT)
+#undef HOP_EASE_FLOAT
+
 namespace {
 // Indexed by the Ease value.
-constexpr EaseFloat kFunctions[kEaseCount] = {
-    &Equations::EaseNone,        &Equations::EaseInQuad,       &Equations::EaseOutQuad,
-    &Equations::EaseInOutQuad,   &Equations::EaseOutInQuad,    &Equations::EaseInCubic,
-    &Equations::EaseOutCubic,    &Equations::EaseInOutCubic,   &Equations::EaseOutInCubic,
-    &Equations::EaseInQuart,     &Equations::EaseOutQuart,     &Equations::EaseInOutQuart,
-    &Equations::EaseOutInQuart,  &Equations::EaseInQuint,      &Equations::EaseOutQuint,
-    &Equations::EaseInOutQuint,  &Equations::EaseOutInQuint,   &Equations::EaseInSine,
-    &Equations::EaseOutSine,     &Equations::EaseInOutSine,    &Equations::EaseOutInSine,
-    &Equations::EaseInExpo,      &Equations::EaseOutExpo,      &Equations::EaseInOutExpo,
-    &Equations::EaseOutInExpo,   &Equations::EaseInCirc,       &Equations::EaseOutCirc,
-    &Equations::EaseInOutCirc,   &Equations::EaseOutInCirc,    &Equations::EaseInElastic,
-    &Equations::EaseOutElastic,  &Equations::EaseInOutElastic, &Equations::EaseOutInElastic,
-    &Equations::EaseInBack,      &Equations::EaseOutBack,      &Equations::EaseInOutBack,
-    &Equations::EaseOutInBack,   &Equations::EaseInBounce,     &Equations::EaseOutBounce,
-    &Equations::EaseInOutBounce, &Equations::EaseOutInBounce,
-};
+#define HOP_EASE_ENTRY(name) &Equations::name,
+constexpr EaseFloat kFunctions[kEaseCount] = {HOP_EASE_CURVES(HOP_EASE_ENTRY)};
+#undef HOP_EASE_ENTRY
+#define HOP_EASE_ENTRY(name) &curve::name<Vector3>,
+constexpr EaseVector3 kVectorFunctions[kEaseCount] = {HOP_EASE_CURVES(HOP_EASE_ENTRY)};
+#undef HOP_EASE_ENTRY
 }  // namespace
+
+#undef HOP_EASE_CURVES
 
 EaseFloat Equations::Function(Ease kind) {
     const auto i = static_cast<int32_t>(kind);
@@ -276,10 +365,14 @@ float Equations::ChangeFloat(float t, float b, float c, float d, Ease kind) {
     return f ? f(t, b, c, d) : 0.0f;
 }
 
+EaseVector3 Equations::VectorFunction(Ease kind) {
+    const auto i = static_cast<int32_t>(kind);
+    return i >= 0 && i < kEaseCount ? kVectorFunctions[i] : nullptr;
+}
+
 Vector3 Equations::ChangeVector(float t, Vector3 b, Vector3 c, float d, Ease kind) {
-    EaseFloat f = Function(kind);
-    if (!f) return Vector3::zero();
-    return {f(t, b.x, c.x, d), f(t, b.y, c.y, d), f(t, b.z, c.z, d)};
+    EaseVector3 f = VectorFunction(kind);
+    return f ? f(t, b, c, d) : Vector3::zero();
 }
 
 }  // namespace hop

@@ -25,6 +25,9 @@ class Equations {
     static Vector3 ChangeVector(float t, Vector3 b, Vector3 c, float d, Ease kind);
     // The function of `kind`, or null outside 0..40.
     static EaseFloat Function(Ease kind);
+    // The function of `kind` over vectors (each component as Function(kind) gives it, the terms
+    // shared by the components computed once), or null outside 0..40.
+    static EaseVector3 VectorFunction(Ease kind);
 
     static float EaseNone(float t, float b, float c, float d);
 

@@ -35,9 +35,10 @@ void AnnounceFinished(int id) {
 
 // --- SequenceKeyFrame -------------------------------------------------------------------------
 SequenceKeyFrame::SequenceKeyFrame(int id, std::vector<KeyFramePtr> keyFrames)
-    : KeyFrames(WithoutMissing(std::move(keyFrames), "SequenceKeyFrame")), Id(id) {}
+    : KeyFrameBase(id), KeyFrames(WithoutMissing(std::move(keyFrames), "SequenceKeyFrame")) {}
 
 void SequenceKeyFrame::Start() {
+    ++starts_;
     index = 0;
     if (!KeyFrames.empty()) KeyFrames[0]->Start();
 }
@@ -48,7 +49,14 @@ bool SequenceKeyFrame::Update() {
     // Held for the step: a Finished handler may change KeyFrames.
     KeyFramePtr child = KeyFrames[static_cast<std::size_t>(index)];
     if (child->Update()) return true;
+    const std::uint32_t round = starts_;
     AnnounceFinished(child->GetId());
+    if (starts_ != round) {
+        // Restarted by a handler: the new round runs from its first child, already started.
+        const bool first = !KeyFrames.empty() && KeyFrames.front() == child;
+        if (!first) child->Stop();
+        return true;
+    }
     child->Stop();
     ++index;
     if (static_cast<std::size_t>(index) >= KeyFrames.size() || Animate::StopSequence) {
@@ -73,11 +81,12 @@ bool SequenceKeyFrame::Holds(const IAnimateKeyFrame& keyFrame) const {
 
 // --- SimultaneousKeyFrame ---------------------------------------------------------------------
 SimultaneousKeyFrame::SimultaneousKeyFrame(int id, std::vector<KeyFramePtr> keyFrames)
-    : KeyFrames(WithoutMissing(std::move(keyFrames), "SimultaneousKeyFrame")), Id(id) {
+    : KeyFrameBase(id), KeyFrames(WithoutMissing(std::move(keyFrames), "SimultaneousKeyFrame")) {
     playingFrames.reserve(KeyFrames.size());
 }
 
 void SimultaneousKeyFrame::Start() {
+    ++starts_;
     playingFrames.clear();
     for (const KeyFramePtr& k : KeyFrames) {
         playingFrames.push_back(k);
@@ -92,8 +101,10 @@ bool SimultaneousKeyFrame::Update() {
             ++i;
             continue;
         }
+        const std::uint32_t run = starts_;
         AnnounceFinished(child->GetId());
-        // A handler may have restarted the group; remove this child wherever it now stands.
+        if (starts_ != run) return !playingFrames.empty();  // restarted by a handler
+        // A handler may have changed the list; remove this child wherever it now stands.
         auto at = std::find(playingFrames.begin(), playingFrames.end(), child);
         if (at != playingFrames.end()) {
             if (static_cast<std::size_t>(at - playingFrames.begin()) < i) --i;
@@ -117,7 +128,7 @@ bool SimultaneousKeyFrame::Holds(const IAnimateKeyFrame& keyFrame) const {
 
 // --- TimeKeyFrame -----------------------------------------------------------------------------
 TimeKeyFrame::TimeKeyFrame(int id, float startTime, KeyFramePtr keyFrame)
-    : StartTime(startTime), KeyFrame(std::move(keyFrame)), Id(id) {
+    : KeyFrameBase(id), StartTime(startTime), KeyFrame(std::move(keyFrame)) {
     if (!KeyFrame) Debug::LogError("TimeKeyFrame: no keyframe to start");
 }
 

@@ -6,8 +6,10 @@
 //
 // Adding a keyframe kind means adding a class that implements this interface; the scheduler needs
 // no change.
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/core/ref.h"
 
@@ -30,15 +32,64 @@ class IAnimateKeyFrame {
 
     // True when `keyFrame` is one of this keyframe's children, at any depth (group keyframes).
     virtual bool Holds(const IAnimateKeyFrame& /*keyFrame*/) const { return false; }
+
+  private:
+    friend class Animate;
+    // The scheduler's pass that last updated this keyframe (0: none), so that a pass updates a
+    // keyframe at most once, however often handlers start it again during the pass.
+    std::uint64_t updatedInPass_ = 0;
 };
 
 using KeyFramePtr = std::shared_ptr<IAnimateKeyFrame>;
+
+// The base of the keyframe classes: holds the id; Start and Stop do nothing and the keyframe
+// never gives way, unless the class says otherwise.
+class KeyFrameBase : public IAnimateKeyFrame {
+  public:
+    explicit KeyFrameBase(int id) : Id(id) {}
+
+    int Id = 0;
+
+    void Start() override {}
+    void Stop() override {}
+    bool IsEqual(const IAnimateKeyFrame&) const override { return false; }
+    int GetId() const override { return Id; }
+};
+
+// A keyframe acting on a Source: gives way to a keyframe of the same class on the same Source.
+template <class SourceT>
+class SourceKeyFrame : public KeyFrameBase {
+  public:
+    SourceKeyFrame(int id, SourceT source) : KeyFrameBase(id), Source(std::move(source)) {}
+
+    SourceT Source;
+
+    bool IsEqual(const IAnimateKeyFrame& other) const override {
+        // Same dynamic class, so `other` is a SourceKeyFrame<SourceT> too.
+        return typeid(other) == typeid(*this) &&
+               static_cast<const SourceKeyFrame&>(other).Source == Source;
+    }
+};
 
 // A one-shot command run by CommandGroupKeyFrame, reached as Animate::ICommand.
 class ICommand {
   public:
     virtual ~ICommand() = default;
     virtual void Execute() = 0;
+};
+
+// A progress-model keyframe's fields: Elapsed, the progress, grows by frame time x Speed, and the
+// value goes from StartPos to Destination as it goes from 0 to 1.
+template <class SourceT, class Value>
+class ProgressKeyFrame : public SourceKeyFrame<SourceT> {
+  public:
+    ProgressKeyFrame(int id, SourceT src, Value dst, float speed)
+        : SourceKeyFrame<SourceT>(id, std::move(src)), Destination(dst), Speed(speed) {}
+
+    Value Destination;
+    float Speed = 0;
+    Value StartPos;
+    float Elapsed = 0;
 };
 
 namespace animate_detail {
@@ -58,6 +109,13 @@ T* Live(const Ref<T>& ref, const char* keyFrame, const char* what) {
 template <class K>
 const K* SameClass(const K& self, const IAnimateKeyFrame& other) {
     return typeid(other) == typeid(self) ? static_cast<const K*>(&other) : nullptr;
+}
+
+// True when `other` is of the same class as `self` and has the same `field`.
+template <class K, class C, class M>
+bool SameClassAndField(const K& self, const IAnimateKeyFrame& other, M C::*field) {
+    const K* o = SameClass(self, other);
+    return o && o->*field == self.*field;
 }
 }  // namespace animate_detail
 

@@ -10,7 +10,6 @@
 namespace hop {
 
 using animate_detail::Live;
-using animate_detail::SameClass;
 
 namespace {
 constexpr const char* kMulti = "2D/Zbuf/UnlitAlphaMulti";
@@ -32,58 +31,16 @@ std::shared_ptr<Texture2D> MainTexture2D(const hop::Material& m) {
     return std::dynamic_pointer_cast<Texture2D>(m.GetTexture("_MainTex"));
 }
 
-// The steps TextureLerp and TextureLerpNoAlpha share, on their own fields.
-
-// Grows the progress and eases the incoming texture's alpha; true while it has not arrived.
-bool AdvanceFade(float& elapsed, float& alpha, float start, float end, float speed,
-                 float minDistance) {
-    elapsed += Time::deltaTime() * speed;
-    alpha = AnimateInterpolations::Coserp(start, end, elapsed);
-    if (std::fabs(alpha - end) < minDistance) {
-        alpha = end;
-        return false;
-    }
-    return true;
-}
-
-// Gives the target's renderer back the saved material, now showing `destination` in `color`
-// with the single-texture shader. Nothing when the fade never started.
-void EndFade(const std::shared_ptr<hop::Material>& saved, const Ref<GameObject>& target,
-             const std::shared_ptr<Texture2D>& destination, Color color) {
-    if (!saved) return;
-    saved->SetTexture("_MainTex", destination);
-    saved->SetColor("_Color", color);
-    Renderer* r = target ? target->GetComponent<Renderer>() : nullptr;
-    if (!r) return;
-    SetShaderOfShared(*r, kColoring);
-    r->sharedMaterial = saved;
-}
-
-// Turns a fade around (see TextureLerp::ReverseNow) and shows the textures on its material.
-void ReverseFade(std::shared_ptr<Texture2D>& source, std::shared_ptr<Texture2D>& destination,
-                 std::shared_ptr<Texture2D> incoming, float& elapsed, float& alpha,
-                 hop::Material* fade) {
-    if (!incoming) {
-        std::swap(source, destination);
-    } else {
-        destination = std::move(incoming);
-        elapsed = 1 - elapsed;
-        alpha = 1 - alpha;
-    }
-    if (!fade) return;
-    fade->SetTexture("_MainTex", source);
-    fade->SetTexture("_SubTex", destination);
-}
 }  // namespace
 
-// --- TextureLerp
+// --- TextureFade
 // ----------------------------------------------------------------------------------
 
-void TextureLerp::Start() {
-    Renderer* r = RendererOf(Target, "TextureLerp");
+Renderer* TextureFade::BeginFade(const char* keyFrame) {
+    Renderer* r = RendererOf(Target, keyFrame);
     if (!r || !r->sharedMaterial || !Material) {
         IsPlaying = false;
-        return;
+        return nullptr;
     }
     SetShaderOfShared(*r, kMulti);
     EndAlpha = 1;
@@ -91,36 +48,65 @@ void TextureLerp::Start() {
     IsPlaying = true;
     SaveMaterial = r->sharedMaterial;
     Source = MainTexture2D(*SaveMaterial);
-    const Color c = SaveMaterial->color();
-    MatColor = Color{c.r, c.g, c.b, 1};
-    StartAlpha = 0.5f - c.a;
-    Material->SetColor("_Color", Color{c.r, c.g, c.b, 1 - StartAlpha});
-    MatColor.a = StartAlpha;
-    Material->SetColor("_SubColor", MatColor);
-    Material->SetTexture("_MainTex", Source);
-    Material->SetTexture("_SubTex", Destination);
-    r->sharedMaterial = Material;
+    return r;
 }
 
-bool TextureLerp::Update() {
+void TextureFade::ShowFade(Renderer& r, Color mainColor, Color subColor) {
+    Material->SetColor("_Color", mainColor);
+    Material->SetColor("_SubColor", subColor);
+    Material->SetTexture("_MainTex", Source);
+    Material->SetTexture("_SubTex", Destination);
+    r.sharedMaterial = Material;
+}
+
+bool TextureFade::StepFade(Color& tint) {
     if (!IsPlaying) return false;  // never started
-    IsPlaying = AdvanceFade(Elapsed, Alpha, StartAlpha, EndAlpha, Speed, MinArrivalDistance);
-    MatColor.a = Alpha;
-    Material->SetColor("_SubColor", MatColor);
+    Elapsed += Time::deltaTime() * Speed;
+    Alpha = AnimateInterpolations::Coserp(StartAlpha, EndAlpha, Elapsed);
+    if (std::fabs(Alpha - EndAlpha) < MinArrivalDistance) {
+        Alpha = EndAlpha;
+        IsPlaying = false;
+    }
+    tint.a = Alpha;
+    Material->SetColor("_SubColor", tint);
     if (IsPlaying) return true;
-    Stop();
+    EndFade(tint);
     return false;
 }
 
-void TextureLerp::Stop() { EndFade(SaveMaterial, Target, Destination, MatColor); }
-
-bool TextureLerp::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
+void TextureFade::EndFade(Color tint) {
+    if (!SaveMaterial) return;  // never started
+    SaveMaterial->SetTexture("_MainTex", Destination);
+    SaveMaterial->SetColor("_Color", tint);
+    Renderer* r = Target ? Target->GetComponent<Renderer>() : nullptr;
+    if (!r) return;
+    SetShaderOfShared(*r, kColoring);
+    r->sharedMaterial = SaveMaterial;
 }
 
-void TextureLerp::ReverseNow(std::shared_ptr<Texture2D> destination) {
-    ReverseFade(Source, Destination, std::move(destination), Elapsed, Alpha, Material.get());
+void TextureFade::ReverseNow(std::shared_ptr<Texture2D> destination) {
+    if (!destination) {
+        std::swap(Source, Destination);
+    } else {
+        Destination = std::move(destination);
+        Elapsed = 1 - Elapsed;
+        Alpha = 1 - Alpha;
+    }
+    if (!Material) return;
+    Material->SetTexture("_MainTex", Source);
+    Material->SetTexture("_SubTex", Destination);
+}
+
+// --- TextureLerp
+// ----------------------------------------------------------------------------------
+
+void TextureLerp::Start() {
+    Renderer* r = BeginFade("TextureLerp");
+    if (!r) return;
+    const Color c = SaveMaterial->color();
+    StartAlpha = 0.5f - c.a;
+    MatColor = Color{c.r, c.g, c.b, StartAlpha};
+    ShowFade(*r, Color{c.r, c.g, c.b, 1 - StartAlpha}, MatColor);
 }
 
 // --- TextureLerpNoAlpha
@@ -130,57 +116,19 @@ TextureLerpNoAlpha::TextureLerpNoAlpha(int id, GameObject* target,
                                        std::shared_ptr<hop::Material> sharedMat,
                                        std::shared_ptr<Texture2D> destination, float speed,
                                        Color destinationCol)
-    : DestinationCol(destinationCol),
-      StartColor(sharedMat ? sharedMat->color() : Color::white()),
-      Id(id),
-      Target(target),
-      Destination(std::move(destination)),
-      Speed(speed),
-      Material(std::move(sharedMat)) {}
+    : TextureFade(id, target, sharedMat, std::move(destination), speed),
+      DestinationCol(destinationCol),
+      StartColor(sharedMat ? sharedMat->color() : Color::white()) {}
 
 void TextureLerpNoAlpha::Start() {
-    Renderer* r = RendererOf(Target, "TextureLerpNoAlpha");
-    if (!r || !r->sharedMaterial || !Material) {
-        IsPlaying = false;
-        return;
-    }
-    SetShaderOfShared(*r, kMulti);
+    Renderer* r = BeginFade("TextureLerpNoAlpha");
+    if (!r) return;
     DestinationCol.a = 0;
+    // Set ahead of "_Color": the material keeps its colours in the order they were first set.
     Material->SetColor("_SubColor", DestinationCol);
-    EndAlpha = 1;
-    Elapsed = 0;
-    IsPlaying = true;
-    SaveMaterial = r->sharedMaterial;
-    Source = MainTexture2D(*SaveMaterial);
     const Color c = SaveMaterial->color();
-    MatColor = Color{c.r, c.g, c.b, 0.5f - c.a};
     StartAlpha = 0.5f - c.a;
-    Material->SetColor("_Color", Color{c.r, c.g, c.b, 0.5f - c.a});
-    Material->SetColor("_SubColor", DestinationCol);
-    Material->SetTexture("_MainTex", Source);
-    Material->SetTexture("_SubTex", Destination);
-    r->sharedMaterial = Material;
-}
-
-bool TextureLerpNoAlpha::Update() {
-    if (!IsPlaying) return false;
-    IsPlaying = AdvanceFade(Elapsed, Alpha, StartAlpha, EndAlpha, Speed, MinArrivalDistance);
-    DestinationCol.a = Alpha;
-    Material->SetColor("_SubColor", DestinationCol);
-    if (IsPlaying) return true;
-    Stop();
-    return false;
-}
-
-void TextureLerpNoAlpha::Stop() { EndFade(SaveMaterial, Target, Destination, DestinationCol); }
-
-bool TextureLerpNoAlpha::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
-
-void TextureLerpNoAlpha::ReverseNow(std::shared_ptr<Texture2D> destination) {
-    ReverseFade(Source, Destination, std::move(destination), Elapsed, Alpha, Material.get());
+    ShowFade(*r, Color{c.r, c.g, c.b, StartAlpha}, DestinationCol);
 }
 
 // --- ColorLerp
@@ -206,11 +154,6 @@ bool ColorLerp::Update() {
     }
     Target->SetColor(Color::Lerp(StartColor, Destination, Elapsed));
     return true;
-}
-
-bool ColorLerp::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Id == Id;
 }
 
 }  // namespace hop

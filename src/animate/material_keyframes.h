@@ -15,32 +15,18 @@
 
 namespace hop {
 
-// Cross-fade from the renderer's main texture to Destination; progress per second Speed.
-class TextureLerp : public IAnimateKeyFrame {
+class Renderer;
+
+// The cross-fade both texture lerps run: from the renderer's main texture (Source, read by Start)
+// to Destination, progress per second Speed. Gives way to a cross-fade of the same class whose
+// Source is the same texture.
+class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
 
-    TextureLerp(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
-                std::shared_ptr<Texture2D> destination, float speed)
-        : Id(id),
-          Target(target),
-          Destination(std::move(destination)),
-          Speed(speed),
-          Material(std::move(sharedMat)) {}
-
-    int Id = 0;
     Ref<GameObject> Target;
     std::shared_ptr<Texture2D> Destination;
-    // The outgoing texture, read from the saved material by Start.
-    std::shared_ptr<Texture2D> Source;
     float Speed = 0;
-
-    void Start() override;
-    void Stop() override;
-    bool Update() override;
-    // Gives way to a cross-fade of the same class whose Source is the same texture.
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
 
     // Turns a running fade around: without a texture, swaps Source and Destination; with one, it
     // becomes the Destination and the progress is mirrored.
@@ -48,9 +34,28 @@ class TextureLerp : public IAnimateKeyFrame {
     void ReverseNow(std::shared_ptr<Texture2D> destination);
 
     const std::shared_ptr<hop::Material>& FadeMaterial() const { return Material; }
-    float CurrentAlpha() const { return Alpha; }
 
-  private:
+  protected:
+    TextureFade(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
+                std::shared_ptr<Texture2D> destination, float speed)
+        : SourceKeyFrame(id, nullptr),
+          Target(target),
+          Destination(std::move(destination)),
+          Speed(speed),
+          Material(std::move(sharedMat)) {}
+
+    // Swaps the target's renderer to the fade shader, saves its material and reads Source from
+    // it; null (and the fade not playing) when the renderer, its material or the fade material
+    // is missing.
+    Renderer* BeginFade(const char* keyFrame);
+    // Puts the colours and both textures on the fade material and gives it to the renderer.
+    void ShowFade(Renderer& r, Color mainColor, Color subColor);
+    // One step: the progress grows and `tint`'s alpha, shown as "_SubColor", follows it. Ends the
+    // fade (with `tint`) once it arrives; false then.
+    bool StepFade(Color& tint);
+    // Gives the renderer back the saved material showing Destination in `tint`.
+    void EndFade(Color tint);
+
     std::shared_ptr<hop::Material> Material;  // the two-texture material of the fade
     std::shared_ptr<hop::Material> SaveMaterial;
     float Elapsed = 0;
@@ -58,62 +63,53 @@ class TextureLerp : public IAnimateKeyFrame {
     float StartAlpha = 0;
     float EndAlpha = 1;
     bool IsPlaying = false;
+};
+
+// Cross-fade drawing the incoming texture in the main colour of the saved material.
+class TextureLerp : public TextureFade {
+  public:
+    TextureLerp(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
+                std::shared_ptr<Texture2D> destination, float speed)
+        : TextureFade(id, target, std::move(sharedMat), std::move(destination), speed) {}
+
+    void Start() override;
+    void Stop() override { EndFade(MatColor); }
+    bool Update() override { return StepFade(MatColor); }
+
+    float CurrentAlpha() const { return Alpha; }
+
+  private:
     Color MatColor;
 };
 
-// TextureLerp with the incoming texture tinted by DestinationCol.
-class TextureLerpNoAlpha : public IAnimateKeyFrame {
+// Cross-fade with the incoming texture tinted by DestinationCol.
+class TextureLerpNoAlpha : public TextureFade {
   public:
-    static constexpr float MinArrivalDistance = 0.005f;
-
     TextureLerpNoAlpha(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
                        std::shared_ptr<Texture2D> destination, float speed, Color destinationCol);
 
     Color DestinationCol;
     // The main colour of the fade material at construction (kept, not used).
     Color StartColor;
-    int Id = 0;
-    Ref<GameObject> Target;
-    std::shared_ptr<Texture2D> Destination;
-    std::shared_ptr<Texture2D> Source;
-    float Speed = 0;
 
     void Start() override;
-    void Stop() override;
-    bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
-
-    void ReverseNow() { ReverseNow(nullptr); }
-    void ReverseNow(std::shared_ptr<Texture2D> destination);
-
-    const std::shared_ptr<hop::Material>& FadeMaterial() const { return Material; }
-
-  private:
-    std::shared_ptr<hop::Material> Material;
-    std::shared_ptr<hop::Material> SaveMaterial;
-    float Elapsed = 0;
-    float Alpha = 0;
-    float StartAlpha = 0;
-    float EndAlpha = 1;
-    bool IsPlaying = false;
-    Color MatColor;
+    void Stop() override { EndFade(DestinationCol); }
+    bool Update() override { return StepFade(DestinationCol); }
 };
 
 // Linear change of a material's main colour to Destination (always ending opaque) in 1/Speed s.
-class ColorLerp : public IAnimateKeyFrame {
+class ColorLerp : public KeyFrameBase {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
 
     ColorLerp(int id, std::shared_ptr<Material> target, Color destination, float speed,
               std::shared_ptr<Texture2D> empty)
-        : Id(id),
+        : KeyFrameBase(id),
           Target(std::move(target)),
           Destination(destination),
           Speed(speed),
           Empty(std::move(empty)) {}
 
-    int Id = 0;
     std::shared_ptr<Material> Target;
     Color Destination;
     float Speed = 0;
@@ -121,11 +117,11 @@ class ColorLerp : public IAnimateKeyFrame {
     std::shared_ptr<Texture2D> Empty;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
     // Gives way to a ColorLerp with the same Id.
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
+    bool IsEqual(const IAnimateKeyFrame& other) const override {
+        return animate_detail::SameClassAndField(*this, other, &ColorLerp::Id);
+    }
 
   private:
     float Elapsed = 0;

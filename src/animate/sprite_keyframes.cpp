@@ -9,7 +9,6 @@
 namespace hop {
 
 using animate_detail::Live;
-using animate_detail::SameClass;
 
 void AnnRotateToKeyFrame::Start() {
     Elapsed = 0;
@@ -34,11 +33,6 @@ bool AnnRotateToKeyFrame::Update() {
     return running;
 }
 
-bool AnnRotateToKeyFrame::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
-
 bool MoveToAnimation2DKeyFrame::Update() {
     Elapsed += Time::deltaTime() * Speed;
     const float t = Mathf::Clamp01(Elapsed);
@@ -49,11 +43,6 @@ bool MoveToAnimation2DKeyFrame::Update() {
         return false;
     }
     return true;
-}
-
-bool MoveToAnimation2DKeyFrame::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
 }
 
 PlayAnimation2DKeyFrame::~PlayAnimation2DKeyFrame() {

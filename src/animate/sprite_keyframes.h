@@ -13,26 +13,21 @@ namespace hop {
 
 // Approach model: each frame the angle covers the fraction frame time x Speed of the remaining way;
 // ends within 0.05 of Destination, which it then sets exactly.
-class AnnRotateToKeyFrame : public IAnimateKeyFrame {
+class AnnRotateToKeyFrame : public SourceKeyFrame<Ref<Animation2D>> {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
 
     AnnRotateToKeyFrame(int id, Animation2D* src, float dst, float speed)
-        : Source(src), Destination(dst), Speed(speed), Id(id) {}
+        : SourceKeyFrame(id, src), Destination(dst), Speed(speed) {}
 
-    Ref<Animation2D> Source;
     float Destination = 0;
     float Speed = 0;
     // The angle the keyframe starts from; not taken from the sprite (0 unless the caller sets it).
     float StartPos = 0;
     float Elapsed = 0;
-    int Id = 0;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
     float CurrentValue() const { return Current; }
 
   private:
@@ -41,44 +36,37 @@ class AnnRotateToKeyFrame : public IAnimateKeyFrame {
 
 // Progress model on a 2D point: TargetPos goes from StartPos to Destination in 1/Speed seconds and
 // is left for callers to read; the sprite itself is not changed.
-class MoveToAnimation2DKeyFrame : public IAnimateKeyFrame {
+class MoveToAnimation2DKeyFrame : public ProgressKeyFrame<Ref<Animation2D>, Vector2> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
 
-    MoveToAnimation2DKeyFrame(int id, Animation2D* src, Vector2 dst, float speed)
-        : Source(src), Destination(dst), Speed(speed), Id(id) {}
+    using ProgressKeyFrame::ProgressKeyFrame;
 
-    Ref<Animation2D> Source;
-    Vector2 Destination;
-    float Speed = 0;
-    Vector2 StartPos;
-    float Elapsed = 0;
-    int Id = 0;
     Vector2 TargetPos;
 
     void Start() override { Elapsed = 0; }
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
 };
 
 // Plays clip EventName (with an optional frame callback) and ends in the first update after the
 // sprite's Finished; stopping it stops the sprite with its Finished signal.
-class PlayAnimation2DKeyFrame : public IAnimateKeyFrame {
+class PlayAnimation2DKeyFrame : public KeyFrameBase {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
 
     PlayAnimation2DKeyFrame(int id, Animation2D* anim, int eventName)
-        : Source(anim), EventName(eventName), Id(id) {}
+        : KeyFrameBase(id), Source(anim), EventName(eventName) {}
     PlayAnimation2DKeyFrame(int id, Animation2D* anim, int eventName, int evtFrame,
                             Animation2DEventHandler hdlr)
-        : Source(anim), EventName(eventName), Id(id), handler(std::move(hdlr)), frameNo(evtFrame) {}
+        : KeyFrameBase(id),
+          Source(anim),
+          EventName(eventName),
+          handler(std::move(hdlr)),
+          frameNo(evtFrame) {}
     ~PlayAnimation2DKeyFrame() override;
 
     Ref<Animation2D> Source;
     int EventName = 0;
-    int Id = 0;
     bool Playing = false;
     Animation2DEventHandler handler;
     int frameNo = -1;
@@ -86,8 +74,6 @@ class PlayAnimation2DKeyFrame : public IAnimateKeyFrame {
     void Start() override;
     void Stop() override;
     bool Update() override { return Playing; }
-    bool IsEqual(const IAnimateKeyFrame&) const override { return false; }
-    int GetId() const override { return Id; }
 
   private:
     void OnAnimationFinished(Animation2D* source);

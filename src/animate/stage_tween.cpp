@@ -1,7 +1,7 @@
 #include "animate/stage_tween.h"
 
+#include "animate/eased_keyframes.h"
 #include "animate/equations.h"
-#include "animate/tween_keyframes.h"
 #include "platform/core/transform.h"
 #include "platform/data/registry.h"
 #include "platform/math/quaternion.h"

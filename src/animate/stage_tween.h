@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "animate/tween_objects.h"
+#include "animate/tween_records.h"
 #include "platform/core/behaviour.h"
 #include "platform/math/color.h"
 

@@ -6,12 +6,8 @@
 namespace hop {
 
 using animate_detail::Live;
-using animate_detail::SameClass;
 
 // --- MoveToKeyFrame ---------------------------------------------------------------------------
-MoveToKeyFrame::MoveToKeyFrame(int id, Transform* src, Vector3 dst, float speed)
-    : Source(src), Destination(dst), Speed(speed), Id(id) {}
-
 void MoveToKeyFrame::Start() {
     if (Transform* t = Source.get()) StartPos = t->localPosition();
     isPlaying = true;
@@ -30,15 +26,7 @@ bool MoveToKeyFrame::Update() {
     return isPlaying;
 }
 
-bool MoveToKeyFrame::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
-
 // --- RotateToKeyFrame -------------------------------------------------------------------------
-RotateToKeyFrame::RotateToKeyFrame(int id, Transform* src, Quaternion dst, float speed)
-    : Source(src), Destination(dst), Speed(speed), Id(id) {}
-
 void RotateToKeyFrame::Start() {
     if (Transform* t = Source.get()) StartPos = t->localRotation();
     Elapsed = 0;
@@ -56,15 +44,7 @@ bool RotateToKeyFrame::Update() {
     return true;
 }
 
-bool RotateToKeyFrame::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
-
 // --- ScaleToKeyFrame --------------------------------------------------------------------------
-ScaleToKeyFrame::ScaleToKeyFrame(int id, Transform* src, Vector3 dst, float speed)
-    : Source(src), Destination(dst), Speed(speed), Id(id) {}
-
 void ScaleToKeyFrame::Start() {
     Elapsed = 0;
     if (Transform* t = Source.get()) StartPos = t->localScale();
@@ -82,15 +62,10 @@ bool ScaleToKeyFrame::Update() {
     return true;
 }
 
-bool ScaleToKeyFrame::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
-}
-
 // --- RotateAroundKeyFrame ---------------------------------------------------------------------
 RotateAroundKeyFrame::RotateAroundKeyFrame(int id, Transform* src, Vector3 point, Vector3 around,
                                            float end, float speed)
-    : Source(src), Speed(speed), EndAngle(end), Point(point), Around(around), Id(id) {}
+    : SourceKeyFrame(id, src), Speed(speed), EndAngle(end), Point(point), Around(around) {}
 
 void RotateAroundKeyFrame::Start() {
     if (Transform* t = Source.get()) curAngle = lastAngle = t->localEulerAngles().z;
@@ -109,11 +84,6 @@ bool RotateAroundKeyFrame::Update() {
     t->RotateAround(Point, Around, curAngle - lastAngle);
     lastAngle = curAngle;
     return true;
-}
-
-bool RotateAroundKeyFrame::IsEqual(const IAnimateKeyFrame& other) const {
-    const auto* o = SameClass(*this, other);
-    return o && o->Source == Source;
 }
 
 }  // namespace hop

@@ -17,24 +17,14 @@ namespace hop {
 
 // Progress model on the local position. The frame in which the progress passes 1 writes exactly
 // Destination and ends the keyframe; a progress of exactly 1 keeps it for one more frame.
-class MoveToKeyFrame : public IAnimateKeyFrame {
+class MoveToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
 
-    MoveToKeyFrame(int id, Transform* src, Vector3 dst, float speed);
-
-    Ref<Transform> Source;
-    Vector3 Destination;
-    float Speed = 0;
-    Vector3 StartPos;
-    float Elapsed = 0;
-    int Id = 0;
+    using ProgressKeyFrame::ProgressKeyFrame;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
 
   private:
     bool isPlaying = false;
@@ -42,71 +32,46 @@ class MoveToKeyFrame : public IAnimateKeyFrame {
 
 // Progress model on the local rotation (spherical); ends once within 0.05 degrees of Destination,
 // which it then sets exactly.
-class RotateToKeyFrame : public IAnimateKeyFrame {
+class RotateToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Quaternion> {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
 
-    RotateToKeyFrame(int id, Transform* src, Quaternion dst, float speed);
-
-    Ref<Transform> Source;
-    Quaternion Destination;
-    float Speed = 0;
-    Quaternion StartPos;
-    float Elapsed = 0;
-    int Id = 0;
+    using ProgressKeyFrame::ProgressKeyFrame;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
 };
 
 // Progress model on the local scale; ends once within 0.05 of Destination, which it then sets
 // exactly.
-class ScaleToKeyFrame : public IAnimateKeyFrame {
+class ScaleToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
 
-    ScaleToKeyFrame(int id, Transform* src, Vector3 dst, float speed);
-
-    Ref<Transform> Source;
-    Vector3 Destination;
-    float Speed = 0;
-    Vector3 StartPos;
-    float Elapsed = 0;
-    int Id = 0;
+    using ProgressKeyFrame::ProgressKeyFrame;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
 };
 
 // Approach model: turns the transform about the world axis Around through the world point Point,
 // from its local z angle towards EndAngle (degrees). The increments applied add up to EndAngle
 // minus the start angle.
-class RotateAroundKeyFrame : public IAnimateKeyFrame {
+class RotateAroundKeyFrame : public SourceKeyFrame<Ref<Transform>> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
 
     RotateAroundKeyFrame(int id, Transform* src, Vector3 point, Vector3 around, float end,
                          float speed);
 
-    Ref<Transform> Source;
     float Speed = 0;
     float EndAngle = 0;
     Vector3 Point;
     Vector3 Around;
     float Elapsed = 0;
-    int Id = 0;
 
     void Start() override;
-    void Stop() override {}
     bool Update() override;
-    bool IsEqual(const IAnimateKeyFrame& other) const override;
-    int GetId() const override { return Id; }
 
   private:
     float curAngle = 0;

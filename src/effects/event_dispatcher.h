@@ -8,7 +8,11 @@
 // the arguments (ListenerArgumentError) or that throws ends the dispatch there; the error reaches
 // the caller of Dispatch and the listeners after it are not called.
 //
-// Not re-entrant: a listener must not dispatch the same dispatcher again.
+// A listener may also dispatch the same dispatcher again (the inner dispatch runs to its end, then
+// the outer one goes on; removals keep every running dispatch's place), and may destroy the
+// dispatcher (or its owner): the running dispatches then end without touching it. Assigning to a
+// dispatcher while it dispatches ends its running dispatches after the current listener.
+//
 // Dispatching allocates nothing (arguments small enough for std::any's inline buffer, such as
 // pointers and numbers, are not copied to the heap).
 #include <any>
@@ -27,7 +31,10 @@ namespace hop {
 class EventDispatcher {
   public:
     EventDispatcher() = default;
-    virtual ~EventDispatcher() = default;
+    // Copies hold the listeners and the latest argument, never the running dispatches.
+    EventDispatcher(const EventDispatcher& other);
+    EventDispatcher& operator=(const EventDispatcher& other);
+    virtual ~EventDispatcher();
 
     // Appends the listener unless an equal one is attached.
     void AttachListener(const Listener& listener);
@@ -40,7 +47,7 @@ class EventDispatcher {
     // Calls every listener with one argument.
     template <class T>
     requires(!std::convertible_to<T, std::span<const std::any>>) void Dispatch(T&& argument) {
-        DispatchOne(std::any(std::forward<T>(argument)));
+        DispatchOne(ListenerArgument(std::forward<T>(argument)));
     }
     // Calls every listener with no arguments.
     void Dispatch() { Dispatch(std::span<const std::any>{}); }
@@ -49,13 +56,20 @@ class EventDispatcher {
     virtual std::string ToString() const;
 
   private:
+    // One running dispatch, on the stack of Dispatch; nested dispatches form a chain, innermost
+    // first. `idx` is the listener being called, `count` the number of listeners it will call.
+    struct Pass {
+        int32_t idx = 0;
+        int32_t count = 0;
+        Pass* outer = nullptr;
+        bool gone = false;  // the dispatcher was destroyed
+    };
     void DispatchOne(std::any argument);
     int32_t IndexOf(const Listener& listener) const;
+    bool dispatching() const { return passes != nullptr; }
 
     std::vector<Listener> delegates;
-    bool dispatching = false;
-    int32_t idx = 0;
-    int32_t count = 0;
+    Pass* passes = nullptr;
     // The argument of the latest one-argument dispatch.
     std::array<std::any, 1> objTemp;
 };

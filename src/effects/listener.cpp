@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace hop {
@@ -15,6 +16,40 @@ std::string TypeName(const std::type_info& t) {
     return out;
 }
 }  // namespace
+
+namespace listener_detail {
+namespace {
+struct ThrowerEntry {
+    const std::type_info* held = nullptr;
+    PointerThrower thrower = nullptr;
+};
+// Pointer types passed to listeners with conversions; a program uses a handful.
+constexpr std::size_t kMaxPointerTypes = 256;
+std::array<ThrowerEntry, kMaxPointerTypes>& Throwers() {
+    static std::array<ThrowerEntry, kMaxPointerTypes> table;
+    return table;
+}
+}  // namespace
+
+void RegisterPointerThrower(const std::type_info& held, PointerThrower thrower) {
+    for (ThrowerEntry& e : Throwers()) {
+        if (e.held && *e.held == held) return;
+        if (!e.held) {
+            e = {&held, thrower};
+            return;
+        }
+    }
+    // Full: arguments of this type are then taken only as exactly their own type.
+}
+
+PointerThrower FindPointerThrower(const std::type_info& held) {
+    for (const ThrowerEntry& e : Throwers()) {
+        if (!e.held) return nullptr;
+        if (*e.held == held) return e.thrower;
+    }
+    return nullptr;
+}
+}  // namespace listener_detail
 
 ListenerArgumentError ListenerArgumentError::Count(std::size_t expected, std::size_t given) {
     return ListenerArgumentError("listener takes " + std::to_string(expected) + " argument(s), " +

@@ -25,6 +25,8 @@ void AdController::Start() {
     ads.Initialize();
     RequestInterstitial();
     Services::videoAds().Initialize(CommonFunctions::VideoAdID, false);
+    started_ = true;
+    if (bannerWanted_) RequestBanner();
 }
 
 void AdController::OnDestroy() {
@@ -39,6 +41,8 @@ AdRequest AdController::BuildRequest() {
 }
 
 void AdController::RequestBanner() {
+    bannerWanted_ = true;
+    if (!started_) return;
     IAdNetwork& ads = Services::ads();
     ads.DestroyBanner();
     ads.ShowBanner(CommonFunctions::AdHubId, AdPosition::Bottom, BuildRequest());

@@ -15,7 +15,8 @@ class AdController : public Behaviour {
     static AdController* Instance();
 
     // Destroys any banner and places a full-width banner for CommonFunctions::AdHubId at the
-    // bottom of the screen.
+    // bottom of the screen. A request made before the network is initialised (the first scene's
+    // menu starts before this controller) is placed as soon as it is.
     void RequestBanner();
     // Destroys any held interstitial and loads a new one for CommonFunctions::AdHubInterstitialId.
     void RequestInterstitial();
@@ -31,6 +32,7 @@ class AdController : public Behaviour {
 
   private:
     static inline Ref<AdController> instance_;
+    bool started_ = false, bannerWanted_ = false;
 };
 
 }  // namespace hop

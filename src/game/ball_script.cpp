@@ -27,6 +27,20 @@ void Hide(const Ref<GameObject>& go) {
     if (go) go->SetActive(false);
 }
 bool OnAndroid() { return Application::platform() == RuntimePlatform::Android; }
+
+struct WorldStep {
+    int32_t threshold, next;
+    const char* banner;
+};
+// The points of a world that lead to the next one; the last world has none.
+constexpr WorldStep kSteps[] = {{30, 1, "WORLD 2"}, {60, 2, "WORLD 3"}, {100, 3, "WORLD 4"}};
+constexpr int32_t kLastWorld = 3;
+
+TextMesh* TextAt(const Ref<GameObject>& root, const char* path) {
+    if (!root) return nullptr;
+    Transform* t = root->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<TextMesh>() : nullptr;
+}
 }  // namespace
 
 void ballScript::Reflect(FieldVisitor& v) {
@@ -36,6 +50,7 @@ void ballScript::Reflect(FieldVisitor& v) {
     v("tapiconfalse", tapiconfalse);
     v("dispScore", dispScore);
     v("dispWorld", dispWorld);
+    v("dispProgress", dispProgress);
     v("popupGameOver", popupGameOver);
     v("touchPlay", touchPlay);
     v("msgWorld", msgWorld);
@@ -45,6 +60,7 @@ void ballScript::Start() {
     if (dispWorld)
         dispWorld->text = "WORLD " + std::to_string(PlayerPrefs::GetInt(keys::kWorld) + 1);
     score = 0;
+    RefreshProgress();
     auScore = SourceAt("Sound/score");
     auGameOver = SourceAt("Sound/gameover");
     auApplause = SourceAt("Sound/applause");
@@ -55,6 +71,18 @@ void ballScript::RefreshScoreTexts() {
     // Assigning into the existing strings keeps their memory: no allocation per point.
     if (dispScore) dispScore->text.assign(scoreText_);
     if (dispScoree) dispScoree->text.assign(scoreText_);
+    RefreshProgress();
+}
+
+void ballScript::RefreshProgress() {
+    if (!dispProgress) return;
+    const int32_t world = PlayerPrefs::GetInt(keys::kWorld);
+    if (world >= 0 && world < kLastWorld)
+        std::snprintf(progressText_, sizeof progressText_, "%d / %d", static_cast<int>(worldScore),
+                      static_cast<int>(kSteps[world].threshold));
+    else
+        progressText_[0] = '\0';
+    dispProgress->text.assign(progressText_);
 }
 
 void ballScript::OnTriggerExit(Collider& other) {
@@ -73,19 +101,13 @@ void ballScript::OnTriggerExit(Collider& other) {
         Play(auScore);
     }
 
-    struct WorldStep {
-        int32_t threshold, next;
-        const char* banner;
-    };
-    static constexpr WorldStep steps[] = {
-        {30, 1, "WORLD 2"}, {60, 2, "WORLD 3"}, {100, 3, "WORLD 4"}};
     const int32_t world = PlayerPrefs::GetInt(keys::kWorld);
-    if (world >= 0 && world < 3 && worldScore == steps[world].threshold) {
-        const WorldStep& step = steps[world];
+    if (world >= 0 && world < kLastWorld && worldScore == kSteps[world].threshold) {
+        const WorldStep& step = kSteps[world];
         worldScore = 0;
         PlayerPrefs::SetInt(keys::kWorld, step.next);
         if (msgWorld) {
-            msgWorld->transform()->SetLocalPosition({0, 4.7f, 1});
+            msgWorld->transform()->SetLocalPosition({0, 3.0f, 1});
             if (auto* t = msgWorld->GetComponent<TextMesh>()) t->text = step.banner;
             if (dispWorld) dispWorld->text = step.banner;
             const Vector3 p = msgWorld->transform()->localPosition();
@@ -128,17 +150,26 @@ void ballScript::GameOver() {
         }
     }
     Hide(touchPlay);
-    if (PlayerPrefs::GetInt(keys::kScore) < score) PlayerPrefs::SetInt(keys::kScore, score);
+    const bool newBest = PlayerPrefs::GetInt(keys::kScore) < score;
+    if (newBest) PlayerPrefs::SetInt(keys::kScore, score);
     PlayerPrefs::SetInt(keys::kWorldScore, worldScore);
     Services::board().RunEnded(score);
-    if (popupGameOver)
-        if (Transform* best = popupGameOver->transform()->Find("tmBestScore"))
-            if (auto* t = best->gameObject()->GetComponent<TextMesh>())
-                t->text = std::to_string(PlayerPrefs::GetInt(keys::kScore));
+    ShowResult(newBest);
     if (OnAndroid()) ReportScore(score, CommonFunctions::HighScoresId);
     if (popupGameOver) popupGameOver->SetActive(true);
     Hide(tapiconfalse);
     Hide(titlefalse);
+}
+
+void ballScript::ShowResult(bool newBest) {
+    if (TextMesh* t = TextAt(popupGameOver, "tmScore")) t->text = std::to_string(score);
+    if (TextMesh* t = TextAt(popupGameOver, "tmBestScore"))
+        t->text = std::to_string(PlayerPrefs::GetInt(keys::kScore));
+    if (TextMesh* t = TextAt(popupGameOver, "bestLabel")) {
+        t->text = newBest ? "NEW BEST!" : "BEST";
+        // Orange for a new best, the panel's ink otherwise.
+        t->color = newBest ? Color{0.85f, 0.28f, 0.06f, 1} : Color{0.17f, 0.23f, 0.40f, 1};
+    }
 }
 
 void ballScript::SendScoreToLeaderboard(int _FinalTotalScore) {

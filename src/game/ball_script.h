@@ -25,6 +25,8 @@ class ballScript : public Behaviour {
     Ref<GameObject> tapiconfalse;
     Ref<TextMesh> dispScore;
     Ref<TextMesh> dispWorld;
+    // The progress to the next world ("12 / 30"); empty in the last world.
+    Ref<TextMesh> dispProgress;
     Ref<GameObject> popupGameOver;
     Ref<GameObject> touchPlay;
 
@@ -55,12 +57,16 @@ class ballScript : public Behaviour {
 
   private:
     void RefreshScoreTexts();
+    void RefreshProgress();
+    // Fills the game-over popup: this run's score, the best, and "NEW BEST!" when it was beaten.
+    void ShowResult(bool newBest);
     void GameOver();
     static void SendScoreToLeaderboard(int _FinalTotalScore);
     static void ReportScore(int score, const std::string& leaderboardID);
     static inline std::function<void(bool)> reportCompletion_;
     // The score texts, kept so that a refresh formats without allocating.
     char scoreText_[16] = "0";
+    char progressText_[24] = "";
 };
 
 }  // namespace hop

@@ -80,8 +80,12 @@ void Bot::Tap(Vector3 world) {
         const Vector3 s = cam->WorldToScreenPoint(world);
         screen = {s.x, s.y};
     }
-    Input::device().FingerDown(kFinger, screen);
-    fingerDown_ = true;
+    if (advise_) {
+        advice_ = screen;
+    } else {
+        Input::device().FingerDown(kFinger, screen);
+        fingerDown_ = true;
+    }
     sinceTap_ = 0;
     ++taps_;
 }

@@ -11,7 +11,9 @@
 // and looked up again only when the scene or its number of objects changes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -25,10 +27,19 @@ class Scene;
 class Bot {
   public:
     explicit Bot(float skill = 1.0f, uint32_t seed = 1);
-    // Looks at the running scene and queues this frame's finger events.
+    // An advising bot presses nothing: it only notes where it would tap, for a player outside
+    // the process (the browser test) to tap there through the real input.
+    static Bot Adviser() {
+        Bot b;
+        b.advise_ = true;
+        return b;
+    }
+    // Looks at the running scene and queues this frame's finger events (or notes its advice).
     void BeforeFrame();
     int taps() const { return taps_; }
     int misjudged() const { return misjudged_; }
+    // The advised tap, in screen pixels (origin bottom-left), if one is due; taking it clears it.
+    std::optional<Vector2> TakeAdvice() { return std::exchange(advice_, std::nullopt); }
 
   private:
     void Tap(Vector3 world);
@@ -56,6 +67,9 @@ class Bot {
     int sinceRefresh_ = 0;
     Ref<GameObject> ball_, tapStart_, playButtons_[2];
     std::vector<Ref<GameObject>> deadly_;
+
+    bool advise_ = false;
+    std::optional<Vector2> advice_;
 };
 
 }  // namespace hop

@@ -7,10 +7,12 @@
 #include "game/ad_controller.h"
 #include "platform/data/assets.h"
 #include "platform/data/atomic_file.h"
+#include "platform/data/json_text.h"
 #include "platform/data/registry.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/engine_system.h"
+#include "platform/runtime/player_prefs.h"
 #include "platform/services/services.h"
 
 namespace hop {
@@ -42,7 +44,10 @@ void CommonFunctions::showTurnAds() {
 bool CommonFunctions::LoadSettingsText(const std::string& text, const std::string& fileName) {
     std::string problem;
     try {
-        auto j = nlohmann::json::parse(text);
+        std::string error;
+        std::optional<nlohmann::json> parsed = ParseJson(text, error);
+        if (!parsed) throw std::runtime_error(error);
+        const nlohmann::json& j = *parsed;
         if (!j.is_object()) throw std::runtime_error("expected a JSON object");
         struct TextSetting {
             const char* key;
@@ -100,18 +105,26 @@ bool CommonFunctions::LoadSettings() {
             "are left unset");
         return false;
     }
-    // An unreadable file reads as empty text, which LoadSettingsText refuses with its name.
-    return LoadSettingsText(ReadFileText(file->string()).value_or(""), file->string());
+    FileRead r = ReadFile(file->string(), kAssetFileCap);
+    if (!r.ok()) {
+        Debug::LogError("settings file " + file->string() + ": cannot be read (" + r.error +
+                        "); the service settings are left unset");
+        return false;
+    }
+    return LoadSettingsText(r.text, file->string());
 }
 
 namespace {
-// Reads the settings once per engine, before any scene is loaded.
-class GameSettingsSystem : public EngineSystem {
-  public:
-    GameSettingsSystem() { CommonFunctions::LoadSettings(); }
-};
-HOP_REGISTER_SYSTEM(GameSettingsSystem)
+// Reads the settings once per engine, before any scene is loaded, and declares the ranges of the
+// stored progress (a file edited by hand is clamped into them).
+bool StartEngine() {
+    PlayerPrefs::SetRange(keys::kWorld, 0, 3);
+    PlayerPrefs::SetRange(keys::kScore, 0, INT32_MAX);
+    PlayerPrefs::SetRange(keys::kWorldScore, 0, INT32_MAX);
+    return CommonFunctions::LoadSettings();
+}
 }  // namespace
+HOP_ON_ENGINE_START(StartEngine)
 
 HOP_REGISTER_COMPONENT(CommonFunctions)
 

@@ -2,6 +2,7 @@
 
 #include "game/enemy_base.h"
 #include "game/scene_sound.h"
+#include "game/sound_setting.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
@@ -33,6 +34,7 @@ void gamescene::Reflect(FieldVisitor& v) {
 
 void gamescene::Awake() {
     isGameOver = false;
+    SoundSetting::Apply();
     Transform* base = transform()->Find("EnemyBase");
     enBase = base ? base->gameObject()->GetComponent<enemyBase>() : nullptr;
     auJump = SourceAt("Sound/jump");
@@ -87,7 +89,10 @@ void gamescene::MoveCamera() {
 
 void gamescene::processButtonsDown(ObserverTouch& source) {
     if (!source.TouchCollider) return;
-    Press(source.TouchCollider->gameObject()->name, false);
+    const std::string& name = source.TouchCollider->gameObject()->name;
+    // The play area takes every finger: a second thumb hops while the first one rests.
+    if (name == "touchPlay") source.AllowManyTouches = true;
+    Press(name, false);
 }
 
 void gamescene::processButtonsUp(ObserverTouch& source) {

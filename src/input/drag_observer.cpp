@@ -40,6 +40,7 @@ DragObserver* DragObserver::Instance() {
 void DragObserver::Awake() {
     // Start-up: the pools, the comparers and the mouse record, before any collider registers.
     observerClients.reserve(64);
+    clientViews.reserve(64);
     for (int32_t i = 0; i < MaxTouchCount; ++i) {
         Touches[static_cast<std::size_t>(i)] = ObserverTouch(i, this);
         MultiTouches[static_cast<std::size_t>(i)] = ObserverMultiTouch(i, this);
@@ -50,6 +51,7 @@ void DragObserver::Awake() {
     virtualMouseTouch = Touch{};
     virtualMouseTouch.tapCount = 0;
     mouseButton = -1;
+    mouseUpPending_ = false;
     // On a device the mouse never acts as a touch.
     EmulateMouse = EmulateMouse && Application::isEditor();
 }
@@ -67,6 +69,7 @@ void DragObserver::AddClient(ObserverCollider* collider) {
     for (const auto& c : observerClients)
         if (c.get() == collider) return;
     observerClients.emplace_back(collider);
+    registryValid = false;
 }
 
 void DragObserver::RemoveClient(ObserverCollider* collider) {
@@ -74,6 +77,7 @@ void DragObserver::RemoveClient(ObserverCollider* collider) {
     for (auto it = observerClients.begin(); it != observerClients.end(); ++it)
         if (it->get() == collider) {
             observerClients.erase(it);
+            registryValid = false;
             return;
         }
 }
@@ -91,19 +95,57 @@ void InsertionSort(T* first, std::size_t n, Less less) {
 }
 }  // namespace
 
-ObserverCollider* DragObserver::RegistryCandidate(Vector3 worldPos, int32_t mask) {
-    // Colliders leave the registry when destroyed; drop any handle that went null regardless.
+void DragObserver::RebuildClientViews() {
+    // Drops any handle that went null (colliders leave the registry when destroyed; this covers
+    // any that did not) and takes the colliders and transforms the views read.
     std::erase_if(observerClients, [](const Ref<ObserverCollider>& c) { return !c; });
-    InsertionSort(observerClients.data(), observerClients.size(),
-                  [this](const Ref<ObserverCollider>& a, const Ref<ObserverCollider>& b) {
-                      return comparer.Compare(*a, *b) < 0;
-                  });
-    const auto bits = static_cast<uint32_t>(mask);
-    for (const auto& ref : observerClients) {
+    clientViews.clear();
+    for (const Ref<ObserverCollider>& ref : observerClients) {
         ObserverCollider* c = ref.get();
-        const int layer = c->gameObject()->layer;
+        clientViews.push_back({c, c->Trans(), 0, 0, 0, 0, 0});
+    }
+    registryValid = true;
+}
+
+void DragObserver::RefreshClientViews() {
+    // Each collider's world position is read once; the order follows from those z values, and
+    // the sort does no work while nothing changed places.
+    for (ClientView& v : clientViews) {
+        const Vector3 pos = v.trans->position();
+        const Bounds b = v.collider->BoundsAt(pos, v.trans->localScale());
+        const Vector3 mn = b.min(), mx = b.max();
+        v.z = pos.z;
+        v.minX = mn.x;
+        v.minY = mn.y;
+        v.maxX = mx.x;
+        v.maxY = mx.y;
+    }
+    const std::size_t n = clientViews.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        for (std::size_t j = i; j > 0 && clientViews[j].z < clientViews[j - 1].z; --j) {
+            std::swap(clientViews[j], clientViews[j - 1]);
+            std::swap(observerClients[j], observerClients[j - 1]);
+        }
+    }
+}
+
+ObserverCollider* DragObserver::RegistryCandidate(Vector3 worldPos, int32_t mask,
+                                                  float& candidateZ) {
+    if (!registryValid || !inUpdate) RebuildClientViews();
+    if (!viewsValid || !inUpdate) RefreshClientViews();
+    viewsValid = inUpdate;
+    // The first in z order under the point (left and bottom edges inside), on a layer of the
+    // mask, enabled and active.
+    const auto bits = static_cast<uint32_t>(mask);
+    for (const ClientView& v : clientViews) {
+        if (!(v.minX <= worldPos.x && worldPos.x < v.maxX && v.minY <= worldPos.y &&
+              worldPos.y < v.maxY))
+            continue;
+        const int layer = v.collider->gameObject()->layer;
         if (layer < 0 || layer > 31 || ((bits >> layer) & 1u) == 0) continue;
-        if (c->HitTest(worldPos)) return c;
+        if (!v.collider->isActiveAndEnabled()) continue;
+        candidateZ = v.z;
+        return v.collider;
     }
     return nullptr;
 }
@@ -164,10 +206,12 @@ ObserverCollider* DragObserver::DefaultHitTest(Vector3& position) {
     }
     ObserverCollider* physics = UsePhysics ? PhysicsCandidate(*cam, position, mask) : nullptr;
     ScreenToWorld(position);
-    ObserverCollider* registry = UseObserverColliders ? RegistryCandidate(position, mask) : nullptr;
+    float registryZ = 0;
+    ObserverCollider* registry =
+        UseObserverColliders ? RegistryCandidate(position, mask, registryZ) : nullptr;
     if (physics && registry) {
         // The nearer (smaller z) wins; a tie goes to the registry.
-        physicsHit = lastHit.point.z < registry->Trans()->position().z;
+        physicsHit = lastHit.point.z < registryZ;
         return physicsHit ? physics : registry;
     }
     if (!physics && !registry) return nullptr;  // physicsHit keeps its value
@@ -178,22 +222,31 @@ ObserverCollider* DragObserver::DefaultHitTest(Vector3& position) {
 // --- per-frame update ------------------------------------------------------------------------
 
 void DragObserver::Update() {
-    UpdateTouches();
+    // The touch loop's hit tests read the registry's positions and order once and keep them until
+    // a touch record runs handlers (which may move, add or remove colliders); any other test,
+    // handlers' own included, reads them again.
+    registryValid = viewsValid = false;
+    if (!UpdateTouches()) return;  // a handler ended the tracker
+    // Last: a handler of the mouse record may end the tracker too. Tests outside the touch loop
+    // never use the kept views, so nothing needs resetting afterwards.
     if (Input::touchCount() == 0 && EmulateMouse) UpdateMouse();
 }
 
-void DragObserver::UpdateTouches() {
+bool DragObserver::UpdateTouches() {
     // The touch count is re-read at every step: handlers run inside the loop.
     for (int32_t i = 0; i < Input::touchCount(); ++i) {
         const Touch sample = Input::GetTouch(i);
         Vector3 pos{sample.position.x, sample.position.y, 0};
         // Every touch is hit-tested in every phase; the test leaves the world point in pos.
+        inUpdate = true;
         ObserverCollider* collider = ActiveHitTest().HitTest(pos);
+        inUpdate = false;
         switch (sample.phase) {
             case TouchPhase::Ended:
             case TouchPhase::Canceled: {
                 const int32_t k = FindObserverTouch(sample.fingerId);
-                if (k >= 0) Touches[static_cast<std::size_t>(k)].EndTouch(i, pos);
+                if (k >= 0 && !Touches[static_cast<std::size_t>(k)].EndTouch(i, pos)) return false;
+                viewsValid = false;
                 break;
             }
             case TouchPhase::Began: {
@@ -205,37 +258,44 @@ void DragObserver::UpdateTouches() {
                     if (j >= 0 && !Touches[static_cast<std::size_t>(j)].AllowManyTouches)
                         collider = nullptr;
                 }
-                Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider, lastHit,
-                                                                physicsHit);
+                if (!Touches[static_cast<std::size_t>(k)].BeginTouch(sample, i, pos, collider,
+                                                                     lastHit, physicsHit))
+                    return false;
+                viewsValid = false;
                 break;
             }
             case TouchPhase::Moved: {
                 const int32_t k = FindObserverTouch(sample.fingerId);
-                if (k >= 0) Touches[static_cast<std::size_t>(k)].MoveTouch(i, pos);
+                if (k >= 0 && !Touches[static_cast<std::size_t>(k)].MoveTouch(i, pos)) return false;
+                viewsValid = false;
                 break;
             }
             case TouchPhase::Stationary:
                 break;
         }
     }
+    return true;
 }
 
 void DragObserver::UpdateMouse() {
+    if (mouseUpPending_) {
+        // The release that came with last frame's press: the touch ends a frame after it began,
+        // as a finger's does.
+        mouseUpPending_ = false;
+        if (!EndMouseTouch()) return;
+    }
     const bool down0 = Input::GetMouseButtonDown(0), down1 = Input::GetMouseButtonDown(1);
     if (down0 || down1) {
         Vector3 pos = Input::mousePosition();
         pos.z = 0;
         ObserverCollider* collider = ActiveHitTest().HitTest(pos);
         mouseButton = down0 ? 0 : 1;
-        mouseTouch->BeginTouch(virtualMouseTouch, -1, pos, collider, lastHit, physicsHit);
+        if (!mouseTouch->BeginTouch(virtualMouseTouch, -1, pos, collider, lastHit, physicsHit))
+            return;
+        // Pressed and released between two frames: the release is reported next frame.
+        mouseUpPending_ = Input::GetMouseButtonUp(mouseButton);
     } else if (Input::GetMouseButtonUp(0) || Input::GetMouseButtonUp(1)) {
-        Vector3 pos = Input::mousePosition();
-        pos.z = 0;
-        ScreenToWorld(pos);
-        // Only a running mouse record ends: a release whose press was not tracked (it came while
-        // fingers were down) must not raise a second TouchUp for an earlier touch.
-        if (mouseTouch->Running) mouseTouch->EndTouch(-1, pos);
-        mouseButton = -1;
+        EndMouseTouch();
     } else if (mouseButton >= 0) {
         Vector3 pos = Input::mousePosition();
         pos.z = 0;
@@ -243,6 +303,17 @@ void DragObserver::UpdateMouse() {
         if ((pos - Touches[MouseTouchIndex].LastPos).sqrMagnitude() >= 1e-10f)
             mouseTouch->MoveTouch(-1, pos);
     }
+}
+
+bool DragObserver::EndMouseTouch() {
+    Vector3 pos = Input::mousePosition();
+    pos.z = 0;
+    ScreenToWorld(pos);
+    // Only a running mouse record ends: a release whose press was not tracked (it came while
+    // fingers were down) must not raise a second TouchUp for an earlier touch.
+    if (mouseTouch->Running && !mouseTouch->EndTouch(-1, pos)) return false;
+    mouseButton = -1;
+    return true;
 }
 
 // --- pool look-ups -----------------------------------------------------------------------------

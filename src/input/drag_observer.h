@@ -10,8 +10,14 @@
 // The tracker also owns the registry of touchable colliders (colliders add themselves when they
 // first start and leave it when destroyed) and a pool of multi-touch groups.
 //
+// Handlers run inside the per-frame pass, which reads the touch list anew after each of them; a
+// handler may end the tracker itself (destroy it, or load another scene), and the pass then stops
+// at once.
+//
 // Per-frame work allocates nothing: pools and the registry are fixed at start, the registry is
-// kept in order by an insertion sort (nearly sorted from one test to the next).
+// kept in order by an insertion sort (nearly sorted from one frame to the next) over the
+// colliders' world z. Within the tracker's update the positions and the order are read once and
+// reused until a touch record has run handlers.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -113,12 +119,20 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     void Reflect(FieldVisitor& v) override;
 
   private:
-    void UpdateTouches();
+    // False when a handler ended the tracker: nothing of it may be touched after that.
+    bool UpdateTouches();
     void UpdateMouse();
+    // Ends the mouse record at the mouse position; false when a handler ended the tracker.
+    bool EndMouseTouch();
     IDragObserverHitTest& ActiveHitTest() { return HitTestDelegate ? *HitTestDelegate : *this; }
     // Converts a screen point to world space with Cam; false (reported once) without a camera.
     bool ScreenToWorld(Vector3& position);
-    ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask);
+    // Takes the registry into the views (dropping destroyed handles).
+    void RebuildClientViews();
+    // Reads the views' positions and boxes and puts registry and views in order.
+    void RefreshClientViews();
+    // The registry candidate under `worldPos`, with the z of its object in `candidateZ`.
+    ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask, float& candidateZ);
     ObserverCollider* PhysicsCandidate(const Camera& cam, Vector3 screenPos, int32_t mask);
 
     int32_t FindAvailableTouch() const;
@@ -130,6 +144,19 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     static inline Ref<DragObserver> instance;
 
     std::vector<Ref<ObserverCollider>> observerClients;
+    // The registered colliders in hit-test order (index for index with observerClients) with
+    // their object's world z and world box. Rebuilt from the registry once per update and after
+    // any change to it (registryValid); positions re-read after handlers ran (viewsValid).
+    struct ClientView {
+        ObserverCollider* collider;
+        Transform* trans;
+        float z;
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<ClientView> clientViews;
+    bool registryValid = false;
+    bool viewsValid = false;
+    bool inUpdate = false;  // set around the touch loop's own hit tests
     DragObserverClientComparer comparer;
     RaycastHitComparer raycastHitComparer;
     // The latest physics hit the hit test accepted, and whether its latest result came from it.
@@ -142,6 +169,8 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     Touch virtualMouseTouch{};
     int32_t mouseButton = -1;
     ObserverTouch* mouseTouch = nullptr;
+    // The mouse record's release came in the frame of its press and is reported next frame.
+    bool mouseUpPending_ = false;
     bool reportedNoCamera = false;
 };
 

@@ -61,9 +61,7 @@ void ObserverCollider::UpdateCollider() {
 
 Bounds ObserverCollider::RecalculateBounds() {
     const Transform* t = Trans();
-    const Vector3 p = t->position();
-    const Vector3 s = t->localScale();
-    bounds = Bounds(p + Vector3::Scale(ColliderPos, s), Vector3::Scale(ColliderSize, s));
+    bounds = BoundsAt(t->position(), t->localScale());
     return bounds;
 }
 

@@ -67,6 +67,12 @@ class ObserverCollider : public Behaviour {
     // Rectangle test of a world point, left and bottom edges inside, right and top outside;
     // false while the component is disabled or its object inactive.
     bool HitTest(Vector3 position);
+    // The world box RecalculateBounds gives for the object's world position and local scale (read
+    // by the caller), without keeping it.
+    Bounds BoundsAt(Vector3 objectPos, Vector3 localScale) const {
+        return Bounds(objectPos + Vector3::Scale(ColliderPos, localScale),
+                      Vector3::Scale(ColliderSize, localScale));
+    }
     // Acceptance of a physics ray hit: true while the component is enabled and its object active.
     bool HitTest(const RaycastHit& hit) const;
 

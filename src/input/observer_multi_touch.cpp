@@ -25,10 +25,13 @@ void ObserverMultiTouch::Notify() {
 }
 
 void ObserverMultiTouch::BeginMultiTouch(int32_t touchId) {
+    // The group lives in its tracker's pool: a callback that ends the tracker ends the group.
+    const Ref<DragObserver> tracker = Observer;
+    const bool tracked = static_cast<bool>(tracker);
     Start = true;
     ModifiedTouchIdx = touchId;
     Notify();
-    Start = false;
+    if (!tracked || tracker) Start = false;
 }
 
 void ObserverMultiTouch::MultiTouch(int32_t touchId) {

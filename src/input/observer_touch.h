@@ -61,15 +61,21 @@ class ObserverTouch {
     bool SendMessage() const { return !MultiTouch || SendMessagesWhileMultiTouch; }
 
     // `sample` is the platform's touch; only its finger id is used.
-    void BeginTouch(const Touch& sample, int32_t systemTouchId, Vector3 startPos,
+    // Handlers may end the tracker (destroy it, or load another scene) and with it this record:
+    // each of the three then stops raising and returns false, touching nothing more of it.
+    bool BeginTouch(const Touch& sample, int32_t systemTouchId, Vector3 startPos,
                     ObserverCollider* collider, const RaycastHit& hit, bool isPhysics);
-    void MoveTouch(int32_t systemTouchId, Vector3 pos);
-    void EndTouch(int32_t systemTouchId, Vector3 pos);
+    bool MoveTouch(int32_t systemTouchId, Vector3 pos);
+    bool EndTouch(int32_t systemTouchId, Vector3 pos);
 
   private:
-    // Raises the collider's event when the record sends to its collider, else the tracker's one.
-    void Raise(ObserverColliderTouchEvent ObserverCollider::*own,
+    // Raises the collider's event when the record sends to its collider, else the tracker's one;
+    // false once the record's tracker is gone.
+    bool Raise(ObserverColliderTouchEvent ObserverCollider::*own,
                ObserverColliderTouchEvent DragObserver::*noCollider);
+    // Whether the record still exists: true for a record without a tracker, else while the
+    // tracker (which holds the record in its pool) lives. `tracker` is a copy made on the stack.
+    static bool Alive(const Ref<DragObserver>& tracker, bool tracked);
     ObserverMultiTouch* Group() const;
 };
 

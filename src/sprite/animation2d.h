@@ -159,6 +159,10 @@ class Animation2D : public Behaviour {
     void Stop() { Stop(true); }
 
     // The callback called when playback advances onto frame `frameNo`, until the play stops.
+    // Handlers of the callback and of the events may stop, restart or re-arm this sprite, or
+    // destroy it: a handler that starts a new play ends the advance that called it (the new play
+    // has shown its own first frame and owns the clock), a stop lets the advance show the frame
+    // it reached, and nothing of a destroyed sprite is touched afterwards.
     void SetEvent(int frameNo, const Animation2DEventHandler& handler);
     void ClearEvent();
 
@@ -246,6 +250,8 @@ class Animation2D : public Behaviour {
     void TickInterpolated();
     void EndOfClip(int lastShown);
     void SwitchClockMode(bool interpolating);
+    // Calls the frame callback; false when it destroyed the sprite or started a new play.
+    bool RunFrameEvent();
 
     bool initialized = false;
     AnimationFlags currentFlags = AnimationFlags::EVENT_ONCE;
@@ -257,6 +263,8 @@ class Animation2D : public Behaviour {
     // clock last restarted on), forward or backward by the play's direction.
     int clockOrigin_ = 0;
     bool lastTickInterpolated_ = false;
+    // Counts the plays started, so that an advance notices a play started by one of its handlers.
+    uint32_t plays_ = 0;
     Ref<Renderer> renderer_;
 };
 

@@ -83,6 +83,7 @@ void Animation2D::PlayFromFrameSafe(int startFrame) {
 }
 
 void Animation2D::StartPlaying() {
+    ++plays_;
     elapsedTime = 0;
     clockOrigin_ = CurrentFrame;
     const bool interpolating = CanInterpolate();
@@ -118,6 +119,16 @@ void Animation2D::ClearEvent() {
     eventHandler = Animation2DEventHandler();
 }
 
+bool Animation2D::RunFrameEvent() {
+    // The handler runs from a copy, which keeps a lambda's captures alive when the handler clears
+    // or replaces the stored one (any stop does).
+    const Animation2DEventHandler handler = eventHandler;
+    const Ref<Animation2D> self(this);
+    const uint32_t play = plays_;
+    handler(this);
+    return self && plays_ == play;
+}
+
 // --- clocks
 // -----------------------------------------------------------------------------------------
 
@@ -147,8 +158,12 @@ void Animation2D::TickFrames() {
     elapsedTime += Time::deltaTime();
     // A frame time of 0 (or less) would never use up the elapsed time: advance once per tick.
     const bool oncePerTick = !(currentFps > 0);
+    const Ref<Animation2D> self(this);
     while (elapsedTime >= currentFps && isPlaying) {
+        const uint32_t play = plays_;
         NextFrame();
+        // The advance ran handlers: the sprite may be gone, or a new play may own the clock.
+        if (!self || plays_ != play) return;
         elapsedTime -= currentFps;
         if (oncePerTick) break;
     }
@@ -172,7 +187,7 @@ void Animation2D::NextFrame() {
     const bool forward = GoForward();
     CurrentFrame += forward ? 1 : -1;
     if (CurrentFrame >= 0 && CurrentFrame < count) {
-        if (CurrentFrame == eventFrame && eventHandler) eventHandler(this);
+        if (CurrentFrame == eventFrame && eventHandler && !RunFrameEvent()) return;
         SetFrame(CurrentFrame);
         return;
     }
@@ -208,7 +223,7 @@ void Animation2D::TickInterpolated() {
     }
     CurrentFrame = n;
     if (n >= 0 && n < count) {
-        if (n == eventFrame && eventHandler) eventHandler(this);
+        if (n == eventFrame && eventHandler && !RunFrameEvent()) return;
         SetFrameInterpolate((*e->Frames)[static_cast<std::size_t>(n)], true);
         return;
     }

@@ -65,10 +65,13 @@ void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
 
 void AnimationContainer::Update() {
     if (animationList.empty()) return;
+    // A handler may destroy the container (or its scene) inside a tick: the pass then stops.
+    const Ref<AnimationContainer> self(this);
     for (loopIndex = 0; loopIndex < static_cast<int>(animationList.size()); ++loopIndex) {
         // A handler may append to the list during the tick: hold the entry by pointer first.
         if (Animation2D* ann = animationList[static_cast<std::size_t>(loopIndex)].get())
             ann->Tick();
+        if (!self) return;
     }
     loopIndex = -1;
     if (toBeRemoved.empty()) return;

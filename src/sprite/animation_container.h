@@ -2,7 +2,8 @@
 // AnimationContainer: the scene-wide component that ticks every playing Animation2D once per
 // frame, in registration order. A component registers when it starts playing and unregisters when
 // it stops. Removals asked for during the pass wait until it is over, so the pass never skips or
-// repeats an entry; a component that starts during the pass is ticked in the same pass.
+// repeats an entry; a component that starts during the pass is ticked in the same pass. A handler
+// that destroys the container ends the pass.
 //
 // Instance() finds the scene's container or creates an object "AnimationContainer" with one.
 #include <vector>

@@ -5,23 +5,18 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/atomic_file.h"
+#include "platform/data/json_text.h"
 #include "platform/render/material.h"
 
 namespace hop {
 namespace {
 using json = nlohmann::json;
 
-// A number that keeps its value as a float: finite and within the float range (a larger double
-// would become infinite and the frame's geometry NaN).
-bool IsFloat(const json& j) {
-    return j.is_number() && std::isfinite(j.get<double>()) &&
-           std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
-}
+// A number that keeps its value as a float (a larger double would become infinite and the
+// frame's geometry NaN).
+bool IsFloat(const json& j) { return IsFiniteFloat(j); }
 
-std::string Describe(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
+std::string Describe(const json& j) { return JsonExcerpt(j); }
 
 // Reads one export; every failure names the file and where in it the problem lies.
 class Reader {
@@ -29,7 +24,8 @@ class Reader {
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw AssetError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+        throw AssetError(file_ + ": " + (where.empty() ? "" : Shorten(where, 120) + ": ") +
+                         Shorten(what, 400));
     }
 
     std::shared_ptr<AnimationAsset> Read(const json& root) {
@@ -37,7 +33,8 @@ class Reader {
         auto asset = std::make_shared<AnimationAsset>();
 
         if (auto it = root.find("importSettings"); it != root.end()) {
-            if (!it->is_number_integer() || (it->get<int>() != 0 && it->get<int>() != 1))
+            // Compared as the integer it is: a wider value must not be truncated into range.
+            if (!JsonInt(*it, 0, 1))
                 Fail("importSettings",
                      "expected 0 (Simple) or 1 (UseLocalTransfromation), got " + Describe(*it));
             asset->ImportSettings = static_cast<Animation2DImportSettings>(it->get<int>());
@@ -82,8 +79,7 @@ class Reader {
             Fail(where, "\"fps\" must be a number of frames per second, 0 or more");
         int flags = 0;
         if (const json* f = Find(clip, "flags")) {
-            if (!f->is_number_integer() || f->get<long long>() < 0 ||
-                f->get<long long>() > INT32_MAX)
+            if (!JsonInt(*f, 0, INT32_MAX))
                 Fail(where,
                      "\"flags\" must be a non-negative integer of AnimationFlags bits, got " +
                          Describe(*f));
@@ -115,8 +111,7 @@ class Reader {
             bool ok = v && v->is_array() && v->size() == count;
             for (std::size_t i = 0; ok && i < count; ++i) {
                 const json& e = (*v)[i];
-                ok = e.is_number_integer() && e.get<long long>() >= INT32_MIN &&
-                     e.get<long long>() <= INT32_MAX && (!positive || e.get<long long>() > 0);
+                ok = JsonInt(e, positive ? 1 : INT32_MIN, INT32_MAX).has_value();
                 if (ok) out.push_back(e.get<int>());
             }
             if (!ok)
@@ -152,8 +147,7 @@ class Reader {
         const json* mat = Find(f, "material");
         int material = 0;
         if (mat) {
-            if (!mat->is_number_integer() || mat->get<long long>() < 0 ||
-                mat->get<long long>() >= static_cast<long long>(materialCount))
+            if (!JsonInt(*mat, 0, static_cast<int64_t>(materialCount) - 1))
                 Fail(where, "\"material\" must be an index into \"materials\" (0 to " +
                                 std::to_string(materialCount - 1) + "), got " + Describe(*mat));
             material = mat->get<int>();
@@ -170,7 +164,7 @@ class Reader {
             angle = a->get<float>();
         }
         int opacity = 100;
-        if (const json* o = Find(f, "opacity"); o && o->is_number_integer())
+        if (const json* o = Find(f, "opacity"); o && JsonInt(*o, INT32_MIN, INT32_MAX))
             opacity = o->get<int>();
         std::string wav;
         if (const json* w = Find(f, "wav"); w && w->is_string()) wav = w->get<std::string>();
@@ -186,19 +180,16 @@ class Reader {
 
 std::shared_ptr<AnimationAsset> SpriteSheetImport::FromText(const std::string& text,
                                                             const std::string& fileName) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {  // syntax errors and numbers out of range alike
-        throw AssetError(fileName + ": not valid JSON: " + e.what());
-    }
-    return Reader(fileName).Read(root);
+    std::string error;
+    std::optional<json> root = ParseJson(text, error);
+    if (!root) throw AssetError(fileName + ": " + error);
+    return Reader(fileName).Read(*root);
 }
 
 std::shared_ptr<AnimationAsset> SpriteSheetImport::FromFile(const std::string& file) {
-    std::optional<std::string> text = ReadFileText(file);
-    if (!text) throw AssetError(file + ": cannot be read");
-    return FromText(*text, file);
+    FileRead r = ReadFile(file, kAssetFileCap);
+    if (!r.ok()) throw AssetError(file + ": cannot be read (" + r.error + ")");
+    return FromText(r.text, file);
 }
 
 namespace {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "animate_fixture.h"
 #include "platform/data/reflect.h"
@@ -124,6 +128,46 @@ TEST_F(HalfSecondFrames, DelayEndsWhenItsTimeIsReachedSleepWhenPassed) {
     animate->StartKeyFrame(std::make_shared<SleepKeyFrame>(2, 1));
     engine->RunFrames(3);
     EXPECT_EQ(finished, (std::vector<std::pair<int64_t, int>>{{2, 1}, {3, 2}}));
+}
+
+// "Loop this group": the handler of the last child's Finished starts the group again, twice.
+// Each of the three rounds runs whole: 1 s child then 2 s child (sequence) or both together
+// (parallel), a round's first update in the frame after the one it was started in.
+TEST_F(HalfSecondFrames, GroupRestartedFromAChildsFinishedRunsWholeRounds) {
+    using Finishes = std::vector<std::pair<int64_t, int>>;
+    struct Case {
+        const char* name;
+        std::function<KeyFramePtr(std::vector<KeyFramePtr>)> group;
+        Finishes finishes;
+    };
+    const std::vector<Case> cases = {
+        {"sequence",
+         [](std::vector<KeyFramePtr> c) { return std::make_shared<SequenceKeyFrame>(7, c); },
+         {{2, 1}, {6, 2}, {8, 1}, {12, 2}, {14, 1}, {18, 2}, {18, 7}}},
+        {"parallel",
+         [](std::vector<KeyFramePtr> c) { return std::make_shared<SimultaneousKeyFrame>(7, c); },
+         {{2, 1}, {4, 2}, {6, 1}, {8, 2}, {10, 1}, {12, 2}, {12, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::ResetClock();
+        finished.clear();
+        KeyFramePtr group = c.group(
+            {std::make_shared<DelayKeyframe>(1, 1.0f), std::make_shared<DelayKeyframe>(2, 2.0f)});
+        int restarts = 0;
+        const auto loop = AnimateEventHandler::FromCallable([&](int id) {
+            if (id == 2 && restarts < 2) {
+                ++restarts;
+                animate->StartKeyFrame(group);
+            }
+        });
+        animate->Finished += loop;
+        animate->StartKeyFrame(group);
+        RunUntilFrame(c.finishes.back().first + 2);
+        animate->Finished -= loop;
+        EXPECT_EQ(finished, c.finishes);
+        EXPECT_TRUE(animate->Animations.empty());
+    }
 }
 
 class HideProbe : public ICommand {

@@ -1,6 +1,11 @@
 // The scheduler: instance look-up, the update pass, replacement, stopping and Finished.
 #include <gtest/gtest.h>
 
+#include <any>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "animate_fixture.h"
 #include "common/alloc_counter.h"
 #include "platform/core/scene_manager.h"
@@ -144,6 +149,62 @@ TEST_F(SchedulerTest, FinishedHandlerReplacingOrRestartingTheFinishingKeyFrame) 
     engine->Frame();
     EXPECT_EQ(FinishedIds(), (std::vector<int>{1, 3}));
     EXPECT_EQ(animate->Animations.size(), 1u);
+}
+
+// A keyframe that ends at its first update and is started again from its own Finished: each pass
+// runs it once (it would otherwise restart without end inside one pass) and the list keeps one
+// entry.
+TEST_F(SchedulerTest, KeyFrameRestartedFromItsOwnFinishedRunsOncePerPass) {
+    int calls = 0;
+    const std::vector<std::pair<const char*, KeyFramePtr>> cases = {
+        {"0 s delay", std::make_shared<DelayKeyframe>(4, 0.0f)},
+        {"callback",
+         std::make_shared<InvokeDelagate>(
+             4, AnimateInvokeHandler::FromCallable([&](int, const std::any&) { ++calls; }))},
+    };
+    for (const auto& [name, keyFrame] : cases) {
+        SCOPED_TRACE(name);
+        finished.clear();
+        const KeyFramePtr k = keyFrame;
+        int restarts = 0;
+        const auto again = AnimateEventHandler::FromCallable([&](int id) {
+            if (id == 4 && restarts < 1000) {
+                ++restarts;
+                animate->StartKeyFrame(k);
+            }
+        });
+        animate->Finished += again;
+        animate->StartKeyFrame(k);
+        for (int frame = 1; frame <= 3; ++frame) {
+            engine->Frame();
+            EXPECT_EQ(restarts, frame);
+            ASSERT_EQ(animate->Animations.size(), 1u);
+            EXPECT_EQ(animate->Animations[0], k);
+        }
+        animate->Finished -= again;
+        EXPECT_EQ(finished.size(), 3u);
+        animate->StopKeyFrame(k);
+    }
+    EXPECT_EQ(calls, 3);
+}
+
+// The scheduler destroyed by a keyframe's Update or by a Finished handler: the pass ends there.
+TEST_F(SchedulerTest, SchedulerDestroyedDuringThePassEndsIt) {
+    for (bool fromFinished : {false, true}) {
+        SCOPED_TRACE(fromFinished ? "from a Finished handler" : "from an Update");
+        animate = Make("Animate")->AddComponent<Animate>();
+        std::vector<std::string> log;
+        auto first = Probe(1, &log, 1), second = Probe(2, &log);
+        const auto end = [this] { DestroyImmediate(animate->gameObject()); };
+        if (fromFinished)
+            animate->Finished += AnimateEventHandler::FromCallable([end](int) { end(); });
+        else
+            first->onUpdate = end;
+        animate->StartKeyFrame(first);
+        animate->StartKeyFrame(second);
+        engine->Frame();
+        EXPECT_EQ(second->updated, 0);
+    }
 }
 
 TEST_F(SchedulerTest, KeyFrameStoppingItselfDuringItsUpdateIsNotAnnounced) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/alloc_counter.h"
@@ -147,6 +149,94 @@ TEST(EventDispatcherTest, ArgumentsReachListenersOfAnySignature) {
     EXPECT_EQ(std::any_cast<const int*>(raw), &value);
     one.Dispatch(nullptr);  // a null argument fits a pointer parameter
     EXPECT_EQ(seen, nullptr);
+}
+
+struct Base {
+    virtual ~Base() = default;
+};
+struct Derived : Base {};
+struct Sibling : Base {};
+
+// A listener takes what C++ converts implicitly from the argument: pointer to const, base pointer.
+TEST(EventDispatcherTest, PointerArgumentsConvertAsInCpp) {
+    Derived object;
+    const void* seen = nullptr;
+    const auto call = [&](Listener l) -> std::string {
+        EventDispatcher d;
+        d.AttachListener(l);
+        seen = nullptr;
+        try {
+            d.Dispatch(&object);
+        } catch (const ListenerArgumentError& e) {
+            return e.what();
+        }
+        return seen == &object ? "taken" : "wrong pointer";
+    };
+    const std::vector<std::pair<Listener, const char*>> cases = {
+        {Listener::FromCallable([&](const Derived* p) { seen = p; }), "taken"},
+        {Listener::FromCallable([&](Base* p) { seen = p; }), "taken"},
+        {Listener::FromCallable([&](const Base* p) { seen = p; }), "taken"},
+        {Listener::FromCallable([&](const void* p) { seen = p; }), "taken"},
+        {Listener::FromCallable([&](Sibling* p) { seen = p; }),
+         "listener argument 0 expects hop::test::(anonymous namespace)::Sibling*, given "
+         "hop::test::(anonymous namespace)::Derived*"},
+        {Listener::FromCallable([&](const int* p) { seen = p; }),
+         "listener argument 0 expects int const*, given "
+         "hop::test::(anonymous namespace)::Derived*"},
+    };
+    for (const auto& [listener, expected] : cases) EXPECT_EQ(call(listener), expected);
+}
+
+// A listener may dispatch the same dispatcher again, remove others meanwhile, or destroy it.
+TEST(EventDispatcherTest, ListenerMayDispatchAgainOrDestroyTheDispatcher) {
+    struct Case {
+        const char* name;
+        bool removeAInside;  // B removes A during the inner dispatch
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{"nested", false, {"A", "A", "B", "C", "B", "C"}},
+                          Case{"nested with removal", true, {"A", "A", "B", "C", "B", "C"}}}) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        bool again = true;
+        r.onA = [&] {
+            if (std::exchange(again, false)) r.d.Dispatch();
+        };
+        if (c.removeAInside) r.onB = [&] { r.d.RemoveListener(r.a()); };
+        r.d.Dispatch();
+        EXPECT_EQ(r.calls, c.calls);
+    }
+
+    // The one-argument form: the outer dispatch's later listeners keep its argument.
+    EventDispatcher d;
+    std::vector<int> seen;
+    d.AttachListener(Listener::FromCallable([&](int v) {
+        seen.push_back(v);
+        if (v == 1) d.Dispatch(2);
+    }));
+    d.AttachListener(Listener::FromCallable([&](int v) { seen.push_back(10 * v); }));
+    d.Dispatch(1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 20, 10}));
+
+    // Destroyed by its first listener, from inside a nested dispatch too.
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "destroyed inside a nested dispatch" : "destroyed");
+        auto owned = std::make_unique<EventDispatcher>();
+        std::vector<std::string> calls;
+        int depth = 0;
+        owned->AttachListener(Listener::FromCallable([&] {
+            calls.push_back("first");
+            if (nested && depth++ == 0)
+                owned->Dispatch();
+            else
+                owned.reset();
+        }));
+        owned->AttachListener(Listener::FromCallable([&] { calls.push_back("second"); }));
+        owned->Dispatch();
+        EXPECT_EQ(owned, nullptr);
+        EXPECT_EQ(calls, nested ? (std::vector<std::string>{"first", "first"})
+                                : (std::vector<std::string>{"first"}));
+    }
 }
 
 TEST(EventDispatcherTest, MismatchingListenerEndsTheDispatchAndReachesTheCaller) {

@@ -53,12 +53,15 @@ TEST_F(LocalFacilities, TheLeaderboardKeepsTheBestScoresFirstAndSurvivesARestart
 }
 
 TEST_F(LocalFacilities, AnUnreadableLeaderboardFileIsMovedAsideWithAWarning) {
-    for (const char* bad : {"not json", R"({"high": 3})", R"({"high": [{"player": "x"}]})"}) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& bad : {std::string("not json"), std::string("[1, 2]"), deep}) {
         std::ofstream(dir / "leaderboard.json") << bad;
         LogCapture log;
         LocalLeaderboard boards(dir.string());
-        EXPECT_TRUE(boards.Entries("high").empty()) << bad;
-        EXPECT_EQ(log.texts(LogLevel::Warning).size(), 1u) << bad;
+        EXPECT_TRUE(boards.Entries("high").empty()) << bad.substr(0, 20);
+        ASSERT_EQ(log.texts(LogLevel::Warning).size(), 1u) << bad.substr(0, 20);
+        EXPECT_LT(log.texts(LogLevel::Warning)[0].size(), 400u)
+            << "the message quotes a short excerpt";
         EXPECT_FALSE(fs::exists(dir / "leaderboard.json"));
         for (const auto& f : fs::directory_iterator(dir)) fs::remove(f.path());
     }

@@ -1,6 +1,10 @@
 // The tracker's per-frame touch and mouse paths, driven through scripted platform touches.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "input/touch_fixture.h"
 #include "platform/core/scene_manager.h"
 
@@ -181,6 +185,63 @@ TEST_F(TrackerTest, DisabledColliderStillEndsTheTouchThatHoldsIt) {
     EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#0", "NC:Down#1", "a:Up#0", "NC:Up#1"));
 }
 
+// A TouchDown handler destroys the tracker: the rest of that event's handlers and the rest of the
+// frame's touches are passed over, and nothing freed is read.
+TEST_F(TrackerTest, HandlerEndingTheTrackerStopsThePass) {
+    bool first = true;
+    for (bool onCollider : {true, false}) {
+        SCOPED_TRACE(onCollider ? "collider event" : "no-collider event");
+        if (!std::exchange(first, false)) {
+            TearDown();  // a fresh engine, scene and tracker for each case
+            SetUp();
+        }
+        ObserverCollider* a = Button("a", {10, 5, 0});
+        int after = 0;
+        ObserverColliderTouchEvent& down = onCollider ? a->TouchDown : observer->NCTouchDown;
+        down += ObserverColliderTouchEventHandler::FromCallable(
+            [this](ObserverTouch&) { DestroyImmediate(observer->gameObject()); });
+        down += ObserverColliderTouchEventHandler::FromCallable([&](ObserverTouch&) { ++after; });
+        const Ref<DragObserver> tracker(observer);
+        Down(1, onCollider ? 10.0f : 0.0f, onCollider ? 5.0f : 0.0f);
+        Down(2, 0, 0);
+        Frame();
+        EXPECT_FALSE(tracker);
+        EXPECT_EQ(after, 0);
+        Up(1);
+        Up(2);
+        Frame();
+    }
+}
+
+// A touch cancelled (or ended by a focus loss) in the frame of a queued move ends where the finger
+// was last seen, as a release does.
+TEST_F(TrackerTest, CancelledTouchEndsAtTheLatestQueuedPosition) {
+    std::vector<Vector3> ends;
+    observer->NCTouchUp += ObserverColliderTouchEventHandler::FromCallable(
+        [&](ObserverTouch& t) { ends.push_back(t.LastPos); });
+    struct Case {
+        const char* name;
+        std::function<void(InputDevice&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"release", [](InputDevice& in) { in.FingerUp(1); }},
+        {"cancel", [](InputDevice& in) { in.FingerCancel(1); }},
+        {"focus loss", [](InputDevice& in) { in.CancelAllFingers(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        Down(1, 0, 0);
+        Frame();
+        MoveTo(1, 3, 1);
+        c.end(engine->input());
+        Frame();
+        Frame();
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0], Vector3(3, 1, -10));
+    }
+}
+
 class EditorTrackerTest : public TouchTest {
   protected:
     void SetUp() override {
@@ -242,6 +303,27 @@ TEST_F(EditorTrackerTest, MouseActsAsTouchWhenNoFingersAreDown) {
     in.MouseButton(0, false);
     Frame();
     EXPECT_THAT(TakeEvents(), IsEmpty());
+}
+
+// Press and release between two frames: Down in the first frame, Up in the next, as for a finger.
+TEST_F(EditorTrackerTest, MouseClickBetweenTwoFramesIsReportedDownThenUp) {
+    InputDevice& in = engine->input();
+    const ObserverTouch& m = observer->Touches[DragObserver::MouseTouchIndex];
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        Mouse(10, 5);
+        in.MouseButton(button, true);
+        in.MouseButton(button, false);
+        Frame();
+        EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#7"));
+        Frame();
+        EXPECT_THAT(TakeEvents(), ElementsAre("a:Up#7"));
+        EXPECT_FALSE(m.Running);
+        EXPECT_EQ(observer->MouseButton(), -1);
+        Mouse(12, 5);
+        Frame();
+        EXPECT_THAT(TakeEvents(), IsEmpty()) << "no moves after the release";
+    }
 }
 
 TEST_F(TrackerTest, MouseIsIgnoredOutsideTheEditor) {

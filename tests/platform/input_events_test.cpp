@@ -193,5 +193,59 @@ TEST_F(InputEventsTest, LosingFocusCancelsHeldFingersAndTellsBehaviours) {
     (void)kCanceled;
 }
 
+// The app's background and foreground events change the focus as the window's focus events do,
+// and either kind reports a change only once.
+TEST_F(InputEventsTest, BackgroundAndForegroundChangeTheFocusOnce) {
+    using R = EventTranslator::Result;
+    auto app = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return tr.Handle(e);
+    };
+    Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    engine->Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(app(SDL_APP_WILLENTERBACKGROUND), R::FocusLost);
+    engine->Frame();
+    EXPECT_EQ(Phase(1), static_cast<int>(TouchPhase::Canceled));
+    const struct {
+        Uint32 type;  // an app event, or SDL_WINDOWEVENT with `window`
+        Uint8 window;
+        R expected;
+    } steps[] = {
+        {SDL_APP_DIDENTERBACKGROUND, 0, R::None},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, R::None},
+        {SDL_APP_DIDENTERFOREGROUND, 0, R::FocusGained},
+        {SDL_APP_DIDENTERFOREGROUND, 0, R::None},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, R::None},
+        {SDL_APP_DIDENTERBACKGROUND, 0, R::FocusLost},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, R::FocusGained},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "event " << step.type << "/" << int{step.window});
+        EXPECT_EQ(step.type == SDL_WINDOWEVENT ? Window(step.window) : app(step.type),
+                  step.expected);
+    }
+    // The cancelled finger is not reported again, nor when it lifts.
+    Finger(SDL_FINGERUP, 5, 0.5f, 0.5f);
+    engine->Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// A browser tab put in the background hides the window without always blurring it first: hiding
+// counts as losing focus (held fingers cancelled), showing again as regaining it.
+TEST_F(InputEventsTest, HidingTheWindowLosesFocusAndShowingRegainsIt) {
+    engine->Frame();
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    engine->Frame();
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_HIDDEN), EventTranslator::Result::FocusLost);
+    engine->Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_FOCUS_LOST), EventTranslator::Result::None);
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_SHOWN), EventTranslator::Result::FocusGained);
+    EXPECT_EQ(Window(SDL_WINDOWEVENT_FOCUS_GAINED), EventTranslator::Result::None);
+}
+
 }  // namespace
 }  // namespace hop::test

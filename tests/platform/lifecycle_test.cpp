@@ -169,5 +169,41 @@ TEST_F(LifecycleTest, ComponentDestroyingItselfInsideItsOwnHookIsSafe) {
     }
 }
 
+// A behaviour that replaces the running scene from one of its hooks, as a handler may.
+class SceneSwapper : public Behaviour {
+  public:
+    static inline Engine* engine = nullptr;
+    std::string in;
+    void Start() override { Swap("Start"); }
+    void Update() override { Swap("Update"); }
+
+  private:
+    void Swap(const char* hook) {
+        gLog.push_back(hook);
+        if (in == hook) engine->CreateScene("next");
+    }
+};
+
+TEST_F(LifecycleTest, SceneReplacedFromAHookEndsTheOldScenesPassAndGoesAtTheFrameEnd) {
+    for (const char* hook : {"Start", "Update"}) {
+        gLog.clear();
+        engine->CreateScene("old");
+        Scene* old = engine->activeScene();
+        SceneSwapper::engine = engine.get();
+        GameObject* a = old->CreateGameObject("A");
+        a->AddComponent<SceneSwapper>()->in = hook;
+        auto* later = old->CreateGameObject("B")->AddComponent<Probe>();
+        later->id = "b";
+        Ref<GameObject> ref(a);
+        engine->Frame();
+        EXPECT_EQ(engine->activeScene()->name(), "next") << hook;
+        // The behaviour after the swapper ran no hook of the pass that the swap ended.
+        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.Update"), 0) << hook;
+        EXPECT_FALSE(ref) << hook;  // the old scene was destroyed when the frame ended
+        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.OnDestroy"), 1) << hook;
+        engine->Frame();
+    }
+}
+
 }  // namespace
 }  // namespace hop::test

@@ -77,6 +77,40 @@ TEST_F(AssetFilesTest, SvgAndPngLoadWithBottomLeftOrigin) {
     EXPECT_FALSE(t2->opaque());
 }
 
+// The build's rasterised art: known in size without decoding, decoded on first use to the pixels
+// the SVG rasteriser gives (the same loader made them: no tolerance); an SVG whose bytes differ
+// from what was rasterised (here one of the same name in an earlier asset directory) is
+// rasterised from its own bytes instead.
+TEST_F(AssetFilesTest, RasterisedArtIsDecodedOnFirstUseAndOnlyForItsOwnSvg) {
+    auto ball = Assets::Load<Texture2D>("art/ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FALSE(ball->decoded());
+    auto svg = Assets::ResolveFile("art/ball.svg");
+    ASSERT_TRUE(svg);
+    SDL_Surface* loaded = IMG_Load(svg->string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* ref = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(ball->width(), ref->w);
+    EXPECT_EQ(ball->height(), ref->h);
+    EXPECT_FALSE(ball->opaque());
+    Texture2D fromSvg;
+    fromSvg.LoadRawTopDown(ref->w, ref->h, static_cast<const uint8_t*>(ref->pixels), ref->pitch);
+    SDL_FreeSurface(ref);
+    EXPECT_TRUE(ball->rawPixels() == fromSvg.rawPixels());
+    EXPECT_TRUE(ball->decoded());
+
+    Assets::ClearCache();
+    fs::create_directories(root / "art");
+    Write(
+        "art/ball.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="3"><rect width="6" height="3" fill="#00ff00"/></svg>)");
+    auto own = Assets::Load<Texture2D>("art/ball");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->width(), 6);
+    EXPECT_EQ(own->GetPixel(2, 1), Color(0, 1, 0, 1));
+}
+
 TEST_F(AssetFilesTest, MaterialFileSetsShaderTexturesAndColours) {
     Write(
         "textures/a.svg",

@@ -1,4 +1,5 @@
 // The frame clocks and the application's outside-facing operations.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,29 @@ TEST_F(RuntimeTest, HeadlessClockGivesExactlyTheFrameTimeAndHonoursTimeScale) {
     EXPECT_FLOAT_EQ(RealtimeClock::Clamp(5.0f), Time::kMaxFrameTime);
     EXPECT_FLOAT_EQ(RealtimeClock::Clamp(-1.0f), 0.0f);
     EXPECT_FLOAT_EQ(RealtimeClock::Clamp(0.016f), 0.016f);
+}
+
+// Six days of 60 Hz frames, and a year of one-second frames: the clock holds the exact sum, its
+// float form is as close as a float gets, and a 1/60 s frame still advances it.
+TEST_F(RuntimeTest, ClockStaysExactOverLongRuns) {
+    struct Case {
+        const char* name;
+        float frameTime;
+        int64_t frames;
+    };
+    for (const Case& c : {Case{"six days at 60 Hz", 1.0f / 60.0f, 6LL * 86400 * 60},
+                          Case{"a year of 1 s frames", 1.0f, 365LL * 86400}}) {
+        SCOPED_TRACE(c.name);
+        Time::ResetClock();
+        for (int64_t i = 0; i < c.frames; ++i) Time::BeginFrame(c.frameTime);
+        const double expected = static_cast<double>(c.frames) * c.frameTime;
+        EXPECT_NEAR(Time::preciseTime(), expected, 1e-6);
+        EXPECT_NEAR(Time::preciseUnscaledTime(), expected, 1e-6);
+        EXPECT_NEAR(Time::time(), expected, expected * 1e-7);
+        const double before = Time::preciseTime();
+        Time::BeginFrame(1.0f / 60.0f);
+        EXPECT_NEAR(Time::preciseTime() - before, 1.0 / 60.0, 1e-6);
+    }
 }
 
 TEST_F(RuntimeTest, OpenUrlPassesOnlyWellFormedAddressesAsOneArgument) {

@@ -149,7 +149,7 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
          "prefab \"prefabs/loop\" includes itself"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })",
          "prefab \"prefabs/self\" includes itself"},
-        {deep.c_str(), "objects nested deeper than 100 levels"},
+        {deep.c_str(), "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         try {

@@ -129,13 +129,14 @@ TEST_F(Journey, KeysWorkEveryPanel) {
     EXPECT_FALSE(Application::quitRequested());
 }
 
-TEST_F(Journey, PauseButtonsEachLoadTheirSceneAndTheRestOfThePanelIsSilent) {
+TEST_F(Journey, PauseButtonsEachDoTheirJobAndTheRestOfThePanelIsSilent) {
     struct Case {
         const char* button;
         const char* scene;
+        bool freshRun;  // a new game scene was loaded
     };
-    for (const Case& c :
-         {Case{"tmResume", "gamePlay"}, Case{"tmPlayagain", "gamePlay"}, Case{"tmMenu", "menu"}}) {
+    for (const Case& c : {Case{"tmResume", "gamePlay", false},
+                          Case{"tmPlayagain", "gamePlay", true}, Case{"tmMenu", "menu", false}}) {
         Start("gamePlay");
         gamescene::isGameStart = true;
         Tap("Controller/btnPause");
@@ -159,11 +160,14 @@ TEST_F(Journey, PauseButtonsEachLoadTheirSceneAndTheRestOfThePanelIsSilent) {
         engine->RunFrames(2);
         EXPECT_EQ(SceneName(), c.scene) << c.button;
         EXPECT_EQ(Time::timeScale(), 1);
-        if (std::string(c.scene) == "gamePlay") {
+        if (SceneName() == "gamePlay") {
+            EXPECT_FALSE(Pause()->paused()) << c.button;
+        }
+        if (c.freshRun) {
             EXPECT_TRUE(gamescene::isGameStart) << "the fresh run goes straight into play";
             ASSERT_NE(Ball(), nullptr);
             EXPECT_EQ(Ball()->currentScore(), 0);
-        } else {
+        } else if (std::string(c.scene) == "menu") {
             EXPECT_FALSE(gamescene::isGameStart);
         }
     }

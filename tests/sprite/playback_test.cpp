@@ -1,6 +1,11 @@
 // Playback: the frame clock, looping, reverse, hiding, the frame callback, interpolation, pause.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "common/alloc_counter.h"
 #include "sprite_fixture.h"
 
@@ -119,6 +124,82 @@ TEST_F(PlaybackTest, FrameCallbackOnEveryPassUntilStopped) {
     a->SetEvent(0, Animation2DEventHandler::FromCallable([&](Animation2D*) { ++zeroCalls; }));
     engine->Frame(0.5f);
     EXPECT_EQ(zeroCalls, 0);
+}
+
+// The frame callback may stop, restart, re-arm or destroy its own sprite, on either clock; the
+// handler's captures stay alive to its end and the advance respects what it did.
+TEST_F(PlaybackTest, FrameCallbackMayStopRestartReArmOrDestroyItsSprite) {
+    struct Case {
+        const char* name;
+        std::function<void(Animation2D*)> act;
+        bool gone, playing;
+        int frame;
+        Entries events;  // after the play's start
+    };
+    const std::vector<Case> cases = {
+        {"stop",
+         [](Animation2D* s) { s->Stop(); },
+         false,
+         false,
+         2,
+         {"Frame1", "Finished", "Frame2"}},
+        {"restart",
+         [](Animation2D* s) { s->Play(0); },
+         false,
+         true,
+         0,
+         {"Frame1", "Frame0", "Started"}},
+        {"re-arm",
+         [](Animation2D* s) {
+             s->SetEvent(3, Animation2DEventHandler::FromCallable([](Animation2D*) {}));
+         },
+         false,
+         true,
+         2,
+         {"Frame1", "Frame2"}},
+        {"destroy",
+         [](Animation2D* s) { DestroyImmediate(s->gameObject()); },
+         true,
+         false,
+         0,
+         {"Frame1"}},
+    };
+    for (const Case& c : cases) {
+        for (bool interpolate : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (interpolate ? ", interpolating" : ""));
+            Container()->AllowInterpolations = interpolate;
+            EventLog events;
+            Animation2D* a = MakeSprite("Sprite", MakeAsset({4}, 10, AnimationFlags::EVENT_ONCE));
+            a->Interpolate = interpolate;
+            events.Watch(a);
+            const Ref<Animation2D> sprite(a);
+            a->Play(0);
+            events.entries.clear();
+            int n = 0;
+            auto tag = std::make_shared<std::string>("captured");
+            a->SetEvent(
+                2, Animation2DEventHandler::FromCallable([&c, &n, tag](Animation2D* s) {
+                    c.act(s);
+                    n += tag->size() > 0 ? 1 : 0;  // reads a capture after the handler's own stop
+                }));
+            tag.reset();  // the handler's copy is now the only owner
+            // Frame mode reaches frame 2 in one 0.25 s frame; interpolation needs two steps.
+            engine->Frame(interpolate ? 0.15f : 0.25f);
+            if (interpolate && sprite) engine->Frame(0.1f);
+            EXPECT_EQ(n, 1);
+            EXPECT_EQ(!sprite, c.gone);
+            EXPECT_EQ(events.entries, c.events);
+            if (c.gone) continue;
+            EXPECT_EQ(a->IsPlaying(), c.playing);
+            EXPECT_EQ(a->CurrentFrame, c.frame);
+            if (c.name == std::string("restart")) {
+                EXPECT_FLOAT_EQ(a->ElapsedTime(), 0);
+            }
+            a->Stop(false);
+            DestroyImmediate(a->gameObject());
+        }
+    }
+    Container()->AllowInterpolations = false;
 }
 
 TEST_F(PlaybackTest, StopSignalsEvenWhenIdle) {

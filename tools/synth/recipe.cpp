@@ -164,6 +164,11 @@ bool Parse(const std::string& text, Recipe& out, std::string& error) {
                 if (notes[n] == "-") continue;
                 Voice nv = v;
                 nv.at = v.at + step * static_cast<double>(n);
+                // Every voice starts and ends within the length cap, as a tone's must.
+                if (nv.at > 120)
+                    return fail("seq runs past the 120 second limit (note " +
+                                std::to_string(n + 1) + " starts at " +
+                                std::to_string(static_cast<int>(nv.at)) + " s)");
                 nv.f0 = nv.f1 = NoteFrequency(notes[n]);
                 out.voices.push_back(nv);
             }

@@ -37,7 +37,8 @@ double Envelope(const Voice& v, double t) {
 std::vector<int16_t> Render(const Recipe& r) {
     double end = 0;
     for (const Voice& v : r.voices) end = std::max(end, v.at + v.dur);
-    const double length = r.length >= 0 ? r.length : end;
+    // The length cap holds for an implied length too: voices past it are cut off.
+    const double length = std::min(r.length >= 0 ? r.length : end, 120.0);
     const auto n = static_cast<std::size_t>(std::ceil(length * r.rate));
     std::vector<double> mix(n, 0.0);
     for (const Voice& v : r.voices) {

@@ -7,6 +7,7 @@
 #include "game/gamescene.h"
 #include "game/scene_sound.h"
 #include "game/sign_in.h"
+#include "game/sound_setting.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
@@ -22,6 +23,7 @@ namespace hop {
 HOP_REGISTER_COMPONENT(Menu)
 
 void Menu::Awake() {
+    SoundSetting::Apply();
     gamescene::isGameOver = false;
     gamescene::isGameStart = false;
 }
@@ -40,6 +42,9 @@ void Menu::Start() {
     if (PlayerPrefs::GetInt(keys::kWorld) > 0)
         if (GameObject* b = btnChange.get()) b->SetActive(true);
     ShowWorld(PlayerPrefs::GetInt(keys::kWorld) + 1);
+    if (UIText* t = txtBest.get())
+        t->text = "BEST " + std::to_string(PlayerPrefs::GetInt(keys::kScore));
+    if (ScreenButton* b = btnSound.get()) b->label = SoundSetting::Label();
     if (GameObject* cam = GameObject::Find("Main Camera")) camGUI = cam->GetComponent<Camera>();
     auTouch = SourceAt("Sound/touch");
 }
@@ -103,6 +108,9 @@ void Menu::Release(const std::string& name, bool fromTouch) {
     } else if (name == "btnPopupResetCancel") {
         if (GameObject* g = allGUI.get()) g->SetActive(true);
         if (GameObject* p = popupReset.get()) p->SetActive(false);
+    } else if (name == "btnSound") {
+        SoundSetting::Set(!SoundSetting::on());
+        if (ScreenButton* b = btnSound.get()) b->label = SoundSetting::Label();
     } else if (name == "btnRate") {
         Application::OpenURL(CommonFunctions::StoreUrl);
     } else if (name == "btnpravicy") {
@@ -135,6 +143,8 @@ void Menu::Reflect(FieldVisitor& v) {
     v("popupReset", popupReset);
     v("btnChange", btnChange);
     v("txtWorldNo", txtWorldNo);
+    v("txtBest", txtBest);
+    v("btnSound", btnSound);
 }
 
 }  // namespace hop

@@ -2,13 +2,15 @@
 // Menu: the controller of the menu scene. It resets the run's flags, requests the banner, signs
 // the player in, shows the world the next game plays and lets the player pick any world reached,
 // resets the progress after a confirmation, starts the game, opens the store and privacy pages,
-// takes an advert turn from "btnMoreGames", shows the leaderboard and quits on the back key.
+// takes an advert turn from "btnMoreGames", shows the leaderboard, shows the best score, switches
+// the sound on and off ("btnSound") and quits on the back key.
 //
 // Buttons are told apart by the name of the released control: the text form is what the
 // on-screen buttons (ScreenButton) call; the touch form serves touchable colliders.
 #include <string>
 #include <vector>
 
+#include "game/menu/screen_button.h"
 #include "input/observer_collider.h"
 #include "input/observer_touch.h"
 #include "platform/audio/audio_source.h"
@@ -27,6 +29,9 @@ class Menu : public Behaviour {
     Ref<GameObject> popupReset;
     Ref<GameObject> btnChange;
     Ref<UIText> txtWorldNo;
+    // The best score ("BEST 12") and the sound switch.
+    Ref<UIText> txtBest;
+    Ref<ScreenButton> btnSound;
 
     void processButtonsUp(const std::string& source);
     void processButtonsUp(ObserverTouch& source);

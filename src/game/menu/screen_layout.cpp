@@ -1,12 +1,18 @@
 #include "game/menu/screen_layout.h"
 
+#include <algorithm>
+
 #include "platform/data/reflect.h"
 #include "platform/render/screen.h"
 
 namespace hop {
 
 float ScreenLayout::scale() const {
-    return referenceHeight > 0 ? static_cast<float>(Screen::height()) / referenceHeight : 1.0f;
+    if (referenceHeight <= 0) return 1.0f;
+    const float byHeight = static_cast<float>(Screen::height()) / referenceHeight;
+    return referenceWidth > 0
+               ? std::min(byHeight, static_cast<float>(Screen::width()) / referenceWidth)
+               : byHeight;
 }
 
 Rect ScreenLayout::screenRect() const {
@@ -27,6 +33,7 @@ void ScreenLayout::Reflect(FieldVisitor& v) {
     v("viewportPosition", viewportPosition);
     v("size", size);
     v("referenceHeight", referenceHeight);
+    v("referenceWidth", referenceWidth);
 }
 
 }  // namespace hop

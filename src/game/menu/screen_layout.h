@@ -1,7 +1,8 @@
 #pragma once
 // Where a screen-space control sits: its centre as a fraction of the screen (origin bottom-left)
 // and its size in pixels of a screen `referenceHeight` high, scaled with the real screen height
-// so that the layout keeps its proportions at any resolution.
+// so that the layout keeps its proportions at any resolution; with a `referenceWidth` as well,
+// by the smaller of the two ratios, so that it still fits a screen narrower than the reference.
 #include "platform/math/rect.h"
 #include "platform/math/vector.h"
 
@@ -13,6 +14,7 @@ struct ScreenLayout {
     Vector2 viewportPosition{0.5f, 0.5f};
     Vector2 size{300, 100};
     float referenceHeight = 960.0f;
+    float referenceWidth = 0;  // 0: the height alone sets the scale
 
     // Screen pixels, origin bottom-left (as Input positions are).
     Rect screenRect() const;

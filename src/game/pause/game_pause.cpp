@@ -1,6 +1,8 @@
 #include "game/pause/game_pause.h"
 
+#include "game/pause/pause_control.h"
 #include "game/scene_sound.h"
+#include "game/sound_setting.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
@@ -10,7 +12,12 @@ namespace hop {
 
 HOP_REGISTER_COMPONENT(gamePause)
 
+void gamePause::ShowSoundLabel() {
+    if (TextMesh* t = soundLabel.get()) t->text = SoundSetting::Label();
+}
+
 void gamePause::Start() {
+    ShowSoundLabel();
     auHeli = SourceAt("Sound/heli");
     auTouch = SourceAt("Sound/touch");
     auBgs = SourceAt("Sound/bgsound");
@@ -37,14 +44,19 @@ bool gamePause::IsButton(const ObserverTouch& source, const char* name) {
 
 void gamePause::processButtonsDown(ObserverTouch& source) {
     if (IsButton(source, "tmResume") || IsButton(source, "tmMenu") ||
-        IsButton(source, "tmPlayagain"))
+        IsButton(source, "tmPlayagain") || IsButton(source, "tmSound"))
         if (AudioSource* a = auTouch.get()) a->Play();
 }
 
 void gamePause::processButtonsUp(ObserverTouch& source) {
-    if (IsButton(source, "tmResume") || IsButton(source, "tmPlayagain"))
+    if (IsButton(source, "tmResume")) {
+        if (auto* pause = GetComponent<PauseControl>()) pause->Close();
+    } else if (IsButton(source, "tmSound")) {
+        SoundSetting::Set(!SoundSetting::on());
+        ShowSoundLabel();
+    } else if (IsButton(source, "tmPlayagain")) {
         SceneManager::LoadScene("gamePlay");
-    else if (IsButton(source, "tmMenu"))
+    } else if (IsButton(source, "tmMenu"))
         SceneManager::LoadScene("Menu");
 }
 
@@ -52,6 +64,7 @@ void gamePause::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
     v("allColliders", allColliders);
     v("trScroll", trScroll);
+    v("soundLabel", soundLabel);
 }
 
 }  // namespace hop

@@ -1,8 +1,10 @@
 #pragma once
 // gamePause: the buttons of the game scene's pause panel. It subscribes to the touch-down and
-// touch-up events of its colliders and tells them apart by their object's name: "tmResume" and
-// "tmPlayagain" load a fresh game scene (which goes straight into play, the run's start flag being
-// still set), "tmMenu" loads the menu. A press on any of them plays the touch sound.
+// touch-up events of its colliders and tells them apart by their object's name: "tmResume" closes
+// the panel through the PauseControl beside it, so the paused run goes on; "tmPlayagain" loads a
+// fresh game scene (which goes straight into play, the run's start flag being still set), "tmMenu"
+// loads the menu, "tmSound" switches the sound on or off (its label, `soundLabel`, says which). A
+// press on any of them plays the touch sound.
 #include <vector>
 
 #include "input/observer_collider.h"
@@ -11,6 +13,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/text/text_mesh.h"
 
 namespace hop {
 
@@ -19,6 +22,7 @@ class gamePause : public Behaviour {
     std::vector<Ref<ObserverCollider>> allColliders;
     // Parts of the panel, as the scene lists them; not read here.
     std::vector<Ref<Transform>> trScroll;
+    Ref<TextMesh> soundLabel;
 
     void processButtonsDown(ObserverTouch& source);
     void processButtonsUp(ObserverTouch& source);
@@ -28,6 +32,7 @@ class gamePause : public Behaviour {
     void Reflect(FieldVisitor& v) override;
 
   private:
+    void ShowSoundLabel();
     static bool IsButton(const ObserverTouch& source, const char* name);
 
     Ref<AudioSource> auHeli;

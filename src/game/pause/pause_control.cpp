@@ -1,7 +1,10 @@
 #include "game/pause/pause_control.h"
 
 #include "game/gamescene.h"
+#include "game/scene_sound.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/input/input.h"
@@ -13,13 +16,20 @@ HOP_REGISTER_COMPONENT(PauseControl)
 
 void PauseControl::Start() {
     if (GameObject* p = panel.get()) p->SetActive(false);
-    if (ObserverCollider* b = pauseButton.get())
+    if (ObserverCollider* b = pauseButton.get()) {
+        b->TouchDown.Subscribe({this, &PauseControl::onPauseButtonDown});
         b->TouchUp.Subscribe({this, &PauseControl::onPauseButtonUp});
+    }
+    auTouch = SourceAt("Sound/touch");
+    pausedSounds_.reserve(16);
+    found_.reserve(32);
 }
 
 void PauseControl::OnDestroy() {
-    if (ObserverCollider* b = pauseButton.get())
+    if (ObserverCollider* b = pauseButton.get()) {
+        b->TouchDown.Unsubscribe({this, &PauseControl::onPauseButtonDown});
         b->TouchUp.Unsubscribe({this, &PauseControl::onPauseButtonUp});
+    }
 }
 
 bool PauseControl::paused() const {
@@ -33,13 +43,47 @@ bool PauseControl::Open() {
     p->SetActive(true);
     if (ObserverCollider* b = pauseButton.get()) b->gameObject()->SetActive(false);
     Time::SetTimeScale(0);
+    ShowOverlays(false);
+    pausedSounds_.clear();
+    found_.clear();
+    for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()})
+        if (s) s->FindObjectsOfType<AudioSource>(found_);
+    // The button click that opened the panel is left to finish.
+    for (AudioSource* a : found_)
+        if (a != auTouch.get() && a->isPlaying()) {
+            a->Pause();
+            pausedSounds_.emplace_back(a);
+        }
     return true;
+}
+
+bool PauseControl::Close() {
+    GameObject* p = panel.get();
+    if (!p || !p->activeSelf()) return false;
+    p->SetActive(false);
+    if (ObserverCollider* b = pauseButton.get()) b->gameObject()->SetActive(true);
+    Time::SetTimeScale(1);
+    ShowOverlays(true);
+    for (const Ref<AudioSource>& a : pausedSounds_)
+        if (AudioSource* s = a.get()) s->UnPause();
+    pausedSounds_.clear();
+    return true;
+}
+
+void PauseControl::ShowOverlays(bool on) {
+    for (const Ref<GameObject>& g : hideWhilePaused)
+        if (GameObject* go = g.get()) go->SetActive(on);
+}
+
+void PauseControl::onPauseButtonDown(ObserverTouch&) {
+    if (AudioSource* a = auTouch.get()) a->Play();
 }
 
 void PauseControl::onPauseButtonUp(ObserverTouch&) { Open(); }
 
 void PauseControl::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) Open();
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (!Close()) Open();
 }
 
 void PauseControl::OnApplicationFocus(bool hasFocus) {
@@ -50,6 +94,7 @@ void PauseControl::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
     v("panel", panel);
     v("pauseButton", pauseButton);
+    v("hideWhilePaused", hideWhilePaused);
 }
 
 }  // namespace hop

@@ -4,10 +4,14 @@
 // The panel opens on a release of the corner pause button, on the back key (Escape), and when the
 // window loses focus while a run is in play; never once the run is over (the game-over popup is up
 // then). While it is shown the engine's time scale is 0, so physics, spawning and the props stand
-// still; the panel's buttons (gamePause) leave by loading a scene, which sets the time scale back
-// to 1.
+// still, and every sound that was playing is paused. Close() (the panel's resume button, or the
+// back key while the panel is up) hides it and lets the same run go on where it stopped: the
+// paused sounds resume and the time scale is back to 1.
+#include <vector>
+
 #include "input/observer_collider.h"
 #include "input/observer_touch.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
@@ -17,11 +21,17 @@ class PauseControl : public Behaviour {
   public:
     Ref<GameObject> panel;
     Ref<ObserverCollider> pauseButton;
+    // Drawn over the world (screen texts), so the panel's dimming cannot cover them: hidden while
+    // the panel is up.
+    std::vector<Ref<GameObject>> hideWhilePaused;
 
     bool paused() const;
     // Shows the panel and halts the game; false when the run is over or it is already shown.
     bool Open();
+    // Hides the panel and continues the run; false when it is not shown.
+    bool Close();
 
+    void onPauseButtonDown(ObserverTouch& source);
     void onPauseButtonUp(ObserverTouch& source);
 
     void Start() override;
@@ -29,6 +39,13 @@ class PauseControl : public Behaviour {
     void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
     void Reflect(FieldVisitor& v) override;
+
+  private:
+    void ShowOverlays(bool on);
+    Ref<AudioSource> auTouch;
+    // The sources paused by Open(), resumed by Close(); `found_` is the search's scratch list.
+    std::vector<Ref<AudioSource>> pausedSounds_;
+    std::vector<AudioSource*> found_;
 };
 
 }  // namespace hop

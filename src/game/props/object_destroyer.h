@@ -1,14 +1,30 @@
 #pragma once
-// objectDestroyer: a clean-up volume. A collider entering its trigger removes the parent object of
-// the collider's object, with all its children: obstacles carry their colliders on children of
-// their root, so an obstacle reaching the volume goes whole.
+// objectDestroyer: a clean-up volume behind the view. A collider entering its trigger marks the
+// parent object of the collider's object (obstacles carry their colliders on children of their
+// root); the marked obstacle is removed whole, with all its children, once everything it draws
+// lies left of the main camera's view, so a wide obstacle (two columns) never vanishes while a
+// part of it is still on screen.
+#include <vector>
+
 #include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
 
 namespace hop {
 
 class objectDestroyer : public Behaviour {
   public:
+    void Awake() override;
     void OnTriggerEnter(Collider& other) override;
+    void LateUpdate() override;
+
+    // Obstacles waiting to leave the view (tests read it).
+    std::size_t pendingCount() const { return pending_.size(); }
+
+  private:
+    std::vector<Ref<GameObject>> pending_;
+    std::vector<Renderer*> parts_;
 };
 
 }  // namespace hop

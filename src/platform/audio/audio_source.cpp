@@ -1,5 +1,6 @@
 #include "platform/audio/audio_source.h"
 
+#include "platform/audio/audio_system.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/data/reflect.h"
@@ -26,6 +27,8 @@ void AudioSource::Reflect(FieldVisitor& v) {
 }
 
 void AudioSource::Awake() {
+    system_ = AudioSystem::Current();
+    if (system_) system_->Add(this);
     if (playOnAwake && clip) Play();
 }
 
@@ -37,7 +40,7 @@ void AudioSource::Play() {
     paused_ = false;
     if (main_) Tag(b, *this, false);
     syncedVolume_ = volume;
-    syncedMute_ = mute;
+    syncedMute_ = Muted();
 }
 
 void AudioSource::Stop() { StopAll(); }
@@ -101,9 +104,9 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::SyncVoices() {
-    if (volume == syncedVolume_ && mute == syncedMute_) return;
+    if (volume == syncedVolume_ && Muted() == syncedMute_) return;
     syncedVolume_ = volume;
-    syncedMute_ = mute;
+    syncedMute_ = Muted();
     AudioBackend* b = AudioBackend::current();
     if (!b) return;
     if (main_) b->SetVolume(main_, EffectiveVolume(1));
@@ -112,6 +115,10 @@ void AudioSource::SyncVoices() {
 }
 
 void AudioSource::OnDisable() { StopAll(); }
-void AudioSource::OnDestroy() { StopAll(); }
+void AudioSource::OnDestroy() {
+    StopAll();
+    if (system_) system_->Remove(this);
+    system_ = nullptr;
+}
 
 }  // namespace hop

@@ -12,6 +12,8 @@
 
 namespace hop {
 
+class AudioSystem;
+
 class AudioSource : public Behaviour {
   public:
     static constexpr int kMaxOneShots = 8;
@@ -23,6 +25,9 @@ class AudioSource : public Behaviour {
     // that code plays.
     bool playOnAwake = true;
     bool mute = false;
+    // Silences every source (the player's sound switch) without stopping what plays: voices keep
+    // running at volume 0 and are heard again when it is cleared.
+    static inline bool muteAll = false;
 
     void Play();
     void Stop();
@@ -43,7 +48,9 @@ class AudioSource : public Behaviour {
     void OnDestroy() override;
 
   private:
-    float EffectiveVolume(float scale) const { return mute ? 0.0f : volume * scale; }
+    friend class AudioSystem;
+    bool Muted() const { return mute || muteAll; }
+    float EffectiveVolume(float scale) const { return Muted() ? 0.0f : volume * scale; }
     void StopAll();
     VoiceId main_ = 0;
     bool paused_ = false;
@@ -55,6 +62,8 @@ class AudioSource : public Behaviour {
     int nextShot_ = 0;
     float syncedVolume_ = -1;
     bool syncedMute_ = false;
+    AudioSystem* system_ = nullptr;  // the system it is registered with, from Awake to OnDestroy
+    uint32_t systemSlot_ = 0;
 };
 
 }  // namespace hop

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_backend.h"
+#include "platform/core/game_object.h"
 #include "platform/runtime/engine.h"
 
 namespace hop {
@@ -11,9 +12,7 @@ namespace hop {
 HOP_REGISTER_SYSTEM(AudioSystem)
 
 AudioBackend* AudioBackend::current() {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    auto* sys = e->GetSystem<AudioSystem>();
+    AudioSystem* sys = AudioSystem::Current();
     return sys ? sys->backend() : nullptr;
 }
 
@@ -33,17 +32,23 @@ RecordingAudioBackend* AudioSystem::recorder() {
 }
 
 RecordingAudioBackend* AudioSystem::Recorder() {
-    Engine* e = Engine::Current();
-    auto* sys = e ? e->GetSystem<AudioSystem>() : nullptr;
+    AudioSystem* sys = AudioSystem::Current();
     return sys ? sys->recorder() : nullptr;
 }
 
+AudioSystem* AudioSystem::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<AudioSystem>() : nullptr;
+}
+
+uint32_t& AudioSystem::SlotOf(AudioSource& s) { return s.systemSlot_; }
+
 void AudioSystem::OnLateUpdate() {
-    sources_.clear();
-    Engine& e = engine();
-    if (Scene* s = e.activeScene()) s->FindObjectsOfType<AudioSource>(sources_);
-    e.persistentScene().FindObjectsOfType<AudioSource>(sources_);
-    for (AudioSource* a : sources_) a->SyncVoices();
+    sources_.Compact();
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        AudioSource* a = sources_[i];
+        if (a && a->gameObject()->activeInHierarchy()) a->SyncVoices();
+    }
     if (backend_) backend_->Update();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The audio engine system: owns the backend (SDL2_mixer, or the silent recording one when the
 // engine is headless or muted, or when no audio device opens) and keeps sources' volumes in step.
+// Sources register themselves from Awake to OnDestroy; each frame after the LateUpdates the
+// system syncs those on active objects.
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/recording_backend.h"
+#include "platform/core/slot_list.h"
 #include "platform/runtime/engine_system.h"
 
 namespace hop {
@@ -15,8 +18,13 @@ class AudioSource;
 class AudioSystem : public EngineSystem {
   public:
     ~AudioSystem() override;
-    int order() const override { return 50; }
+    int order() const override { return kOrderAudio; }
     void OnLateUpdate() override;
+
+    // The running engine's audio system; null without an engine.
+    static AudioSystem* Current();
+    void Add(AudioSource* s) { sources_.Add(s); }
+    void Remove(AudioSource* s) { sources_.Remove(s); }
 
     // Made on first use, from the engine's options.
     AudioBackend* backend();
@@ -27,7 +35,8 @@ class AudioSystem : public EngineSystem {
 
   private:
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<AudioSource*> sources_;
+    static uint32_t& SlotOf(AudioSource& s);
+    SlotList<AudioSource> sources_{&SlotOf};
 };
 
 }  // namespace hop

@@ -12,7 +12,7 @@ RecordingAudioBackend::RecordingAudioBackend() {
     records_.reserve(256);
 }
 
-double RecordingAudioBackend::Now() { return Time::unscaledTime(); }
+double RecordingAudioBackend::Now() { return Time::preciseUnscaledTime(); }
 
 const RecordingAudioBackend::Voice* RecordingAudioBackend::Find(VoiceId v) const {
     for (const Voice& x : voices_)

@@ -7,6 +7,15 @@
 //   OnGUI        once per GUI pass, after the world is drawn
 // Physics calls OnCollisionEnter / OnTriggerEnter / OnTriggerExit after each step, and the
 // window calls OnApplicationFocus when it gains or loses focus.
+//
+// The scene keeps, per message (Update, LateUpdate, OnGUI), the behaviours whose type overrides it,
+// so a pass visits only those. Typed creation (AddComponent<T>, the registry) records what a type
+// overrides through MakeComponent; a behaviour made any other way is visited by every pass.
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
 #include "platform/core/component.h"
 
 namespace hop {
@@ -27,11 +36,59 @@ class Behaviour : public Component {
 
     bool started() const { return started_; }
 
+    // The per-frame messages, as bits of a mask and as indices of the scene's lists.
+    enum Message : uint8_t { kUpdate, kLateUpdate, kGUI, kMessageCount };
+    static constexpr uint8_t kAllMessages = (1u << kMessageCount) - 1;
+
+    Behaviour() { isBehaviour_ = true; }
+
   private:
     friend class Scene;
     friend class Lifecycle;
+    template <class T, class... A>
+    friend std::unique_ptr<T> MakeComponent(A&&... args);
+
     bool started_ = false;
     bool startQueued_ = false;
+    uint8_t messages_ = kAllMessages;
+    // Positions in the scene's lists (all behaviours, then one per message) and in its start
+    // queue, for removal in constant time.
+    uint32_t slot_[kMessageCount + 1] = {};
+    uint32_t startSlot_ = 0;
 };
+
+namespace detail {
+// True unless T's member is Behaviour's own (a private or overloaded one counts as overridden).
+#define HOP_BEHAVIOUR_OVERRIDES(Name, Fn)                                       \
+    template <class T>                                                          \
+    constexpr bool Overrides##Name() {                                          \
+        if constexpr (requires { &T::Fn; })                                     \
+            return !std::is_same_v<decltype(&T::Fn), decltype(&Behaviour::Fn)>; \
+        else                                                                    \
+            return true;                                                        \
+    }
+HOP_BEHAVIOUR_OVERRIDES(Update, Update)
+HOP_BEHAVIOUR_OVERRIDES(LateUpdate, LateUpdate)
+HOP_BEHAVIOUR_OVERRIDES(GUI, OnGUI)
+#undef HOP_BEHAVIOUR_OVERRIDES
+}  // namespace detail
+
+// The per-frame messages behaviour type T overrides, as a mask of 1 << Behaviour::Message.
+template <class T>
+constexpr uint8_t MessagesOf() {
+    return static_cast<uint8_t>(
+        (detail::OverridesUpdate<T>() ? 1u << Behaviour::kUpdate : 0u) |
+        (detail::OverridesLateUpdate<T>() ? 1u << Behaviour::kLateUpdate : 0u) |
+        (detail::OverridesGUI<T>() ? 1u << Behaviour::kGUI : 0u));
+}
+
+// Creates a component of type T; a behaviour learns which per-frame messages its type overrides.
+template <class T, class... A>
+std::unique_ptr<T> MakeComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        static_cast<Behaviour&>(*c).messages_ = MessagesOf<T>();
+    return c;
+}
 
 }  // namespace hop

@@ -1,5 +1,6 @@
 #include <unordered_map>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
@@ -47,7 +48,7 @@ GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, 
     go->tag = src.tag;
     go->layer = src.layer;
     // The root stays inactive while the tree is built, so nothing wakes before it is complete.
-    Scene::SetActiveFlag(*go, isRoot ? false : src.activeSelf());
+    Lifecycle::SetActiveFlag(*go, isRoot ? false : src.activeSelf());
     Transform* t = go->transform();
     const Transform* st = src.transform();
     t->SetLocalPosition(st->localPosition());
@@ -64,8 +65,8 @@ GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, 
             continue;
         }
         Component* raw = copy.get();
-        Scene::SetEnabledFlag(*raw, c->enabled());
-        scene.AttachLoaded(*go, std::move(copy));
+        Lifecycle::SetEnabledFlag(*raw, c->enabled());
+        Lifecycle::AttachLoaded(*go, std::move(copy));
         map[c.get()] = raw;
         pairs.push_back({c.get(), raw});
     }
@@ -74,10 +75,6 @@ GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, 
     return go;
 }
 }  // namespace
-
-void Scene::AttachLoaded(GameObject& go, std::unique_ptr<Component> c) {
-    go.Attach(std::move(c), false);
-}
 
 GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
     Remap map;
@@ -89,6 +86,7 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
     Remapper r(map);
     for (const Pair& p : pairs) p.dst->Reflect(r);
     root->active_ = rootActive;
+    root->RefreshActiveInHierarchy();
     if (rootActive && !parentInactive) OnActiveChanged(*root, true);
     return root;
 }

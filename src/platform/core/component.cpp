@@ -1,12 +1,11 @@
 #include "platform/core/component.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/data/registry.h"
 
 namespace hop {
-
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::tag() const {
     static const std::string none;
@@ -21,11 +20,8 @@ void Component::SetEnabled(bool value) {
     if (!value && !CanDisable()) return;
     if (enabled_ == value) return;
     enabled_ = value;
-    if (gameObject_ && gameObject_->scene()) gameObject_->scene()->OnEnabledChanged(*this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+    if (gameObject_ && gameObject_->scene())
+        Lifecycle::OnEnabledChanged(*gameObject_->scene(), *this);
 }
 
 const std::string& Component::TypeName() const { return ComponentRegistry::NameOf(*this); }

@@ -24,7 +24,7 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
@@ -32,7 +32,7 @@ class Component : public Object {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled, and its object is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && objectActive_; }
 
     template <class T>
     T* GetComponent() const;
@@ -61,10 +61,17 @@ class Component : public Object {
     friend class Scene;
     friend class Lifecycle;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here so that reading it is one load
     bool enabled_ = true;
+    bool objectActive_ = false;  // its object's activeInHierarchy, kept here for the same reason
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;    // its destruction has begun (OnDisable/OnDestroy may be running)
+
+  protected:
+    // Set by the constructors of Transform and Behaviour, so the scene tells them without a cast.
+    bool isTransform_ = false;
+    bool isBehaviour_ = false;
 };
 
 }  // namespace hop

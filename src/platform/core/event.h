@@ -7,13 +7,14 @@
 //   a raise walks the handler list as it was when the raise began.
 // - Delegates compare equal when they call the same member function on the same object, or the same
 //   free function. A delegate made from a lambda equals only its own copies.
-// Raising does not allocate; subscribing copies the handler list (copy on write).
+// Raising does not allocate; subscribing copies the handler list (copy on write). A delegate is
+// a BoundCall (bound_call.h) that passes the event's arguments straight to the handler.
 #include <cstddef>
-#include <cstring>
 #include <memory>
-#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/core/bound_call.h"
 
 namespace hop {
 
@@ -25,74 +26,41 @@ class Delegate {
     // A member function bound to an object. The signature is fixed by Args, so an overloaded
     // handler name picks the overload that fits the event.
     template <class C>
-    Delegate(C* object, void (C::*method)(Args...)) {
-        BindMember<C, void (C::*)(Args...)>(object, method);
-    }
+    Delegate(C* object, void (C::*method)(Args...))
+        : call_(Core::template Member<PassOn>(object, method)) {}
     template <class C>
-    Delegate(const C* object, void (C::*method)(Args...) const) {
-        BindMember<const C, void (C::*)(Args...) const>(object, method);
-    }
+    Delegate(const C* object, void (C::*method)(Args...) const)
+        : call_(Core::template Member<PassOn>(object, method)) {}
 
     // A free (or static member) function.
-    Delegate(void (*fn)(Args...)) {
-        target_ = nullptr;
-        std::memcpy(storage_, &fn, sizeof(fn));
-        size_ = sizeof(fn);
-        invoke_ = [](const Delegate& d, Args... args) {
-            void (*f)(Args...);
-            std::memcpy(&f, d.storage_, sizeof(f));
-            f(std::forward<Args>(args)...);
-        };
-    }
+    Delegate(void (*fn)(Args...)) : call_(Core::template Function<PassOn>(fn)) {}
 
     // Any other callable (a lambda); equal only to copies of this delegate.
     template <class F>
     static Delegate FromCallable(F&& f) {
-        using Fn = std::decay_t<F>;
-        Delegate d;
-        auto holder = std::make_shared<Fn>(std::forward<F>(f));
-        d.target_ = holder.get();
-        d.owner_ = holder;
-        d.size_ = 0;
-        d.invoke_ = [](const Delegate& self, Args... args) {
-            (*static_cast<Fn*>(self.target_))(std::forward<Args>(args)...);
-        };
-        return d;
+        return Delegate(Core::template Callable<PassOn>(std::forward<F>(f)));
     }
 
-    void operator()(Args... args) const {
-        if (invoke_) invoke_(*this, std::forward<Args>(args)...);
-    }
-    explicit operator bool() const { return invoke_ != nullptr; }
+    void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
+    explicit operator bool() const { return static_cast<bool>(call_); }
 
-    bool operator==(const Delegate& o) const {
-        return invoke_ == o.invoke_ && target_ == o.target_ && size_ == o.size_ &&
-               std::memcmp(storage_, o.storage_, size_) == 0;
-    }
+    bool operator==(const Delegate& o) const { return call_ == o.call_; }
 
     // The object a member delegate is bound to (null for free functions).
-    const void* target() const { return target_; }
+    const void* target() const { return call_.target(); }
 
   private:
-    template <class C, class Method>
-    void BindMember(C* object, Method method) {
-        static_assert(sizeof(Method) <= sizeof(storage_), "member pointer too large");
-        target_ = const_cast<std::remove_const_t<C>*>(object);
-        std::memcpy(storage_, &method, sizeof(Method));
-        size_ = sizeof(Method);
-        invoke_ = [](const Delegate& d, Args... args) {
-            Method m;
-            std::memcpy(&m, d.storage_, sizeof(Method));
-            (static_cast<C*>(d.target_)->*m)(std::forward<Args>(args)...);
-        };
-    }
+    using Core = BoundCall<Args...>;
+    // The event's arguments are the handler's parameters.
+    struct PassOn {
+        template <class F>
+        static void Call(F&& f, Args... args) {
+            f(std::forward<Args>(args)...);
+        }
+    };
+    explicit Delegate(Core call) : call_(std::move(call)) {}
 
-    using Invoke = void (*)(const Delegate&, Args...);
-    Invoke invoke_ = nullptr;
-    void* target_ = nullptr;
-    alignas(std::max_align_t) unsigned char storage_[16] = {};
-    std::size_t size_ = 0;
-    std::shared_ptr<void> owner_;
+    Core call_;
 };
 
 template <class... Args>
@@ -135,6 +103,17 @@ class Event {
         for (const Handler& h : *snapshot) h(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
+    // As Raise, but stops before the next handler once `goOn()` is false: for events whose
+    // handlers may destroy what the event is about (and what its arguments refer to).
+    template <class GoOn>
+    void RaiseWhile(GoOn&& goOn, Args... args) const {
+        std::shared_ptr<const List> snapshot = handlers_;
+        if (!snapshot) return;
+        for (const Handler& h : *snapshot) {
+            if (!goOn()) return;
+            h(args...);
+        }
+    }
 
     std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
     bool Empty() const { return Count() == 0; }

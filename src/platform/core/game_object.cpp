@@ -1,5 +1,6 @@
 #include "platform/core/game_object.h"
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/registry.h"
@@ -15,10 +16,13 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
     return scene ? scene->CreateGameObject(std::move(name)) : nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->active_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* p = transform_ ? transform_->parent() : nullptr;
+    const bool now = active_ && (!p || p->gameObject()->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (const auto& c : components_) c->objectActive_ = now;
+    for (Transform* c : transform_->children_) c->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
@@ -26,18 +30,21 @@ void GameObject::SetActive(bool value) {
     bool parentActive =
         !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
     active_ = value;
-    if (parentActive && scene_) scene_->OnActiveChanged(*this, value);
+    RefreshActiveInHierarchy();
+    if (parentActive && scene_) Lifecycle::OnActiveChanged(*scene_, *this, value);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, bool runReset) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
-    if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+    if (raw->isTransform_ && !transform_) transform_ = static_cast<Transform*>(raw);
+    raw->transform_ = transform_;
     if (scene_) {
         if (runReset && scene_->live() && Application::isEditor() && raw != transform_)
             raw->Reset();
-        scene_->OnAttached(*raw);
+        Lifecycle::OnAttached(*scene_, *raw);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
 
@@ -25,13 +26,14 @@ class GameObject : public Object {
     Scene* scene() const { return scene_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Its own flag and every parent's; kept up to date by SetActive, SetParent and destroys.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        auto c = MakeComponent<T>(std::forward<A>(args)...);
         T* raw = c.get();
         Attach(std::move(c), true);
         return raw;
@@ -71,12 +73,16 @@ class GameObject : public Object {
   private:
     friend class Scene;
     friend class Lifecycle;
+    friend class Transform;
     // runReset: an editor-time add (AddComponent) runs Reset; loading and copying do not.
     void Attach(std::unique_ptr<Component> c, bool runReset);
+    // Recomputes activeInHierarchy here and below (stops where it did not change).
+    void RefreshActiveInHierarchy();
 
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

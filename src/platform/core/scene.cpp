@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/transform.h"
 
 namespace hop {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {
     if (!name_.empty()) names.push_back(name_);
-    behaviours_.reserve(256);
+    for (SlotList<Behaviour>& l : lists_) l.Reserve(256);
     startQueue_.reserve(64);
 }
 
 Scene::~Scene() {
     // Unload: disable everything first, then destroy, so OnDestroy never sees half-disabled peers.
+    for (auto& go : objects_) go->destroyPending_ = true;
     for (auto& go : objects_)
         for (auto& c : go->components_) Deactivate(*c);
     for (auto& go : objects_)
@@ -26,7 +28,7 @@ Scene::~Scene() {
         for (auto& c : go->components_) c->ClearAnchor();
         go->ClearAnchor();
     }
-    behaviours_.clear();
+    for (SlotList<Behaviour>& l : lists_) l.Clear();
     // Objects reference each other through raw transform links; drop those before deleting.
     for (auto& go : objects_) {
         go->transform_->parent_ = nullptr;
@@ -99,9 +101,12 @@ void Scene::Activate(Component& c) {
         c.enableCalled_ = true;
         c.OnEnable();
         if (!alive->object) return;
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
-            b->startQueued_ = true;
-            startQueue_.push_back(b);
+        if (!c.isBehaviour_) return;
+        auto& b = static_cast<Behaviour&>(c);
+        if (!b.started_ && !b.startQueued_) {
+            b.startQueued_ = true;
+            b.startSlot_ = static_cast<uint32_t>(startQueue_.size());
+            startQueue_.push_back(&b);
         }
     }
 }
@@ -126,8 +131,21 @@ void Scene::MakeLive() {
     }
 }
 
+void Scene::Register(Behaviour& b) {
+    lists_[0].Add(&b);
+    for (int m = 0; m < Behaviour::kMessageCount; ++m)
+        if (b.messages_ & (1u << m)) lists_[1 + m].Add(&b);
+}
+
+void Scene::Unregister(Behaviour& b) {
+    // Idempotent: a behaviour destroyed again from its own OnDestroy finds its holes made.
+    for (SlotList<Behaviour>& l : lists_) l.Remove(&b);
+    if (b.startSlot_ < startQueue_.size() && startQueue_[b.startSlot_] == &b)
+        startQueue_[b.startSlot_] = nullptr;
+}
+
 void Scene::OnAttached(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (c.isBehaviour_) Register(static_cast<Behaviour&>(c));
     if (live_ && c.gameObject_->activeInHierarchy()) Activate(c);
 }
 
@@ -166,21 +184,26 @@ void Scene::RunStarts() {
         if (b->destroyed() || b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
         b->Start();
+        if (retired_) return;  // a handler replaced the scene: it gets no more passes
     }
     startQueue_.clear();
 }
 
-void Scene::RunUpdates() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.Update(); });
+void Scene::RunPass(Behaviour::Message m, void (Behaviour::*hook)()) {
+    // Behaviours attached during the pass wait for the next one.
+    const std::vector<Behaviour*>& list = lists_[1 + m].items();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && !retired_; ++i) {
+        Behaviour* b = list[i];
+        if (b && b->started_ && b->enabled_ && b->objectActive_) (b->*hook)();
+    }
 }
 
-void Scene::RunLateUpdates() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
-}
+void Scene::RunUpdates() { RunPass(Behaviour::kUpdate, &Behaviour::Update); }
 
-void Scene::RunGUI() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.OnGUI(); });
-}
+void Scene::RunLateUpdates() { RunPass(Behaviour::kLateUpdate, &Behaviour::LateUpdate); }
+
+void Scene::RunGUI() { RunPass(Behaviour::kGUI, &Behaviour::OnGUI); }
 
 // --- destruction -----------------------------------------------------------------------------
 
@@ -191,16 +214,19 @@ void Scene::QueueDestroy(Object* o, float when) {
 }
 
 void Scene::FlushDestroys(float now) {
-    // Destroys queued by OnDestroy handlers run in the same flush.
-    for (std::size_t i = 0; i < pendingDestroys_.size();) {
-        if (pendingDestroys_[i].when > now) {
-            ++i;
-            continue;
-        }
-        Object* o = pendingDestroys_[i].target->object;
-        pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (o) DestroyNow(o);
+    // In queue order; destroys queued by OnDestroy handlers run in the same flush. Carried-out
+    // entries are dropped in one pass afterwards.
+    bool carried = false;
+    for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
+        if (pendingDestroys_[i].when > now) continue;
+        const std::shared_ptr<ObjectAnchor> target = std::move(pendingDestroys_[i].target);
+        carried = true;
+        if (Object* o = target->object) DestroyNow(o);
     }
+    if (carried)
+        pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                              [](const PendingDestroy& p) { return !p.target; }),
+                               pendingDestroys_.end());
     if (hasDead_) EraseDead();
 }
 
@@ -214,8 +240,8 @@ void Scene::DestroyNow(Object* o) {
         go->transform_->DetachFromParent();
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (!c->gameObject_ || c->gameObject_->scene_ != this) return;
-        if (dynamic_cast<Transform*>(c)) return;  // a Transform goes only with its object
-        if (c->destroying_) return;  // already on its way out (destroyed again from its own hook)
+        if (c->isTransform_) return;  // a Transform goes only with its object
+        if (c->destroying_) return;   // already on its way out (destroyed again from its own hook)
         c->destroying_ = true;
         Deactivate(*c);
         DestroyComponent(c);
@@ -232,10 +258,7 @@ void Scene::DestroyNow(Object* o) {
 
 void Scene::DestroyComponent(Component* c) {
     c->destroying_ = true;
-    for (auto& b : behaviours_)
-        if (b == c) b = nullptr;
-    for (auto& b : startQueue_)
-        if (b == c) b = nullptr;
+    if (c->isBehaviour_) Unregister(*static_cast<Behaviour*>(c));
     if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
@@ -254,8 +277,7 @@ void Scene::DestroyObjectTree(GameObject* go) {
 
 void Scene::EraseDead() {
     hasDead_ = false;
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                      behaviours_.end());
+    for (SlotList<Behaviour>& l : lists_) l.Compact();
     // Detach dead objects from their (possibly live) parents before freeing them.
     for (auto& go : objects_)
         if (go->destroyed()) {
@@ -288,13 +310,13 @@ void Scene::MoveRootTo(GameObject* root, Scene& to) {
         objects_.erase(it);
         go->scene_ = &to;
         for (auto& c : go->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                for (auto& x : behaviours_)
-                    if (x == b) x = nullptr;
-                for (auto& x : startQueue_)
-                    if (x == b) x = nullptr;
-                to.behaviours_.push_back(b);
-                if (b->startQueued_) to.startQueue_.push_back(b);
+            if (!c->isBehaviour_) continue;
+            auto* b = static_cast<Behaviour*>(c.get());
+            Unregister(*b);
+            to.Register(*b);
+            if (b->startQueued_) {
+                b->startSlot_ = static_cast<uint32_t>(to.startQueue_.size());
+                to.startQueue_.push_back(b);
             }
         }
     }

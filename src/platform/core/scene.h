@@ -1,6 +1,9 @@
 #pragma once
 // Scene: owns its GameObjects (all of them, in creation order; the hierarchy lives in the
-// Transforms) and the list of behaviours the frame loop ticks.
+// Transforms) and the lists of behaviours the frame loop ticks: every behaviour, and per message
+// (Update, LateUpdate, OnGUI) those whose type overrides it, each in attach order. A destroyed
+// behaviour leaves a hole in its lists, closed at the end of the frame (so passes under way see no
+// shifting); the passes check the enabled and active flags as they go.
 //
 // A scene is "live" once it is the running scene (or the scene of objects kept across loads):
 // only then do components get Awake/OnEnable/Start. A scene being loaded from a file, or holding a
@@ -12,6 +15,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/core/slot_list.h"
 
 namespace hop {
 
@@ -52,46 +56,32 @@ class Scene {
     void GetRootObjects(std::vector<GameObject*>& out) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t objectCount() const { return objects_.size(); }
-    std::size_t behaviourCount() const { return behaviours_.size(); }
+    std::size_t behaviourCount() const { return lists_[0].size(); }
 
-    // --- used by the engine ---------------------------------------------------------------
-    // Makes the scene live: Awake and OnEnable for every active component, in object order.
+  private:
+    // The engine's side (MakeLive, the per-frame passes, destroys, loading): see lifecycle.h.
+    friend class Lifecycle;
     void MakeLive();
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
     void RunGUI();
-    // Calls f(Behaviour&) for every live, started, active and enabled behaviour.
-    template <class F>
-    void ForEachActiveBehaviour(F&& f) {
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) f(*b);
-        }
-    }
-    // Carries out deferred destroys whose time has come.
     void FlushDestroys(float now);
     void QueueDestroy(Object* o, float when);
     void DestroyNow(Object* o);
-    // Moves a root object and its children into `to` (for objects kept across scene loads).
     void MoveRootTo(GameObject* root, Scene& to);
-
-    // Copies `src`'s tree into this scene under `parent`: object and transform data, components
-    // (reflected fields), references into the copied tree remapped to the copies. In a live
-    // scene the copy is woken as a whole once it is complete. Returns the copy's root.
     GameObject* CloneTree(const GameObject& src, Transform* parent);
-    // Adds a component created by the loader (no editor Reset).
-    void AttachLoaded(GameObject& go, std::unique_ptr<Component> c);
-    static void SetActiveFlag(GameObject& go, bool active) { go.active_ = active; }
-    static void SetEnabledFlag(Component& c, bool enabled) { c.enabled_ = enabled; }
-
-    // --- lifecycle transitions (used by GameObject and Component) ----------------------------
     void OnAttached(Component& c);
     void OnActiveChanged(GameObject& go, bool nowActive);
     void OnEnabledChanged(Component& c);
 
-  private:
+    template <int K>
+    static uint32_t& SlotOf(Behaviour& b) {
+        return b.slot_[K];
+    }
+    void Register(Behaviour& b);
+    void Unregister(Behaviour& b);
+    void RunPass(Behaviour::Message m, void (Behaviour::*hook)());
     void Activate(Component& c);
     void Deactivate(Component& c);
     void DestroyObjectTree(GameObject* go);
@@ -101,7 +91,11 @@ class Scene {
     std::string name_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // lists_[0]: every behaviour; lists_[1 + m]: those whose type overrides message m.
+    static_assert(Behaviour::kMessageCount == 3);
+    SlotList<Behaviour> lists_[Behaviour::kMessageCount + 1] = {
+        SlotList<Behaviour>(&SlotOf<0>), SlotList<Behaviour>(&SlotOf<1>),
+        SlotList<Behaviour>(&SlotOf<2>), SlotList<Behaviour>(&SlotOf<3>)};
     std::vector<Behaviour*> startQueue_;
     struct PendingDestroy {
         std::shared_ptr<ObjectAnchor> target;
@@ -109,6 +103,9 @@ class Scene {
     };
     std::vector<PendingDestroy> pendingDestroys_;
     bool hasDead_ = false;
+    // Replaced as the running scene during a frame: kept until the frame ends (a pass may still
+    // be walking its lists), but it runs no further pass.
+    bool retired_ = false;
 };
 
 }  // namespace hop

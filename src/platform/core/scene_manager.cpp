@@ -1,5 +1,6 @@
 #include "platform/core/scene_manager.h"
 
+#include "platform/core/lifecycle.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/time.h"
@@ -35,12 +36,12 @@ static Scene* SceneOf(Object* o) {
 
 void Destroy(Object* o, float delay) {
     if (!o || o->destroyed()) return;
-    if (Scene* s = SceneOf(o)) s->QueueDestroy(o, delay > 0 ? Time::time() + delay : 0);
+    if (Scene* s = SceneOf(o)) Lifecycle::QueueDestroy(*s, o, delay > 0 ? Time::time() + delay : 0);
 }
 
 void DestroyImmediate(Object* o) {
     if (!o || o->destroyed()) return;
-    if (Scene* s = SceneOf(o)) s->DestroyNow(o);
+    if (Scene* s = SceneOf(o)) Lifecycle::DestroyNow(*s, o);
 }
 
 void DontDestroyOnLoad(GameObject* go) {
@@ -48,13 +49,13 @@ void DontDestroyOnLoad(GameObject* go) {
     if (!go || !e || go->destroyed()) return;
     GameObject* root = go->transform()->root()->gameObject();
     if (root->scene() && root->scene() != &e->persistentScene())
-        root->scene()->MoveRootTo(root, e->persistentScene());
+        Lifecycle::MoveRootTo(*root->scene(), root, e->persistentScene());
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     Scene* s = SceneManager::GetActiveScene();
     if (!original || original->destroyed() || !s) return nullptr;
-    GameObject* copy = s->CloneTree(*original, parent);
+    GameObject* copy = Lifecycle::CloneTree(*s, *original, parent);
     if (parent && worldPositionStays) {
         Transform* t = copy->transform();
         t->SetPosition(original->transform()->position());

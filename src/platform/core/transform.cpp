@@ -3,36 +3,72 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 
 namespace hop {
 
+void Transform::Changed() {
+    ++version_;
+    valid_ = 0;
+    for (Transform* c : children_)
+        if (c->valid_) c->Changed();
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+    if (!(valid_ & kMatrix)) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        valid_ |= kMatrix;
+    }
+    return world_;
+}
+
+const Matrix4x4& Transform::InverseWorldMatrix() const {
+    if (!(valid_ & kInverse)) {
+        inverseWorld_ = WorldMatrix().inverse();
+        valid_ |= kInverse;
+    }
+    return inverseWorld_;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_)
-                   : localPosition_;
+    if (!parent_) return localPosition_;
+    if (!(valid_ & kPosition)) {
+        worldPosition_ = parent_->WorldMatrix().MultiplyPoint3x4(localPosition_);
+        valid_ |= kPosition;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    localPosition_ = parent_ ? parent_->InverseWorldMatrix().MultiplyPoint3x4(p) : p;
+    Changed();
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (!(valid_ & kRotation)) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        valid_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
     q = Quaternion::Normalize(q);
     localRotation_ =
         parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!parent_) return localScale_;
+    if (!(valid_ & kScale)) {
+        worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+        valid_ |= kScale;
+    }
+    return worldScale_;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -63,23 +99,13 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
     SetRotation(q * rotation());
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    return localToWorldMatrix().MultiplyPoint3x4(p);
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    return worldToLocalMatrix().MultiplyPoint3x4(p);
-}
-
-Vector3 Transform::TransformVector(Vector3 v) const {
-    return localToWorldMatrix().MultiplyVector(v);
-}
-
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    Changed();
+    gameObject()->RefreshActiveInHierarchy();
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -91,16 +117,20 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     DetachFromParent();
     parent_ = p;
     if (p) p->children_.push_back(this);
+    Changed();
+    gameObject()->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = p ? p->lossyScale() : Vector3::one();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z};
+        Changed();
     }
     GameObject* go = gameObject();
     bool nowActive = go->activeInHierarchy();
-    if (wasActive != nowActive && go->scene()) go->scene()->OnActiveChanged(*go, nowActive);
+    if (wasActive != nowActive && go->scene())
+        Lifecycle::OnActiveChanged(*go->scene(), *go, nowActive);
 }
 
 Transform* Transform::root() {

@@ -1,6 +1,11 @@
 #pragma once
 // Transform: position, rotation and scale of a GameObject relative to its parent, and the
-// hierarchy. World values are computed from the parent chain on demand.
+// hierarchy. World values (position, rotation, scale, the matrices) are cached: a change of the
+// local values, or of the parent, marks the object and its children stale, and the next read
+// recomputes from the parent's cached values, so a read of an unchanged object is a load.
+// version() changes whenever the world pose may have changed (physics uses it to skip objects
+// that did not move).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +22,25 @@ enum class Space { Self, World, Local = Self };
 class Transform : public Component {
   public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = Quaternion::Normalize(q); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = Quaternion::Normalize(q);
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Changed();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -38,8 +55,8 @@ class Transform : public Component {
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+    Matrix4x4 worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
     // Moves by `delta`, along the object's own axes (Self) or the world axes (World).
     void Translate(Vector3 delta, Space relativeTo = Space::Self);
@@ -52,13 +69,15 @@ class Transform : public Component {
     // Rotates about the world-space `axis` through `point`, changing position and rotation.
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
-    Vector3 TransformPoint(Vector3 p) const;
-    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformPoint(Vector3 p) const { return WorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const {
+        return InverseWorldMatrix().MultiplyPoint3x4(p);
+    }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const {
         return Quaternion::Inverse(rotation()) * d;
     }
-    Vector3 TransformVector(Vector3 v) const;
+    Vector3 TransformVector(Vector3 v) const { return WorldMatrix().MultiplyVector(v); }
 
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
@@ -71,6 +90,10 @@ class Transform : public Component {
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
 
+    // Changes whenever the world pose may have changed since it was last read.
+    uint32_t version() const { return version_; }
+
+    Transform() { isTransform_ = true; }
     void Reflect(FieldVisitor& v) override;
 
   protected:
@@ -80,12 +103,27 @@ class Transform : public Component {
     friend class Scene;
     friend class GameObject;
     void DetachFromParent();
+    // Marks the cached world values of this object and its children stale.
+    void Changed();
+    const Matrix4x4& WorldMatrix() const;
+    const Matrix4x4& InverseWorldMatrix() const;
+
+    enum : uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Cached world values; a bit of valid_ per value. Invariant: when an object has no valid
+    // bit, neither has any object below it, so Changed() stops there.
+    mutable uint8_t valid_ = 0;
+    uint32_t version_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+    mutable Matrix4x4 world_;
+    mutable Matrix4x4 inverseWorld_;
 };
 
 }  // namespace hop

@@ -4,6 +4,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/data/json_text.h"
+
 namespace hop {
 namespace fs = std::filesystem;
 namespace {
@@ -31,16 +33,44 @@ void Assets::RegisterLoader(std::type_index type, const char* typeName,
     Loaders()[type] = LoaderEntry{typeName, std::move(extensions), loader};
 }
 
+std::optional<fs::path> Assets::InstalledRoot() {
+    // Read once: the executable does not move while it runs.
+    static const std::optional<fs::path> root = []() -> std::optional<fs::path> {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec || exe.empty()) return std::nullopt;
+        fs::path share = exe.parent_path().parent_path() / "share" / "hopball";
+        if (!fs::is_directory(share / "scenes", ec)) return std::nullopt;
+        return share;
+    }();
+    return root;
+}
+
 std::vector<fs::path> Assets::Roots() {
     std::vector<fs::path> r = Extra();
+    const std::optional<fs::path> installed = InstalledRoot();
+    if (installed) r.push_back(*installed);
+    if (const char* env = std::getenv("HOPBALL_ASSETS"); env && *env) r.emplace_back(env);
+    // The build's own trees serve a binary run from its build directory, never an installed one.
+    if (!installed) {
 #ifdef HOP_SOURCE_ASSETS
-    r.emplace_back(HOP_SOURCE_ASSETS);
+        r.emplace_back(HOP_SOURCE_ASSETS);
 #endif
 #ifdef HOP_GENERATED_ASSETS
-    r.emplace_back(HOP_GENERATED_ASSETS);
+        r.emplace_back(HOP_GENERATED_ASSETS);
 #endif
-    if (const char* env = std::getenv("HOPBALL_ASSETS")) r.insert(r.begin(), fs::path(env));
+    }
     return r;
+}
+
+std::string Assets::DescribeRoots() {
+    std::string list;
+    for (const auto& root : Roots()) {
+        std::error_code ec;
+        list += (list.empty() ? "" : ", ") + root.string() +
+                (fs::is_directory(root, ec) ? "" : " (missing)");
+    }
+    return list.empty() ? "no asset directory is configured" : list;
 }
 
 void Assets::SetExtraRoots(std::vector<fs::path> roots) { Extra() = std::move(roots); }
@@ -74,19 +104,18 @@ std::optional<fs::path> Assets::Resolve(std::string_view name,
 std::shared_ptr<Asset> Assets::Load(std::type_index type, std::string_view name) {
     auto key = std::make_pair(type, std::string(name));
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    const std::string quoted = "\"" + Shorten(std::string(name), 80) + "\"";
     auto lit = Loaders().find(type);
-    if (lit == Loaders().end())
-        throw AssetError("no loader for the asset type of \"" + std::string(name) + "\"");
+    if (lit == Loaders().end()) throw AssetError("no loader for the asset type of " + quoted);
     const LoaderEntry& e = lit->second;
     if (!IsSafeName(name))
-        throw AssetError(e.typeName + " name \"" + std::string(name) +
-                         "\" is not a relative path inside assets/");
+        throw AssetError(e.typeName + " name " + quoted + " is not a relative path inside assets/");
     auto file = Resolve(name, e.extensions);
     if (!file) {
         std::string exts;
         for (const auto& x : e.extensions) exts += (exts.empty() ? "" : ", ") + x;
-        throw AssetError("missing " + e.typeName + " \"" + std::string(name) + "\" (looked for " +
-                         exts + " files in the asset directories)");
+        throw AssetError("missing " + e.typeName + " " + quoted + " (looked for " + exts +
+                         " files in the asset directories)");
     }
     std::shared_ptr<Asset> a = e.loader(std::string(name), *file);
     if (!a) throw AssetError("could not load " + e.typeName + " " + file->string());

@@ -4,8 +4,10 @@
 //
 // Each asset type registers a loader with the file extensions it reads. A loaded asset is cached
 // by (type, name) and shared; a failed load throws AssetError with a message naming the file.
-// The directories searched, in order: those given to the engine, the source tree's assets/, and
-// the build's generated assets (e.g. synthesised sounds).
+// The directories searched, in order: those given to the engine; the installed assets beside the
+// executable (<prefix>/share/hopball for <prefix>/bin/hopball); $HOPBALL_ASSETS; and, only for a
+// binary that has no installed assets (one run from its build tree), the source tree's assets/
+// and the build's generated assets (e.g. synthesised sounds).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -59,6 +61,11 @@ class Assets {
     // A file by its path relative to an asset directory (with extension).
     static std::optional<std::filesystem::path> ResolveFile(std::string_view relativePath);
     static std::vector<std::filesystem::path> Roots();
+    // <prefix>/share/hopball when the executable is <prefix>/bin/... and that directory holds
+    // scenes/; none otherwise.
+    static std::optional<std::filesystem::path> InstalledRoot();
+    // The searched directories for an error message: "a, b (missing), c".
+    static std::string DescribeRoots();
     static void SetExtraRoots(std::vector<std::filesystem::path> roots);
     static void ClearCache();
 

@@ -1,40 +1,153 @@
 #include "platform/data/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "platform/data/storage_sync.h"
 
 namespace hop {
+namespace fs = std::filesystem;
+namespace {
 
-bool WriteFileAtomic(const std::string& path, const std::string& text) {
-    namespace fs = std::filesystem;
-    const std::string tmp = path + ".tmp-" + std::to_string(getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fflush(f) == 0 && ok;
-    if (f) {
-        ok = fsync(fileno(f)) == 0 && ok;
-        ok = std::fclose(f) == 0 && ok;
+std::string OsError(const char* step, int err) {
+    return std::string(step) + ": " + std::strerror(err);
+}
+
+// Writes all of `text` to `fd`, retrying short writes and interruptions.
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    if (ok) fs::rename(tmp, path, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
+    StorageChanged();
     return true;
 }
 
-std::optional<std::string> ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+void SyncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: some file systems refuse to flush a directory
+    ::close(fd);
+}
+
+constexpr const char* kTempMarker = ".tmp-";
+
+}  // namespace
+
+FileRead ReadFile(const std::string& path, std::size_t cap) {
+    FileRead r;
+    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        r.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
+        r.error = std::strerror(errno);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.error = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        r.error = "not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > cap) {
+        r.error = "larger than " + std::to_string(cap) + " bytes";
+    } else {
+        std::string text;
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        for (;;) {
+            if (got == text.size()) {
+                if (text.size() > cap) break;
+                text.resize(std::min(cap + 1, text.size() + 4096));  // the file may have grown
+            }
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n < 0) {
+                r.error = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (r.error.empty() && got > cap) r.error = "larger than " + std::to_string(cap) + " bytes";
+        if (r.error.empty()) {
+            text.resize(got);
+            r.text = std::move(text);
+            r.status = FileRead::Status::Ok;
+        }
+    }
+    ::close(fd);
+    return r;
+}
+
+std::optional<std::string> ReadFileText(const std::string& path, std::size_t cap) {
+    FileRead r = ReadFile(path, cap);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.text);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
+    const fs::path target(path);
+    const std::string dir = target.parent_path().string();
+    const std::string tmpl =
+        (target.parent_path() / ("." + target.filename().string() + kTempMarker + "XXXXXX"))
+            .string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    auto fail = [&](const char* step) {
+        if (error) *error = OsError(step, errno);
+        return false;
+    };
+    const int fd = ::mkstemp(name.data());  // O_CREAT|O_EXCL: never an existing file or link
+    if (fd < 0) return fail("cannot create a temporary file");
+    const std::string tmp(name.data());
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErr = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        errno = written ? errno : writeErr;
+        const bool r = fail("cannot write the temporary file");
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    // mkstemp makes the file 0600; a player's file is as readable as any other of theirs.
+    ::chmod(
+        tmp.c_str(), 0644 & ~[] {
+            const mode_t m = ::umask(0);
+            ::umask(m);
+            return m;
+        }());
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const bool r = fail("cannot replace the file");
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    SyncDirectory(dir);
+    return true;
+}
+
+int RemoveStaleTempFiles(const std::string& directory) {
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& e : fs::directory_iterator(directory, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.size() < 2 || n[0] != '.' || n.find(kTempMarker) == std::string::npos) continue;
+        std::error_code rec;
+        if (e.is_regular_file(rec) && fs::remove(e.path(), rec)) ++removed;
+    }
+    return removed;
 }
 
 std::string MoveFileAside(const std::string& path) {
@@ -45,6 +158,13 @@ std::string MoveFileAside(const std::string& path) {
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     return aside;
+}
+
+bool CopyFileAsideOnce(const std::string& path, const std::string& aside) {
+    std::error_code ec;
+    if (fs::exists(aside, ec)) return true;
+    FileRead r = ReadFile(path, kAssetFileCap);
+    return r.ok() && WriteFileAtomic(aside, r.text);
 }
 
 }  // namespace hop

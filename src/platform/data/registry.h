@@ -12,9 +12,9 @@
 #include <typeindex>
 #include <vector>
 
-namespace hop {
+#include "platform/core/behaviour.h"
 
-class Component;
+namespace hop {
 
 class ComponentRegistry {
   public:
@@ -22,7 +22,7 @@ class ComponentRegistry {
 
     template <class T>
     static bool Register(const char* name) {
-        Add(name, typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        Add(name, typeid(T), [] { return std::unique_ptr<Component>(MakeComponent<T>()); });
         return true;
     }
     // Null when no type of that name is registered.

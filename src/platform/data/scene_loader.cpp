@@ -7,8 +7,10 @@
 #include <optional>
 #include <set>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/data/atomic_file.h"
+#include "platform/data/json_text.h"
 #include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/runtime/debug.h"
@@ -50,7 +52,8 @@ class Builder {
     Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
-        throw LoadError(file_ + ": " + path + ": " + what);
+        // Paths and names come from the file: a message quotes only their start.
+        throw LoadError(file_ + ": " + Shorten(path, 160) + ": " + Shorten(what, 400));
     }
 
     const json& Require(const json& obj, const char* key, const std::string& path) const {
@@ -72,7 +75,7 @@ class Builder {
                                                       "children", "prefab"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!allowed.count(it.key()))
-                Fail(path, "unknown key \"" + it.key() + "\" of an object");
+                Fail(path, "unknown key \"" + Shorten(it.key(), 40) + "\" of an object");
 
         GameObject* go = nullptr;
         if (auto p = j.find("prefab"); p != j.end()) {
@@ -81,7 +84,7 @@ class Builder {
             if (j.contains("components") || j.contains("children"))
                 Fail(path, "a prefab instance cannot add components or children");
             std::shared_ptr<Prefab> prefab = LoadPrefab(p->get<std::string>(), path + ".prefab");
-            go = scene_.CloneTree(*prefab->root(), parent);
+            go = Lifecycle::CloneTree(scene_, *prefab->root(), parent);
             if (auto n = j.find("name"); n != j.end()) go->name = String(*n, path + ".name");
         } else {
             go = scene_.CreateGameObject(String(Require(j, "name", path), path + ".name"), parent);
@@ -89,12 +92,12 @@ class Builder {
         if (auto t = j.find("tag"); t != j.end()) go->tag = String(*t, path + ".tag");
         if (auto l = j.find("layer"); l != j.end()) {
             if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
-                Fail(path + ".layer", "expected an integer from 0 to 31, got " + l->dump());
+                Fail(path + ".layer", "expected an integer from 0 to 31, got " + JsonExcerpt(*l));
             go->layer = l->get<int>();
         }
         if (auto a = j.find("active"); a != j.end()) {
             if (!a->is_boolean()) Fail(path + ".active", "expected a boolean, got " + TypeOf(*a));
-            Scene::SetActiveFlag(*go, a->get<bool>());
+            Lifecycle::SetActiveFlag(*go, a->get<bool>());
         }
         Transform* tr = go->transform();
         if (auto v = j.find("position"); v != j.end())
@@ -116,10 +119,10 @@ class Builder {
                 if (auto e = cj.find("enabled"); e != cj.end()) {
                     if (!e->is_boolean())
                         Fail(cpath + ".enabled", "expected a boolean, got " + TypeOf(*e));
-                    Scene::SetEnabledFlag(*comp, e->get<bool>());
+                    Lifecycle::SetEnabledFlag(*comp, e->get<bool>());
                 }
                 Component* raw = comp.get();
-                scene_.AttachLoaded(*go, std::move(comp));
+                Lifecycle::AttachLoaded(*go, std::move(comp));
                 pending_.push_back({raw, &cj, cpath, type});
             }
         }
@@ -141,7 +144,7 @@ class Builder {
                 if (!reader.seen.count(it.key())) {
                     std::string known;
                     for (const auto& n : reader.names) known += (known.empty() ? "" : ", ") + n;
-                    Fail(p.path + "." + it.key(),
+                    Fail(p.path + "." + Shorten(it.key(), 40),
                          "unknown field of " + p.type +
                              (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
                 }
@@ -155,10 +158,9 @@ class Builder {
     }
     float Number(const json& j, const std::string& path) const {
         if (!j.is_number()) Fail(path, "expected a number, got " + TypeOf(j));
-        const float f = j.get<float>();
-        if (!std::isfinite(f))
-            Fail(path, "expected a number within the range of a float, got " + j.dump());
-        return f;
+        if (!IsFiniteFloat(j))
+            Fail(path, "expected a number within the range of a float, got " + JsonExcerpt(j));
+        return j.get<float>();
     }
     int32_t Int32(const json& j, const std::string& path, const char* expected) const {
         if (!j.is_number_integer())
@@ -166,7 +168,7 @@ class Builder {
         const bool fits = j.is_number_unsigned()
                               ? j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
                               : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
-        if (!fits) Fail(path, "expected a 32-bit integer, got " + j.dump());
+        if (!fits) Fail(path, "expected a 32-bit integer, got " + JsonExcerpt(j));
         return static_cast<int32_t>(j.get<int64_t>());
     }
     Vector3 Vec3(const json& j, const std::string& path) const {
@@ -186,7 +188,7 @@ class Builder {
             bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
             if (!ok)
-                Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+                Fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + JsonExcerpt(j));
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
@@ -299,7 +301,8 @@ class Builder {
                 FieldReader reader(*this, j, path);
                 ops.reflect(field, reader);
                 for (auto it = j.begin(); it != j.end(); ++it)
-                    if (!reader.seen.count(it.key())) Fail(path + "." + it.key(), "unknown field");
+                    if (!reader.seen.count(it.key()))
+                        Fail(path + "." + Shorten(it.key(), 40), "unknown field");
                 return;
             }
         }
@@ -362,17 +365,16 @@ class Builder {
 };
 
 json Parse(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::exception& e) {  // parse_error, or out_of_range for a number like 1e400
-        throw LoadError(file + ": not valid JSON: " + e.what());
-    }
+    std::string error;
+    std::optional<json> j = ParseJson(text, error);
+    if (!j) throw LoadError(file + ": " + error);
+    return std::move(*j);
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::optional<std::string> text = ReadFileText(file.string());
-    if (!text) throw LoadError(file.string() + ": cannot be read");
-    return std::move(*text);
+std::string ReadSceneFile(const fs::path& file) {
+    FileRead r = ReadFile(file.string(), kAssetFileCap);
+    if (!r.ok()) throw LoadError(file.string() + ": cannot be read (" + r.error + ")");
+    return std::move(r.text);
 }
 
 std::vector<std::string> Names(const json& j, const std::string& file) {
@@ -404,7 +406,8 @@ std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std:
     scene->names = names;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "names" && it.key() != "objects")
-            throw LoadError(file + ": $." + it.key() + ": unknown key of a scene file");
+            throw LoadError(file + ": $." + Shorten(it.key(), 40) +
+                            ": unknown key of a scene file");
     Builder b(*scene, file);
     if (auto objs = j.find("objects"); objs != j.end()) {
         if (!objs->is_array()) throw LoadError(file + ": $.objects: expected an array");
@@ -416,7 +419,7 @@ std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std:
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadFile(const fs::path& file) {
-    return LoadText(ReadFile(file), file.string());
+    return LoadText(ReadSceneFile(file), file.string());
 }
 
 std::shared_ptr<Prefab> SceneLoader::LoadPrefabText(const std::string& text,
@@ -432,7 +435,7 @@ std::shared_ptr<Prefab> SceneLoader::LoadPrefabText(const std::string& text,
 }
 
 std::shared_ptr<Prefab> SceneLoader::LoadPrefabFile(const fs::path& file) {
-    return LoadPrefabText(ReadFile(file), file.string());
+    return LoadPrefabText(ReadSceneFile(file), file.string());
 }
 
 std::vector<SceneEntry> SceneLoader::Catalogue() {
@@ -449,7 +452,7 @@ std::vector<SceneEntry> SceneLoader::Catalogue() {
         for (const auto& f : files) {
             if (!seenFiles.insert(f.filename().string()).second) continue;  // earlier root wins
             try {
-                out.push_back({Names(Parse(ReadFile(f), f.string()), f.string()), f});
+                out.push_back({Names(Parse(ReadSceneFile(f), f.string()), f.string()), f});
             } catch (const LoadError& e) {
                 Debug::LogError(e.what());
             }

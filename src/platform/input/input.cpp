@@ -62,18 +62,20 @@ void InputDevice::Push(int id, Ev ev, Vector2 pos) {
 void InputDevice::FingerDown(int id, Vector2 pos) { Push(id, Ev::Down, pos); }
 void InputDevice::FingerMove(int id, Vector2 pos) { Push(id, Ev::Move, pos); }
 void InputDevice::FingerUp(int id, Vector2 pos) { Push(id, Ev::Up, pos); }
+Vector2 InputDevice::LatestPosition(const Finger& f) {
+    return f.queued ? f.queue[static_cast<std::size_t>(f.queued - 1)].pos : f.pos;
+}
+// A release or cancel without a position happens where the finger was last seen, queued moves
+// included.
 void InputDevice::FingerUp(int id) {
-    if (const Finger* f = FindFinger(id)) {
-        Vector2 p = f->queued ? f->queue[static_cast<std::size_t>(f->queued - 1)].pos : f->pos;
-        Push(id, Ev::Up, p);
-    }
+    if (const Finger* f = FindFinger(id)) Push(id, Ev::Up, LatestPosition(*f));
 }
 void InputDevice::FingerCancel(int id) {
-    if (const Finger* f = FindFinger(id)) Push(id, Ev::Cancel, f->pos);
+    if (const Finger* f = FindFinger(id)) Push(id, Ev::Cancel, LatestPosition(*f));
 }
 void InputDevice::CancelAllFingers() {
     for (auto& f : fingers_)
-        if (f.used && f.down) Push(f.id, Ev::Cancel, f.pos);
+        if (f.used && f.down) Push(f.id, Ev::Cancel, LatestPosition(f));
 }
 bool InputDevice::IsFingerDown(int id) const {
     const Finger* f = FindFinger(id);
@@ -91,72 +93,83 @@ void InputDevice::Key(KeyCode k, bool down) {
     if (i == 0) return;
     Tell(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, static_cast<int>(i), {});
     (down ? keyPressEv_ : keyReleaseEv_)[i] = true;
+    ListKey(i);
 }
 
 void InputDevice::BeginFrame(float dt) {
-    // Fingers: each frame reports at most one phase change per finger.
     touchCount_ = 0;
-    for (auto& f : fingers_) {
-        if (!f.used) continue;
-        Touch t;
-        t.fingerId = f.id;
-        t.deltaTime = dt;
-        Vector2 before = f.pos;
-        bool emitted = false;
-        // Consume queued events until one produces a phase (Began/Ended/Canceled) or the queue
-        // empties; moves fold into the position.
-        int consumed = 0;
-        bool moved = false;
-        while (consumed < f.queued) {
-            const Pending& p = f.queue[static_cast<std::size_t>(consumed)];
-            if (p.ev == Ev::Down) {
-                if (f.reported) break;  // a new press after a release queued: next frame
-                f.pos = p.pos;
-                f.reported = true;
-                t.phase = TouchPhase::Began;
-                ++consumed;
-                emitted = true;
-                break;
-            }
-            if (!f.reported) {  // move/up before the press was reported cannot happen
-                ++consumed;
-                continue;
-            }
-            if (p.ev == Ev::Move) {
-                moved = moved || !(p.pos == f.pos);
-                f.pos = p.pos;
-                ++consumed;
-                continue;
-            }
-            // Up or Cancel
-            if (moved) break;  // report the move first; the release comes next frame
+    for (auto& f : fingers_)
+        if (f.used) UpdateFinger(f, dt);
+    UpdateMouse();
+    UpdateKeys();
+}
+
+bool InputDevice::ConsumeEvents(Finger& f, TouchPhase& phase, bool& moved) {
+    // Consume queued events until one produces a phase (Began/Ended/Canceled) or the queue
+    // empties; moves fold into the position.
+    int consumed = 0;
+    bool emitted = false;
+    while (consumed < f.queued) {
+        const Pending& p = f.queue[static_cast<std::size_t>(consumed)];
+        if (p.ev == Ev::Down) {
+            if (f.reported) break;  // a new press after a release queued: next frame
             f.pos = p.pos;
-            t.phase = p.ev == Ev::Up ? TouchPhase::Ended : TouchPhase::Canceled;
-            f.reported = false;
+            f.reported = true;
+            phase = TouchPhase::Began;
             ++consumed;
             emitted = true;
             break;
         }
-        for (int i = consumed; i < f.queued; ++i)
-            f.queue[static_cast<std::size_t>(i - consumed)] = f.queue[static_cast<std::size_t>(i)];
-        f.queued -= consumed;
-        if (!emitted) {
-            if (!f.reported) {
-                if (f.queued == 0 && !f.down) f.used = false;
-                continue;
-            }
-            t.phase = moved ? TouchPhase::Moved : TouchPhase::Stationary;
+        if (!f.reported) {  // move/up before the press was reported cannot happen
+            ++consumed;
+            continue;
         }
-        t.position = f.pos;
-        t.deltaPosition = t.phase == TouchPhase::Began ? Vector2{} : f.pos - before;
-        const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        if (!f.withheld)
-            touches_[static_cast<std::size_t>(touchCount_++)] = t;
-        else if (lifted)
-            f.withheld = false;  // its release was the last thing withheld
-        if (lifted && f.queued == 0 && !f.down) f.used = false;
+        if (p.ev == Ev::Move) {
+            moved = moved || !(p.pos == f.pos);
+            f.pos = p.pos;
+            ++consumed;
+            continue;
+        }
+        // Up or Cancel
+        if (moved) break;  // report the move first; the release comes next frame
+        f.pos = p.pos;
+        phase = p.ev == Ev::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+        f.reported = false;
+        ++consumed;
+        emitted = true;
+        break;
     }
+    for (int i = consumed; i < f.queued; ++i)
+        f.queue[static_cast<std::size_t>(i - consumed)] = f.queue[static_cast<std::size_t>(i)];
+    f.queued -= consumed;
+    return emitted;
+}
 
+void InputDevice::UpdateFinger(Finger& f, float dt) {
+    // Each frame reports at most one phase change per finger.
+    Touch t;
+    t.fingerId = f.id;
+    t.deltaTime = dt;
+    const Vector2 before = f.pos;
+    bool moved = false;
+    if (!ConsumeEvents(f, t.phase, moved)) {
+        if (!f.reported) {
+            if (f.queued == 0 && !f.down) f.used = false;
+            return;
+        }
+        t.phase = moved ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+    t.position = f.pos;
+    t.deltaPosition = t.phase == TouchPhase::Began ? Vector2{} : f.pos - before;
+    const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    if (!f.withheld)
+        touches_[static_cast<std::size_t>(touchCount_++)] = t;
+    else if (lifted)
+        f.withheld = false;  // its release was the last thing withheld
+    if (lifted && f.queued == 0 && !f.down) f.used = false;
+}
+
+void InputDevice::UpdateMouse() {
     for (int b = 0; b < 3; ++b) {
         if (mouseWithheld_[b] && !mouseHeld_[b]) mouseWithheld_[b] = false;  // released last frame
         mouseDown_[b] = mousePressEv_[b] && !mouseHeld_[b];
@@ -165,8 +178,21 @@ void InputDevice::BeginFrame(float dt) {
         if (mouseUp_[b]) mouseHeld_[b] = false;
         mousePressEv_[b] = mouseReleaseEv_[b] = false;
     }
+}
+
+void InputDevice::ListKey(std::size_t i) {
+    if (keyListed_[i]) return;
+    keyListed_[i] = true;
+    listedKeys_[listedCount_++] = static_cast<uint16_t>(i);
+}
+
+void InputDevice::UpdateKeys() {
+    // Only the listed keys can change: a key off the list has no event, is neither down nor up
+    // this frame and is not withheld. A key leaves the list once it is all of those again.
     anyKeyDown_ = false;
-    for (std::size_t i = 1; i < kKeys; ++i) {
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < listedCount_; ++n) {
+        const std::size_t i = listedKeys_[n];
         if (keyWithheld_[i] && !keyHeld_[i]) keyWithheld_[i] = false;  // released last frame
         keyDown_[i] = keyPressEv_[i] && !keyHeld_[i];
         keyUp_[i] = keyReleaseEv_[i] && (keyHeld_[i] || keyDown_[i]);
@@ -174,7 +200,12 @@ void InputDevice::BeginFrame(float dt) {
         if (keyUp_[i]) keyHeld_[i] = false;
         anyKeyDown_ = anyKeyDown_ || (keyDown_[i] && !keyWithheld_[i]);
         keyPressEv_[i] = keyReleaseEv_[i] = false;
+        if (keyDown_[i] || keyUp_[i] || keyWithheld_[i])
+            listedKeys_[kept++] = static_cast<uint16_t>(i);
+        else
+            keyListed_[i] = false;
     }
+    listedCount_ = kept;
 }
 
 void InputDevice::Withhold() {
@@ -197,7 +228,10 @@ void InputDevice::Withhold() {
     for (int b = 0; b < 3; ++b)
         if (mouseHeld_[b] || mouseDown_[b] || mouseUp_[b]) mouseWithheld_[b] = true;
     for (std::size_t i = 1; i < kKeys; ++i)
-        if (keyHeld_[i] || keyDown_[i] || keyUp_[i]) keyWithheld_[i] = true;
+        if (keyHeld_[i] || keyDown_[i] || keyUp_[i]) {
+            keyWithheld_[i] = true;
+            ListKey(i);
+        }
     anyKeyDown_ = false;
 }
 

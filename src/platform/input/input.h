@@ -164,8 +164,19 @@ class InputDevice {
         auto i = static_cast<std::size_t>(k);
         return i < static_cast<std::size_t>(KeyCode::Count) ? i : 0;
     }
+    // The parts of BeginFrame.
+    void UpdateFinger(Finger& f, float dt);
+    // Consumes the finger's queued events up to the first that changes its phase (set in `phase`;
+    // returns false when none did); `moved` tells whether the position changed on the way.
+    bool ConsumeEvents(Finger& f, TouchPhase& phase, bool& moved);
+    void UpdateMouse();
+    void UpdateKeys();
+    // Puts key `i` on the list UpdateKeys visits.
+    void ListKey(std::size_t i);
     Finger* FindFinger(int id);
     const Finger* FindFinger(int id) const;
+    // The position of the finger's newest queued event, or its reported one.
+    static Vector2 LatestPosition(const Finger& f);
     void Push(int id, Ev ev, Vector2 pos);
 
     std::array<Finger, kMaxFingers> fingers_{};
@@ -180,6 +191,10 @@ class InputDevice {
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{},
         keyWithheld_{};
+    // The keys with an event, a down or up this frame, or withheld: the only ones a frame visits.
+    std::array<bool, kKeys> keyListed_{};
+    std::array<uint16_t, kKeys> listedKeys_{};
+    std::size_t listedCount_ = 0;
     bool anyKeyDown_ = false;
     InputObserver* observer_ = nullptr;
 };

@@ -77,6 +77,7 @@ void Collider::Teardown() {
     }
     fixture_ = nullptr;
     ownBody_ = nullptr;
+    if (attached_) attached_->Detach(this);
     attached_ = nullptr;
 }
 
@@ -120,6 +121,7 @@ void Collider::Build() {
         offset.Set(b2Mul(rel, centre), rel.q.GetAngle());
     }
     attached_ = rb;
+    if (rb) rb->Attach(this);
     fixture_ = CreateFixture(*body, offset, s);
     fixture_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
     if (rb) rb->ApplyMass();
@@ -132,20 +134,29 @@ void Collider::Build() {
     plane::Store(t->localRotation(), builtLocalRot_);
     syncedPosition_ = pos;
     plane::Store(rot, syncedRotation_);
+    syncedVersion_ = t->version();
 }
 
 void Collider::Sync() {
     if (!fixture_) return;
     Transform* t = transform();
-    const bool onOtherObject = attached_ && attached_->transform() != t;
+    // The shape settings are plain fields: compared every step. What comes from the transform is
+    // compared only when it may have changed.
     if (isTrigger != builtTrigger_ || !plane::Same(center, builtCenter_) ||
-        ShapeKey() != builtKey_ || !plane::Same(t->lossyScale(), builtScale_) ||
-        (attached_ && isTrigger && (ownBody_ != nullptr) != attached_->isKinematic) ||
+        ShapeKey() != builtKey_ ||
+        (attached_ && isTrigger && (ownBody_ != nullptr) != attached_->isKinematic)) {
+        Build();
+        return;
+    }
+    if (t->version() == syncedVersion_) return;
+    const bool onOtherObject = attached_ && attached_->transform() != t;
+    if (!plane::Same(t->lossyScale(), builtScale_) ||
         (onOtherObject && (!plane::Same(t->localPosition(), builtLocalPos_) ||
                            !plane::Same(t->localRotation(), builtLocalRot_)))) {
         Build();
         return;
     }
+    syncedVersion_ = t->version();
     if (!ownBody_) return;
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();

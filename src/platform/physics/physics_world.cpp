@@ -22,20 +22,23 @@ constexpr int kPositionIterations = 3;
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       contacts_(std::make_unique<ContactTracker>(*world_)) {
-    bodies_.reserve(256);
-    colliders_.reserve(512);
+    bodies_.Reserve(256);
+    colliders_.Reserve(512);
+    scratch_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Scenes go before the systems, so nothing should be registered; if something is, cut it
     // loose rather than leave it pointing into a dead world.
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
+        if (!c) continue;
         c->fixture_ = nullptr;
         c->ownBody_ = nullptr;
         c->attached_ = nullptr;
         c->world_ = nullptr;
     }
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : bodies_.items()) {
+        if (!rb) continue;
         rb->body_ = nullptr;
         rb->world_ = nullptr;
     }
@@ -59,27 +62,41 @@ void PhysicsWorld::OnPhysics(float dt) {
     if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, step);  // over the bound
     if (accumulator_ < 0) accumulator_ = 0;
     stepsLastFrame_ = n;
+    // Drawing shows each body the part of a step past its last pose that the clock has run.
+    const float behind = 1.0f - std::fmin(accumulator_ / step, 1.0f);
+    ForEachRigidbody([behind](Rigidbody& rb) {
+        const Vector3 d = rb.stepFrom_ - rb.stepTo_;
+        rb.drawOffset_ = {d.x * behind, d.y * behind, 0};
+    });
 }
 
 void PhysicsWorld::Step(float dt) {
     SyncTransforms();
+    // A pose set by code (a teleport, a scrolling parent) is where this step starts from.
+    ForEachRigidbody([](Rigidbody& rb) { rb.stepFrom_ = rb.position(); });
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     PullTransforms();
+    ForEachRigidbody([](Rigidbody& rb) { rb.stepTo_ = rb.position(); });
     contacts_->AfterStep();
 }
 
 void PhysicsWorld::SyncTransforms() {
+    bodies_.Compact();
+    colliders_.Compact();
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* rb = bodies_[i];
+        if (!rb) continue;
         rb->ApplySettings();
         rb->PushPose(false);
         rb->PinFrozenAxes();
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync();
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (Collider* c = colliders_[i]) c->Sync();
 }
 
 void PhysicsWorld::PullTransforms() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PullPose();
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (Rigidbody* rb = bodies_[i]) rb->PullPose();
 }
 
 void PhysicsWorld::OnSceneUnloading(Scene& scene) { contacts_->Forget(scene); }
@@ -91,21 +108,25 @@ void PhysicsWorld::SetGravity(Vector3 g) {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
+uint32_t& PhysicsWorld::SlotOf(Rigidbody& rb) { return rb.worldSlot_; }
+uint32_t& PhysicsWorld::SlotOf(Collider& c) { return c.worldSlot_; }
+
 void PhysicsWorld::Add(Rigidbody* rb) {
-    if (std::find(bodies_.begin(), bodies_.end(), rb) == bodies_.end()) bodies_.push_back(rb);
+    if (!bodies_.Contains(rb)) bodies_.Add(rb);
 }
 
-void PhysicsWorld::Remove(Rigidbody* rb) {
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
-}
+void PhysicsWorld::Remove(Rigidbody* rb) { bodies_.Remove(rb); }
 
 void PhysicsWorld::Add(Collider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
-        colliders_.push_back(c);
+    if (!colliders_.Contains(c)) colliders_.Add(c);
 }
 
-void PhysicsWorld::Remove(Collider* c) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+void PhysicsWorld::Remove(Collider* c) { colliders_.Remove(c); }
+
+void PhysicsWorld::BuildInOrder(std::vector<Collider*>& list) {
+    std::sort(list.begin(), list.end(),
+              [](const Collider* a, const Collider* b) { return a->worldSlot_ < b->worldSlot_; });
+    for (Collider* c : list) c->Build();
 }
 
 }  // namespace hop

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/slot_list.h"
 #include "platform/math/vector.h"
 #include "platform/runtime/engine_system.h"
 
@@ -27,6 +28,7 @@ class PhysicsWorld : public EngineSystem {
     // The world of the running engine, or null without one.
     static PhysicsWorld* Current();
 
+    int order() const override { return kOrderPhysics; }
     void OnPhysics(float dt) override;
     void OnSceneUnloading(Scene& scene) override;
 
@@ -43,21 +45,33 @@ class PhysicsWorld : public EngineSystem {
     b2World& world() const { return *world_; }
     ContactTracker& contacts() const { return *contacts_; }
 
-    // --- registration, by Rigidbody and Collider --------------------------------------------
+    // --- registration, by Rigidbody and Collider (constant time; the lists keep the order of
+    // registration, with holes closed before each step) --------------------------------------
     void Add(Rigidbody* rb);
     void Remove(Rigidbody* rb);
     void Add(Collider* c);
     void Remove(Collider* c);
-    const std::vector<Collider*>& colliders() const { return colliders_; }
-    const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
+    bool Has(const Collider* c) const { return colliders_.Contains(c); }
+    template <class F>
+    void ForEachRigidbody(F&& f) const {
+        for (std::size_t i = 0; i < bodies_.size(); ++i)
+            if (Rigidbody* rb = bodies_[i]) f(*rb);
+    }
 
   private:
+    friend class Rigidbody;
     void PullTransforms();
+    static uint32_t& SlotOf(Rigidbody& rb);
+    static uint32_t& SlotOf(Collider& c);
+    // Builds `list` (registered colliders) in registration order, the order the world builds
+    // fixtures in.
+    static void BuildInOrder(std::vector<Collider*>& list);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker> contacts_;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<Collider*> colliders_;
+    SlotList<Rigidbody> bodies_{&SlotOf};
+    SlotList<Collider> colliders_{&SlotOf};
+    std::vector<Collider*> scratch_;  // colliders a body re-attaches
     float accumulator_ = 0;
     int stepsLastFrame_ = 0;
 };

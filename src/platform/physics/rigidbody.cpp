@@ -124,28 +124,66 @@ void Rigidbody::OnDisable() {
         velocity_ = velocity();
         angularVelocity_ = angularVelocity();
         // Colliders leave this body first, then move to a static body or another Rigidbody.
-        for (Collider* c : w->colliders())
-            if (c->attached_ == this) c->Teardown();
+        std::vector<Collider*>& moved = w->scratch_;
+        moved.assign(colliders_.begin(), colliders_.end());
+        for (Collider* c : moved) c->Teardown();
         body_ = nullptr;
         w->world().DestroyBody(dying);
+        w->Remove(this);
+        world_ = nullptr;
+        // Not those on their way out with their object (a scene unload, a destroy).
+        moved.erase(std::remove_if(moved.begin(), moved.end(),
+                                   [](Collider* c) {
+                                       return c->destroyPending() ||
+                                              c->gameObject()->destroyPending();
+                                   }),
+                    moved.end());
+        PhysicsWorld::BuildInOrder(moved);
+        moved.clear();
+        return;
     }
     w->Remove(this);
     world_ = nullptr;
-    for (std::size_t i = 0; i < w->colliders().size(); ++i) {
-        Collider* c = w->colliders()[i];
-        if (!c->fixture_) c->Build();
-    }
 }
 
 void Rigidbody::OnDestroy() { OnDisable(); }
 
+void Rigidbody::Attach(Collider* c) {
+    c->bodySlot_ = static_cast<uint32_t>(colliders_.size());
+    colliders_.push_back(c);
+}
+
+void Rigidbody::Detach(Collider* c) {
+    const uint32_t i = c->bodySlot_;
+    if (i >= colliders_.size() || colliders_[i] != c) return;
+    colliders_[i] = colliders_.back();
+    colliders_[i]->bodySlot_ = i;
+    colliders_.pop_back();
+}
+
+namespace {
+// The registered colliders of `t`'s active subtree.
+void CollectColliders(Transform* t, const PhysicsWorld& w, std::vector<Collider*>& out) {
+    if (!t->gameObject()->activeInHierarchy()) return;
+    for (const auto& c : t->gameObject()->components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && w.Has(col)) out.push_back(col);
+    for (int i = 0; i < t->childCount(); ++i) CollectColliders(t->GetChild(i), w, out);
+}
+}  // namespace
+
 void Rigidbody::ReattachColliders() {
-    // Colliders of this object and its children that were built before it was enabled.
-    const auto& list = world_->colliders();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Collider* c = list[i];
-        if (c->attached_ != this && c->FindRigidbody() == this) c->Build();
-    }
+    // Colliders of this object and its children that were built before it was enabled: only
+    // those can have this body as their nearest one.
+    std::vector<Collider*>& list = world_->scratch_;
+    list.clear();
+    CollectColliders(transform(), *world_, list);
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](Collider* c) {
+                                  return c->attached_ == this || c->FindRigidbody() != this;
+                              }),
+               list.end());
+    PhysicsWorld::BuildInOrder(list);
+    list.clear();
 }
 
 void Rigidbody::ApplyMass() {
@@ -174,8 +212,12 @@ void Rigidbody::ApplySettings() {
         appliedKinematic_ = kinematic;
         body_->SetType(isKinematic ? b2_kinematicBody : b2_dynamicBody);
         // Trigger colliders of a kinematic body ride on a carrier body of their own.
-        for (Collider* c : world_->colliders())
-            if (c->attached_ == this && c->isTrigger) c->Build();
+        std::vector<Collider*>& triggers = world_->scratch_;
+        triggers.clear();
+        for (Collider* c : colliders_)
+            if (c->isTrigger) triggers.push_back(c);
+        PhysicsWorld::BuildInOrder(triggers);
+        triggers.clear();
         ApplyMass();
     }
     if (mass != appliedMass_) ApplyMass();
@@ -197,6 +239,8 @@ void Rigidbody::ApplySettings() {
 
 void Rigidbody::PushPose(bool force) {
     Transform* t = transform();
+    if (!force && t->version() == syncedVersion_) return;
+    syncedVersion_ = t->version();
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
     if (!force && plane::Same(p, syncedPosition_) && plane::Same(q, syncedRotation_)) return;
@@ -240,9 +284,23 @@ void Rigidbody::PullPose() {
     // Keep what the transform reads back, so that only later changes by code count as moves.
     syncedPosition_ = t->position();
     plane::Store(t->rotation(), syncedRotation_);
+    syncedVersion_ = t->version();
     syncedAngle_ = angle;
     bodyX_ = pinnedX_ = p.x;
     bodyY_ = pinnedY_ = p.y;
+}
+
+}  // namespace hop
+
+namespace hop {
+
+Matrix4x4 Rigidbody::DrawMatrix(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (const Rigidbody* rb = p->gameObject()->GetComponent<Rigidbody>()) {
+            if (rb->drawOffset_ == Vector3::zero()) break;
+            return Matrix4x4::Translate(rb->drawOffset_) * t.localToWorldMatrix();
+        }
+    return t.localToWorldMatrix();
 }
 
 }  // namespace hop

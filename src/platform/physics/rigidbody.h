@@ -5,9 +5,11 @@
 // Box2D works in the x/y plane: the body moves in x and y and turns about z. The object's z
 // position and its rotation about x and y are left as they are.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/flags.h"
+#include "platform/math/matrix.h"
 #include "platform/math/vector.h"
 
 class b2Body;
@@ -76,6 +78,15 @@ class Rigidbody : public Component {
     bool IsSleeping() const;
     void WakeUp();
 
+    // Where drawing shows the body, as a shift from its transform's position: between the poses
+    // of the last two physics steps, by the share of a step the frame clock has run past the
+    // last one, so motion looks smooth at any frame rate while the game logic keeps the fixed
+    // step. Used only for drawing (DrawMatrix); zero until the body has stepped.
+    Vector3 drawOffset() const { return drawOffset_; }
+    // The matrix `t` is drawn with: its own, shifted by the draw offset of the nearest body on
+    // it or above it.
+    static Matrix4x4 DrawMatrix(const Transform& t);
+
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -93,6 +104,9 @@ class Rigidbody : public Component {
     void PinFrozenAxes();
     void PullPose();
     void ReattachColliders();
+    // The colliders whose fixtures are on this body (or on a trigger carrier riding it).
+    void Attach(Collider* c);
+    void Detach(Collider* c);
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -107,6 +121,11 @@ class Rigidbody : public Component {
     float syncedAngle_ = 0;
     float bodyX_ = 0, bodyY_ = 0;  // the body position last pushed or written back
     float pinnedX_ = 0, pinnedY_ = 0;
+    // The body's position before and after the latest step, and the shift drawing applies.
+    Vector3 stepFrom_, stepTo_, drawOffset_;
+    uint32_t syncedVersion_ = 0;  // the transform's version() when last pushed or written back
+    uint32_t worldSlot_ = 0;      // index in the world's body list
+    std::vector<Collider*> colliders_;
 };
 
 }  // namespace hop

@@ -83,22 +83,58 @@ bool AsScreenRect(const DrawVertex* v, const int* t, int* out) {
 }
 }  // namespace
 
+SDL_Color DrawList::Bytes(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
 void DrawList::Begin(SDL_Renderer* r) {
     renderer_ = r;
+    hasView_ = clearPending_ = false;
     verts_.clear();
     indices_.clear();
     texture_ = nullptr;
     blend_ = SDL_BLENDMODE_BLEND;
 }
 
+void DrawList::BeginView(SDL_Rect view, bool clear, SDL_Color color) {
+    Flush();
+    hasView_ = true;
+    view_ = view;
+    clearPending_ = clear;
+    clearColor_ = color;
+}
+
+void DrawList::ClearNow() {
+    clearPending_ = false;
+    if (!renderer_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    SDL_RenderFillRect(renderer_, &view_);
+    if (record_)
+        record_->push_back(Batch{true, view_, clearColor_, nullptr, SDL_BLENDMODE_NONE, {}, {}});
+}
+
+bool DrawList::SnapToView(DrawVertex* v, const int* corners) const {
+    if (!hasView_) return false;
+    const float x0 = static_cast<float>(view_.x), y0 = static_cast<float>(view_.y);
+    const float x1 = x0 + static_cast<float>(view_.w), y1 = y0 + static_cast<float>(view_.h);
+    const float want[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};  // TL, TR, BR, BL
+    for (int c = 0; c < 4; ++c)
+        if (std::fabs(v[corners[c]].pos.x - want[c][0]) > kViewSnap ||
+            std::fabs(v[corners[c]].pos.y - want[c][1]) > kViewSnap)
+            return false;
+    for (int c = 0; c < 4; ++c) v[corners[c]].pos = {want[c][0], want[c][1]};
+    return true;
+}
+
 void DrawList::SetState(SDL_Texture* texture, SDL_BlendMode blend) {
     if (texture == texture_ && blend == blend_) return;
-    Flush();
+    // Nothing pending means nothing to draw (and a pending clear stays pending).
+    if (!indices_.empty()) Flush();
     texture_ = texture;
     blend_ = blend;
 }
 
 void DrawList::Flush() {
+    if (clearPending_) ClearNow();
     if (!renderer_ || indices_.empty()) {
         verts_.clear();
         indices_.clear();
@@ -109,6 +145,7 @@ void DrawList::Flush() {
     SDL_RenderGeometry(renderer_, texture_, verts_.data(), static_cast<int>(verts_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     ++calls_;
+    if (record_) record_->push_back(Batch{false, {}, {}, texture_, blend_, verts_, indices_});
     verts_.clear();
     indices_.clear();
 }
@@ -116,7 +153,7 @@ void DrawList::Flush() {
 void DrawList::Emit(const DrawVertex& v, Vector2 uv) {
     SDL_Vertex s;
     s.position = {v.pos.x, v.pos.y};
-    s.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    s.color = Bytes(v.color);
     // Our texture coordinates start at the bottom-left; SDL's at the top-left.
     s.tex_coord = {Clamp01(uv.x), Clamp01(1.0f - uv.y)};
     verts_.push_back(s);
@@ -142,10 +179,26 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
         }
     if (!split) {
         const int base = static_cast<int>(verts_.size());
+        // A lone rectangle covering the view: drawn at the view's size, and if it is opaque
+        // and the first thing drawn, the view's clear is not needed.
+        int quad[6];
+        if (hasView_ && vertexCount == 4 && indexCount == 6 && valid(0) && valid(3) &&
+            AsScreenRect(verts, tris, quad)) {
+            DrawVertex snapped[4] = {verts[0], verts[1], verts[2], verts[3]};
+            const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
+            if (SnapToView(snapped, corners)) {
+                if (blend == SDL_BLENDMODE_NONE) clearPending_ = false;
+                if (clearPending_) ClearNow();
+                const int at = static_cast<int>(verts_.size());
+                for (int i = 0; i < 4; ++i) Emit(snapped[i], mapUV(snapped[i]));
+                for (int k = 0; k < 6; ++k) indices_.push_back(at + quad[k]);
+                return;
+            }
+        }
+        if (clearPending_) ClearNow();
         for (int i = 0; i < vertexCount; ++i) Emit(verts[i], mapUV(verts[i]));
         for (int t = 0; t + 2 < indexCount; t += 3) {
             if (!valid(t)) continue;
-            int quad[6];
             if (t + 5 < indexCount && valid(t + 3) && AsScreenRect(verts, tris + t, quad)) {
                 for (int k = 0; k < 6; ++k) indices_.push_back(base + quad[k]);
                 t += 3;
@@ -157,6 +210,7 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
         }
         return;
     }
+    if (clearPending_) ClearNow();
     for (int t = 0; t + 2 < indexCount; t += 3) {
         if (!valid(t)) continue;
         const DrawVertex* a = &verts[tris[t]];

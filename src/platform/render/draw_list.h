@@ -5,6 +5,10 @@
 // edges and every piece drawn with coordinates inside 0-1 (SDL's software renderer refuses
 // others); with clamp, coordinates are clamped. Buffers are kept between frames, so steady
 // drawing allocates nothing.
+//
+// Within a view (BeginView), a screen rectangle that covers the view to within kViewSnap pixels
+// is drawn at exactly the view's size (a 1:1 copy instead of a stretch by a pixel or two), and the
+// view's clear is left out when such a rectangle is drawn opaque before anything else.
 #include <SDL.h>
 
 #include <cstddef>
@@ -23,7 +27,16 @@ struct DrawVertex {
 
 class DrawList {
   public:
+    // Pixels by which a rectangle's edge may miss the view's and still be snapped to it.
+    static constexpr float kViewSnap = 2.0f;
+
+    // A colour as the bytes SDL is given (clamped, rounded).
+    static SDL_Color Bytes(Color c);
+
     void Begin(SDL_Renderer* r);
+    // Starts drawing into `view` (pixels, rows from the top). With `clear`, the view is filled
+    // with `color` before the first draw, unless that draw covers it opaque.
+    void BeginView(SDL_Rect view, bool clear, SDL_Color color);
     // Adds triangles over `verts` (indices in `tris`, three per triangle). uv' = uv * scale +
     // offset.
     void Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
@@ -32,10 +45,27 @@ class DrawList {
     // Draws what is pending.
     void Flush();
     std::size_t calls() const { return calls_; }
+
+    // What the list handed to SDL: a clear of `rect` to `color` (fill) or one geometry call.
+    struct Batch {
+        bool fill = false;
+        SDL_Rect rect{};
+        SDL_Color color{};
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> indices;
+    };
+    // Keeps a copy of every call in `into` (null stops); for benchmarks and tests.
+    void Record(std::vector<Batch>* into) { record_ = into; }
     void ResetCalls() { calls_ = 0; }
 
   private:
     void SetState(SDL_Texture* texture, SDL_BlendMode blend);
+    void ClearNow();
+    // Moves the corners of a screen rectangle that covers the view within kViewSnap onto the
+    // view's; true when it did.
+    bool SnapToView(DrawVertex* v, const int* corners) const;
     void Emit(const DrawVertex& v, Vector2 uv);
     void AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c,
                             const Vector2* uvs);
@@ -43,9 +73,13 @@ class DrawList {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    bool hasView_ = false, clearPending_ = false;
+    SDL_Rect view_{};
+    SDL_Color clearColor_{};
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::size_t calls_ = 0;
+    std::vector<Batch>* record_ = nullptr;
 };
 
 }  // namespace hop

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/data/atomic_file.h"
+#include "platform/data/json_text.h"
 
 namespace hop {
 namespace {
@@ -99,18 +100,19 @@ bool Material::HasProperty(std::string_view n) const {
 
 namespace {
 [[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
-    throw AssetError("material " + file + ": " + where + ": " + what);
+    throw AssetError("material " + file + ": " + Shorten(where, 120) + ": " + Shorten(what, 400));
 }
 Vector2 ReadVec2(const nlohmann::json& j, const std::string& file, const std::string& where) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        Fail(file, where, "expected [x, y]");
+    if (!j.is_array() || j.size() != 2 || !IsFiniteFloat(j[0]) || !IsFiniteFloat(j[1]))
+        Fail(file, where, "expected [x, y] (finite numbers), got " + JsonExcerpt(j));
     return {j[0].get<float>(), j[1].get<float>()};
 }
 Color ReadColor(const nlohmann::json& j, const std::string& file, const std::string& where) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) Fail(file, where, "expected numbers");
+            if (!IsFiniteFloat(j[i]))
+                Fail(file, where, "expected finite numbers, got " + JsonExcerpt(j[i]));
             c[i] = j[i].get<float>();
         }
         return {c[0], c[1], c[2], c[3]};
@@ -130,10 +132,12 @@ Color ReadColor(const nlohmann::json& j, const std::string& file, const std::str
 }  // namespace
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std::string& file) {
-    const std::optional<std::string> text = ReadFileText(file);
-    if (!text) throw AssetError("cannot open material " + file);
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) Fail(file, "$", "not valid JSON");
+    FileRead r = ReadFile(file, kAssetFileCap);
+    if (!r.ok()) throw AssetError("cannot read material " + file + " (" + r.error + ")");
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJson(r.text, error);
+    if (!parsed) Fail(file, "$", error);
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) Fail(file, "$", "expected an object");
     auto m = std::make_shared<Material>();
     m->name = std::filesystem::path(name).filename().string();
@@ -169,7 +173,9 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& name, const std:
                 } else if (key == "scales") {
                     m->SetTextureScale(p.key(), ReadVec2(p.value(), file, where));
                 } else {
-                    if (!p.value().is_number()) Fail(file, where, "expected a number");
+                    if (!IsFiniteFloat(p.value()))
+                        Fail(file, where,
+                             "expected a finite number, got " + JsonExcerpt(p.value()));
                     m->SetFloat(p.key(), p.value().get<float>());
                 }
             }

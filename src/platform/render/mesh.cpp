@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/data/atomic_file.h"
+#include "platform/data/json_text.h"
 
 namespace hop {
 namespace {
@@ -48,12 +49,15 @@ std::shared_ptr<Mesh> Mesh::Quad(float w, float h) {
 
 std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
     auto fail = [&](const std::string& where, const std::string& what) -> void {
-        throw AssetError("mesh " + file + ": " + where + ": " + what);
+        throw AssetError("mesh " + file + ": " + where + ": " + Shorten(what, 400));
     };
-    const std::optional<std::string> text = ReadFileText(file);
-    if (!text) throw AssetError("cannot open mesh " + file);
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) fail("$", "expected a JSON object");
+    FileRead r = ReadFile(file, kAssetFileCap);
+    if (!r.ok()) throw AssetError("cannot read mesh " + file + " (" + r.error + ")");
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJson(r.text, error);
+    if (!parsed) fail("$", error);
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) fail("$", "expected a JSON object");
     auto m = std::make_shared<Mesh>();
     auto numbers = [&](const nlohmann::json& a, std::size_t lo, std::size_t hi,
                        const std::string& where, float* out) {
@@ -61,7 +65,8 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
             fail(where,
                  "expected " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!a[i].is_number()) fail(where, "expected a number");
+            if (!IsFiniteFloat(a[i]))
+                fail(where, "expected a finite number, got " + JsonExcerpt(a[i]));
             out[i] = a[i].get<float>();
         }
     };
@@ -93,8 +98,7 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
         if (v->size() % 3 != 0) fail("$.triangles", "expected a multiple of three indices");
         for (std::size_t i = 0; i < v->size(); ++i) {
             const auto& e = (*v)[i];
-            if (!e.is_number_integer() || e.get<long long>() < 0 ||
-                e.get<long long>() >= static_cast<long long>(m->vertices.size()))
+            if (!JsonInt(e, 0, static_cast<int64_t>(m->vertices.size()) - 1))
                 fail("$.triangles[" + std::to_string(i) + "]", "expected a vertex index");
             m->triangles.push_back(e.get<int>());
         }

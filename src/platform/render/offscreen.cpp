@@ -12,7 +12,8 @@
 namespace hop {
 
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888: the format SDL's software blitters are fastest into.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         Debug::LogError(std::string("off-screen target: cannot make a surface: ") + SDL_GetError());
         return;
@@ -33,9 +34,12 @@ OffscreenTarget::~OffscreenTarget() {
 Color OffscreenTarget::Pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const int row = height_ - 1 - y;
-    const uint8_t* p =
-        static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    const auto* p = reinterpret_cast<const uint32_t*>(
+                        static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch) +
+                    x;
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(*p, surface_->format, &r, &g, &b, &a);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
 bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file) {

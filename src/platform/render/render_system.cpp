@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/render/renderer.h"
@@ -88,13 +89,12 @@ void RenderSystem::DrawCamera(Camera& cam) {
     SDL_Rect clip{
         static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
         static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
-    if (cam.clearFlags == CameraClearFlags::SolidColor ||
-        cam.clearFlags == CameraClearFlags::Skybox) {
-        SDL_Color bg = ToSDL(cam.backgroundColor);
-        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(target_, &clip);
-    }
+    // The clear waits for the first draw, which makes it unneeded when it is an opaque quad
+    // over the whole viewport.
+    draws_.BeginView(clip,
+                     cam.clearFlags == CameraClearFlags::SolidColor ||
+                         cam.clearFlags == CameraClearFlags::Skybox,
+                     ToSDL(cam.backgroundColor));
 
     const Matrix4x4 view = cam.worldToCameraMatrix();
     const bool ortho = cam.orthographic;
@@ -132,7 +132,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;
         const Mesh& mesh = *r.drawMesh();
-        const Matrix4x4 mv = view * r.transform()->localToWorldMatrix();
+        const Matrix4x4 mv = view * Rigidbody::DrawMatrix(*r.transform());
         const std::size_t n = mesh.vertices.size();
         verts.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -185,6 +185,7 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
         // Fully opaque pixels blend to themselves: draw them without blending, which is much
         // cheaper on the software renderer.
         SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (tex) native = Untinted(*tex, native, base_.data(), n);
         bool wrap = tex && tex->wrapMode == TextureWrapMode::Repeat;
         draws_.Add(base_.data(), n, tris, ni, native, blend, scale, offset, wrap);
     };
@@ -246,6 +247,22 @@ void RenderSystem::DrawGUI() {
     }
 }
 
+SDL_Texture* RenderSystem::Untinted(Texture& tex, SDL_Texture* native, DrawVertex* verts, int n) {
+    // One colour over the whole mesh is baked into a copy of the texture, so the software
+    // renderer copies pixels instead of modulating each one.
+    if (n <= 0) return native;
+    const SDL_Color c = DrawList::Bytes(verts[0].color);
+    for (int i = 1; i < n; ++i) {
+        const SDL_Color o = DrawList::Bytes(verts[i].color);
+        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return native;
+    }
+    const uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+    SDL_Texture* baked = tex.TintedFor(target_, tint);
+    if (!baked) return native;
+    for (int i = 0; i < n; ++i) verts[i].color = Color::white();
+    return baked;
+}
+
 void RenderSystem::Quad(Rect sdlRect, Texture* tex, Color c) {
     SDL_Texture* native = tex->NativeFor(target_);
     if (!native) return;
@@ -256,6 +273,7 @@ void RenderSystem::Quad(Rect sdlRect, Texture* tex, Color c) {
     static const int tris[6] = {0, 1, 2, 0, 2, 3};
     SDL_BlendMode blend = tex->opaque() && c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (c.a <= 0) return;
+    native = Untinted(*tex, native, v, 4);
     draws_.Add(v, 4, tris, 6, native, blend, {1, 1}, {0, 0}, false);
 }
 

@@ -26,7 +26,7 @@ class RenderSystem : public EngineSystem {
   public:
     RenderSystem();
     ~RenderSystem() override;
-    int order() const override { return 100; }
+    int order() const override { return kOrderRender; }
     void OnRender() override;
     void OnAfterGUI() override;
 
@@ -34,6 +34,8 @@ class RenderSystem : public EngineSystem {
     void SetTarget(SDL_Renderer* target);
     SDL_Renderer* target() const { return target_; }
 
+    // The list the frame's draws go through (to record them).
+    DrawList& drawList() { return draws_; }
     // Figures of the last frame.
     std::size_t drawnRenderers() const { return drawn_; }
     std::size_t geometryCalls() const { return draws_.calls(); }
@@ -43,6 +45,9 @@ class RenderSystem : public EngineSystem {
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni);
     void DrawUIText();
     void DrawGUI();
+    // The texture to draw `verts` with: a copy with their one colour baked in (and the colours
+    // made white), or `native` when they differ or the colour is not steady.
+    SDL_Texture* Untinted(Texture& tex, SDL_Texture* native, DrawVertex* verts, int n);
     // A textured quad over `sdlRect` (pixels, rows from the top), tinted by `c`.
     void Quad(Rect sdlRect, Texture* tex, Color c);
 

@@ -8,6 +8,9 @@
 #include <unordered_set>
 
 #include "platform/data/assets.h"
+#include "platform/data/atomic_file.h"
+#include "platform/render/raster_key.h"
+#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace {
@@ -22,7 +25,24 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
 
-std::shared_ptr<Asset> LoadTextureAsset(const std::string&, const std::filesystem::path& file) {
+// The build's rasterised copy of an SVG (raster/<name>.png), when its key matches the SVG's
+// bytes; null otherwise.
+std::shared_ptr<Texture2D> LoadRasterised(const std::string& name,
+                                          const std::filesystem::path& svg) {
+    const auto keyFile = Assets::ResolveFile("raster/" + name + ".key");
+    const auto png = Assets::ResolveFile("raster/" + name + ".png");
+    if (!keyFile || !png) return nullptr;
+    const auto keyText = ReadFileText(keyFile->string());
+    const auto key = keyText ? ParseRasterKey(*keyText) : std::nullopt;
+    const auto bytes = key ? ReadFileText(svg.string()) : std::nullopt;
+    if (!bytes || ContentHash(*bytes) != key->hash) return nullptr;
+    return Texture2D::LoadDeferred(png->string(), key->width, key->height, key->opaque);
+}
+
+std::shared_ptr<Asset> LoadTextureAsset(const std::string& name,
+                                        const std::filesystem::path& file) {
+    if (file.extension() == ".svg")
+        if (auto t = LoadRasterised(name, file)) return t;
     return Texture2D::LoadFile(file.string());
 }
 [[maybe_unused]] const bool registered =
@@ -35,70 +55,113 @@ Texture::Texture() { Live().insert(this); }
 Texture::~Texture() {
     Live().erase(this);
     if (native_) SDL_DestroyTexture(native_);
+    if (tinted_) SDL_DestroyTexture(tinted_);
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* renderer) {
-    for (Texture* t : Live())
+    for (Texture* t : Live()) {
         if (t->nativeOwner_ == renderer) {
             SDL_DestroyTexture(t->native_);
             t->native_ = nullptr;
             t->nativeOwner_ = nullptr;
         }
+        if (t->tintedOwner_ == renderer) {
+            SDL_DestroyTexture(t->tinted_);
+            t->tinted_ = nullptr;
+            t->tintedOwner_ = nullptr;
+        }
+    }
+}
+
+void Texture::EnsurePixels() const {
+    if (deferredFile_.empty()) return;
+    const std::string file = std::move(deferredFile_);
+    deferredFile_.clear();
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!rgba || rgba->w != width_ || rgba->h != height_) {
+        Debug::LogError("cannot read image " + file + (rgba ? ": its size changed" : ": ") +
+                        (rgba ? "" : IMG_GetError()) + "; drawn transparent");
+        if (rgba) SDL_FreeSurface(rgba);
+        return;
+    }
+    SDL_LockSurface(rgba);
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            row, pixels_.data() + static_cast<std::size_t>(height_ - 1 - y) * row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+namespace {
+// Tiny images are uploaded enlarged by this many whole pixels: SDL's software triangle filler
+// loses precision on textures of a few texels (a 2x2 image comes out as one colour).
+int Enlargement(int w, int h) {
+    const int m = std::min(w, h);
+    return m >= kMinDeviceSize ? 1 : (kMinDeviceSize + m - 1) / m;
+}
+}  // namespace
+
+SDL_Texture* Texture::MakeDevice(SDL_Renderer* renderer, int w, int h) {
+    // ARGB8888 is the format SDL's blitters have their fast paths for.
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(
+        t, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return t;
+}
+
+void Texture::Upload(SDL_Texture* device, int k, const uint8_t* tint) {
+    EnsurePixels();
+    // Our rows run bottom to top, the device's top to bottom; its pixels are ARGB words.
+    static std::vector<uint32_t> words;
+    const int w = width_ * k, h = height_ * k;
+    words.resize(static_cast<std::size_t>(w) * h);
+    const uint32_t m[4] = {tint ? tint[0] : 255u, tint ? tint[1] : 255u, tint ? tint[2] : 255u,
+                           tint ? tint[3] : 255u};
+    auto mul = [](uint32_t a, uint32_t b) { return (a * b + 127) / 255; };
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = &pixels_[static_cast<std::size_t>(height_ - 1 - y / k) * width_ * 4];
+        uint32_t* dst = &words[static_cast<std::size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = src + static_cast<std::size_t>(x / k) * 4;
+            uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+            if (tint) r = mul(r, m[0]), g = mul(g, m[1]), b = mul(b, m[2]), a = mul(a, m[3]);
+            dst[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UpdateTexture(device, nullptr, words.data(), w * 4);
 }
 
 SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {
     if (!renderer || width_ <= 0 || height_ <= 0) return nullptr;
-    if (native_ && nativeOwner_ != renderer) {
-        SDL_DestroyTexture(native_);
-        native_ = nullptr;
-    }
-    bool fresh = false;
-    // SDL's software triangle filler loses precision on textures of a few texels (a 2x2 image
-    // comes out as one colour), so tiny images are uploaded enlarged by whole pixels.
-    const int k =
-        std::min(width_, height_) >= kMinDeviceSize
-            ? 1
-            : (kMinDeviceSize + std::min(width_, height_) - 1) / std::min(width_, height_);
-    if (native_ && (nativeW_ != width_ * k || nativeH_ != height_ * k)) {
+    const int k = Enlargement(width_, height_);
+    if (native_ &&
+        (nativeOwner_ != renderer || nativeW_ != width_ * k || nativeH_ != height_ * k)) {
         SDL_DestroyTexture(native_);
         native_ = nullptr;
     }
     if (!native_) {
-        fresh = true;
         nativeW_ = width_ * k;
         nativeH_ = height_ * k;
-        native_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    width_ * k, height_ * k);
+        native_ = MakeDevice(renderer, nativeW_, nativeH_);
         if (!native_) return nullptr;
         nativeOwner_ = renderer;
         nativeVersion_ = version_ - 1;
-        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+        nativeFilter_ = filterMode;
     }
     if (nativeVersion_ != version_) {
-        // Our rows run bottom to top; the device's top to bottom: upload flipped, row by row.
-        const int pitch = width_ * 4;
-        if (k == 1) {
-            for (int y = 0; y < height_; ++y) {
-                SDL_Rect row{0, height_ - 1 - y, width_, 1};
-                SDL_UpdateTexture(native_, &row,
-                                  pixels_.data() + static_cast<std::size_t>(y) * pitch, pitch);
-            }
-        } else {
-            std::vector<uint8_t> big(static_cast<std::size_t>(width_) * k * height_ * k * 4);
-            const std::size_t bigPitch = static_cast<std::size_t>(width_) * k * 4;
-            for (int y = 0; y < height_ * k; ++y)
-                for (int x = 0; x < width_ * k; ++x)
-                    std::copy_n(
-                        &pixels_[(static_cast<std::size_t>(height_ - 1 - y / k) * width_ + x / k) *
-                                 4],
-                        4,
-                        &big[static_cast<std::size_t>(y) * bigPitch +
-                             static_cast<std::size_t>(x) * 4]);
-            SDL_UpdateTexture(native_, nullptr, big.data(), static_cast<int>(bigPitch));
-        }
+        Upload(native_, k, nullptr);
         nativeVersion_ = version_;
     }
-    if (fresh || nativeFilter_ != filterMode) {
+    if (nativeFilter_ != filterMode) {
         SDL_SetTextureScaleMode(
             native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         nativeFilter_ = filterMode;
@@ -106,9 +169,39 @@ SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {
     return native_;
 }
 
+SDL_Texture* Texture::TintedFor(SDL_Renderer* renderer, const uint8_t tint[4]) {
+    if (!renderer || width_ <= 0 || height_ <= 0) return nullptr;
+    if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255) return nullptr;
+    const bool same = std::equal(tint, tint + 4, tintedColor_);
+    const int k = Enlargement(width_, height_);
+    int tw = 0, th = 0;
+    if (tinted_) SDL_QueryTexture(tinted_, nullptr, nullptr, &tw, &th);
+    const bool current =
+        tinted_ && tintedOwner_ == renderer && tw == width_ * k && th == height_ * k;
+    if (current && same && tintedVersion_ == version_) {
+        SDL_SetTextureScaleMode(
+            tinted_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        return tinted_;
+    }
+    const bool steady = std::equal(tint, tint + 4, lastTint_);
+    std::copy_n(tint, 4, lastTint_);
+    if (!steady) return nullptr;
+    if (!current) {
+        if (tinted_) SDL_DestroyTexture(tinted_);
+        tinted_ = MakeDevice(renderer, width_ * k, height_ * k);
+        tintedOwner_ = tinted_ ? renderer : nullptr;
+        if (!tinted_) return nullptr;
+    }
+    Upload(tinted_, k, tint);
+    std::copy_n(tint, 4, tintedColor_);
+    tintedVersion_ = version_;
+    return tinted_;
+}
+
 Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 
 void Texture2D::Resize(int width, int height) {
+    deferredFile_.clear();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
@@ -118,6 +211,7 @@ void Texture2D::Resize(int width, int height) {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsurePixels();
     uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -127,6 +221,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 
 Color Texture2D::GetPixel(int x, int y) const {
     if (width_ <= 0 || height_ <= 0) return Color::clear();
+    EnsurePixels();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -139,6 +234,7 @@ void Texture2D::Fill(Color c) {
 }
 
 void Texture2D::Apply() {
+    EnsurePixels();
     opaque_ = true;
     for (std::size_t i = 3; i < pixels_.size(); i += 4)
         if (pixels_[i] != 255) {
@@ -149,6 +245,7 @@ void Texture2D::Apply() {
 }
 
 void Texture2D::LoadRawTopDown(int width, int height, const uint8_t* rgba, int pitch) {
+    deferredFile_.clear();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
@@ -173,4 +270,17 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
     return t;
 }
 
+}  // namespace hop
+
+namespace hop {
+std::shared_ptr<Texture2D> Texture2D::LoadDeferred(const std::string& pngFile, int width,
+                                                   int height, bool opaque) {
+    auto t = std::make_shared<Texture2D>();
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    t->opaque_ = opaque;
+    t->deferredFile_ = pngFile;
+    ++t->version_;
+    return t;
+}
 }  // namespace hop

@@ -8,6 +8,10 @@
 //     t->Apply();
 //
 // Pixel (0, 0) is the bottom-left corner, as texture coordinates (0, 0) are.
+//
+// A texture loaded from a file may keep its pixels on disk until something needs them (drawing,
+// GetPixel, rawPixels): its size and opacity are known at once, so layout and headless runs never
+// decode an image they do not draw.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,23 +39,42 @@ class Texture : public Asset {
 
     // True when every pixel is fully opaque (known after Apply or loading).
     bool opaque() const { return opaque_; }
+    // False while the pixels of a loaded file are still undecoded.
+    bool decoded() const { return deferredFile_.empty(); }
 
     // --- used by the renderer ---------------------------------------------------------------
     // The device texture for `renderer`, uploaded when the pixels changed since the last upload;
     // null when the texture is empty or the upload fails.
     SDL_Texture* NativeFor(SDL_Renderer* renderer);
+    // As NativeFor, but with every pixel multiplied by `tint` (RGBA bytes), so that drawing it
+    // needs no per-pixel colour modulation. A copy is made only for a tint asked for on two
+    // draws in a row (a tint that changes every frame, a fade, is left to modulation): null
+    // means "use NativeFor and modulate".
+    SDL_Texture* TintedFor(SDL_Renderer* renderer, const uint8_t tint[4]);
     // Frees the device textures made for `renderer`; call it before destroying the renderer.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
   protected:
     Texture();
+    // Decodes the pixels of a file loaded deferred; a file that no longer reads leaves the
+    // texture transparent (and says so once).
+    void EnsurePixels() const;
     int width_ = 0, height_ = 0;
-    // RGBA bytes, rows bottom to top.
-    std::vector<uint8_t> pixels_;
+    // RGBA bytes, rows bottom to top; empty while deferredFile_ is set.
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::string deferredFile_;
     uint32_t version_ = 0;
     bool opaque_ = true;
 
   private:
+    SDL_Texture* MakeDevice(SDL_Renderer* renderer, int w, int h);
+    void Upload(SDL_Texture* device, int k, const uint8_t* tint);
+
+    SDL_Texture* tinted_ = nullptr;
+    SDL_Renderer* tintedOwner_ = nullptr;
+    uint32_t tintedVersion_ = 0;
+    uint8_t tintedColor_[4] = {255, 255, 255, 255};
+    uint8_t lastTint_[4] = {255, 255, 255, 255};
     SDL_Texture* native_ = nullptr;
     SDL_Renderer* nativeOwner_ = nullptr;
     uint32_t nativeVersion_ = 0;
@@ -76,10 +99,17 @@ class Texture2D : public Texture {
     // Replaces the pixels with RGBA bytes given top row first (as image files and SDL surfaces
     // store them). `rgba` holds width * height * 4 bytes.
     void LoadRawTopDown(int width, int height, const uint8_t* rgba, int pitch);
-    const std::vector<uint8_t>& rawPixels() const { return pixels_; }
+    const std::vector<uint8_t>& rawPixels() const {
+        EnsurePixels();
+        return pixels_;
+    }
 
     // Reads a PNG or SVG file; throws AssetError naming the file when it cannot.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
+    // A texture of a PNG file whose size and opacity are already known; the file is decoded on
+    // first use.
+    static std::shared_ptr<Texture2D> LoadDeferred(const std::string& pngFile, int width,
+                                                   int height, bool opaque);
 };
 
 }  // namespace hop

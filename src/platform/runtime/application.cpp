@@ -1,9 +1,13 @@
 #include "platform/runtime/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 
@@ -16,6 +20,19 @@ std::function<void(const std::string&)>& Opener() {
     return f;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser an address opens in a new tab, cut off from the game's page.
+// clang-format off
+void SpawnDetached(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+}
+// clang-format on
+
+// The browser's own idea of being online.
+bool MachineOnline() {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+#else
 void SpawnDetached(const std::string& url) {
     // Double fork so the handler is reparented and never left as a zombie of the game.
     pid_t pid = fork();
@@ -33,13 +50,10 @@ void SpawnDetached(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
 }
-}  // namespace
 
-NetworkReachability Application::internetReachability() {
-    if (offline_) return NetworkReachability::NotReachable;
-    if (reachabilityOverride_) return *reachabilityOverride_;
+bool MachineOnline() {
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    if (getifaddrs(&list) != 0) return false;
     bool up = false;
     for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
         if (!a->ifa_addr) continue;
@@ -49,8 +63,16 @@ NetworkReachability Application::internetReachability() {
         up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
     }
     freeifaddrs(list);
-    return up ? NetworkReachability::ReachableViaLocalAreaNetwork
-              : NetworkReachability::NotReachable;
+    return up;
+}
+#endif
+}  // namespace
+
+NetworkReachability Application::internetReachability() {
+    if (offline_) return NetworkReachability::NotReachable;
+    if (reachabilityOverride_) return *reachabilityOverride_;
+    return MachineOnline() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                           : NetworkReachability::NotReachable;
 }
 
 bool Application::IsOpenableUrl(std::string_view url) {

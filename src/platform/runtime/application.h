@@ -23,7 +23,8 @@ class Application {
     static bool isMobilePlatform() { return platform_ == RuntimePlatform::Android; }
 
     // From the machine's network interfaces: reachable when one that is up, running and not a
-    // loopback has an address. SetOffline(true) forces NotReachable.
+    // loopback has an address (in the browser: when the browser says it is online).
+    // SetOffline(true) forces NotReachable.
     static NetworkReachability internetReachability();
     static void SetOffline(bool offline) { offline_ = offline; }
     // Fixes the reported reachability (tests, emulated phones); nullopt reads the machine again.
@@ -33,8 +34,9 @@ class Application {
     }
 
     // Opens an address with the desktop's handler (xdg-open), passing it as one argument without
-    // a shell. Only addresses of the form scheme:rest, without spaces or control characters, are
-    // opened; anything else is refused with an error line. Tests may install their own opener.
+    // a shell; in the browser, in a new tab. Only addresses of the form scheme:rest, without spaces
+    // or control characters, are opened; anything else is refused with an error line. Tests may
+    // install their own opener.
     static void OpenURL(std::string_view url);
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
     static bool IsOpenableUrl(std::string_view url);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
 #include "platform/runtime/debug.h"
 #include "platform/runtime/player_prefs.h"
 #include "platform/runtime/random.h"
+#include "platform/runtime/save_status.h"
 #include "platform/runtime/time.h"
 
 namespace hop {
@@ -17,7 +19,16 @@ std::vector<SystemFactory>& Factories() {
     static std::vector<SystemFactory> f;
     return f;
 }
+std::vector<EngineStartHook>& StartHooks() {
+    static std::vector<EngineStartHook> h;
+    return h;
+}
 }  // namespace
+
+bool RegisterEngineStartHook(EngineStartHook f) {
+    StartHooks().push_back(f);
+    return true;
+}
 
 bool RegisterSystemFactory(SystemFactory f) {
     Factories().push_back(f);
@@ -38,13 +49,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Application::SetFocused(true);
     Application::ClearQuit();
     Application::SetPersistentDataPath(options_.dataDir);
+    SaveStatus::Reset();
     PlayerPrefs::Open(options_.dataDir);
     std::vector<std::filesystem::path> roots(options_.assetRoots.begin(),
                                              options_.assetRoots.end());
     Assets::SetExtraRoots(std::move(roots));
     Assets::ClearCache();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
-    persistent_->MakeLive();
+    Lifecycle::MakeLive(*persistent_);
+    for (EngineStartHook f : StartHooks()) f();
     for (SystemFactory f : Factories()) AddSystem(f());
 }
 
@@ -70,11 +83,18 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
 void Engine::SwapScene(std::unique_ptr<Scene> next) {
     if (active_) {
         for (auto& s : systems_) s->OnSceneUnloading(*active_);
-        active_.reset();
+        if (inPasses_) {
+            // Replaced from inside the frame (a handler creating a scene): a pass of the old one
+            // may be on the stack, so it is ended now and destroyed when the frame ends.
+            Lifecycle::Retire(*active_);
+            retired_.push_back(std::move(active_));
+        } else {
+            active_.reset();
+        }
     }
     active_ = std::move(next);
     Time::SetTimeScale(1.0f);
-    active_->MakeLive();
+    Lifecycle::MakeLive(*active_);
     for (auto& s : systems_) s->OnSceneLoaded(*active_);
 }
 
@@ -113,31 +133,34 @@ void Engine::ProcessPendingLoad() {
 
 void Engine::RunGUIPasses() {
     for (int pass = 0; pass < std::max(1, options_.guiPassesPerFrame); ++pass) {
-        if (active_) active_->RunGUI();
-        persistent_->RunGUI();
+        if (active_) Lifecycle::RunGUI(*active_);
+        Lifecycle::RunGUI(*persistent_);
     }
 }
 
 void Engine::Frame(float dt) {
     inFrame_ = true;
+    inPasses_ = true;
     Time::BeginFrame(dt);
     Input::device().BeginFrame(Time::unscaledDeltaTime());
     for (auto& s : systems_) s->OnInput();
     for (auto& s : systems_) s->OnPhysics(Time::deltaTime());
-    if (active_) active_->RunStarts();
-    persistent_->RunStarts();
-    if (active_) active_->RunUpdates();
-    persistent_->RunUpdates();
+    if (active_) Lifecycle::RunStarts(*active_);
+    Lifecycle::RunStarts(*persistent_);
+    if (active_) Lifecycle::RunUpdates(*active_);
+    Lifecycle::RunUpdates(*persistent_);
     for (auto& s : systems_) s->OnUpdate();
-    if (active_) active_->RunLateUpdates();
-    persistent_->RunLateUpdates();
+    if (active_) Lifecycle::RunLateUpdates(*active_);
+    Lifecycle::RunLateUpdates(*persistent_);
     for (auto& s : systems_) s->OnLateUpdate();
     for (auto& s : systems_) s->OnRender();
     RunGUIPasses();
     for (auto& s : systems_) s->OnAfterGUI();
     for (auto& s : systems_) s->OnEndFrame();
-    if (active_) active_->FlushDestroys(Time::time());
-    persistent_->FlushDestroys(Time::time());
+    if (active_) Lifecycle::FlushDestroys(*active_, Time::time());
+    Lifecycle::FlushDestroys(*persistent_, Time::time());
+    inPasses_ = false;
+    retired_.clear();
     ProcessPendingLoad();
     ++framesRun_;
     inFrame_ = false;

@@ -86,6 +86,8 @@ class Engine {
     EngineOptions options_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
+    std::vector<std::unique_ptr<Scene>> retired_;  // replaced during this frame's passes
+    bool inPasses_ = false;  // from the frame's start to its destroys (before the pending load)
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::string pendingLoad_;
     int64_t framesRun_ = 0;

@@ -4,9 +4,10 @@
 //
 //     HOP_REGISTER_SYSTEM(PhysicsSystem)
 //
-// and every Engine creates one of each, ordered by order() (lower first). The frame calls, in
-// this order: OnInput, OnPhysics, (behaviour Starts, Updates) OnUpdate, (LateUpdates)
-// OnLateUpdate, OnRender, (the GUI passes) OnAfterGUI, OnEndFrame (before destroys and loads).
+// and every Engine creates one of each, ordered by order() (lower first; see EngineOrder). The
+// frame calls, in this order: OnInput, OnPhysics, (behaviour Starts, Updates) OnUpdate,
+// (LateUpdates) OnLateUpdate, OnRender, (the GUI passes) OnAfterGUI, OnEndFrame (before destroys
+// and loads).
 #include <memory>
 
 namespace hop {
@@ -14,10 +15,23 @@ namespace hop {
 class Engine;
 class Scene;
 
+// Places of the engine systems in the frame: each system's order() is one of these, so that no
+// two systems rely on link order to run one before the other. Within each hook (OnInput,
+// OnPhysics, ...) lower runs first.
+enum EngineOrder : int {
+    kOrderOverlayInput = 10,  // OnInput: the service overlay takes the frame's input first
+    kOrderServices = 20,      // OnInput: delivers queued service completions
+    kOrderPhysics = 30,       // OnPhysics: the fixed steps
+    kOrderTween = 40,         // OnUpdate: the tweens, after the behaviours' Updates
+    kOrderAudio = 50,         // OnLateUpdate: sources' volumes, after the LateUpdates
+    kOrderRender = 100,       // OnRender, OnAfterGUI: draws and presents
+};
+
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
-    virtual int order() const { return 0; }
+    // Its place in the frame: one of EngineOrder.
+    virtual int order() const = 0;
 
     virtual void OnInput() {}
     // Scaled frame time; physics runs its fixed steps from it.
@@ -43,7 +57,21 @@ class EngineSystem {
 using SystemFactory = std::unique_ptr<EngineSystem> (*)();
 bool RegisterSystemFactory(SystemFactory f);
 
+// Set-up a library needs once per engine, run by every Engine when it starts, after its own
+// set-up (clock, preferences, asset roots) and before its systems are made:
+//
+//     HOP_ON_ENGINE_START(CommonFunctions::LoadSettings)
+using EngineStartHook = void (*)();
+bool RegisterEngineStartHook(EngineStartHook f);
+
 }  // namespace hop
+
+// One per file.
+#define HOP_ON_ENGINE_START(Function)                                          \
+    namespace {                                                                \
+    [[maybe_unused]] const bool hop_engine_start_hook =                        \
+        ::hop::RegisterEngineStartHook([] { static_cast<void>(Function()); }); \
+    }
 
 #define HOP_REGISTER_SYSTEM(Type)                                                           \
     namespace {                                                                             \

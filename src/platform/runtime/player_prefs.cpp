@@ -1,12 +1,15 @@
 #include "platform/runtime/player_prefs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/data/atomic_file.h"
+#include "platform/data/data_directory.h"
+#include "platform/data/json_text.h"
 #include "platform/runtime/debug.h"
+#include "platform/runtime/save_status.h"
 
 namespace hop {
 namespace fs = std::filesystem;
@@ -16,37 +19,79 @@ std::string PlayerPrefs::FilePath() {
 }
 
 void PlayerPrefs::Open(const std::string& directory) {
+    if (claimed_) DataDirectory::Release(dir_);
+    claimed_ = false;
     dir_ = directory;
     values_.clear();
+    kept_ = nlohmann::json::object();
+    writable_ = false;
     if (dir_.empty()) return;
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
+    std::string why;
+    claimed_ = true;
+    writable_ = DataDirectory::Claim(dir_, why);
+    if (!writable_) SaveStatus::Report(why + "; preferences are kept in memory");
+
     const std::string path = FilePath();
-    const std::optional<std::string> text = ReadFileText(path);
-    if (!text) return;  // first start
-    std::string problem;
-    std::map<std::string, int32_t, std::less<>> loaded;
-    try {
-        auto j = nlohmann::json::parse(*text);
-        if (!j.is_object()) problem = "not a JSON object";
-        for (auto it = j.begin(); problem.empty() && it != j.end(); ++it) {
-            const auto& v = it.value();
-            if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                v.get<int64_t>() > std::numeric_limits<int32_t>::max())
-                problem = "value of \"" + it.key() + "\" is not a 32-bit integer";
-            else
-                loaded[it.key()] = static_cast<int32_t>(v.get<int64_t>());
-        }
-    } catch (const nlohmann::json::exception& e) {
-        problem = e.what();
-    }
-    if (problem.empty()) {
-        values_ = std::move(loaded);
+    FileRead r = ReadFile(path, kPlayerFileCap);
+    if (r.status == FileRead::Status::Missing) return;  // first start
+    if (!r.ok()) {
+        writable_ = false;  // never overwrite what could not be read
+        SaveStatus::Report("cannot read preferences file " + path + " (" + r.error +
+                           "); it is left as it is and preferences are kept in memory");
         return;
     }
-    const std::string aside = MoveFileAside(path);
-    Debug::LogWarning("preferences file " + path + " is unreadable (" + problem + "); moved to " +
-                      aside + " and starting from defaults");
+    std::string problem;
+    std::optional<nlohmann::json> j = ParseJson(r.text, problem);
+    if (j && !j->is_object()) problem = "not a JSON object";
+    if (!problem.empty()) {
+        if (!writable_) return;  // another instance owns the file: leave it to that one
+        const std::string aside = MoveFileAside(path);
+        Debug::LogWarning("preferences file " + path + " is unreadable (" + problem +
+                          "); moved to " + aside + " and starting from defaults");
+        return;
+    }
+    bool badValues = false;
+    for (auto it = j->begin(); it != j->end(); ++it) {
+        const nlohmann::json& v = it.value();
+        const std::string where =
+            "preferences file " + path + ": \"" + Shorten(it.key(), 40) + "\"";
+        if (!v.is_number_integer()) {
+            kept_[it.key()] = v;
+            badValues = true;
+            Debug::LogWarning(where + ": expected an integer, got " + JsonExcerpt(v) +
+                              "; the default is used and the value is kept in the file");
+            continue;
+        }
+        constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+        constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+        const std::optional<int64_t> in = JsonInt(v, lo, hi);
+        const int64_t clamped =
+            in ? *in : (v.is_number_unsigned() || v.get<int64_t>() > hi ? hi : lo);
+        if (!in)
+            Debug::LogWarning(where + ": " + JsonExcerpt(v) +
+                              " is not a 32-bit integer; clamped to " + std::to_string(clamped));
+        values_[it.key()] = static_cast<int32_t>(clamped);
+        Clamp(it.key());
+    }
+    if (badValues && writable_ && !CopyFileAsideOnce(path, path + ".bad-values"))
+        Debug::LogWarning("could not copy " + path + " to " + path + ".bad-values");
+}
+
+void PlayerPrefs::Clamp(const std::string& key) {
+    auto r = ranges_.find(key);
+    auto v = values_.find(key);
+    if (r == ranges_.end() || v == values_.end()) return;
+    const int32_t c = std::clamp(v->second, r->second.first, r->second.second);
+    if (c == v->second) return;
+    Debug::LogWarning("preferences: \"" + key + "\" is " + std::to_string(v->second) +
+                      ", outside " + std::to_string(r->second.first) + " to " +
+                      std::to_string(r->second.second) + "; clamped to " + std::to_string(c));
+    v->second = c;
+}
+
+void PlayerPrefs::SetRange(std::string_view key, int32_t lo, int32_t hi) {
+    ranges_[std::string(key)] = {lo, hi};
+    Clamp(std::string(key));
 }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
@@ -60,6 +105,7 @@ void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[std::string(key)] = value;
+    kept_.erase(std::string(key));
     Write();
 }
 
@@ -72,19 +118,20 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 
 void PlayerPrefs::DeleteAll() {
     values_.clear();
+    kept_ = nlohmann::json::object();
     Write();
 }
 
 void PlayerPrefs::Save() { Write(); }
 
 void PlayerPrefs::Write() {
-    if (dir_.empty()) return;
-    nlohmann::json j = nlohmann::json::object();
+    if (!writable_) return;
+    nlohmann::json j = kept_;
     for (const auto& [k, v] : values_) j[k] = v;
     const std::string path = FilePath();
-    if (!WriteFileAtomic(path, j.dump(2) + "\n")) {
-        Debug::LogError("could not write preferences file " + path);
-    }
+    std::string error;
+    if (!WriteFileAtomic(path, DumpJson(j, 2) + "\n", &error))
+        SaveStatus::Report("could not write preferences file " + path + " (" + error + ")");
 }
 
 }  // namespace hop

@@ -4,15 +4,24 @@
 //   deltaTime     scaled duration of the last frame (0 while timeScale is 0)
 //   unscaledDeltaTime, unscaledTime   the same without the time scale
 //   fixedDeltaTime                    the physics step (1/60 s)
+//
+// The running times are kept as integer ticks of 2^-32 s, so the sum of frame times is exact
+// (every frame time of 2^-9 s or more is a whole number of ticks) for 68 years of frames.
+// time() and unscaledTime() round that sum to a float, whose step grows with the value (about
+// 0.03 s after six days, 2 s after a year); code that compares instants long after the start
+// reads the double forms.
+#include <cmath>
 #include <cstdint>
 
 namespace hop {
 
 class Time {
   public:
-    static float time() { return time_; }
+    static float time() { return static_cast<float>(preciseTime()); }
+    static double preciseTime() { return Seconds(timeTicks_); }
     static float deltaTime() { return deltaTime_; }
-    static float unscaledTime() { return unscaledTime_; }
+    static float unscaledTime() { return static_cast<float>(preciseUnscaledTime()); }
+    static double preciseUnscaledTime() { return Seconds(unscaledTimeTicks_); }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -27,19 +36,27 @@ class Time {
     static void BeginFrame(float unscaledDt) {
         unscaledDeltaTime_ = unscaledDt;
         deltaTime_ = unscaledDt * timeScale_;
-        unscaledTime_ += unscaledDt;
-        time_ += deltaTime_;
+        unscaledTimeTicks_ += Ticks(unscaledDt);
+        timeTicks_ += Ticks(deltaTime_);
         ++frameCount_;
     }
     static void ResetClock() {
-        time_ = unscaledTime_ = deltaTime_ = unscaledDeltaTime_ = 0;
+        timeTicks_ = unscaledTimeTicks_ = 0;
+        deltaTime_ = unscaledDeltaTime_ = 0;
         timeScale_ = 1;
         frameCount_ = 0;
         fixedDeltaTime_ = 1.0f / 60.0f;
     }
 
   private:
-    static inline float time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
+    static constexpr double kTicksPerSecond = 4294967296.0;  // 2^32
+    static int64_t Ticks(float seconds) {
+        return std::isfinite(seconds) ? std::llround(double(seconds) * kTicksPerSecond) : 0;
+    }
+    static double Seconds(int64_t ticks) { return double(ticks) / kTicksPerSecond; }
+
+    static inline int64_t timeTicks_ = 0, unscaledTimeTicks_ = 0;
+    static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     static inline float timeScale_ = 1, fixedDeltaTime_ = 1.0f / 60.0f;
     static inline int64_t frameCount_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "platform/services/local_services.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/runtime/application.h"
 #include "platform/services/service_overlay.h"
 #include "platform/services/services.h"
@@ -37,32 +41,53 @@ void LocalGameServices::ReportScore(const std::string& leaderboardGid, int64_t s
 void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope,
                                           ViewClosed closed) {
     std::string text = "HIGH SCORES\n\n";
+    // Rows of rank, score and name: the online board's top when it can be reached, else the
+    // board on this device.
+    struct Row {
+        int64_t rank, score;
+        std::string player;
+    };
+    std::vector<Row> rows;
+    std::string footer;
     const IRunBoard& board = Services::board();
     const auto standing = board.online() ? board.Standing() : std::nullopt;
     if (standing) {
-        // The online board's top and the player's own place on it.
-        if (standing->top.empty()) text += "no scores yet\n";
-        for (const auto& r : standing->top)
-            text +=
-                std::to_string(r.rank) + ".  " + r.player + "  " + std::to_string(r.score) + "\n";
+        for (const auto& r : standing->top) rows.push_back({r.rank, r.score, r.player});
         if (standing->ownRank > 0)
-            text += "\nyou: " + std::to_string(standing->ownRank) + ".  " +
-                    std::to_string(standing->ownBest) + "\n";
+            footer = "\nyou: rank " + std::to_string(standing->ownRank) + ", best " +
+                     std::to_string(standing->ownBest) + "\n";
     } else {
-        const auto& entries = boards_->Entries(leaderboardGid);
-        if (entries.empty()) text += "no scores yet\n";
-        int rank = 1;
-        for (const auto& e : entries)
-            text +=
-                std::to_string(rank++) + ".  " + e.player + "  " + std::to_string(e.score) + "\n";
-        if (board.online()) text += "\nonline board unreachable:\nscores on this device\n";
+        int64_t rank = 1;
+        for (const auto& e : boards_->Entries(leaderboardGid))
+            rows.push_back({rank++, e.score, e.player});
+        if (board.online()) footer = "\nonline board unreachable:\nscores on this device\n";
     }
+    if (rows.empty()) text += "no scores yet\n";
+    // Columns that line up in a proportional font: rank, score, then the name, the numbers
+    // padded on the left with figure spaces (as wide as a digit).
+    std::size_t scoreDigits = 1, rankDigits = 1;
+    for (const auto& r : rows) {
+        scoreDigits = std::max(scoreDigits, std::to_string(r.score).size());
+        rankDigits = std::max(rankDigits, std::to_string(r.rank).size());
+    }
+    auto padded = [](const std::string& digits, std::size_t width) {
+        std::string out;
+        for (std::size_t i = digits.size(); i < width; ++i) out += "\u2007";
+        return out + digits;
+    };
+    for (const auto& r : rows)
+        text += padded(std::to_string(r.rank), rankDigits) + ".   " +
+                padded(std::to_string(r.score), scoreDigits) + "   " + r.player + "\n";
+    text += footer;
     text += "\ntap to close";
-    ServiceOverlay::Get().ShowCard(text, 0, [closed = std::move(closed)] {
-        Services::Later([closed] {
-            if (closed) closed("");
-        });
-    });
+    ServiceOverlay::Get().ShowCard(
+        text, 0,
+        [closed = std::move(closed)] {
+            Services::Later([closed] {
+                if (closed) closed("");
+            });
+        },
+        rows.empty() ? TextAlignment::Center : TextAlignment::Left);
 }
 
 void LocalSocial::ReportScore(int64_t score, const std::string& leaderboardId,

@@ -6,6 +6,7 @@
 #include "platform/render/screen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/engine_system.h"
+#include "platform/runtime/save_status.h"
 #include "platform/runtime/time.h"
 #include "platform/text/ui_text.h"
 
@@ -36,12 +37,14 @@ void ServiceOverlay::Build() {
     };
     cardText_ = make("CardText", {0.5f, 0.5f}, 40);
     bannerText_ = make("BannerText", {0.5f, 0.04f}, 26);
+    noticeText_ = make("NoticeText", {0.5f, 0.975f}, 20);
 }
 
 void ServiceOverlay::ShowCard(const std::string& text, float seconds,
-                              std::function<void()> onClosed) {
+                              std::function<void()> onClosed, TextAlignment alignment) {
     if (cardShown_) CloseCard();
     cardText_->text = text;
+    cardText_->alignment = alignment;
     cardShown_ = true;
     cardLeft_ = seconds;
     openedFrame_ = Time::frameCount();
@@ -63,7 +66,13 @@ void ServiceOverlay::ShowBanner(const std::string& text) {
 
 void ServiceOverlay::HideBanner() { bannerShown_ = false; }
 
+void ServiceOverlay::ShowNotice(const std::string& text, float seconds) {
+    noticeText_->text = text;
+    noticeLeft_ = seconds;
+}
+
 void ServiceOverlay::TakeInput() {
+    if (noticeLeft_ > 0) noticeLeft_ -= Time::unscaledDeltaTime();
     if (!cardShown_) return;
     InputDevice& in = Input::device();
     bool dismissed = false;
@@ -84,7 +93,10 @@ namespace {
 // Hands each frame's input to the overlay before any behaviour sees it.
 class OverlayInputSystem : public EngineSystem {
   public:
+    int order() const override { return kOrderOverlayInput; }
     void OnInput() override {
+        if (std::string notice; SaveStatus::TakeNotice(notice))
+            ServiceOverlay::Get().ShowNotice(notice, 5.0f);
         if (ServiceOverlay* o = ServiceOverlay::Current()) o->TakeInput();
     }
 };
@@ -108,11 +120,16 @@ void ServiceOverlay::OnGUI() {
     GUI::depth = -900;
     if (bannerShown_) {
         GUI::color = Color(0.1f, 0.1f, 0.2f, 0.9f);
-        GUI::DrawTexture(Rect(0, h * 0.92f, w, h * 0.08f), panel_.get());
+        GUI::DrawTexture(Rect(0, h * (1 - kBannerShare), w, h * kBannerShare), panel_.get());
         DrawText(*bannerText_, h);
     }
+    if (noticeLeft_ > 0) {
+        GUI::color = Color(0.4f, 0.1f, 0.1f, 0.85f);
+        GUI::DrawTexture(Rect(0, 0, w, h * 0.05f), panel_.get());
+        DrawText(*noticeText_, h);
+    }
     if (cardShown_) {
-        GUI::color = Color(0.05f, 0.08f, 0.15f, 0.92f);
+        GUI::color = Color(0.05f, 0.08f, 0.15f, 0.97f);
         GUI::DrawTexture(Rect(0, 0, w, h), panel_.get());
         DrawText(*cardText_, h);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The on-screen cards of the local facilities: a full-screen card (a house advert, the
 // leaderboard) that closes after a time or at the next tap, click or key press, and a banner
-// strip at the bottom of the screen. Both live on one object kept across scene loads, made on
-// first use.
+// strip at the bottom of the screen, and a one-line notice at the top that goes after a few
+// seconds and takes no input (used to say that progress is not being saved). All live on one object
+// kept across scene loads, made on first use.
 //
 // While a card is up it takes all input, in every scene: at the start of each frame, before any
 // behaviour runs, TakeInput() closes the card on a press and withholds the frame's input
@@ -14,6 +15,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/render/texture.h"
+#include "platform/text/text_anchor.h"
 
 namespace hop {
 
@@ -27,12 +29,18 @@ class ServiceOverlay : public Behaviour {
     static ServiceOverlay* Current() { return current_.get(); }
 
     // Shows a card; `seconds` <= 0 keeps it until dismissed. A card already up is closed first.
-    void ShowCard(const std::string& text, float seconds, std::function<void()> onClosed);
+    // The text's block is centred; `alignment` sets its lines within it (Left for a table).
+    void ShowCard(const std::string& text, float seconds, std::function<void()> onClosed,
+                  TextAlignment alignment = TextAlignment::Center);
     void CloseCard();
     bool cardShown() const { return cardShown_; }
     void ShowBanner(const std::string& text);
     void HideBanner();
     bool bannerShown() const { return bannerShown_; }
+    void ShowNotice(const std::string& text, float seconds);
+    bool noticeShown() const { return noticeLeft_ > 0; }
+    // The share of the screen's height the banner strip covers, at the bottom.
+    static constexpr float kBannerShare = 0.08f;
 
     // Closes the card on a press (not in the frame it opened) or when its time is up, and keeps
     // the frame's input from the game while a card is shown. The frame loop calls it after the
@@ -45,7 +53,8 @@ class ServiceOverlay : public Behaviour {
   private:
     void Build();
     std::shared_ptr<Texture2D> panel_;
-    Ref<UIText> cardText_, bannerText_;
+    Ref<UIText> cardText_, bannerText_, noticeText_;
+    float noticeLeft_ = 0;
     std::function<void()> onClosed_;
     bool cardShown_ = false, bannerShown_ = false;
     float cardLeft_ = 0;

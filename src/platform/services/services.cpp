@@ -20,6 +20,7 @@ class ServicesSystem : public EngineSystem {
   public:
     ServicesSystem() { Services::InstallLocal(); }
     ~ServicesSystem() override { Services::ClearPending(); }
+    int order() const override { return kOrderServices; }
     void OnInput() override { Services::RunDue(); }
 };
 }  // namespace

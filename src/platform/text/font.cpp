@@ -1,20 +1,29 @@
 #include "platform/text/font.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "platform/data/assets.h"
 #include "platform/runtime/debug.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace hop {
 namespace {
+#ifdef __EMSCRIPTEN__
+// The browser has no fontconfig: its build ships the fonts with the assets.
+std::string FcMatch(const char*) { return ""; }
+#else
 // Asks fontconfig for the file of `pattern`, running fc-match directly (no shell).
 std::string FcMatch(const char* pattern) {
     int fds[2];
@@ -44,6 +53,7 @@ std::string FcMatch(const char* pattern) {
     std::error_code ec;
     return !out.empty() && std::filesystem::is_regular_file(out, ec) ? out : "";
 }
+#endif
 
 struct FontState {
     bool searched[2] = {false, false};
@@ -63,6 +73,9 @@ const std::string& FindFile(bool bold) {
         s.searched[i] = true;
         if (const char* env = std::getenv("HOPBALL_FONT"); env && *env)
             s.files[i] = env;
+        else if (auto packed = Assets::ResolveFile(bold ? "fonts/DejaVuSans-Bold.ttf"
+                                                        : "fonts/DejaVuSans.ttf"))
+            s.files[i] = packed->string();  // a build that ships the fonts with its assets
         else
             s.files[i] = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
         if (s.files[i].empty() && bold) s.files[i] = FindFile(false);
@@ -94,6 +107,15 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(f.c_str(), pixelSize);
+    const char* env = std::getenv("HOPBALL_FONT");
+    if (!font && env && f == env) {
+        // HOPBALL_FONT names something that is not a font: say so and use fontconfig's font.
+        Debug::LogWarning("text: HOPBALL_FONT=" + f + " is not a font (" + TTF_GetError() +
+                          "); using the system's DejaVu Sans");
+        std::string& chosen = s.files[bold ? 1 : 0];
+        chosen = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+        if (!chosen.empty()) font = TTF_OpenFont(chosen.c_str(), pixelSize);
+    }
     if (!font && !s.reported) {
         Debug::LogError("text: cannot open font " + f + ": " + TTF_GetError());
         s.reported = true;

@@ -1,6 +1,8 @@
 #pragma once
-// Fonts: DejaVu Sans, found at run time through fontconfig (`fc-match`), or the file named by
-// the HOPBALL_FONT environment variable. Opened once per pixel size and kept.
+// Fonts: DejaVu Sans: the file named by the HOPBALL_FONT environment variable, else
+// fonts/DejaVuSans.ttf (-Bold.ttf) in the asset directories when a build ships them there (the
+// browser build), else found at run time through fontconfig (`fc-match`). Opened once per pixel
+// size and kept.
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;

@@ -1,5 +1,6 @@
 #include "platform/text/ui_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/data/reflect.h"
@@ -22,13 +23,16 @@ void UIText::Reflect(FieldVisitor& v) {
     v("pixelOffset", pixelOffset);
     v("scaleWithScreen", scaleWithScreen);
     v("referenceHeight", referenceHeight);
+    v("referenceWidth", referenceWidth);
     v("bold", bold);
 }
 
 float UIText::Scale() const {
-    return scaleWithScreen && referenceHeight > 0
-               ? static_cast<float>(Screen::height()) / referenceHeight
-               : 1.0f;
+    if (!scaleWithScreen || referenceHeight <= 0) return 1.0f;
+    const float byHeight = static_cast<float>(Screen::height()) / referenceHeight;
+    return referenceWidth > 0
+               ? std::min(byHeight, static_cast<float>(Screen::width()) / referenceWidth)
+               : byHeight;
 }
 
 Texture* UIText::texture() {

@@ -3,7 +3,9 @@
 // Its anchor point is `viewportPosition` (0-1 across the screen, origin bottom-left) moved by
 // `pixelOffset`; `anchor` says which point of the text's box sits there. With scaleWithScreen
 // the font size and the offset are for a screen `referenceHeight` pixels high and scale with
-// the real height. The glyph image is rebuilt only when the text or its size changes.
+// the real height; with a `referenceWidth` as well they scale by the smaller of the two ratios,
+// so that a text laid out for a wider screen still fits a narrow one. The glyph image is rebuilt
+// only when the text or its size changes.
 #include <string>
 
 #include "platform/core/behaviour.h"
@@ -26,6 +28,7 @@ class UIText : public Behaviour {
     Vector2 pixelOffset{0, 0};
     bool scaleWithScreen = true;
     float referenceHeight = 960.0f;
+    float referenceWidth = 0;  // 0: the height alone sets the scale
     bool bold = false;
 
     // The glyph image, rebuilt when the text or its size changes; null for empty text.

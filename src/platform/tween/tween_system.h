@@ -13,6 +13,7 @@ class TweenSystem : public EngineSystem {
     TweenSystem();
     static TweenSystem* Current();
 
+    int order() const override { return kOrderTween; }
     void OnUpdate() override;
 
     void Start(GameObject* go, TweenKind kind, Vector3 target, float time, TweenOptions options);

@@ -32,9 +32,11 @@ KeyCode EventTranslator::MapKey(SDL_Keycode k) {
     return KeyCode::None;
 }
 
+int EventTranslator::Holders() const { return (leftHeld_ ? 1 : 0) + (spaceHeld_ ? 1 : 0); }
+
 // Finger 0 is down while the left button or the space bar is held.
 void EventTranslator::SetMouseFinger(int holdersBefore) {
-    const int holders = (leftHeld_ ? 1 : 0) + (spaceHeld_ ? 1 : 0);
+    const int holders = Holders();
     const Vector2 at = mouseInside_ || leftHeld_ ? mouse_
                                                  : Vector2{static_cast<float>(pixelW_) * 0.5f,
                                                            static_cast<float>(pixelH_) * 0.5f};
@@ -57,93 +59,127 @@ int EventTranslator::MapFinger(SDL_FingerID id, bool create) {
 }
 
 EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
-    const int holdersBefore = (leftHeld_ ? 1 : 0) + (spaceHeld_ ? 1 : 0);
     switch (e.type) {
         case SDL_QUIT:
             return Result::Quit;
+        case SDL_WINDOWEVENT:
+            return OnWindow(e.window);
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            if (!focused_) return Result::None;
-            [[fallthrough]];
-        case SDL_WINDOWEVENT:
-            if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Result::Resized;
-                if (e.window.event == SDL_WINDOWEVENT_ENTER) mouseInside_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside_ = false;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
-                    focused_ = true;
-                    return Result::FocusGained;
-                }
-                if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST || !focused_) return Result::None;
-            }
-            // Focus lost or sent to the background: every held finger is cancelled.
-            focused_ = false;
-            device_.CancelAllFingers();
-            for (Slot& s : fingers_) s = Slot{};
-            leftHeld_ = spaceHeld_ = false;
-            if (device_.mouseHeld(0)) device_.MouseButton(0, false);
-            return Result::FocusLost;
+            return LoseFocus();
         case SDL_APP_DIDENTERFOREGROUND:
-            if (focused_) return Result::None;
-            focused_ = true;
-            return Result::FocusGained;
+            return GainFocus();
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return Result::None;
-            mouse_ = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            mouseInside_ = true;
-            device_.MouseMove(mouse_);
-            if (leftHeld_) device_.FingerMove(0, mouse_);
-            return Result::None;
+            return OnMouseMotion(e.motion);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return Result::None;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            mouse_ = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            device_.MouseMove(mouse_);
-            const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                 : -1;
-            if (b < 0) return Result::None;
-            device_.MouseButton(b, down);
-            if (b == 0) {
-                leftHeld_ = down;
-                SetMouseFinger(holdersBefore);
-            }
-            return Result::None;
-        }
+        case SDL_MOUSEBUTTONUP:
+            return OnMouseButton(e.button);
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = e.type == SDL_KEYDOWN;
-            const KeyCode k = MapKey(e.key.keysym.sym);
-            if (k == KeyCode::None) return Result::None;
-            if (!(down && e.key.repeat)) device_.Key(k, down);
-            if (k == KeyCode::Space && !e.key.repeat) {
-                spaceHeld_ = down;
-                SetMouseFinger(holdersBefore);
-            }
-            return Result::None;
-        }
+        case SDL_KEYUP:
+            return OnKey(e.key);
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const Vector2 p{e.tfinger.x * static_cast<float>(pixelW_),
-                            (1.0f - e.tfinger.y) * static_cast<float>(pixelH_)};
-            const int id = MapFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (id < 0) return Result::None;
-            if (e.type == SDL_FINGERDOWN)
-                device_.FingerDown(id, p);
-            else if (e.type == SDL_FINGERMOTION)
-                device_.FingerMove(id, p);
-            else {
-                device_.FingerUp(id, p);
-                fingers_[static_cast<std::size_t>(id)] = Slot{};
-            }
-            return Result::None;
-        }
+        case SDL_FINGERUP:
+            return OnFinger(e.tfinger);
         default:
             return Result::None;
     }
+}
+
+EventTranslator::Result EventTranslator::OnWindow(const SDL_WindowEvent& w) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return Result::Resized;
+        case SDL_WINDOWEVENT_ENTER:
+            mouseInside_ = true;
+            return Result::None;
+        case SDL_WINDOWEVENT_LEAVE:
+            mouseInside_ = false;
+            return Result::None;
+        // A window shown again or focused again regains focus; one hidden (a browser tab put in
+        // the background) loses it, as a blurred one does.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
+            return GainFocus();
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+            return LoseFocus();
+        default:
+            return Result::None;
+    }
+}
+
+// Focus lost or sent to the background: every held finger is cancelled.
+EventTranslator::Result EventTranslator::LoseFocus() {
+    if (!focused_) return Result::None;
+    focused_ = false;
+    device_.CancelAllFingers();
+    for (Slot& s : fingers_) s = Slot{};
+    leftHeld_ = spaceHeld_ = false;
+    if (device_.mouseHeld(0)) device_.MouseButton(0, false);
+    return Result::FocusLost;
+}
+
+EventTranslator::Result EventTranslator::GainFocus() {
+    if (focused_) return Result::None;
+    focused_ = true;
+    return Result::FocusGained;
+}
+
+EventTranslator::Result EventTranslator::OnMouseMotion(const SDL_MouseMotionEvent& m) {
+    if (m.which == SDL_TOUCH_MOUSEID) return Result::None;
+    mouse_ = WindowToScreen(static_cast<float>(m.x), static_cast<float>(m.y));
+    mouseInside_ = true;
+    device_.MouseMove(mouse_);
+    if (leftHeld_) device_.FingerMove(0, mouse_);
+    return Result::None;
+}
+
+EventTranslator::Result EventTranslator::OnMouseButton(const SDL_MouseButtonEvent& b) {
+    if (b.which == SDL_TOUCH_MOUSEID) return Result::None;
+    const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+    mouse_ = WindowToScreen(static_cast<float>(b.x), static_cast<float>(b.y));
+    device_.MouseMove(mouse_);
+    const int button = b.button == SDL_BUTTON_LEFT     ? 0
+                       : b.button == SDL_BUTTON_RIGHT  ? 1
+                       : b.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
+    if (button < 0) return Result::None;
+    device_.MouseButton(button, down);
+    if (button == 0) {
+        const int holdersBefore = Holders();
+        leftHeld_ = down;
+        SetMouseFinger(holdersBefore);
+    }
+    return Result::None;
+}
+
+EventTranslator::Result EventTranslator::OnKey(const SDL_KeyboardEvent& k) {
+    const bool down = k.type == SDL_KEYDOWN;
+    const KeyCode key = MapKey(k.keysym.sym);
+    if (key == KeyCode::None) return Result::None;
+    if (!(down && k.repeat)) device_.Key(key, down);
+    if (key == KeyCode::Space && !k.repeat) {
+        const int holdersBefore = Holders();
+        spaceHeld_ = down;
+        SetMouseFinger(holdersBefore);
+    }
+    return Result::None;
+}
+
+EventTranslator::Result EventTranslator::OnFinger(const SDL_TouchFingerEvent& f) {
+    const Vector2 p{f.x * static_cast<float>(pixelW_), (1.0f - f.y) * static_cast<float>(pixelH_)};
+    const int id = MapFinger(f.fingerId, f.type == SDL_FINGERDOWN);
+    if (id < 0) return Result::None;
+    if (f.type == SDL_FINGERDOWN)
+        device_.FingerDown(id, p);
+    else if (f.type == SDL_FINGERMOTION)
+        device_.FingerMove(id, p);
+    else {
+        device_.FingerUp(id, p);
+        fingers_[static_cast<std::size_t>(id)] = Slot{};
+    }
+    return Result::None;
 }
 
 }  // namespace hop

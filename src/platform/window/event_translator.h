@@ -9,7 +9,8 @@
 // KeyCode::Escape.
 //
 // SDL does not end fingers held when the window loses focus or the app goes to the background:
-// the translator cancels every held finger then and reports the focus change.
+// the translator cancels every held finger then and reports the focus change. A hidden window
+// (a browser tab in the background) counts as unfocused until it is shown or focused again.
 #include <SDL.h>
 
 #include <array>
@@ -31,7 +32,19 @@ class EventTranslator {
     static KeyCode MapKey(SDL_Keycode k);
 
   private:
+    // One handler per kind of event.
+    Result OnWindow(const SDL_WindowEvent& w);
+    Result OnMouseMotion(const SDL_MouseMotionEvent& m);
+    Result OnMouseButton(const SDL_MouseButtonEvent& b);
+    Result OnKey(const SDL_KeyboardEvent& k);
+    Result OnFinger(const SDL_TouchFingerEvent& f);
+    // Each reports the change, or None when the focus already was so.
+    Result LoseFocus();
+    Result GainFocus();
+
     Vector2 WindowToScreen(float x, float y) const;
+    // How many of the left button and the space bar are held.
+    int Holders() const;
     void SetMouseFinger(int holdersBefore);
     int MapFinger(SDL_FingerID id, bool create);
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/lifecycle.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -14,8 +15,8 @@ namespace hop {
 void NotifyApplicationFocus(Engine& engine, bool hasFocus) {
     Application::SetFocused(hasFocus);
     auto tell = [hasFocus](Behaviour& b) { b.OnApplicationFocus(hasFocus); };
-    if (Scene* s = engine.activeScene()) s->ForEachActiveBehaviour(tell);
-    engine.persistentScene().ForEachActiveBehaviour(tell);
+    if (Scene* s = engine.activeScene()) Lifecycle::ForEachActiveBehaviour(*s, tell);
+    Lifecycle::ForEachActiveBehaviour(engine.persistentScene(), tell);
 }
 
 Window::Window(Engine& engine, const WindowOptions& o)

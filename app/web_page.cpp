@@ -1,0 +1,80 @@
+#include "app/web_page.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/run.h"
+#include "game/bot.h"
+#include "platform/data/storage_sync.h"
+#include "platform/render/screen.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/summary.h"
+#endif
+
+namespace hop {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct Attached {
+    std::shared_ptr<const Engine> engine;
+    const int* frames = nullptr;
+    std::string json;
+    // The built-in bot as an adviser, for the browser test: it taps through the page.
+    bool advising = false;
+    Bot adviser = Bot::Adviser();
+    std::string advice;
+};
+Attached& State() {
+    static Attached a;
+    return a;
+}
+}  // namespace
+
+void WebPage::Attach(std::shared_ptr<const Engine> engine, const int* frames) {
+    State().engine = std::move(engine);
+    State().frames = frames;
+}
+
+// clang-format off
+void WebPage::FrameShown(int frames) {
+    if (frames == 1) EM_ASM({ if (Module.hopFirstFrame) Module.hopFirstFrame(); });
+    // The state after this frame is what the next one starts from.
+    if (State().advising) State().adviser.BeforeFrame();
+}
+// clang-format on
+#else
+void WebPage::Attach(std::shared_ptr<const Engine>, const int*) {}
+void WebPage::FrameShown(int) {}
+#endif
+
+}  // namespace hop
+
+#ifdef __EMSCRIPTEN__
+// The summary of the running game as JSON, plus whether progress is kept ("storage"); the text
+// stays valid until the next call. "{}" before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_summary() {
+    auto& s = hop::State();
+    if (!s.engine) return "{}";
+    hop::SummaryWriter w;
+    hop::WriteRunSummary(w, *s.engine, s.frames ? *s.frames : 0);
+    w.String("storage", hop::StorageIsPersistent() ? "persistent" : "memory");
+    s.json = w.Json();
+    return s.json.c_str();
+}
+
+// Turns the bot's advice on (1) or off (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_advise(int on) { hop::State().advising = on != 0; }
+
+// Where the bot would tap now, as JSON [x, y] in canvas pixels from the top-left, or null; taking
+// the advice clears it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_take_advice() {
+    auto& s = hop::State();
+    const auto at = s.adviser.TakeAdvice();
+    if (!at) return "null";
+    s.advice =
+        "[" + std::to_string(at->x) + "," + std::to_string(hop::Screen::height() - at->y) + "]";
+    return s.advice.c_str();
+}
+#endif

@@ -1,0 +1,19 @@
+#include "game/sound_setting.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/runtime/player_prefs.h"
+
+namespace hop {
+
+bool SoundSetting::on() { return PlayerPrefs::GetInt(kKey, 1) != 0; }
+
+void SoundSetting::Set(bool on) {
+    PlayerPrefs::SetInt(kKey, on ? 1 : 0);
+    Apply();
+}
+
+void SoundSetting::Apply() { AudioSource::muteAll = !on(); }
+
+const char* SoundSetting::Label() { return on() ? "SOUND ON" : "SOUND OFF"; }
+
+}  // namespace hop

@@ -1,0 +1,74 @@
+#include "platform/data/data_directory.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "platform/data/atomic_file.h"
+#include "platform/runtime/debug.h"
+
+namespace hop {
+namespace fs = std::filesystem;
+namespace {
+struct Claimed {
+    int fd = -1;
+    int count = 0;
+    bool ok = false;
+    std::string why;
+};
+std::map<std::string, Claimed>& Claims() {
+    static std::map<std::string, Claimed> m;
+    return m;
+}
+
+Claimed Take(const std::string& dir) {
+    Claimed c;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        c.why = "cannot make the data directory " + dir + " (" + ec.message() + ")";
+        return c;
+    }
+    const std::string lock = (fs::path(dir) / ".lock").string();
+    c.fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (c.fd < 0) {
+        c.why = "cannot open " + lock + " (" + std::strerror(errno) + ")";
+        return c;
+    }
+    if (::flock(c.fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(c.fd);
+        c.fd = -1;
+        c.why = err == EWOULDBLOCK ? "another hopball is using the data directory " + dir
+                                   : "cannot lock " + lock + " (" + std::strerror(err) + ")";
+        return c;
+    }
+    c.ok = true;
+    if (const int n = RemoveStaleTempFiles(dir))
+        Debug::Log("removed " + std::to_string(n) + " temporary file(s) of an earlier run from " +
+                   dir);
+    return c;
+}
+}  // namespace
+
+bool DataDirectory::Claim(const std::string& dir, std::string& why) {
+    auto it = Claims().find(dir);
+    if (it == Claims().end()) it = Claims().emplace(dir, Take(dir)).first;
+    ++it->second.count;
+    why = it->second.why;
+    return it->second.ok;
+}
+
+void DataDirectory::Release(const std::string& dir) {
+    auto it = Claims().find(dir);
+    if (it == Claims().end() || --it->second.count > 0) return;
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    Claims().erase(it);
+}
+
+}  // namespace hop

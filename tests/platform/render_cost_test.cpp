@@ -1,0 +1,107 @@
+// What the draw list asks SDL to do: a quad over the whole view is drawn at exactly the view's
+// size and spares the camera's clear when opaque; a steady tint is baked into a texture copy
+// instead of modulating every pixel, with the same picture.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "render_fixture.h"
+
+namespace hop::test {
+namespace {
+
+class DrawCostTest : public RenderTest {
+  protected:
+    std::vector<DrawList::Batch> Frame() {
+        std::vector<DrawList::Batch> calls;
+        system->drawList().Record(&calls);
+        engine->Frame();
+        system->drawList().Record(nullptr);
+        return calls;
+    }
+    static int Fills(const std::vector<DrawList::Batch>& calls) {
+        int n = 0;
+        for (const auto& c : calls) n += c.fill ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(DrawCostTest, QuadOverTheViewSnapsToItAndSparesTheClearOnlyWhenOpaque) {
+    // 10 units is the view's height (200 px); 10.15 units overhangs by 1.5 px a side.
+    struct Case {
+        const char* shader;
+        Color color;
+        float size;
+        bool snapped, cleared;
+    };
+    const Case cases[] = {
+        {"Unlit/Texture", Color::white(), 10.15f, true, false},
+        {"Sprites/Default", {1, 1, 1, 0.5f}, 10.15f, true, true},
+        {"Unlit/Texture", Color::white(), 10.5f, false, true},  // 5 px over: a real stretch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader + std::string(" size ") + std::to_string(c.size));
+        GameObject* go =
+            Sprite("bg", {0, 0, 5}, c.size, Mat(c.shader, Solid(Color::red()), c.color))
+                ->gameObject();
+        const auto calls = Frame();
+        EXPECT_EQ(Fills(calls), c.cleared ? 1 : 0);
+        ASSERT_FALSE(calls.empty());
+        const auto& quad = calls.back();
+        ASSERT_EQ(quad.verts.size(), 4u);
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (const auto& v : quad.verts) {
+            x0 = std::fmin(x0, v.position.x), x1 = std::fmax(x1, v.position.x);
+            y0 = std::fmin(y0, v.position.y), y1 = std::fmax(y1, v.position.y);
+        }
+        EXPECT_EQ(c.snapped, x0 == 0 && y0 == 0 && x1 == 200 && y1 == 200)
+            << x0 << "," << y0 << " - " << x1 << "," << y1;
+        // Fast corner order: top-left, top-right, bottom-right / top-left, bottom-right,
+        // bottom-left.
+        const auto& p = quad.verts;
+        const auto& i = quad.indices;
+        ASSERT_EQ(i.size(), 6u);
+        EXPECT_LT(p[i[0]].position.x, p[i[1]].position.x);
+        EXPECT_LT(p[i[1]].position.y, p[i[2]].position.y);
+        EXPECT_EQ(i[3], i[0]);
+        EXPECT_EQ(i[4], i[2]);
+        EXPECT_EQ(p[i[5]].position.x, p[i[0]].position.x);
+        EXPECT_TRUE(Near(At({0, 0, 0}), c.color.a < 1 ? Color(0.5f, 0, 0, 1) : Color::red()));
+        go->SetActive(false);
+    }
+}
+
+TEST_F(DrawCostTest, SteadyTintIsBakedIntoACopyWithTheSamePicture) {
+    auto tex = std::make_shared<Texture2D>(32, 32);
+    tex->Fill({0.2f, 0.8f, 1, 1});
+    tex->Apply();
+    auto mat = Mat("Sprites/Default", tex, {1, 0.5f, 1, 1.0f / 3});
+    Sprite("faint", {0, 0, 0}, 4, mat);
+    camera->backgroundColor = Color::white();
+    // First draw: modulated (a tint not yet seen twice); then the baked copy with white vertices.
+    const auto first = Frame();
+    const Color modulated = At({0, 0, 0});
+    const auto second = Frame();
+    const Color baked = At({0, 0, 0});
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(first.back().verts[0].color.a, 85);
+    EXPECT_EQ(second.back().verts[0].color.a, 255);
+    EXPECT_EQ(second.back().verts[0].color.g, 255);
+    EXPECT_NE(first.back().texture, second.back().texture);
+    // SDL's unmodulated blender rounds down (a shift for a division): two steps at most.
+    EXPECT_TRUE(Near(baked, modulated, 2.5f / 255)) << baked << " vs " << modulated;
+    EXPECT_TRUE(Near(baked, Color(1 - (1 - 0.2f) / 3, 1 - (1 - 0.4f) / 3, 1, 1)));
+    // A tint that changes every frame (a fade) stays modulated.
+    for (float a : {0.3f, 0.4f, 0.5f}) {
+        mat->SetColor({1, 0.5f, 1, a});
+        const auto calls = Frame();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_LT(calls.back().verts[0].color.a, 255);
+        EXPECT_TRUE(Near(At({0, 0, 0}), Color(1 - (1 - 0.2f) * a, 1 - (1 - 0.4f) * a, 1, 1)));
+    }
+}
+
+}  // namespace
+}  // namespace hop::test

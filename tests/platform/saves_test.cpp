@@ -1,0 +1,169 @@
+// The player's files: temporary files made exclusively, stale ones removed, values of one bad key
+// falling back alone, out-of-range values clamped, unreadable files never overwritten, a second
+// instance on the directory never replacing the first one's progress.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "common/engine_fixture.h"
+#include "platform/data/atomic_file.h"
+#include "platform/runtime/player_prefs.h"
+#include "platform/runtime/save_status.h"
+#include "platform/services/local_leaderboard.h"
+
+namespace hop::test {
+namespace {
+namespace fs = std::filesystem;
+
+class Saves : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Debug::SetQuiet(true);
+        SaveStatus::Reset();
+        dir = fs::temp_directory_path() / ("hop-saves-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        PlayerPrefs::Open("");
+        SaveStatus::Reset();
+        fs::remove_all(dir);
+    }
+    std::string Read(const fs::path& p) {
+        std::stringstream s;
+        s << std::ifstream(p).rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+};
+
+TEST_F(Saves, TheTemporaryFileIsFreshAndALinkPlantedBesideTheTargetIsNeverFollowed) {
+    const fs::path outside = dir / "outside.txt";
+    std::ofstream(outside) << "keep";
+    fs::create_directories(dir / "data");
+    // Every name an old scheme could predict points outside the directory.
+    for (const std::string& n :
+         {".prefs.json.tmp-" + std::to_string(::getpid()),
+          "prefs.json.tmp-" + std::to_string(::getpid()), std::string("prefs.json.tmp")})
+        fs::create_symlink(outside, dir / "data" / n);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic((dir / "data" / "prefs.json").string(), "{}\n", &error)) << error;
+    EXPECT_EQ(Read(outside), "keep");
+    EXPECT_EQ(Read(dir / "data" / "prefs.json"), "{}\n");
+
+    // A directory that cannot take the file: false, with the OS error, and nothing left behind.
+    EXPECT_FALSE(WriteFileAtomic((dir / "none" / "prefs.json").string(), "{}", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST_F(Saves, TemporaryFilesOfKilledRunsAreRemovedWhenTheDirectoryIsClaimed) {
+    for (const char* n : {".prefs.json.tmp-AbC123", ".leaderboard.json.tmp-x9Y8z7"})
+        std::ofstream(dir / n) << "{\"score\": 1";
+    PlayerPrefs::Open(dir.string());
+    PlayerPrefs::SetInt("score", 3);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST_F(Saves, ABadValueFallsBackForItsKeyAloneAndIsKeptInTheFile) {
+    std::ofstream(dir / "prefs.json")
+        << R"({"score": 12, "note": "hi", "worldscore": 12.5, "world": 8, "big": 99999999999})";
+    LogCapture log;
+    PlayerPrefs::Open(dir.string());
+    PlayerPrefs::SetRange("world", 0, 3);
+    const struct {
+        const char* key;
+        bool has;
+        int32_t value;
+    } cases[] = {
+        {"score", true, 12}, {"note", false, -1},      {"worldscore", false, -1},
+        {"world", true, 3},  {"big", true, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayerPrefs::HasKey(c.key), c.has) << c.key;
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.value) << c.key;
+    }
+    EXPECT_EQ(log.texts(LogLevel::Warning).size(), 4u);  // two kept, two clamped
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.bad-values"));
+    const std::string original = Read(dir / "prefs.json.bad-values");
+
+    PlayerPrefs::SetInt("score", 13);
+    auto j = nlohmann::json::parse(Read(dir / "prefs.json"));
+    EXPECT_EQ(j["note"], "hi") << "an unknown value is written back as it was";
+    EXPECT_EQ(j["worldscore"], 12.5);
+    EXPECT_EQ(j["score"], 13);
+    EXPECT_EQ(j["world"], 3);
+
+    PlayerPrefs::Open(dir.string());  // the bad values again: the first original stays aside
+    EXPECT_EQ(Read(dir / "prefs.json.bad-values"), original);
+}
+
+TEST_F(Saves, AFileThatCannotBeReadIsNeverOverwritten) {
+    const std::string fifo = (dir / "prefs.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    PlayerPrefs::Open(dir.string());  // returns at once: a FIFO is not read
+    EXPECT_FALSE(PlayerPrefs::saving());
+    PlayerPrefs::SetInt("score", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 5) << "kept in memory for this run";
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the file is left as it was";
+    EXPECT_TRUE(SaveStatus::failing());
+    std::string notice;
+    EXPECT_TRUE(SaveStatus::TakeNotice(notice));
+    EXPECT_FALSE(SaveStatus::TakeNotice(notice)) << "the notice is shown once per run";
+}
+
+TEST_F(Saves, ASecondInstanceOnTheDirectoryNeverReplacesTheFirstOnesBest) {
+    std::ofstream(dir / "prefs.json") << R"({"score": 12})";
+    std::ofstream(dir / "leaderboard.json") << R"({"high": [{"player": "a", "score": 12}]})";
+    // Another process holds the directory (a second open file description locks like one).
+    const int other = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    {
+        PlayerPrefs::Open(dir.string());
+        EXPECT_EQ(PlayerPrefs::GetInt("score"), 12) << "it reads the progress";
+        PlayerPrefs::SetInt("score", 7);
+        LocalLeaderboard boards(dir.string());
+        std::string error;
+        EXPECT_FALSE(boards.Submit("high", "b", 7, error));
+        EXPECT_NE(error.find("another hopball"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Read(dir / "prefs.json"), R"({"score": 12})");
+    EXPECT_EQ(Read(dir / "leaderboard.json"), R"({"high": [{"player": "a", "score": 12}]})");
+    PlayerPrefs::Open("");
+    ::close(other);
+    PlayerPrefs::Open(dir.string());  // the lock is free again: this process saves
+    PlayerPrefs::SetInt("score", 13);
+    EXPECT_EQ(nlohmann::json::parse(Read(dir / "prefs.json"))["score"], 13);
+}
+
+TEST_F(Saves, TheLeaderboardIsSortedOnLoadAndKeepsWhatItDoesNotKnow) {
+    std::ofstream(dir / "leaderboard.json")
+        << R"({"high": [{"player": "a", "score": 3}, {"player": "b", "score": 9},
+                        {"player": "c", "score": -4}, {"player": 5}],
+               "future": {"kind": "weekly"}})";
+    LogCapture log;
+    LocalLeaderboard boards(dir.string());
+    const auto& e = boards.Entries("high");
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].score, 9);
+    EXPECT_EQ(e[1].score, 3);
+    EXPECT_EQ(e[2].score, 0) << "a negative score is clamped";
+    EXPECT_TRUE(fs::exists(dir / "leaderboard.json.bad-values"));
+    std::string error;
+    // A user name that is not UTF-8 is written with the bad bytes replaced.
+    ASSERT_TRUE(boards.Submit("high", "jos\xe9", 5, error)) << error;
+    EXPECT_EQ(boards.Entries("high")[1].score, 5) << "inserted at its place";
+    auto j = nlohmann::json::parse(Read(dir / "leaderboard.json"));
+    EXPECT_EQ(j["future"]["kind"], "weekly");
+    EXPECT_EQ(j["high"][1]["player"], "jos\xef\xbf\xbd");
+}
+
+}  // namespace
+}  // namespace hop::test

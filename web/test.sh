@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# `make test-web`: the browser build in headless Chromium (web/test-web.mjs says what is checked).
+# Needs build/web/ (make web) and the native build (the reference picture of the menu). Installs
+# puppeteer-core from web/package-lock.json into build/web-test/ (no browser is downloaded: the
+# test drives Debian's chromium).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash web/deps.sh
+
+out=build/web-test
+mkdir -p "$out"
+if ! cmp -s web/package-lock.json "$out/package-lock.json" || [ ! -d "$out/node_modules" ]; then
+  cp web/package.json web/package-lock.json "$out/"
+  (cd "$out" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The native software renderer's picture of the menu at the frame the browser is compared at.
+frame=90
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+build/release/hopball --headless --mute --quiet --frames "$frame" --data-dir "$data" \
+  --screenshot "$out/menu-native.png" >/dev/null
+
+node web/test-web.mjs --web build/web --modules "$out/node_modules" \
+  --reference "$out/menu-native.png" --reference-frame "$frame" --out "$out"
