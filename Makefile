@@ -1,8 +1,9 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check screenshots install package \
-        test-package web serve-web test-web clean
+        test-package web serve-web test-web clean run-server
 
 PRESET ?= release
+WEB_PORT ?= 8080
 BUILD := build/$(PRESET)
 HOPBALL := $(BUILD)/hopball
 ARGS ?=
@@ -59,8 +60,15 @@ format:
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
+# A board server on 127.0.0.1 with its SQLite file in a fresh temporary data directory; pages
+# served by serve-web may call it.
+SERVER_PORT ?= 8081
+run-server: build
+	@d="$$(mktemp -d)"; echo "hopball-server: data in $$d"; \
+	  ./$(BUILD)/hopball-server --host 127.0.0.1 --port $(SERVER_PORT) --data-dir "$$d" \
+	    --allow-origin http://127.0.0.1:$(WEB_PORT) $(ARGS)
+
 # The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
-WEB_PORT ?= 8080
 web:
 	@bash web/build.sh
 

@@ -28,19 +28,17 @@ bool RunInputs::Open(const RunConfig& cfg, Engine& engine) {
     }
     if (!cfg.record.empty()) {
         recordPath_ = cfg.record;
-        recorder_ = std::make_unique<InputRecorder>(engine.input());
+        recorder_ = std::make_shared<InputRecorder>(engine.input());
     }
     return true;
 }
 
-void RunInputs::RecordSession(Engine& engine) {
-    if (!recorder_) recorder_ = std::make_unique<InputRecorder>(engine.input());
+std::function<Replay()> RunInputs::RecordSession(Engine& engine) {
+    if (!recorder_) recorder_ = std::make_shared<InputRecorder>(engine.input());
+    return [r = recorder_] { return r->Finish(r->frame() + 1); };
 }
 
-Replay RunInputs::SoFar() const { return recorder_ ? recorder_->Finish(frame_ + 1) : Replay{}; }
-
 void RunInputs::BeginFrame(int64_t frame) {
-    frame_ = frame;
     if (recorder_) recorder_->BeginFrame(frame);
     if (feeder_) feeder_->Feed(frame, Input::device());
 }

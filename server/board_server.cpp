@@ -30,8 +30,8 @@ json Entries(const std::vector<BoardEntry>& entries) {
 }
 
 // An optional integer query parameter within [lo, hi]; false (and a refusal) when it is bad.
-bool IntParam(const httplib::Request& req, httplib::Response& res, const char* name, int lo,
-              int hi, int& value) {
+bool IntParam(const httplib::Request& req, httplib::Response& res, const char* name, int lo, int hi,
+              int& value) {
     if (!req.has_param(name)) return true;
     const std::string text = req.get_param_value(name);
     std::size_t used = 0;
@@ -66,7 +66,9 @@ std::string IntField(const json& run, const char* name, int64_t lo, int64_t hi, 
 }  // namespace
 
 BoardServer::BoardServer(BoardSettings settings, Store& store, Verifier& verifier)
-    : settings_(std::move(settings)), store_(store), verifier_(verifier),
+    : settings_(std::move(settings)),
+      store_(store),
+      verifier_(verifier),
       http_(std::make_unique<httplib::Server>()) {
     int threads = settings_.requestThreads;
     if (threads <= 0)
@@ -109,10 +111,9 @@ void BoardServer::Routes() {
     // CORS: the allowed origins get the headers on every answer, and their preflights an OK.
     h.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         const std::string origin = req.get_header_value("Origin");
-        const bool allowed = !origin.empty() &&
-                             std::find(settings_.allowedOrigins.begin(),
-                                       settings_.allowedOrigins.end(),
-                                       origin) != settings_.allowedOrigins.end();
+        const bool allowed = !origin.empty() && std::find(settings_.allowedOrigins.begin(),
+                                                          settings_.allowedOrigins.end(),
+                                                          origin) != settings_.allowedOrigins.end();
         if (allowed) {
             res.set_header("Access-Control-Allow-Origin", origin);
             res.set_header("Vary", "Origin");
@@ -146,9 +147,9 @@ void BoardServer::Routes() {
         const std::string board = req.matches[1];
         if (!IsBoardId(board) || !known(board)) return Refuse(res, 404, "no such board");
         if (req.body.size() > settings_.maxBody)
-            return Refuse(res, 413,
-                          "the body is larger than " + std::to_string(settings_.maxBody) +
-                              " bytes");
+            return Refuse(
+                res, 413,
+                "the body is larger than " + std::to_string(settings_.maxBody) + " bytes");
         if (!IsUtf8(req.body)) return Refuse(res, 400, "the body is not valid UTF-8");
         const json run = json::parse(req.body, nullptr, false);
         if (run.is_discarded()) return Refuse(res, 400, "the body is not valid JSON");
@@ -164,13 +165,27 @@ void BoardServer::Routes() {
                           "the run comes from game version \"" + version.substr(0, 40) +
                               "\"; this board takes version \"" + settings_.version + "\"");
         int64_t seed = 0, world = 0, worldScore = 0, best = 0, score = 0;
-        for (std::string why :
-             {IntField(run, "seed", 0, 0xFFFFFFFFll, true, seed),
-              IntField(run, "world", 0, 3, true, world),
-              IntField(run, "worldscore", 0, 1000000, false, worldScore),
-              IntField(run, "best", 0, 1000000000, false, best),
-              IntField(run, "score", 0, 1000000000, true, score)})
+        for (std::string why : {IntField(run, "seed", 0, 0xFFFFFFFFll, true, seed),
+                                IntField(run, "world", 0, 3, true, world),
+                                IntField(run, "worldscore", 0, 1000000, false, worldScore),
+                                IntField(run, "best", 0, 1000000000, false, best),
+                                IntField(run, "score", 0, 1000000000, true, score)})
             if (!why.empty()) return Refuse(res, 400, why);
+        // The client's id for the run, so that a run sent again is answered, not stored twice.
+        std::string key;
+        if (run.contains("run_id")) {
+            if (!run["run_id"].is_string() || !IsRunKey(run["run_id"].get<std::string>()))
+                return Refuse(res, 400, "\"run_id\" must be 8 to 64 of A-Z a-z 0-9 - _");
+            key = run["run_id"].get<std::string>();
+            // Only the same run again is answered so; another body under a stored key is checked
+            // (and cannot be stored under it).
+            if (auto known = store_.Known(board, key); known && known->runScore == score)
+                return Reply(res, 200,
+                             {{"rank", known->rank},
+                              {"best", known->best},
+                              {"score", score},
+                              {"known", true}});
+        }
         if (!Admit(req.remote_addr)) {
             res.set_header("Retry-After", "60");
             return Refuse(res, 429,
@@ -188,26 +203,29 @@ void BoardServer::Routes() {
         const RunCheck check = pending.get();
         if (!check.ok) return Refuse(res, 422, "the run was not accepted: " + check.error);
         if (!check.over)
-            return Refuse(res, 422, "the run was not accepted: its replay does not end in a game over");
+            return Refuse(res, 422,
+                          "the run was not accepted: its replay does not end in a game over");
         if (check.score != score)
             return Refuse(res, 422,
                           "the run was not accepted: it claims " + std::to_string(score) +
                               " points, its replay scores " + std::to_string(check.score));
-        AcceptedRun accepted{board,  player, version, req.remote_addr, replay, start.seed,
-                             start.world, score, check.frames};
+        AcceptedRun accepted{board, player,     version,     req.remote_addr, replay,
+                             key,   start.seed, start.world, score,           check.frames};
         const StoreResult stored = store_.Add(accepted);
         if (stored.rank <= 0) return Refuse(res, 500, "the run could not be stored");
-        Reply(res, 201, {{"rank", stored.rank}, {"best", stored.best}, {"score", score}});
+        json answer = {{"rank", stored.rank}, {"best", stored.best}, {"score", score}};
+        if (stored.known) answer["known"] = true;
+        Reply(res, stored.known ? 200 : 201, answer);
     });
 
-    h.Get(R"(/v1/boards/([^/]+))", [this, known](const httplib::Request& req,
-                                                 httplib::Response& res) {
-        const std::string board = req.matches[1];
-        if (!IsBoardId(board) || !known(board)) return Refuse(res, 404, "no such board");
-        int limit = 10;
-        if (!IntParam(req, res, "limit", 1, 100, limit)) return;
-        Reply(res, 200, {{"board", board}, {"entries", Entries(store_.Top(board, limit))}});
-    });
+    h.Get(R"(/v1/boards/([^/]+))",
+          [this, known](const httplib::Request& req, httplib::Response& res) {
+              const std::string board = req.matches[1];
+              if (!IsBoardId(board) || !known(board)) return Refuse(res, 404, "no such board");
+              int limit = 10;
+              if (!IntParam(req, res, "limit", 1, 100, limit)) return;
+              Reply(res, 200, {{"board", board}, {"entries", Entries(store_.Top(board, limit))}});
+          });
 
     h.Get(R"(/v1/boards/([^/]+)/around/([^/]+))", [this, known](const httplib::Request& req,
                                                                 httplib::Response& res) {

@@ -1,11 +1,12 @@
 // hopball-server: the online board. Checks each submitted run by replaying it with the game's
 // own engine and keeps the boards in SQLite (or PostgreSQL).
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "game/common_functions.h"
 #include "server/board_server.h"

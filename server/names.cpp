@@ -58,8 +58,8 @@ bool IsUtf8(std::string_view text) {
 std::string NameProblem(std::string_view name) {
     if (name.empty()) return "the player's name is empty";
     if (name.size() > kMaxNameCodePoints * 4)
-        return "the player's name is " + std::to_string(name.size()) +
-               " bytes long; at most " + std::to_string(kMaxNameCodePoints) + " characters";
+        return "the player's name is " + std::to_string(name.size()) + " bytes long; at most " +
+               std::to_string(kMaxNameCodePoints) + " characters";
     std::size_t count = 0;
     for (std::size_t at = 0; at < name.size();) {
         const int32_t cp = Next(name, at);
@@ -75,13 +75,18 @@ std::string NameProblem(std::string_view name) {
     return "";
 }
 
-bool IsBoardId(std::string_view id) {
-    if (id.empty() || id.size() > 64) return false;
-    for (char c : id)
+namespace {
+bool OfChars(std::string_view text, std::size_t min, std::size_t max, std::string_view extra) {
+    if (text.size() < min || text.size() > max) return false;
+    for (char c : text)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '.' || c == '_' || c == '-'))
+              extra.find(c) != std::string_view::npos))
             return false;
     return true;
 }
+}  // namespace
+
+bool IsBoardId(std::string_view id) { return OfChars(id, 1, 64, "._-"); }
+bool IsRunKey(std::string_view key) { return OfChars(key, 8, 64, "_-"); }
 
 }  // namespace hop::server

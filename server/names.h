@@ -15,5 +15,7 @@ std::string NameProblem(std::string_view name);
 bool IsUtf8(std::string_view text);
 // Board ids: 1 to 64 of A-Z a-z 0-9 . _ -
 bool IsBoardId(std::string_view id);
+// A client's id for a run: 8 to 64 of A-Z a-z 0-9 - _
+bool IsRunKey(std::string_view key);
 
 }  // namespace hop::server

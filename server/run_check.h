@@ -19,12 +19,16 @@ struct RunStart {
 };
 
 struct RunCheck {
-    bool ok = false;      // the replay could be run
-    std::string error;    // why not
-    bool over = false;    // the game was over at its end
-    int64_t score = 0;    // the score shown then
-    int64_t frames = 0;   // frames replayed
+    bool ok = false;     // the replay could be run
+    std::string error;   // why not
+    bool over = false;   // the game was over at its end
+    int64_t score = 0;   // the score shown then
+    int64_t frames = 0;  // frames replayed
 };
+
+// The shortest frame time a replay may set, and the shortest mean over the run.
+inline constexpr float kShortestFrame = 1.0f / 1000.0f;
+inline constexpr double kShortestMeanFrame = 1.0 / 250.0;
 
 // `maxFrames` bounds the replay's length: a longer one is refused before it runs.
 RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t maxFrames);

@@ -9,7 +9,9 @@ const std::vector<std::vector<std::string_view>>& Migrations() {
             "CREATE TABLE runs (id {id}, board TEXT NOT NULL, player TEXT NOT NULL, "
             "version TEXT NOT NULL, seed BIGINT NOT NULL, world INTEGER NOT NULL, "
             "score BIGINT NOT NULL, frames BIGINT NOT NULL, address TEXT NOT NULL, "
-            "replay TEXT NOT NULL, created_ms BIGINT NOT NULL)",
+            "replay TEXT NOT NULL, created_ms BIGINT NOT NULL, run_key TEXT)",
+            // A client's own id for a run: a run sent again is known, not stored twice.
+            "CREATE UNIQUE INDEX runs_key ON runs (board, run_key)",
             "CREATE TABLE best (board TEXT NOT NULL, player TEXT NOT NULL, score BIGINT NOT NULL, "
             "run_id BIGINT NOT NULL, PRIMARY KEY (board, player))",
             "CREATE INDEX best_order ON best (board, score DESC, run_id)",

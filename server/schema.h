@@ -20,7 +20,10 @@ inline constexpr std::string_view kRecordVersion =
 
 inline constexpr std::string_view kInsertRun =
     "INSERT INTO runs (board, player, version, seed, world, score, frames, address, replay, "
-    "created_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING id";
+    "created_ms, run_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, NULLIF($11, '')) "
+    "RETURNING id";
+inline constexpr std::string_view kFindRun =
+    "SELECT player, score FROM runs WHERE board = $1 AND run_key = $2";
 inline constexpr std::string_view kUpsertBest =
     "INSERT INTO best (board, player, score, run_id) VALUES ($1, $2, $3, $4) "
     "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, run_id = excluded.run_id "

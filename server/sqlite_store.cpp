@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 #include "server/schema.h"
 #include "server/store.h"
@@ -30,8 +31,7 @@ class Statement {
   public:
     Statement(sqlite3* db, std::string_view sql) {
         const std::string text = Sqlite(sql);
-        if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
-            stmt_ = nullptr;
+        if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -39,15 +39,29 @@ class Statement {
     bool ok() const { return stmt_ != nullptr; }
     sqlite3_stmt* get() const { return stmt_; }
 
-    // Binds the values in order and leaves the statement ready to step.
+    // Resets the statement when it goes: a statement left stepping would hold a read
+    // transaction open, and the WAL could never be checkpointed past it.
+    class Use {
+      public:
+        explicit Use(sqlite3_stmt* s) : s_(s) {}
+        ~Use() { sqlite3_reset(s_); }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+      private:
+        sqlite3_stmt* s_;
+    };
+    // Binds the values in order and leaves the statement ready to step until the Use goes.
     template <class... A>
-    void Bind(const A&... values) {
+    [[nodiscard]] Use Bind(const A&... values) {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         int i = 1;
         (BindOne(i++, values), ...);
+        return Use(stmt_);
     }
-    bool Row() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+    bool Row() { return Step() == SQLITE_ROW; }
+    int Step() { return sqlite3_step(stmt_); }
     bool Done() { return sqlite3_step(stmt_) == SQLITE_DONE; }
     int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
     std::string Text(int col) const {
@@ -64,6 +78,7 @@ class Statement {
     void BindOne(int i, const std::string& v) {
         sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
+
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -71,7 +86,8 @@ class SqliteStore : public Store {
   public:
     explicit SqliteStore(sqlite3* db) : db_(db) {}
     ~SqliteStore() override {
-        for (auto* s : {&insertRun_, &upsertBest_, &playerBest_, &rankOf_, &page_, &runCount_})
+        for (auto* s :
+             {&insertRun_, &upsertBest_, &playerBest_, &rankOf_, &page_, &runCount_, &findRun_})
             s->reset();
         sqlite3_close(db_);
     }
@@ -84,7 +100,9 @@ class SqliteStore : public Store {
         int version = 0;
         {
             Statement q(db_, schema::kCurrentVersion);
-            if (!q.ok() || (q.Bind(), !q.Row())) return Fail(error, "cannot read the version");
+            if (!q.ok()) return Fail(error, "cannot read the version");
+            auto use = q.Bind();
+            if (!q.Row()) return Fail(error, "cannot read the version");
             version = static_cast<int>(q.Int(0));
         }
         const auto& migrations = schema::Migrations();
@@ -99,7 +117,7 @@ class SqliteStore : public Store {
                     return false;
                 }
             Statement rec(db_, schema::kRecordVersion);
-            rec.Bind(v, NowMs());
+            auto use = rec.Bind(v, NowMs());
             if (!rec.ok() || !rec.Done() || !Exec("COMMIT", error)) {
                 Exec("ROLLBACK", nullptr);
                 return Fail(error, "cannot record schema version " + std::to_string(v));
@@ -110,28 +128,30 @@ class SqliteStore : public Store {
 
     StoreResult Add(const AcceptedRun& r) override {
         std::lock_guard lock(mutex_);
-        Exec("BEGIN IMMEDIATE", nullptr);
-        insertRun_->Bind(r.board, r.player, r.version, r.seed, r.world, r.score, r.frames,
-                         r.address, r.replay, NowMs());
-        if (!insertRun_->Row()) {
+        if (!Exec("BEGIN IMMEDIATE", nullptr)) return {};
+        auto insert = insertRun_->Bind(r.board, r.player, r.version, r.seed, r.world, r.score,
+                                       r.frames, r.address, r.replay, NowMs(), r.key);
+        const int step = insertRun_->Step();
+        if (step != SQLITE_ROW) {
             Exec("ROLLBACK", nullptr);
+            // The same run sent twice at once: the second finds the first's key.
+            if (step == SQLITE_CONSTRAINT && !r.key.empty())
+                if (auto known = KnownLocked(r.board, r.key)) return *known;
             return {};
         }
         const int64_t id = insertRun_->Int(0);
         insertRun_->Done();
-        upsertBest_->Bind(r.board, r.player, r.score, id);
-        if (!upsertBest_->Done()) {
+        auto upsert = upsertBest_->Bind(r.board, r.player, r.score, id);
+        if (!upsertBest_->Done() || !Exec("COMMIT", nullptr)) {
             Exec("ROLLBACK", nullptr);
             return {};
         }
-        Exec("COMMIT", nullptr);
-        StoreResult out;
-        playerBest_->Bind(r.board, r.player);
-        if (playerBest_->Row()) {
-            out.best = playerBest_->Int(0);
-            out.rank = RankLocked(r.board, out.best, playerBest_->Int(1));
-        }
-        return out;
+        return StandingLocked(r.board, r.player);
+    }
+
+    std::optional<StoreResult> Known(const std::string& board, const std::string& key) override {
+        std::lock_guard lock(mutex_);
+        return KnownLocked(board, key);
     }
 
     std::vector<BoardEntry> Top(const std::string& board, int limit) override {
@@ -142,23 +162,23 @@ class SqliteStore : public Store {
     std::vector<BoardEntry> Around(const std::string& board, const std::string& player,
                                    int radius) override {
         std::lock_guard lock(mutex_);
-        playerBest_->Bind(board, player);
+        auto use = playerBest_->Bind(board, player);
         if (!playerBest_->Row()) return {};
         const int64_t rank = RankLocked(board, playerBest_->Int(0), playerBest_->Int(1));
         const int64_t offset = std::max<int64_t>(0, rank - 1 - radius);
-        return PageLocked(board, 2 * radius + 1, offset);
+        return PageLocked(board, rank + radius - offset, offset);
     }
 
     int64_t RunCount() override {
         std::lock_guard lock(mutex_);
-        runCount_->Bind();
+        auto use = runCount_->Bind();
         return runCount_->Row() ? runCount_->Int(0) : -1;
     }
 
     int SchemaVersion() override {
         std::lock_guard lock(mutex_);
         Statement q(db_, schema::kCurrentVersion);
-        q.Bind();
+        auto use = q.Bind();
         return q.Row() ? static_cast<int>(q.Int(0)) : -1;
     }
 
@@ -181,26 +201,47 @@ class SqliteStore : public Store {
         };
         if (!make(insertRun_, schema::kInsertRun) || !make(upsertBest_, schema::kUpsertBest) ||
             !make(playerBest_, schema::kPlayerBest) || !make(rankOf_, schema::kRankOf) ||
-            !make(page_, schema::kPage) || !make(runCount_, schema::kRunCount))
+            !make(page_, schema::kPage) || !make(runCount_, schema::kRunCount) ||
+            !make(findRun_, schema::kFindRun))
             return Fail(error, "cannot prepare the queries");
         return true;
     }
+    StoreResult StandingLocked(const std::string& board, const std::string& player) {
+        StoreResult out;
+        auto use = playerBest_->Bind(board, player);
+        if (playerBest_->Row()) {
+            out.best = playerBest_->Int(0);
+            out.rank = RankLocked(board, out.best, playerBest_->Int(1));
+        }
+        return out;
+    }
+    std::optional<StoreResult> KnownLocked(const std::string& board, const std::string& key) {
+        auto use = findRun_->Bind(board, key);
+        if (!findRun_->Row()) return std::nullopt;
+        const std::string player = findRun_->Text(0);
+        const int64_t runScore = findRun_->Int(1);
+        StoreResult out = StandingLocked(board, player);
+        out.known = true;
+        out.runScore = runScore;
+        return out;
+    }
     int64_t RankLocked(const std::string& board, int64_t score, int64_t runId) {
-        rankOf_->Bind(board, score, runId);
+        auto use = rankOf_->Bind(board, score, runId);
         return rankOf_->Row() ? rankOf_->Int(0) : 0;
     }
     std::vector<BoardEntry> PageLocked(const std::string& board, int64_t limit, int64_t offset) {
         std::vector<BoardEntry> out;
-        page_->Bind(board, limit, offset);
+        auto use = page_->Bind(board, limit, offset);
         while (page_->Row())
-            out.push_back({offset + static_cast<int64_t>(out.size()) + 1, page_->Text(0),
-                           page_->Int(1)});
+            out.push_back(
+                {offset + static_cast<int64_t>(out.size()) + 1, page_->Text(0), page_->Int(1)});
         return out;
     }
 
     sqlite3* db_;
     std::mutex mutex_;
-    std::unique_ptr<Statement> insertRun_, upsertBest_, playerBest_, rankOf_, page_, runCount_;
+    std::unique_ptr<Statement> insertRun_, upsertBest_, playerBest_, rankOf_, page_, runCount_,
+        findRun_;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <filesystem>
-
 #include "server/store.h"
+
+#include <filesystem>
 
 namespace hop::server {
 

@@ -4,6 +4,7 @@
 // values. Ranks order by score, higher first, then by the earlier run.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace hop::server {
 
 struct AcceptedRun {
     std::string board, player, version, address, replay;
+    std::string key;  // the client's id for the run ("" if it gave none)
     uint32_t seed = 0;
     int world = 0;
     int64_t score = 0;
@@ -24,15 +26,21 @@ struct BoardEntry {
 };
 
 struct StoreResult {
-    int64_t rank = 0;  // the player's rank on the board after the run
-    int64_t best = 0;  // the player's best score there
+    int64_t rank = 0;      // the player's rank on the board after the run
+    int64_t best = 0;      // the player's best score there
+    bool known = false;    // the run was stored before (same key): nothing was added
+    int64_t runScore = 0;  // when known: the score of the run stored under the key
 };
 
 class Store {
   public:
     virtual ~Store() = default;
-    // Stores the run and raises the player's best when the run beats it.
+    // Stores the run and raises the player's best when the run beats it. A run whose key is
+    // stored already adds nothing and answers the player's standing with `known` set.
     virtual StoreResult Add(const AcceptedRun& run) = 0;
+    // The standing of the player who sent the run with this key (`known` set); nullopt when
+    // no run has it.
+    virtual std::optional<StoreResult> Known(const std::string& board, const std::string& key) = 0;
     virtual std::vector<BoardEntry> Top(const std::string& board, int limit) = 0;
     // The player's entry and up to `radius` entries on each side; empty when the player has none.
     virtual std::vector<BoardEntry> Around(const std::string& board, const std::string& player,

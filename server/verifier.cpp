@@ -36,7 +36,8 @@ bool WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 Verifier::Verifier(VerifierOptions o) : o_(std::move(o)) {
-    if (o_.workers <= 0) o_.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o_.workers <= 0)
+        o_.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (o_.queueCap == 0) o_.queueCap = static_cast<std::size_t>(o_.workers) * 4;
     for (int i = 0; i < o_.workers; ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -112,16 +113,17 @@ RunCheck Verifier::RunChild(const Job& job) {
         close(outPipe[0]);
         return {false, "the server cannot start a check", false, 0, 0};
     }
-    const json request = {{"seed", job.start.seed},         {"world", job.start.world},
-                          {"worldscore", job.start.worldScore}, {"best", job.start.best},
-                          {"maxFrames", o_.maxFrames},       {"replay", job.replay}};
+    const json request = {
+        {"seed", job.start.seed}, {"world", job.start.world},  {"worldscore", job.start.worldScore},
+        {"best", job.start.best}, {"maxFrames", o_.maxFrames}, {"replay", job.replay}};
     signal(SIGPIPE, SIG_IGN);
     WriteAll(in[1], request.dump());
     close(in[1]);
 
     // Read the answer until the child closes stdout, or the time is up.
     std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(o_.timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(o_.timeoutSeconds);
     bool timedOut = false;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -181,10 +183,13 @@ int CheckRunMain() {
         start.world = req.value("world", 0);
         start.worldScore = req.value("worldscore", 0);
         start.best = req.value("best", 0);
-        const RunCheck r = CheckRun(start, req.value("replay", std::string()),
-                                    req.value("maxFrames", int64_t{0}));
-        answer = {{"ok", r.ok},       {"error", r.error}, {"over", r.over},
-                  {"score", r.score}, {"frames", r.frames}};
+        const RunCheck r =
+            CheckRun(start, req.value("replay", std::string()), req.value("maxFrames", int64_t{0}));
+        answer = {{"ok", r.ok},
+                  {"error", r.error},
+                  {"over", r.over},
+                  {"score", r.score},
+                  {"frames", r.frames}};
     }
     std::fflush(stdout);
     return WriteAll(answerFd, answer.dump()) ? 0 : 1;

@@ -18,8 +18,8 @@
 namespace hop::server {
 
 struct VerifierOptions {
-    std::string executable;  // the program that checks a run: `<executable> --check-run`
-    int workers = 0;         // 0: one per core
+    std::string executable;    // the program that checks a run: `<executable> --check-run`
+    int workers = 0;           // 0: one per core
     std::size_t queueCap = 0;  // 0: four per worker
     int64_t maxFrames = 108000;
     int timeoutSeconds = 120;

@@ -8,13 +8,16 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "platform/data/atomic_file.h"
+#include "platform/data/json_text.h"
 
 namespace hop {
 
@@ -36,6 +39,18 @@ std::string PathSegment(const std::string& s) {
             out += hex[c >> 4];
             out += hex[c & 15];
         }
+    }
+    return out;
+}
+
+// A fresh id for a run (128 random bits), so that the server knows a run sent twice.
+std::string RunId() {
+    static const char* hex = "0123456789abcdef";
+    std::random_device rd;
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t v = rd();
+        for (int b = 0; b < 8; ++b) out += hex[(v >> (4 * b)) & 15];
     }
     return out;
 }
@@ -101,17 +116,26 @@ class HttpRunBoard : public IRunBoard {
         }
         const RunBoardConfig& c = s.config;
         for (auto& p : batch) {
-            const json body = {{"player", c.player}, {"version", c.version}, {"seed", c.seed},
-                               {"world", c.world},   {"worldscore", c.worldScore},
-                               {"best", c.best},     {"score", p.score},
+            const json body = {{"player", c.player},
+                               {"version", c.version},
+                               {"seed", c.seed},
+                               {"world", c.world},
+                               {"worldscore", c.worldScore},
+                               {"best", c.best},
+                               {"score", p.score},
+                               {"run_id", RunId()},
                                {"replay", FormatReplay(p.replay)}};
             const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
             char name[64];
-            std::snprintf(name, sizeof name, "run-%013lld-%04lld.json",
-                          static_cast<long long>(now), static_cast<long long>(s.sequence++ % 10000));
-            WriteFileAtomic((fs::path(c.queueDir) / name).string(), body.dump());
+            std::snprintf(name, sizeof name, "run-%013lld-%04lld.json", static_cast<long long>(now),
+                          static_cast<long long>(s.sequence++ % 10000));
+            std::string error;
+            if (!WriteFileAtomic((fs::path(c.queueDir) / name).string(), DumpJson(body), &error))
+                // The game's log is the main thread's; this thread says it on stderr.
+                std::fprintf(stderr, "hopball: cannot queue a run for the board in %s: %s\n",
+                             c.queueDir.c_str(), error.c_str());
         }
         std::lock_guard lock(s.mutex);
         s.writing = false;
@@ -124,7 +148,8 @@ class HttpRunBoard : public IRunBoard {
         std::vector<fs::path> files;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(c.queueDir, ec))
-            if (e.path().extension() == ".json" && e.path().filename().string().rfind("run-", 0) == 0)
+            if (e.path().extension() == ".json" &&
+                e.path().filename().string().rfind("run-", 0) == 0)
                 files.push_back(e.path());
         std::sort(files.begin(), files.end());
         for (const auto& f : files) {

@@ -16,8 +16,8 @@
 namespace hop {
 
 struct RunBoardConfig {
-    std::string url;       // the server, e.g. "http://127.0.0.1:8080"
-    std::string board;     // the board's id (the leaderboard id of the settings)
+    std::string url;    // the server, e.g. "http://127.0.0.1:8080"
+    std::string board;  // the board's id (the leaderboard id of the settings)
     std::string player;
     std::string version;   // the game's version
     std::string queueDir;  // where runs wait to be sent
