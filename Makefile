@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check screenshots install package \
-        test-package web serve-web test-web clean run-server
+        test-package web serve-web test-web clean run-server load-test
 
 PRESET ?= release
 WEB_PORT ?= 8080
@@ -67,6 +67,11 @@ run-server: build
 	@d="$$(mktemp -d)"; echo "hopball-server: data in $$d"; \
 	  ./$(BUILD)/hopball-server --host 127.0.0.1 --port $(SERVER_PORT) --data-dir "$$d" \
 	    --allow-origin http://127.0.0.1:$(WEB_PORT) $(ARGS)
+
+# The board server under load for about two minutes (SQLite, then PostgreSQL when installed):
+# 16 clients on the loopback, the server killed half way; figures on stdout.
+load-test: build
+	@$(BUILD)/tests/test_board_load
 
 # The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
 web:

@@ -1,5 +1,7 @@
 // hopball-server: the online board. Checks each submitted run by replaying it with the game's
 // own engine and keeps the boards in SQLite (or PostgreSQL).
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -13,19 +15,17 @@
 #include "server/store.h"
 #include "server/verifier.h"
 
-namespace {
-
-hop::server::BoardServer* gServer = nullptr;
-
-void OnSignal(int) {
-    if (gServer) gServer->Stop();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     // A child the server starts to check one run.
     if (argc == 2 && std::string(argv[1]) == "--check-run") return hop::server::CheckRunMain();
+    // SIGINT and SIGTERM stop the server from a thread of its own that waits for them (a
+    // signal handler may not stop the HTTP server). Blocked before any thread starts, so every
+    // thread inherits the mask.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
     std::string host = "127.0.0.1", dataDir, database;
     int port = 8080;
@@ -80,14 +80,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hopball-server: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;
     }
-    gServer = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&stops, &sig);
+        server.Stop();
+    });
     std::printf("hopball-server: listening on http://%s:%d (%d checking workers, schema %d)\n",
                 host.c_str(), bound, verifier.workers(), store->SchemaVersion());
     std::fflush(stdout);
     server.Listen();
-    gServer = nullptr;
+    // Stopped some other way: wake the stopper.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
     std::printf("hopball-server: stopped after %lld checks\n",
                 static_cast<long long>(verifier.checksDone()));
     return 0;

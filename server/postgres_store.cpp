@@ -122,6 +122,14 @@ class PostgresStore : public Store {
         });
     }
 
+    std::string Check() override {
+        return Call<std::string>("cannot query the database", [&] {
+            pqxx::read_transaction t(*db_);
+            return CountsProblem(
+                [&](std::string_view sql) { return t.exec(std::string(sql))[0][0].as<int64_t>(); });
+        });
+    }
+
     int SchemaVersion() override {
         return Call<int>(-1, [&] {
             pqxx::read_transaction t(*db_);

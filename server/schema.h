@@ -37,6 +37,15 @@ inline constexpr std::string_view kPage =
     "SELECT player, score FROM best WHERE board = $1 ORDER BY score DESC, run_id ASC LIMIT $2 "
     "OFFSET $3";
 inline constexpr std::string_view kRunCount = "SELECT COUNT(*) FROM runs";
+// The consistency of the two tables: best rows that are not their player's best stored run, and
+// players with runs but no best.
+inline constexpr std::string_view kBadBests =
+    "SELECT COUNT(*) FROM best b WHERE NOT EXISTS (SELECT 1 FROM runs r WHERE r.id = b.run_id "
+    "AND r.board = b.board AND r.player = b.player AND r.score = b.score) OR b.score < (SELECT "
+    "MAX(r.score) FROM runs r WHERE r.board = b.board AND r.player = b.player)";
+inline constexpr std::string_view kPlayersWithoutBest =
+    "SELECT COUNT(*) FROM (SELECT DISTINCT board, player FROM runs) p WHERE NOT EXISTS (SELECT 1 "
+    "FROM best b WHERE b.board = p.board AND b.player = p.player)";
 
 // `sql` with `{id}` replaced by `idType`.
 std::string WithIdType(std::string_view sql, std::string_view idType);

@@ -175,6 +175,21 @@ class SqliteStore : public Store {
         return runCount_->Row() ? runCount_->Int(0) : -1;
     }
 
+    std::string Check() override {
+        std::lock_guard lock(mutex_);
+        {
+            Statement q(db_, "PRAGMA integrity_check");
+            auto use = q.Bind();
+            if (!q.ok() || !q.Row()) return "cannot run the integrity check";
+            if (q.Text(0) != "ok") return "integrity check: " + q.Text(0);
+        }
+        return CountsProblem([&](std::string_view sql) {
+            Statement q(db_, sql);
+            auto use = q.Bind();
+            return q.ok() && q.Row() ? q.Int(0) : int64_t{-1};
+        });
+    }
+
     int SchemaVersion() override {
         std::lock_guard lock(mutex_);
         Statement q(db_, schema::kCurrentVersion);

@@ -2,7 +2,17 @@
 
 #include <filesystem>
 
+#include "server/schema.h"
+
 namespace hop::server {
+
+std::string CountsProblem(const std::function<int64_t(std::string_view)>& count) {
+    const int64_t bad = count(schema::kBadBests), missing = count(schema::kPlayersWithoutBest);
+    if (bad < 0 || missing < 0) return "cannot count the rows";
+    if (bad > 0) return std::to_string(bad) + " best scores are not their player's best run";
+    if (missing > 0) return std::to_string(missing) + " players have runs but no best score";
+    return "";
+}
 
 std::unique_ptr<Store> OpenStore(const std::string& database, const std::string& dataDir,
                                  std::string* error) {

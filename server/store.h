@@ -3,9 +3,11 @@
 // both back ends, migrated by version (schema.h); every query a prepared statement with bound
 // values. Ranks order by score, higher first, then by the earlier run.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hop::server {
@@ -47,9 +49,16 @@ class Store {
                                            int radius) = 0;
     // Runs stored on all boards.
     virtual int64_t RunCount() = 0;
+    // "" when the tables agree (each player's best is their best stored run) and the database
+    // itself is sound; else what is wrong.
+    virtual std::string Check() = 0;
     // The schema version the database is at.
     virtual int SchemaVersion() = 0;
 };
+
+// The check both stores share: "" when `count` (the first column of a query) finds no best score
+// that disagrees with the runs.
+std::string CountsProblem(const std::function<int64_t(std::string_view)>& count);
 
 // "" or "sqlite" opens (creating) `dataDir`/board.sqlite; "postgresql://..." a PostgreSQL
 // database. Null, with `error` set, when it cannot be opened or migrated.

@@ -104,7 +104,15 @@ RunCheck Verifier::RunChild(const Job& job) {
     std::string flag = "--check-run";
     char* argv[] = {exe.data(), flag.data(), nullptr};
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+    // The child starts with no signal blocked (the server blocks its stop signals).
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    const int rc = posix_spawn(&pid, exe.c_str(), &fa, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     close(in[0]);
     close(outPipe[1]);

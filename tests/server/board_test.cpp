@@ -15,6 +15,7 @@
 
 #include "platform/input/input_replay.h"
 #include "server/store.h"
+#include "tests/server/genuine_runs.h"
 #include "tests/server/server_process.h"
 
 namespace hop::test {
@@ -22,42 +23,6 @@ namespace {
 
 using json = nlohmann::json;
 namespace fs = std::filesystem;
-
-const char* kBoard = "hopball.leaderboard.highscores";
-const std::string kRunsPath = std::string("/v1/boards/") + kBoard + "/runs";
-
-// The runs a bot session queued while no server could be reached, oldest first.
-std::vector<json> QueuedRuns(const std::string& queueDir) {
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(queueDir))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    std::vector<json> runs;
-    for (const auto& f : files) runs.push_back(json::parse(ReadAll(f.string())));
-    return runs;
-}
-
-// The game's headless bot session with the board at `url`; its summary line.
-std::string PlaySession(const std::string& dataDir, const std::string& url, int frames) {
-    const std::string out = dataDir + ".out";
-    const int code = RunProgram({HOP_TEST_GAME, "--headless", "--quiet", "--bot", "--bot-skill",
-                                 "0.8", "--seed", "1", "--frames", std::to_string(frames),
-                                 "--data-dir", dataDir, "--leaderboard", url},
-                                out);
-    EXPECT_EQ(code, 0) << ReadAll(out);
-    return ReadAll(out);
-}
-
-// Genuine runs, made once per test program: a bot session whose board cannot be reached queues
-// every run it ends.
-const std::vector<json>& GenuineRuns() {
-    static const std::vector<json> runs = [] {
-        TempDir dir;
-        PlaySession(dir / "game", "http://127.0.0.1:1", 8000);
-        return QueuedRuns(dir / "game/board-queue");
-    }();
-    return runs;
-}
 
 // Each test runs against SQLite and against a PostgreSQL of its own (skipped where PostgreSQL is
 // not installed).
@@ -84,11 +49,14 @@ class BoardTest : public ::testing::TestWithParam<std::string> {
         EXPECT_TRUE(res && res->status == 200) << path << ": " << (res ? res->body : "no answer");
         return res ? json::parse(res->body, nullptr, false) : json();
     }
+    // The runs stored, once the store has checked itself.
     int64_t StoredRuns() {
         std::string error;
         auto store = server::OpenStore(database, dir / "server", &error);
         EXPECT_TRUE(store) << error;
-        return store ? store->RunCount() : -1;
+        if (!store) return -1;
+        EXPECT_EQ(store->Check(), "");
+        return store->RunCount();
     }
 
     TempDir dir;
@@ -111,8 +79,8 @@ TEST_P(BoardTest, GenuineRunsAreRankedAsASortOfThemSays) {
     auto rankOf = [&](const std::string& p) {
         int64_t rank = 1;
         for (const auto& [q, b] : best)
-            if (q != p && (b.score > best[p].score ||
-                           (b.score == best[p].score && b.order < best[p].order)))
+            if (q != p &&
+                (b.score > best[p].score || (b.score == best[p].score && b.order < best[p].order)))
                 ++rank;
         return rank;
     };
@@ -144,10 +112,11 @@ TEST_P(BoardTest, GenuineRunsAreRankedAsASortOfThemSays) {
         EXPECT_EQ(top["entries"][r]["rank"], static_cast<int64_t>(r + 1));
     }
     for (const std::size_t at : {std::size_t{0}, std::size_t{3}, order.size() - 1}) {
-        const json around = Get(std::string("/v1/boards/") + kBoard + "/around/" +
-                                order[at] + "?radius=1");
-        std::vector<std::string> want(order.begin() + static_cast<long>(at ? at - 1 : 0),
-                                      order.begin() + static_cast<long>(std::min(at + 2, order.size())));
+        const json around =
+            Get(std::string("/v1/boards/") + kBoard + "/around/" + order[at] + "?radius=1");
+        std::vector<std::string> want(
+            order.begin() + static_cast<long>(at ? at - 1 : 0),
+            order.begin() + static_cast<long>(std::min(at + 2, order.size())));
         std::vector<std::string> got;
         for (const auto& e : around["entries"]) got.push_back(e["player"]);
         EXPECT_EQ(got, want) << "around rank " << at + 1;
@@ -180,8 +149,8 @@ TEST_P(BoardTest, ForgedAndBadRunsAreRefusedWithTheirReasonAndNothingIsStored) {
         int status;
         const char* reason;
     } cases[] = {
-        {"score raised by one", with([](json& r) { r["score"] = r["score"].get<int>() + 1; }),
-         422, "its replay scores"},
+        {"score raised by one", with([](json& r) { r["score"] = r["score"].get<int>() + 1; }), 422,
+         "its replay scores"},
         {"replay cut short", with(cutShort), 422, "does not end in a game over"},
         {"another seed", with([](json& r) { r["seed"] = r["seed"].get<uint32_t>() ^ 1; }), 422,
          "not accepted"},

@@ -22,7 +22,7 @@ TEST(BoardNames, Utf8AndPrintableNamesOnly) {
         {" lead", true, "space"},
         {"trail ", true, "space"},
         {"tab\there", true, "cannot be shown"},
-        {"rtl\xE2\x80\xAEtxt", true, "cannot be shown"},      // U+202E, a bidi override
+        {"rtl\xE2\x80\xAEtxt", true, "cannot be shown"},     // U+202E, a bidi override
         {"zero\xE2\x80\x8Bwidth", true, "cannot be shown"},  // U+200B
         {"\xEE\x80\x80", true, "cannot be shown"},           // private use
         {"\xC0\xAF", false, "UTF-8"},                        // overlong '/'

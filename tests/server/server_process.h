@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,20 +73,23 @@ class Child {
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
-    // Waits for the exit; the exit code, or 128 + the signal, or -1.
-    int Wait() {
+    // Waits for the exit; the exit code, or 128 + the signal, or -1. `usage` gets the CPU the
+    // process and the children it waited for used.
+    int Wait(rusage* usage = nullptr) {
         if (pid_ <= 0) return -1;
         int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        rusage u{};
+        while (wait4(pid_, &status, 0, &u) < 0 && errno == EINTR) {
         }
+        if (usage) *usage = u;
         pid_ = -1;
         if (WIFEXITED(status)) return WEXITSTATUS(status);
         return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     }
-    int Kill(int sig) {
+    int Kill(int sig, rusage* usage = nullptr) {
         if (pid_ <= 0) return -1;
         kill(pid_, sig);
-        return Wait();
+        return Wait(usage);
     }
     std::string output() const { return ReadAll(out_); }
 
@@ -125,8 +129,8 @@ class BoardServerProcess {
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string output() const { return ReadAll(out_); }
     // Stops the server as an operator would (SIGTERM); its exit code.
-    int Stop() { return child_->Kill(SIGTERM); }
-    int Kill() { return child_->Kill(SIGKILL); }
+    int Stop(rusage* usage = nullptr) { return child_->Kill(SIGTERM, usage); }
+    int Kill(rusage* usage = nullptr) { return child_->Kill(SIGKILL, usage); }
 
   private:
     std::string out_;
