@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
-.PHONY: deps build run test test-asan bench format format-check screenshots install package \
-        test-package web serve-web test-web clean run-server load-test
+.PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
+        package test-package web serve-web test-web clean run-server load-test
 
 PRESET ?= release
 WEB_PORT ?= 8080
@@ -59,6 +59,10 @@ format:
 # Fails, naming the files, when a tracked source is not formatted as .clang-format says.
 format-check: deps
 	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# No include runs from a lower folder to a higher one (order in docs/architecture.md).
+check-layers:
+	@bash scripts/check-layers.sh
 
 # A board server on 127.0.0.1 with its SQLite file in a fresh temporary data directory; pages
 # served by serve-web may call it.

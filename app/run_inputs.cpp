@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/base/screen.h"
 #include "platform/data/atomic_file.h"
-#include "platform/render/screen.h"
 #include "platform/runtime/engine.h"
 #include "platform/window/window.h"
 

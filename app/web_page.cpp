@@ -7,8 +7,8 @@
 
 #include "app/run.h"
 #include "game/bot.h"
+#include "platform/base/screen.h"
 #include "platform/data/storage_sync.h"
-#include "platform/render/screen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/summary.h"
 #endif

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "animate/keyframes.h"
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/runtime/engine.h"
-#include "platform/runtime/time.h"
 
 namespace {
 

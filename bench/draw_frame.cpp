@@ -9,12 +9,12 @@
 
 #include "game/bot.h"
 #include "game/gamescene.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/player_prefs.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/bot.h"
 #include "game/gamescene.h"
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/player_prefs.h"
 

@@ -5,11 +5,11 @@
 
 #include "input/drag_observer.h"
 #include "input/observer_collider.h"
+#include "platform/base/debug.h"
+#include "platform/base/screen.h"
 #include "platform/core/scene_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "platform/base/debug.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace {

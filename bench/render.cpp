@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/debug.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace hop {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/debug.h"
 #include "platform/core/scene_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "platform/base/debug.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 #include "sprite/animation2d.h"
 #include "sprite/animation_container.h"

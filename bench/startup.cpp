@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "game/gamescene.h"
+#include "platform/base/debug.h"
 #include "platform/data/assets.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "game/game_stats.h"
 #include "game/gamescene.h"
 #include "game/start_scene.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input_replay.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/player_prefs.h"
-#include "platform/runtime/time.h"
 #include "platform/window/window.h"
 
 namespace hop::server {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/debug.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 

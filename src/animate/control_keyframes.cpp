@@ -1,7 +1,7 @@
 #include "animate/control_keyframes.h"
 
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 
 namespace hop {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "animate/animate.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/data/reflect.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

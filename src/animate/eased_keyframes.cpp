@@ -1,8 +1,8 @@
 #include "animate/eased_keyframes.h"
 
 #include "animate/equations.h"
+#include "platform/base/time.h"
 #include "platform/math/quaternion.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

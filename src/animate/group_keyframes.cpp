@@ -4,8 +4,8 @@
 #include <string>
 
 #include "animate/animate.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 
 namespace hop {
 

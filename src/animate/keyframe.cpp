@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 namespace hop::animate_detail {
 

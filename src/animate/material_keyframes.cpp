@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "animate/interpolations.h"
+#include "platform/base/time.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
 #include "platform/math/mathf.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

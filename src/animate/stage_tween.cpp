@@ -2,13 +2,13 @@
 
 #include "animate/eased_keyframes.h"
 #include "animate/equations.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
+#include "platform/core/registry.h"
 #include "platform/core/transform.h"
-#include "platform/data/registry.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/gui_texture.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

@@ -2,12 +2,12 @@
 
 #include "animate/animate.h"
 #include "animate/material_keyframes.h"
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

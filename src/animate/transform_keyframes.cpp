@@ -1,7 +1,7 @@
 #include "animate/transform_keyframes.h"
 
+#include "platform/base/time.h"
 #include "platform/math/mathf.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

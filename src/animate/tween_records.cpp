@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/runtime/time.h"
+#include "platform/base/time.h"
 
 namespace hop {
 

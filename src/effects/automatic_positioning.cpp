@@ -1,10 +1,10 @@
 #include "effects/automatic_positioning.h"
 
+#include "platform/base/debug.h"
+#include "platform/base/screen.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 

@@ -1,13 +1,13 @@
 #include "effects/fade_effects.h"
 
+#include "platform/base/debug.h"
+#include "platform/base/screen.h"
+#include "platform/base/time.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/math/mathf.h"
 #include "platform/render/gui.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

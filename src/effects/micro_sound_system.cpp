@@ -1,10 +1,10 @@
 #include "effects/micro_sound_system.h"
 
+#include "platform/base/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 

@@ -1,8 +1,8 @@
 #include "game/ad_controller.h"
 
 #include "game/common_functions.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
-#include "platform/data/registry.h"
 #include "platform/services/services.h"
 
 namespace hop {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/screen.h"
+#include "platform/base/time.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 namespace {

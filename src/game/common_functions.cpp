@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ad_controller.h"
+#include "platform/base/application.h"
+#include "platform/base/debug.h"
+#include "platform/core/registry.h"
 #include "platform/data/assets.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/json_text.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/application.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine_system.h"
 #include "platform/runtime/player_prefs.h"
 #include "platform/services/services.h"

@@ -2,12 +2,12 @@
 
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "platform/base/time.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/runtime/player_prefs.h"
 #include "platform/runtime/random.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

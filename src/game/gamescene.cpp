@@ -3,14 +3,14 @@
 #include "game/enemy_base.h"
 #include "game/scene_sound.h"
 #include "game/sound_setting.h"
+#include "platform/base/time.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/random.h"
-#include "platform/runtime/time.h"
 #include "platform/tween/tween.h"
 
 namespace hop {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 #include "platform/services/services.h"
 
 namespace hop {

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "platform/base/application.h"
+#include "platform/base/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/runtime/application.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 

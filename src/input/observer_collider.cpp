@@ -2,8 +2,8 @@
 
 #include "input/drag_observer.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/renderer.h"
 
 namespace hop {

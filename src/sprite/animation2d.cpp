@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/base/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
 #include "sprite/quad_layout.h"
 
 namespace hop {

@@ -1,12 +1,12 @@
 // Animation2D: edit-time display, display without the component, and cloning. None of these
 // plays, registers with the container or raises an event.
+#include "platform/base/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
 #include "sprite/animation2d.h"
 #include "sprite/quad_layout.h"
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
 #include "sprite/animation2d.h"
 #include "sprite/animation_container.h"
 

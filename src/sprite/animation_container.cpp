@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/base/application.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/application.h"
 #include "sprite/animation2d.h"
 
 namespace hop {

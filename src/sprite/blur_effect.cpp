@@ -1,14 +1,14 @@
 #include "sprite/blur_effect.h"
 
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
 #include "sprite/animation2d.h"
 
 namespace hop {

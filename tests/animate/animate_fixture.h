@@ -9,7 +9,7 @@
 
 #include "animate/keyframes.h"
 #include "common/engine_fixture.h"
-#include "platform/runtime/time.h"
+#include "platform/base/time.h"
 
 namespace hop::test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "animate_fixture.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 
 namespace hop::test {
 namespace {

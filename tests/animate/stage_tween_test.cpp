@@ -5,11 +5,11 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/core/scene_manager.h"
 #include "platform/render/gui_texture.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
 
 namespace hop::test {
 namespace {

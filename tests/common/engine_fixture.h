@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/base/debug.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace hop::test {

@@ -1,9 +1,9 @@
 #include "effects/automatic_positioning.h"
 
 #include "common/engine_fixture.h"
+#include "platform/base/screen.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
 
 namespace hop::test {
 namespace {

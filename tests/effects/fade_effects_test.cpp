@@ -4,8 +4,8 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
+#include "platform/base/screen.h"
 #include "platform/render/gui.h"
-#include "platform/render/screen.h"
 
 namespace hop::test {
 namespace {

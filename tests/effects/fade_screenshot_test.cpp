@@ -4,10 +4,10 @@
 
 #include "common/engine_fixture.h"
 #include "effects/fade_effects.h"
+#include "platform/base/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
 
 namespace hop::test {
 namespace {

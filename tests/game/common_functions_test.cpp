@@ -5,7 +5,7 @@
 
 #include "common/engine_fixture.h"
 #include "game/ad_controller.h"
-#include "platform/runtime/application.h"
+#include "platform/base/application.h"
 #include "platform/services/recording_services.h"
 #include "platform/services/services.h"
 

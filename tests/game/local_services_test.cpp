@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "common/engine_fixture.h"
-#include "platform/runtime/application.h"
+#include "platform/base/application.h"
 #include "platform/services/local_leaderboard.h"
 #include "platform/services/service_overlay.h"
 #include "platform/services/services.h"

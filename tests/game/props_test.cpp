@@ -15,11 +15,11 @@
 #include "game/props/scroller.h"
 #include "game/props/smooth_follow.h"
 #include "game/props/temp.h"
+#include "platform/base/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/time.h"
 
 namespace hop::test {
 namespace {

@@ -9,9 +9,9 @@
 #include "common/engine_fixture.h"
 #include "input/drag_observer.h"
 #include "input/observer_collider.h"
+#include "platform/base/application.h"
+#include "platform/base/screen.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/application.h"
 
 namespace hop::test {
 

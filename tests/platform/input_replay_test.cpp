@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/render/screen.h"
-#include "platform/runtime/application.h"
+#include "platform/base/application.h"
+#include "platform/base/screen.h"
 #include "platform/window/event_translator.h"
 #include "platform/window/window.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
+#include "platform/base/time.h"
 #include "platform/runtime/frame_clock.h"
-#include "platform/runtime/time.h"
 
 namespace hop::test {
 namespace {

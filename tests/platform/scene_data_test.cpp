@@ -4,8 +4,8 @@
 #include <random>
 
 #include "common/engine_fixture.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 
 namespace hop::test {
@@ -18,6 +18,9 @@ class Holder : public Behaviour {
     int32_t count = 0;
     std::string label;
     Vector3 offset;
+    Vector2 size;
+    Rect area;
+    Bounds box;
     Color tint;
     Ref<GameObject> target;
     Ref<Holder> peer;
@@ -29,6 +32,9 @@ class Holder : public Behaviour {
         v("count", count);
         v("label", label);
         v("offset", offset);
+        v("size", size);
+        v("area", area);
+        v("box", box);
         v("tint", tint);
         v("target", target);
         v("peer", peer);
@@ -150,6 +156,16 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })",
          "prefab \"prefabs/self\" includes itself"},
         {deep.c_str(), "nested deeper than 64 levels"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "size": [1, 2, 3] } ] } ] })",
+         "$.objects[0].components[0].size: expected [x, y]"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "area": [0, 0, 1] } ] } ] })",
+         "$.objects[0].components[0].area: expected [x, y, width, height], got an array"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "box": { "center": [0, 0] } } ] } ] })",
+         "$.objects[0].components[0].box: missing \"size\""},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "list": { "object": "A" } } ] } ] })",
+         "$.objects[0].components[0].list: expected an array, got an object"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "list": [ { "object": "A" }, 3 ] } ] } ] })",
+         "$.objects[0].components[0].list[1]: expected {\"object\": \"path\"}"},
     };
     for (const Case& c : cases) {
         try {

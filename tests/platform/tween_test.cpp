@@ -4,8 +4,8 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
+#include "platform/base/time.h"
 #include "platform/math/mathf.h"
-#include "platform/runtime/time.h"
 
 namespace hop::test {
 namespace {

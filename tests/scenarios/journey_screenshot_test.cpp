@@ -5,9 +5,9 @@
 
 #include "game/gamescene.h"
 #include "journey_fixture.h"
+#include "platform/base/time.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
-#include "platform/runtime/time.h"
 #include "platform/services/local_services.h"
 
 namespace hop::test {

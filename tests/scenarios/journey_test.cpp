@@ -7,8 +7,8 @@
 #include "game/pause/pause_control.h"
 #include "journey_fixture.h"
 #include "platform/audio/audio_system.h"
+#include "platform/base/time.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/runtime/time.h"
 #include "platform/text/ui_text.h"
 
 namespace hop::test {

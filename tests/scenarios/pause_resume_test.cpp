@@ -7,7 +7,7 @@
 #include "game/sound_setting.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_source.h"
-#include "platform/runtime/time.h"
+#include "platform/base/time.h"
 #include "platform/text/text_mesh.h"
 
 namespace hop::test {

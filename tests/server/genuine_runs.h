@@ -1,9 +1,10 @@
 #pragma once
 // Genuine runs for the board tests: the real game's bot plays a session whose board server
 // cannot be reached, and every run it ends waits in its queue directory as the body it sends.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -29,10 +30,10 @@ inline std::vector<nlohmann::json> QueuedRuns(const std::string& queueDir) {
 // The game's headless bot session with the board at `url`; its summary line.
 inline std::string PlaySession(const std::string& dataDir, const std::string& url, int frames) {
     const std::string out = dataDir + ".out";
-    const int code = RunProgram({HOP_TEST_GAME, "--headless", "--quiet", "--bot", "--bot-skill",
-                                 "0.8", "--seed", "1", "--frames", std::to_string(frames),
-                                 "--data-dir", dataDir, "--leaderboard", url},
-                                out);
+    const int code = RunProgram(
+        {HOP_TEST_GAME, "--headless", "--quiet", "--bot", "--bot-skill", "0.8", "--seed", "1",
+         "--frames", std::to_string(frames), "--data-dir", dataDir, "--leaderboard", url},
+        out);
     EXPECT_EQ(code, 0) << ReadAll(out);
     return ReadAll(out);
 }

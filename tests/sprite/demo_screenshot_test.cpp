@@ -7,10 +7,10 @@
 
 #include "animate/texture_cross_fader.h"
 #include "common/engine_fixture.h"
+#include "platform/base/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
 #include "sprite/animation2d.h"
 #include "sprite/blur_effect.h"
 

@@ -4,12 +4,12 @@
 
 #include "game/menu/screen_button.h"
 #include "input/observer_collider.h"
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/camera.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

@@ -4,9 +4,9 @@
 
 #include "game/menu/menu.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/input/input.h"
 #include "platform/render/gui.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/screen.h"
 #include "platform/data/reflect.h"
-#include "platform/render/screen.h"
 
 namespace hop {
 

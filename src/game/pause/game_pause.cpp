@@ -4,9 +4,9 @@
 #include "game/scene_sound.h"
 #include "game/sound_setting.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 
 namespace hop {
 

@@ -2,13 +2,13 @@
 
 #include "game/gamescene.h"
 #include "game/scene_sound.h"
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/input/input.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

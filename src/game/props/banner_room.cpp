@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/services/service_overlay.h"
 
 namespace hop {

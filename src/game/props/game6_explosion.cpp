@@ -1,11 +1,11 @@
 #include "game/props/game6_explosion.h"
 
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

@@ -1,11 +1,11 @@
 #include "game/props/game_over_burst.h"
 
 #include "game/gamescene.h"
+#include "platform/base/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
-#include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 

@@ -1,7 +1,7 @@
 #include "game/props/player_bullet.h"
 
 #include "platform/core/game_object.h"
-#include "platform/data/registry.h"
+#include "platform/core/registry.h"
 #include "platform/physics/rigidbody.h"
 
 namespace hop {

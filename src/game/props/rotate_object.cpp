@@ -1,10 +1,10 @@
 #include "game/props/rotate_object.h"
 
 #include "game/gamescene.h"
+#include "platform/base/time.h"
+#include "platform/core/registry.h"
 #include "platform/core/transform.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

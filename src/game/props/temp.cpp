@@ -1,8 +1,8 @@
 #include "game/props/temp.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/tween/tween.h"
 
 namespace hop {

@@ -3,8 +3,8 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 
 namespace hop {
 

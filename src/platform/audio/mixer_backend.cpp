@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 namespace hop {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/runtime/time.h"
+#include "platform/base/time.h"
 
 namespace hop {
 

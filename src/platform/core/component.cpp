@@ -2,8 +2,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/lifecycle.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
-#include "platform/data/registry.h"
 
 namespace hop {
 

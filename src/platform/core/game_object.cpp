@@ -1,10 +1,10 @@
 #include "platform/core/game_object.h"
 
+#include "platform/base/application.h"
 #include "platform/core/lifecycle.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/application.h"
 
 namespace hop {
 

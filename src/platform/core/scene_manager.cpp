@@ -1,29 +1,29 @@
 #include "platform/core/scene_manager.h"
 
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/core/lifecycle.h"
-#include "platform/runtime/debug.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/time.h"
+#include "platform/core/scene_host.h"
 
 namespace hop {
 
 Scene* SceneManager::GetActiveScene() {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     return e ? e->activeScene() : nullptr;
 }
 
 Scene* SceneManager::GetPersistentScene() {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     return e ? &e->persistentScene() : nullptr;
 }
 
 void SceneManager::LoadScene(std::string_view name) {
-    if (Engine* e = Engine::Current()) e->RequestLoad(name);
+    if (SceneHost* e = SceneHost::Current()) e->RequestLoad(name);
 }
 
 const std::string& SceneManager::pendingLoad() {
     static const std::string none;
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     return e ? e->pendingLoad() : none;
 }
 
@@ -45,7 +45,7 @@ void DestroyImmediate(Object* o) {
 }
 
 void DontDestroyOnLoad(GameObject* go) {
-    Engine* e = Engine::Current();
+    SceneHost* e = SceneHost::Current();
     if (!go || !e || go->destroyed()) return;
     GameObject* root = go->transform()->root()->gameObject();
     if (root->scene() && root->scene() != &e->persistentScene())

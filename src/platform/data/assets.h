@@ -75,7 +75,7 @@ class Assets {
 
 }  // namespace hop
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 template <class T>
 std::shared_ptr<T> hop::Assets::TryLoad(std::string_view name) {

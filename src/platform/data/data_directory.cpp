@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/base/debug.h"
 #include "platform/data/atomic_file.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace fs = std::filesystem;

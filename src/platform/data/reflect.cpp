@@ -1,7 +1,7 @@
 #include "platform/data/reflect.h"
 
+#include "platform/base/debug.h"
 #include "platform/core/component.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace detail {

@@ -7,13 +7,13 @@
 #include <optional>
 #include <set>
 
+#include "platform/base/debug.h"
 #include "platform/core/lifecycle.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/json_text.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace fs = std::filesystem;
@@ -218,6 +218,8 @@ class Builder {
         }
     }
 
+    // Reads one field's value from `j`; `path` names the field in error messages. Each kind with
+    // more than one check has a reader of its own below.
     void ReadValue(void* field, const FieldOps& ops, const json& j, const std::string& path) {
         switch (ops.kind) {
             case FieldKind::Bool:
@@ -236,12 +238,9 @@ class Builder {
             case FieldKind::String:
                 *static_cast<std::string*>(field) = String(j, path);
                 return;
-            case FieldKind::Vector2: {
-                Vector3 v = Vec3(j, path);
-                if (j.size() != 2) Fail(path, "expected [x, y]");
-                *static_cast<Vector2*>(field) = Vector2{v.x, v.y};
+            case FieldKind::Vector2:
+                *static_cast<Vector2*>(field) = Vec2(j, path);
                 return;
-            }
             case FieldKind::Vector3:
                 *static_cast<Vector3*>(field) = Vec3(j, path);
                 return;
@@ -251,61 +250,79 @@ class Builder {
             case FieldKind::Color:
                 *static_cast<Color*>(field) = ColorOf(j, path);
                 return;
-            case FieldKind::Rect: {
-                if (!j.is_array() || j.size() != 4)
-                    Fail(path, "expected [x, y, width, height], got " + TypeOf(j));
-                float v[4];
-                for (std::size_t i = 0; i < 4; ++i)
-                    v[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
-                *static_cast<Rect*>(field) = Rect{v[0], v[1], v[2], v[3]};
+            case FieldKind::Rect:
+                *static_cast<Rect*>(field) = RectOf(j, path);
                 return;
-            }
-            case FieldKind::Bounds: {
-                if (!j.is_object())
-                    Fail(path, "expected {\"center\": [..], \"size\": [..]}, got " + TypeOf(j));
-                Vector3 c = Vec3(Require(j, "center", path), path + ".center");
-                Vector3 s = Vec3(Require(j, "size", path), path + ".size");
-                *static_cast<Bounds*>(field) = Bounds{c, s};
+            case FieldKind::Bounds:
+                *static_cast<Bounds*>(field) = BoundsOf(j, path);
                 return;
-            }
             case FieldKind::ObjectRef:
                 ReadRef(field, ops, j, path);
                 return;
-            case FieldKind::AssetRef: {
-                if (j.is_null()) {
-                    ops.setAsset(field, nullptr);
-                    return;
-                }
-                if (!j.is_object() || !j.contains("asset") || j.size() != 1)
-                    Fail(path, "expected {\"asset\": \"name\"} or null, got " + TypeOf(j));
-                std::string name = String(j["asset"], path + ".asset");
-                try {
-                    ops.setAsset(field, Assets::Load(*ops.assetType, name));
-                } catch (const AssetError& e) {
-                    Fail(path, e.what());
-                } catch (const LoadError& e) {
-                    Fail(path, e.what());
-                }
+            case FieldKind::AssetRef:
+                ReadAsset(field, ops, j, path);
                 return;
-            }
-            case FieldKind::List: {
-                if (!j.is_array()) Fail(path, "expected an array, got " + TypeOf(j));
-                ops.resize(field, j.size());
-                for (std::size_t i = 0; i < j.size(); ++i)
-                    ReadValue(ops.at(field, i), *ops.element, j[i],
-                              path + "[" + std::to_string(i) + "]");
+            case FieldKind::List:
+                ReadList(field, ops, j, path);
                 return;
-            }
-            case FieldKind::Struct: {
-                if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
-                FieldReader reader(*this, j, path);
-                ops.reflect(field, reader);
-                for (auto it = j.begin(); it != j.end(); ++it)
-                    if (!reader.seen.count(it.key()))
-                        Fail(path + "." + Shorten(it.key(), 40), "unknown field");
+            case FieldKind::Struct:
+                ReadStruct(field, ops, j, path);
                 return;
-            }
         }
+    }
+
+    Vector2 Vec2(const json& j, const std::string& path) const {
+        Vector3 v = Vec3(j, path);
+        if (j.size() != 2) Fail(path, "expected [x, y]");
+        return Vector2{v.x, v.y};
+    }
+    Rect RectOf(const json& j, const std::string& path) const {
+        if (!j.is_array() || j.size() != 4)
+            Fail(path, "expected [x, y, width, height], got " + TypeOf(j));
+        float v[4];
+        for (std::size_t i = 0; i < 4; ++i)
+            v[i] = Number(j[i], path + "[" + std::to_string(i) + "]");
+        return Rect{v[0], v[1], v[2], v[3]};
+    }
+    Bounds BoundsOf(const json& j, const std::string& path) const {
+        if (!j.is_object())
+            Fail(path, "expected {\"center\": [..], \"size\": [..]}, got " + TypeOf(j));
+        Vector3 c = Vec3(Require(j, "center", path), path + ".center");
+        Vector3 s = Vec3(Require(j, "size", path), path + ".size");
+        return Bounds{c, s};
+    }
+
+    void ReadAsset(void* field, const FieldOps& ops, const json& j, const std::string& path) {
+        if (j.is_null()) {
+            ops.setAsset(field, nullptr);
+            return;
+        }
+        if (!j.is_object() || !j.contains("asset") || j.size() != 1)
+            Fail(path, "expected {\"asset\": \"name\"} or null, got " + TypeOf(j));
+        std::string name = String(j["asset"], path + ".asset");
+        try {
+            ops.setAsset(field, Assets::Load(*ops.assetType, name));
+        } catch (const AssetError& e) {
+            Fail(path, e.what());
+        } catch (const LoadError& e) {
+            Fail(path, e.what());
+        }
+    }
+
+    void ReadList(void* field, const FieldOps& ops, const json& j, const std::string& path) {
+        if (!j.is_array()) Fail(path, "expected an array, got " + TypeOf(j));
+        ops.resize(field, j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            ReadValue(ops.at(field, i), *ops.element, j[i], path + "[" + std::to_string(i) + "]");
+    }
+
+    void ReadStruct(void* field, const FieldOps& ops, const json& j, const std::string& path) {
+        if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
+        FieldReader reader(*this, j, path);
+        ops.reflect(field, reader);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!reader.seen.count(it.key()))
+                Fail(path + "." + Shorten(it.key(), 40), "unknown field");
     }
 
     void ReadRef(void* field, const FieldOps& ops, const json& j, const std::string& path) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/render/screen.h"
+#include "platform/base/screen.h"
 
 namespace hop {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/plane.h"

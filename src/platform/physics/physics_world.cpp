@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/plane.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime/engine.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

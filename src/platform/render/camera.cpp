@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "platform/base/screen.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/render/screen.h"
 
 namespace hop {
 

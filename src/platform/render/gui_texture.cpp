@@ -1,9 +1,9 @@
 #include "platform/render/gui_texture.h"
 
+#include "platform/base/screen.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/gui.h"
-#include "platform/render/screen.h"
 
 namespace hop {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/debug.h"
 #include "platform/render/texture.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 

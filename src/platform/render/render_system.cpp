@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/render/renderer.h"
-#include "platform/render/screen.h"
+#include "platform/render/screen_item.h"
 #include "platform/runtime/engine.h"
-#include "platform/text/ui_text.h"
 
 namespace hop {
 
@@ -217,23 +217,23 @@ void RenderSystem::OnAfterGUI() {
     if (target_) {
         SDL_RenderSetViewport(target_, nullptr);
         draws_.Begin(target_);
-        DrawUIText();
+        DrawScreenItems();
         DrawGUI();
         draws_.Flush();
     }
     GUI::Clear();
 }
 
-void RenderSystem::DrawUIText() {
-    Collect(engine(), texts_);
+void RenderSystem::DrawScreenItems() {
+    Collect(engine(), screenItems_);
     const float H = static_cast<float>(Screen::height());
-    for (UIText* t : texts_) {
+    for (ScreenItem* t : screenItems_) {
         if (!t->isActiveAndEnabled()) continue;
         Texture* tex = t->texture();
         if (!tex) continue;
         Rect r = t->screenRect();
         // Screen rect (origin bottom-left) to SDL's rows from the top.
-        Quad(Rect{r.x, H - r.y - r.height, r.width, r.height}, tex, t->color);
+        Quad(Rect{r.x, H - r.y - r.height, r.width, r.height}, tex, t->screenTint());
     }
 }
 

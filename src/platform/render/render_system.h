@@ -4,8 +4,9 @@
 // nothing is drawn, but GUI calls are still recorded and cleared every frame.
 //
 // Per frame: for each enabled camera, lowest depth first, clear its viewport to its background
-// colour and draw the renderers on active objects, far to near; then screen-space text; then the
-// GUI draws of the frame's OnGUI passes (OnAfterGUI). The target is presented by its owner.
+// colour and draw the renderers on active objects, far to near; then the screen items (text, see
+// screen_item.h); then the GUI draws of the frame's OnGUI passes (OnAfterGUI). The target is
+// presented by its owner.
 #include <cstddef>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace hop {
 class Camera;
 class Renderer;
 class Texture;
-class UIText;
+class ScreenItem;
 
 class RenderSystem : public EngineSystem {
   public:
@@ -43,7 +44,7 @@ class RenderSystem : public EngineSystem {
   private:
     void DrawCamera(Camera& cam);
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni);
-    void DrawUIText();
+    void DrawScreenItems();
     void DrawGUI();
     // The texture to draw `verts` with: a copy with their one colour baked in (and the colours
     // made white), or `native` when they differ or the colour is not steady.
@@ -62,7 +63,7 @@ class RenderSystem : public EngineSystem {
     };
     std::vector<Item> items_;
     std::vector<Renderer*> renderers_;
-    std::vector<UIText*> texts_;
+    std::vector<ScreenItem*> screenItems_;
     std::vector<DrawVertex> scratch_, base_;
     std::size_t drawn_ = 0;
 };

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 
 namespace hop {
 

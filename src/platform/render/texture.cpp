@@ -7,10 +7,10 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/base/debug.h"
 #include "platform/data/assets.h"
 #include "platform/data/atomic_file.h"
 #include "platform/render/raster_key.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace {

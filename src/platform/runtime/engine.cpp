@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/base/debug.h"
+#include "platform/base/time.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/player_prefs.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/save_status.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 namespace {
@@ -39,6 +39,7 @@ Engine* Engine::Current() { return gCurrent; }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     gCurrent = this;
+    SceneHost::Install(this);
     Time::ResetClock();
     Input::device().Clear();
     Random::InitState(options_.seed);
@@ -71,6 +72,7 @@ Engine::~Engine() {
     Assets::ClearCache();
     Input::device().Clear();
     if (gCurrent == this) gCurrent = nullptr;
+    if (SceneHost::Current() == this) SceneHost::Install(nullptr);
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {

@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/application.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_host.h"
 #include "platform/input/input.h"
-#include "platform/runtime/application.h"
 #include "platform/runtime/engine_system.h"
 
 namespace hop {
@@ -37,7 +38,8 @@ struct EngineOptions {
     std::vector<std::string> assetRoots;
 };
 
-class Engine {
+// Installs itself as the SceneHost while it exists, so core's scene operations reach it.
+class Engine final : public SceneHost {
   public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
@@ -53,10 +55,10 @@ class Engine {
     bool LoadSceneNow(std::string_view name);
     // Makes an already built scene the running one.
     void SetScene(std::unique_ptr<Scene> scene);
-    Scene* activeScene() const { return active_.get(); }
-    Scene& persistentScene() const { return *persistent_; }
-    void RequestLoad(std::string_view name);
-    const std::string& pendingLoad() const { return pendingLoad_; }
+    Scene* activeScene() const override { return active_.get(); }
+    Scene& persistentScene() const override { return *persistent_; }
+    void RequestLoad(std::string_view name) override;
+    const std::string& pendingLoad() const override { return pendingLoad_; }
 
     // Runs one frame of `dt` seconds (before the time scale).
     void Frame(float dt);

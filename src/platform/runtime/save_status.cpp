@@ -1,6 +1,6 @@
 #include "platform/runtime/save_status.h"
 
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 namespace hop {
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "platform/base/debug.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/data_directory.h"
 #include "platform/data/json_text.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/save_status.h"
 
 namespace hop {

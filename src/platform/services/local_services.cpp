@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/application.h"
+#include "platform/base/application.h"
 #include "platform/services/service_overlay.h"
 #include "platform/services/services.h"
 

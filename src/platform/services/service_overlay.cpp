@@ -1,13 +1,13 @@
 #include "platform/services/service_overlay.h"
 
+#include "platform/base/screen.h"
+#include "platform/base/time.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/gui.h"
-#include "platform/render/screen.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/engine_system.h"
 #include "platform/runtime/save_status.h"
-#include "platform/runtime/time.h"
 #include "platform/text/ui_text.h"
 
 namespace hop {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/runtime/application.h"
+#include "platform/base/application.h"
 #include "platform/runtime/engine_system.h"
 #include "platform/services/local_services.h"
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/base/debug.h"
 #include "platform/data/assets.h"
-#include "platform/runtime/debug.h"
 
 #ifndef __EMSCRIPTEN__
 extern char** environ;

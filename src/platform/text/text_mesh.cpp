@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "platform/base/screen.h"
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
 #include "platform/text/text_layout.h"
 
 namespace hop {

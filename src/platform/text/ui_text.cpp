@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/screen.h"
+#include "platform/core/registry.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/render/screen.h"
 #include "platform/text/text_layout.h"
 
 namespace hop {

@@ -8,16 +8,16 @@
 // only when the text or its size changes.
 #include <string>
 
-#include "platform/core/behaviour.h"
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
 #include "platform/math/vector.h"
+#include "platform/render/screen_item.h"
 #include "platform/text/text_anchor.h"
 #include "platform/text/text_raster.h"
 
 namespace hop {
 
-class UIText : public Behaviour {
+class UIText : public ScreenItem {
   public:
     std::string text;
     int fontSize = 32;
@@ -32,9 +32,10 @@ class UIText : public Behaviour {
     bool bold = false;
 
     // The glyph image, rebuilt when the text or its size changes; null for empty text.
-    Texture* texture();
+    Texture* texture() override;
     // Where the text lands, in screen pixels (origin bottom-left), after texture().
-    Rect screenRect();
+    Rect screenRect() override;
+    Color screenTint() const override { return color; }
 
     void Reflect(FieldVisitor& v) override;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
 #include "platform/math/mathf.h"
 #include "platform/runtime/engine.h"
-#include "platform/runtime/time.h"
 
 namespace hop {
 

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
+#include "platform/base/application.h"
+#include "platform/base/debug.h"
+#include "platform/base/screen.h"
 #include "platform/core/lifecycle.h"
 #include "platform/render/render_system.h"
-#include "platform/render/screen.h"
 #include "platform/render/texture.h"
-#include "platform/runtime/application.h"
-#include "platform/runtime/debug.h"
 #include "platform/runtime/engine.h"
 
 namespace hop {

@@ -1,4 +1,4 @@
-#include "platform/runtime/debug.h"
+#include "platform/base/debug.h"
 
 #include <algorithm>
 #include <cstdio>

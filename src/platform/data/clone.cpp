@@ -1,10 +1,10 @@
 #include <unordered_map>
 
+#include "platform/base/debug.h"
 #include "platform/core/lifecycle.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/data/reflect.h"
-#include "platform/data/registry.h"
-#include "platform/runtime/debug.h"
 
 namespace hop {
 namespace {

@@ -1,0 +1,23 @@
+#pragma once
+// ScreenItem: a behaviour drawn as one textured rectangle in screen space, after the world and
+// under the immediate-mode GUI. The render system draws every active, enabled item of the running
+// scenes in scene order; components above render (text) derive from it to be drawn.
+#include "platform/core/behaviour.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+
+namespace hop {
+
+class Texture;
+
+class ScreenItem : public Behaviour {
+  public:
+    // What to draw; null draws nothing this frame. Called before screenRect().
+    virtual Texture* texture() = 0;
+    // Where, in screen pixels (origin bottom-left).
+    virtual Rect screenRect() = 0;
+    // The tint multiplied into the texture.
+    virtual Color screenTint() const = 0;
+};
+
+}  // namespace hop
