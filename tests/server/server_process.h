@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,12 +113,12 @@ class BoardServerProcess {
         argv.insert(argv.end(), extra.begin(), extra.end());
         child_ = std::make_unique<Child>(argv, out_);
         // The server prints the address once it listens.
-        const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
+        const std::string listening = "listening on http://127.0.0.1:";
         for (int i = 0; i < 200 && child_->started(); ++i) {
-            std::smatch m;
             const std::string text = ReadAll(out_);
-            if (std::regex_search(text, m, listening)) {
-                port_ = std::stoi(m[1]);
+            const std::size_t at = text.find(listening);
+            if (at != std::string::npos) {
+                port_ = std::atoi(text.c_str() + at + listening.size());
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
