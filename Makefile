@@ -43,7 +43,8 @@ test-package: package
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; ./$$b; done
 
-# The pictures of docs/, each from the real command (headless, seeded, a fresh data directory).
+# The pictures of docs/, each from the real command (headless, seeded, a fresh data directory);
+# the screens reached by tapping replay the inputs in docs/replays/.
 SHOT = ./$(HOPBALL) --headless --quiet --data-dir "$$(mktemp -d)"
 screenshots: build
 	@$(SHOT) --frames 5 --seed 3 --screenshot docs/menu.png >/dev/null
@@ -51,7 +52,14 @@ screenshots: build
 	@$(SHOT) --bot --frames 700 --seed 3 --screenshot docs/game-midrun.png >/dev/null
 	@$(SHOT) --platform android --frames 5 --seed 3 --screenshot docs/phone-menu.png >/dev/null
 	@$(SHOT) --platform android --bot --frames 700 --seed 3 --screenshot docs/phone-midrun.png >/dev/null
-	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png"
+	@$(SHOT) --bot --frames 2880 --seed 3 --screenshot docs/world-banner.png >/dev/null
+	@$(SHOT) --replay docs/replays/pause.txt --seed 3 --screenshot docs/pause.png >/dev/null
+	@$(SHOT) --replay docs/replays/game-over.txt --seed 3 --screenshot docs/game-over.png >/dev/null
+	@$(SHOT) --replay docs/replays/reset.txt --seed 3 --screenshot docs/reset-popup.png >/dev/null
+	@$(SHOT) --platform android --replay docs/replays/scores.txt --seed 3 \
+	    --screenshot docs/phone-scores.png >/dev/null
+	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png" \
+	    "world-banner.png pause.png game-over.png reset-popup.png phone-scores.png"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     if (cfg.dataDir.empty()) cfg.dataDir = "/data";
 #endif
     if (cfg.dataDir.empty()) cfg.dataDir = DefaultDataDir(cfg.dataDirProblem);
-    if (cfg.headless && cfg.frames == 0)
+    // A replay without --frames ends with the recorded run, so only a plain headless run is
+    // endless.
+    if (cfg.headless && cfg.frames == 0 && cfg.replay.empty())
         std::fprintf(stderr,
                      "hopball: --headless without --frames runs until stopped (Ctrl-C ends it "
                      "with its summary)\n");

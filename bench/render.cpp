@@ -80,6 +80,21 @@ void BM_Sprites1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Sprites1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Our render pass alone (no physics, behaviours or audio of the frame): what our layer adds on
+// top of SDL's drawing, against BM_Sprites1000SdlOneCall.
+void BM_Sprites1000RenderPass(benchmark::State& state) {
+    Stage stage(1000, state.range(0) != 0, true);
+    auto* rs = stage.engine->GetSystem<RenderSystem>();
+    for (auto _ : state) {
+        rs->OnRender();
+        SDL_RenderFlush(stage.target->renderer());
+    }
+    state.SetLabel(state.range(0) ? "with opaque background" : "sprites only");
+    state.counters["geometry_calls"] =
+        static_cast<double>(stage.engine->GetSystem<RenderSystem>()->geometryCalls());
+}
+BENCHMARK(BM_Sprites1000RenderPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same quads handed to SDL directly: one frame of ours recorded, then every run of calls
 // with one texture and blend mode merged into one SDL_RenderGeometry call, corners in the fast
 // order (top-left, top-right, bottom-right / top-left, bottom-right, bottom-left).

@@ -140,7 +140,12 @@ Animation2D* Animation2D::CloneAnimationOnly() {
     MeshRenderer* renderer = go->AddComponent<MeshRenderer>();
     go->AddComponent<MeshFilter>();
     Animation2D* ann = go->AddComponent<Animation2D>();
-    if (Renderer* mine = FindRenderer()) renderer->sharedMaterial = mine->sharedMaterial;
+    // The copy draws with the original's material and in its sorting slot, so an echo of a sprite
+    // that sorts above others stays with it.
+    if (Renderer* mine = FindRenderer()) {
+        renderer->sharedMaterial = mine->sharedMaterial;
+        renderer->sortingOrder = mine->sortingOrder;
+    }
     ann->InitAnimationMesh();
     if (!ann->initialized) ann->Initialize();
     return ShowAsCopyOf(ann, *this);

@@ -206,6 +206,9 @@ class Layout : public SceneTest {
         if (Visible("Controller/btnPause"))
             AddIcon("pause button", RendererRect("Controller/btnPause/art"));
         if (Visible("Controller/TapStart/Title")) {
+            const Rect sign = RendererRect("Controller/TapStart/Title/art");
+            EXPECT_FALSE(Overlap(sign, plate))
+                << "the title sign " << Str(sign) << " covers the score plate " << Str(plate);
             AddText("Controller/TapStart/Title/label", "Controller/TapStart/Title/art");
             AddIcon("title ball L", ArtPart("Controller/TapStart/Title/art", 26 / 480.f, 74 / 480.f,
                                             52 / 160.f, 100 / 160.f));
@@ -227,6 +230,17 @@ class Layout : public SceneTest {
         if (withIcon)
             AddIcon(path + " icon", ArtPart((path + "/art").c_str(), 26 / 320.f, 58 / 320.f,
                                             34 / 112.f, 70 / 112.f));
+    }
+
+    // Every renderer under `path` sorts after the ball's.
+    void ExpectAboveTheBall(const char* path) const {
+        const int ball = Find("Controller/Ball")->GetComponent<Renderer>()->sortingOrder;
+        GameObject* root = Find(path);
+        ASSERT_NE(root, nullptr) << path;
+        std::vector<Renderer*> renderers;
+        root->GetComponentsInChildren<Renderer>(renderers, true);
+        for (const Renderer* r : renderers)
+            EXPECT_GT(r->sortingOrder, ball) << r->gameObject()->name << " under " << path;
     }
 
     std::vector<Item> items;
@@ -323,7 +337,18 @@ TEST_F(Layout, GameScreens) {
         AddPanelButton("Controller/Popup/btnPlayagain", true);
         AddPanelButton("Controller/Popup/btnMenu", true);
         Check(std::string("game-over popup ") + s.name);
+        ExpectAboveTheBall("Controller/Popup");
     }
+}
+
+// The HUD, the banners and the popup draw over the ball, which can fly under any of them.
+TEST_F(Layout, ScreenArtDrawsOverTheBall) {
+    Open("gamePlay", kShapes[0]);
+    for (const char* ui :
+         {"Controller/ScorePlate", "Controller/WorldPlate", "Controller/WorldLabel",
+          "Controller/WorldProgress", "Controller/msgWorld", "Controller/TapStart",
+          "Controller/Popup", "Controller/PausePanel"})
+        ExpectAboveTheBall(ui);
 }
 
 TEST_F(Layout, CardsAndThePhoneBanner) {

@@ -113,6 +113,7 @@ TEST_F(CloneEditTest, CloneAnimationOnlyCarriesOnlyTheSprite) {
     a->transform()->SetLocalScale({2, 2, 2});
     a->gameObject()->AddComponent<AnimationContainer>();  // any other component is not copied
     a->SetFrame(0, 1, false);
+    a->GetComponent<Renderer>()->sortingOrder = 15;
 
     Animation2D* c = a->CloneAnimationOnly();
     GameObject* go = c->gameObject();
@@ -123,6 +124,7 @@ TEST_F(CloneEditTest, CloneAnimationOnlyCarriesOnlyTheSprite) {
     EXPECT_EQ(c->transform()->localPosition(), (Vector3{1, 2, 3}));
     EXPECT_EQ(c->transform()->localScale(), (Vector3{2, 2, 2}));
     EXPECT_EQ(go->GetComponent<Renderer>()->sharedMaterial, asset->Materials[0]);
+    EXPECT_EQ(go->GetComponent<Renderer>()->sortingOrder, 15);  // drawn where the source is
     EXPECT_TRUE(c->LocalTransform);  // construction values, whatever the source's
     EXPECT_EQ(c->CurrentFrame, 1);
     // Placed relative to its pivot: the quad is centred on the object's origin.

@@ -179,21 +179,19 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
         }
     if (!split) {
         const int base = static_cast<int>(verts_.size());
-        // A lone rectangle covering the view: drawn at the view's size, and if it is opaque
-        // and the first thing drawn, the view's clear is not needed.
+        // A lone screen rectangle (most sprites): its corners are found once. Covering the
+        // view, it is drawn at the view's size, and if it is opaque the view's clear is not
+        // needed.
         int quad[6];
-        if (hasView_ && vertexCount == 4 && indexCount == 6 && valid(0) && valid(3) &&
+        if (vertexCount == 4 && indexCount == 6 && valid(0) && valid(3) &&
             AsScreenRect(verts, tris, quad)) {
             DrawVertex snapped[4] = {verts[0], verts[1], verts[2], verts[3]};
             const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
-            if (SnapToView(snapped, corners)) {
-                if (blend == SDL_BLENDMODE_NONE) clearPending_ = false;
-                if (clearPending_) ClearNow();
-                const int at = static_cast<int>(verts_.size());
-                for (int i = 0; i < 4; ++i) Emit(snapped[i], mapUV(snapped[i]));
-                for (int k = 0; k < 6; ++k) indices_.push_back(at + quad[k]);
-                return;
-            }
+            if (SnapToView(snapped, corners) && blend == SDL_BLENDMODE_NONE) clearPending_ = false;
+            if (clearPending_) ClearNow();
+            for (int i = 0; i < 4; ++i) Emit(snapped[i], mapUV(snapped[i]));
+            for (int k = 0; k < 6; ++k) indices_.push_back(base + quad[k]);
+            return;
         }
         if (clearPending_) ClearNow();
         for (int i = 0; i < vertexCount; ++i) Emit(verts[i], mapUV(verts[i]));

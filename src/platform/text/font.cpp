@@ -20,40 +20,66 @@ extern char** environ;
 
 namespace hop {
 namespace {
+constexpr const char* kPatterns[2] = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"};
+
 #ifdef __EMSCRIPTEN__
 // The browser has no fontconfig: its build ships the fonts with the assets.
-std::string FcMatch(const char*) { return ""; }
+void FcMatch(const int*, int, std::string*) {}
 #else
-// Asks fontconfig for the file of `pattern`, running fc-match directly (no shell).
-std::string FcMatch(const char* pattern) {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
-    char arg0[] = "fc-match", arg1[] = "-f", arg2[] = "%{file}";
-    std::string pat = pattern;
-    char* argv[] = {arg0, arg1, arg2, pat.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "fc-match", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    if (rc == 0) {
-        char buf[512];
-        ssize_t n;
-        while ((n = read(fds[0], buf, sizeof buf)) > 0 && out.size() < 4096)
-            out.append(buf, static_cast<std::size_t>(n));
-        int status = 0;
-        waitpid(pid, &status, 0);
+// Asks fontconfig for the files of the faces `faces[0..n)` (0 regular, 1 bold), running one
+// fc-match per face directly (no shell), all at once: each run is a process start and a
+// fontconfig load, so they overlap instead of queueing.
+void FcMatch(const int* faces, int n, std::string* files) {
+    pid_t pids[2] = {};
+    int reads[2] = {-1, -1};
+    for (int i = 0; i < n && i < 2; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0) continue;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
+        char arg0[] = "fc-match", arg1[] = "-f", arg2[] = "%{file}";
+        std::string pat = kPatterns[faces[i]];
+        char* argv[] = {arg0, arg1, arg2, pat.data(), nullptr};
+        const int rc = posix_spawnp(&pids[i], "fc-match", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc == 0)
+            reads[i] = fds[0];
+        else
+            close(fds[0]);
     }
-    close(fds[0]);
-    std::error_code ec;
-    return !out.empty() && std::filesystem::is_regular_file(out, ec) ? out : "";
+    for (int i = 0; i < n && i < 2; ++i) {
+        files[i].clear();
+        if (reads[i] < 0) continue;
+        std::string out;
+        char buf[512];
+        ssize_t got;
+        while ((got = read(reads[i], buf, sizeof buf)) > 0 && out.size() < 4096)
+            out.append(buf, static_cast<std::size_t>(got));
+        int status = 0;
+        waitpid(pids[i], &status, 0);
+        close(reads[i]);
+        std::error_code ec;
+        if (!out.empty() && std::filesystem::is_regular_file(out, ec)) files[i] = out;
+    }
 }
 #endif
+
+// Where fontconfig found each face when the game was configured: a stat instead of an fc-match
+// run at every start, while the file is still there.
+std::string BuildTimeFile(bool bold) {
+#if defined(HOP_FONT_HINT_REGULAR) && defined(HOP_FONT_HINT_BOLD)
+    const char* hint = bold ? HOP_FONT_HINT_BOLD : HOP_FONT_HINT_REGULAR;
+    std::error_code ec;
+    if (*hint && std::filesystem::is_regular_file(hint, ec)) return hint;
+#else
+    (void)bold;
+#endif
+    return "";
+}
 
 struct FontState {
     bool searched[2] = {false, false};
@@ -70,15 +96,26 @@ const std::string& FindFile(bool bold) {
     FontState& s = State();
     const int i = bold ? 1 : 0;
     if (!s.searched[i]) {
-        s.searched[i] = true;
-        if (const char* env = std::getenv("HOPBALL_FONT"); env && *env)
-            s.files[i] = env;
-        else if (auto packed = Assets::ResolveFile(bold ? "fonts/DejaVuSans-Bold.ttf"
-                                                        : "fonts/DejaVuSans.ttf"))
-            s.files[i] = packed->string();  // a build that ships the fonts with its assets
-        else
-            s.files[i] = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
-        if (s.files[i].empty() && bold) s.files[i] = FindFile(false);
+        // Both faces are found together: text nearly always wants both, and the fc-match runs
+        // for the ones left over overlap.
+        s.searched[0] = s.searched[1] = true;
+        int ask[2];
+        int asks = 0;
+        for (int face = 0; face < 2; ++face) {
+            std::string& f = s.files[face];
+            if (const char* env = std::getenv("HOPBALL_FONT"); env && *env)
+                f = env;
+            else if (auto packed = Assets::ResolveFile(face ? "fonts/DejaVuSans-Bold.ttf"
+                                                            : "fonts/DejaVuSans.ttf"))
+                f = packed->string();  // a build that ships the fonts with its assets
+            else
+                f = BuildTimeFile(face == 1);
+            if (f.empty()) ask[asks++] = face;
+        }
+        std::string found[2];
+        FcMatch(ask, asks, found);
+        for (int k = 0; k < asks; ++k) s.files[ask[k]] = found[k];
+        if (s.files[1].empty()) s.files[1] = s.files[0];
     }
     return s.files[i];
 }
@@ -113,7 +150,11 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
         Debug::LogWarning("text: HOPBALL_FONT=" + f + " is not a font (" + TTF_GetError() +
                           "); using the system's DejaVu Sans");
         std::string& chosen = s.files[bold ? 1 : 0];
-        chosen = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+        chosen = BuildTimeFile(bold);
+        if (chosen.empty()) {
+            const int face = bold ? 1 : 0;
+            FcMatch(&face, 1, &chosen);
+        }
         if (!chosen.empty()) font = TTF_OpenFont(chosen.c_str(), pixelSize);
     }
     if (!font && !s.reported) {

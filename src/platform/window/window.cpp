@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
 #include "platform/base/application.h"
 #include "platform/base/debug.h"
 #include "platform/base/screen.h"
@@ -11,6 +15,33 @@
 #include "platform/runtime/engine.h"
 
 namespace hop {
+namespace {
+// Whether the machine has a GPU that OpenGL can draw with: a DRM render node, or the node of the
+// proprietary NVIDIA driver. Elsewhere than Linux there always is one as far as we know.
+bool HasGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (std::string_view(e.path().filename().native()).starts_with("renderD")) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Without a GPU (a server, a container, a virtual X display) OpenGL would be emulated on the CPU:
+// loading and starting it costs about half a second before the first frame, and it draws this
+// game's 2D no faster than SDL's own software renderer. There the software renderer is chosen
+// and the window's surface is not routed through OpenGL either. The SDL variables a user sets
+// win over this choice.
+void PreferSoftwareWithoutGpu() {
+    if (HasGpu()) return;
+    if (!std::getenv("SDL_RENDER_DRIVER")) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION"))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+}  // namespace
 
 void NotifyApplicationFocus(Engine& engine, bool hasFocus) {
     Application::SetFocused(hasFocus);
@@ -29,6 +60,7 @@ Window::Window(Engine& engine, const WindowOptions& o)
     // we would count twice (those are filtered too), and the mouse must not become touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    PreferSoftwareWithoutGpu();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
