@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
-        package test-package web serve-web test-web clean run-server load-test
+        package test-package web serve-web test-web fuzz fuzz-ci clean run-server load-test
 
 PRESET ?= release
 WEB_PORT ?= 8080
@@ -28,6 +28,17 @@ test: build
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan-ubsan
+
+# The fuzz targets of fuzz/ (clang, libFuzzer, ASan, UBSan), each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
+
+fuzz-ci:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages hopball builds and tests with, skipping those already present.
-# Idempotent; runs as root directly or through sudo otherwise.
+# Idempotent; runs as root directly or through sudo otherwise. `deps.sh fuzz` adds the compiler
+# and runtime of the fuzz build.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   dpkg-dev desktop-file-utils appstream
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

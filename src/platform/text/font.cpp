@@ -85,6 +85,7 @@ struct FontState {
     bool searched[2] = {false, false};
     std::string files[2];
     bool reported = false;
+    bool envReported = false;
     std::map<int, TTF_Font*> open[2];
 };
 FontState& State() {
@@ -146,9 +147,16 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     TTF_Font* font = TTF_OpenFont(f.c_str(), pixelSize);
     const char* env = std::getenv("HOPBALL_FONT");
     if (!font && env && f == env) {
-        // HOPBALL_FONT names something that is not a font: say so and use fontconfig's font.
-        Debug::LogWarning("text: HOPBALL_FONT=" + f + " is not a font (" + TTF_GetError() +
-                          "); using the system's DejaVu Sans");
+        // HOPBALL_FONT names no font (a missing file, or one that is not a font): say so once and
+        // use fontconfig's font.
+        if (!s.envReported) {
+            std::error_code ec;
+            const std::string why = std::filesystem::exists(f, ec)
+                                        ? std::string(" is not a font (") + TTF_GetError() + ")"
+                                        : std::string(" does not exist");
+            Debug::LogWarning("text: HOPBALL_FONT=" + f + why + "; using the system's DejaVu Sans");
+            s.envReported = true;
+        }
         std::string& chosen = s.files[bold ? 1 : 0];
         chosen = BuildTimeFile(bold);
         if (chosen.empty()) {
@@ -166,11 +174,11 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
 }
 
 void Fonts::CloseAll() {
-    for (auto& open : State().open) {
+    FontState& s = State();
+    for (auto& open : s.open)
         for (auto& [size, font] : open)
             if (font) TTF_CloseFont(font);
-        open.clear();
-    }
+    s = FontState{};
 }
 
 }  // namespace hop

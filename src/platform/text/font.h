@@ -15,7 +15,7 @@ class Fonts {
     static TTF_Font* Get(int pixelSize, bool bold = false);
     // The font file in use ("" when none was found).
     static const std::string& file(bool bold = false);
-    // Closes every open font.
+    // Closes every open font and forgets the files chosen: the next Get looks again.
     static void CloseAll();
 };
 
