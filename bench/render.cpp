@@ -142,5 +142,27 @@ void BM_OpaqueBackgroundOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_OpaqueBackgroundOnly)->Unit(benchmark::kMillisecond);
 
+// The render system's own per-frame work with a target set: `n` sprites, all outside the camera's
+// view (found, culled, none drawn), on objects that also carry a behaviour. What finding the
+// renderers, cameras and texts costs as the scene grows.
+void BM_CulledSprites(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Stage stage(0, false, true);
+    Scene& scene = *stage.engine->activeScene();
+    auto quad = Mesh::Quad(1.0f / 3, 1.0f / 3);
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = scene.CreateGameObject("s");
+        go->transform()->SetPosition({100.0f + static_cast<float>(i % 100), 0, 0});
+        go->AddComponent<MeshFilter>()->mesh = quad;
+        go->AddComponent<MeshRenderer>();
+        go->AddComponent<Behaviour>();
+    }
+    stage.engine->Frame();
+    for (auto _ : state) stage.engine->Frame();
+    state.counters["per_object"] = benchmark::Counter(
+        n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CulledSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace hop

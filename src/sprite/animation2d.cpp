@@ -187,7 +187,12 @@ void Animation2D::SetMesh(std::shared_ptr<Mesh> mesh) {
 void Animation2D::SetWindingOrder(WindingMode order) {
     Winding = order;
     const auto& f = Faces[static_cast<std::size_t>(order)];
-    if (annMesh) annMesh->SetTriangles(f.data(), f.size());
+    if (!annMesh) return;
+    std::vector<int>& t = annMesh->triangles;
+    if (t.size() == f.size())
+        for (std::size_t i = 0; i < f.size(); ++i) t[i] = f[i];
+    else
+        annMesh->SetTriangles(f.data(), f.size());
 }
 
 void Animation2D::SetColor(Color c) {
@@ -198,14 +203,32 @@ void Animation2D::SetColor(Color c) {
 
 void Animation2D::UpdateUVs(const Rect& r) {
     FillQuadUVs(uvs, r, Winding);
-    if (annMesh) annMesh->SetUVs(uvs.data(), uvs.size());
+    if (!annMesh) return;
+    std::vector<Vector2>& mu = annMesh->uv;
+    if (mu.size() == uvs.size())
+        for (std::size_t i = 0; i < uvs.size(); ++i) mu[i] = uvs[i];
+    else
+        annMesh->SetUVs(uvs.data(), uvs.size());
 }
 
 void Animation2D::SetFrameSize(const Rect& ptRect, const Vector2& framePos) {
     FillQuadCorners(vertices, ptRect, framePos);
     if (!annMesh) return;
-    annMesh->SetVertices(vertices.data(), vertices.size());
-    annMesh->RecalculateBounds();
+    // In place when the mesh is a quad; the bounds are those of the four corners.
+    std::vector<Vector3>& mv = annMesh->vertices;
+    if (mv.size() == vertices.size())
+        for (std::size_t i = 0; i < vertices.size(); ++i) mv[i] = vertices[i];  // no memmove call
+    else
+        annMesh->SetVertices(vertices.data(), vertices.size());
+    Vector3 mn = vertices[0], mx = vertices[0];
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        const Vector3& v = vertices[i];
+        mn.x = v.x < mn.x ? v.x : mn.x;
+        mn.y = v.y < mn.y ? v.y : mn.y;
+        mx.x = v.x > mx.x ? v.x : mx.x;
+        mx.y = v.y > mx.y ? v.y : mx.y;
+    }
+    annMesh->bounds.SetMinMax(mn, mx);  // the corners all have z = 0
 }
 
 void Animation2D::SetFrameSize(const Rect& ptRect) { SetFrameSize(ptRect, Vector2{0, 0}); }
@@ -268,9 +291,10 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
                             std::to_string(EventsAsset->Materials.size()) + " materials)");
             return;
         }
-        if (Renderer* r = FindRenderer())
-            r->sharedMaterial =
-                EventsAsset->Materials[static_cast<std::size_t>(frame.MaterialIndex)];
+        if (Renderer* r = FindRenderer()) {
+            const auto& m = EventsAsset->Materials[static_cast<std::size_t>(frame.MaterialIndex)];
+            if (r->sharedMaterial != m) r->sharedMaterial = m;
+        }
     }
     // A component added at run time that never built its quad gets one now rather than failing.
     if (!annMesh) InitAnimationMesh();
@@ -317,7 +341,7 @@ void Animation2D::ShowFrameKeepMaterial(int frame) {
 float Animation2D::InterpolationFraction() const {
     if (!(currentFps > 0) || std::isinf(currentFps)) return 0;
     const int steps = std::abs(CurrentFrame - clockOrigin_);
-    return (elapsedTime - currentFps * static_cast<float>(steps)) / currentFps;
+    return (ElapsedTime() - currentFps * static_cast<float>(steps)) / currentFps;
 }
 
 void Animation2D::InterpolateFramePosition() {

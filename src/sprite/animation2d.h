@@ -40,6 +40,8 @@ class MeshFilter;
 class Renderer;
 class GameObject;
 
+class AnimationContainer;
+
 class Animation2D : public Behaviour {
   public:
     // --- events (Subscribe / Unsubscribe, or += / -=) -------------------------------------------
@@ -142,7 +144,9 @@ class Animation2D : public Behaviour {
     // Interpolate and the container's AllowInterpolations (reaching the container creates one).
     bool CanInterpolate() const;
     AnimationFlags CurrentFlags() const { return currentFlags; }
-    float ElapsedTime() const { return elapsedTime; }
+    // Seconds since the current frame was reached (frame mode) or since the clock's origin frame
+    // (interpolation mode).
+    float ElapsedTime() const;
 
     // `fps` is always the time each frame is shown, in seconds. All forms end in the first one.
     void Play(int evt, int frame, float fps, AnimationFlags flags);
@@ -192,6 +196,7 @@ class Animation2D : public Behaviour {
 
     // --- engine hooks
     // -----------------------------------------------------------------------------
+    ~Animation2D() override;
     void Awake() override;
     void Start() override;
     // A playing component leaves the container when it is destroyed.
@@ -266,6 +271,23 @@ class Animation2D : public Behaviour {
     // Counts the plays started, so that an advance notices a play started by one of its handlers.
     uint32_t plays_ = 0;
     Ref<Renderer> renderer_;
+    // Lets the ticks and handler calls in progress know that a handler freed the component, so
+    // that they touch nothing of it afterwards (cheaper than holding a handle). A component
+    // destroyed but not yet freed reads destroyed().
+    struct LifeGuard {
+        explicit LifeGuard(Animation2D* a);
+        ~LifeGuard();
+        LifeGuard(const LifeGuard&) = delete;
+        LifeGuard& operator=(const LifeGuard&) = delete;
+        Animation2D* owner;
+        LifeGuard* outer;
+        bool alive = true;
+    };
+    LifeGuard* guard_ = nullptr;
+    // The container this component is registered with and its slot there (-1: none).
+    friend class AnimationContainer;
+    Ref<AnimationContainer> container_;
+    int containerSlot_ = -1;
 };
 
 }  // namespace hop

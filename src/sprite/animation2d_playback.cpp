@@ -95,7 +95,10 @@ void Animation2D::StartPlaying() {
         SetFrameInterpolate(*frame, true);
     else
         SetFrame(*frame, true);
-    if (AnimationContainer* c = AnimationContainer::Instance()) c->AddAnimation2D(this);
+    if (AnimationContainer* c = AnimationContainer::Instance()) {
+        c->AddAnimation2D(this);
+        c->Refresh(this);  // a play restarted during the pass keeps its slot: give it the new clock
+    }
     Started.Raise(this);
 }
 
@@ -119,14 +122,29 @@ void Animation2D::ClearEvent() {
     eventHandler = Animation2DEventHandler();
 }
 
+// The guard's address stays in the component only while the guard lives (its destructor takes it
+// out, or the component is gone), which the compiler cannot see.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+Animation2D::LifeGuard::LifeGuard(Animation2D* a) : owner(a), outer(a->guard_) { a->guard_ = this; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+Animation2D::LifeGuard::~LifeGuard() {
+    if (alive) owner->guard_ = outer;
+}
+
 bool Animation2D::RunFrameEvent() {
     // The handler runs from a copy, which keeps a lambda's captures alive when the handler clears
     // or replaces the stored one (any stop does).
     const Animation2DEventHandler handler = eventHandler;
-    const Ref<Animation2D> self(this);
+    const LifeGuard guard(this);
     const uint32_t play = plays_;
     handler(this);
-    return self && plays_ == play;
+    return guard.alive && !destroyed() && plays_ == play;
 }
 
 // --- clocks
@@ -158,12 +176,12 @@ void Animation2D::TickFrames() {
     elapsedTime += Time::deltaTime();
     // A frame time of 0 (or less) would never use up the elapsed time: advance once per tick.
     const bool oncePerTick = !(currentFps > 0);
-    const Ref<Animation2D> self(this);
+    const LifeGuard guard(this);
     while (elapsedTime >= currentFps && isPlaying) {
         const uint32_t play = plays_;
         NextFrame();
         // The advance ran handlers: the sprite may be gone, or a new play may own the clock.
-        if (!self || plays_ != play) return;
+        if (!guard.alive || destroyed() || plays_ != play) return;
         elapsedTime -= currentFps;
         if (oncePerTick) break;
     }
@@ -245,11 +263,21 @@ void Animation2D::Start() {
     if (Autoplay) Play(CurrentEvent);
 }
 
+float Animation2D::ElapsedTime() const {
+    if (const AnimationContainer* c = container_.get()) return c->ElapsedOf(this);
+    return elapsedTime;
+}
+
 void Animation2D::OnDestroy() {
-    if (!isPlaying) return;
     isPlaying = false;
-    // Never creates a container: the scene may be closing.
-    if (AnimationContainer* c = AnimationContainer::Existing()) c->RemoveAnimation2D(this);
+    // Leaves at once, also during the pass (which then skips the slot); never creates a
+    // container: the scene may be closing.
+    if (AnimationContainer* c = container_.get()) c->Forget(this);
+}
+
+Animation2D::~Animation2D() {
+    for (LifeGuard* g = guard_; g; g = g->outer) g->alive = false;
+    if (AnimationContainer* c = container_.get()) c->Forget(this);
 }
 
 void Animation2D::OnPause(const std::any&) {

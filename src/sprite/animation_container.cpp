@@ -1,8 +1,7 @@
 #include "sprite/animation_container.h"
 
-#include <algorithm>
-
 #include "platform/base/application.h"
+#include "platform/base/time.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
@@ -12,14 +11,6 @@
 namespace hop {
 
 HOP_REGISTER_COMPONENT(AnimationContainer)
-
-namespace {
-template <class List>
-typename List::iterator FindIn(List& list, const Animation2D* ann) {
-    return std::find_if(list.begin(), list.end(),
-                        [ann](const Ref<Animation2D>& r) { return r.get() == ann; });
-}
-}  // namespace
 
 void AnimationContainer::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
@@ -42,51 +33,154 @@ AnimationContainer* AnimationContainer::Instance() {
 
 void AnimationContainer::Awake() {
     // Registrations made before the engine woke the component are kept.
-    animationList.reserve(64);
-    toBeRemoved.reserve(16);
+    slots_.reserve(64);
+}
+
+void AnimationContainer::OnDestroy() {
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].owner) Detach(i);
+}
+
+std::vector<Ref<Animation2D>> AnimationContainer::AnimationList() const {
+    std::vector<Ref<Animation2D>> out;
+    for (const Slot& s : slots_)
+        if (s.owner && !s.owner->destroyed()) out.emplace_back(s.owner);
+    return out;
+}
+
+AnimationContainer::Slot* AnimationContainer::SlotOf(const Animation2D* ann) {
+    if (!ann || ann->containerSlot_ < 0 || ann->container_.get() != this) return nullptr;
+    return &slots_[static_cast<std::size_t>(ann->containerSlot_)];
+}
+
+const AnimationContainer::Slot* AnimationContainer::SlotOf(const Animation2D* ann) const {
+    return const_cast<AnimationContainer*>(this)->SlotOf(ann);
 }
 
 void AnimationContainer::AddAnimation2D(Animation2D* ann) {
     if (!ann) return;
-    if (InLoop())
-        if (auto it = FindIn(toBeRemoved, ann); it != toBeRemoved.end()) toBeRemoved.erase(it);
-    if (FindIn(animationList, ann) == animationList.end()) animationList.emplace_back(ann);
+    if (Slot* s = SlotOf(ann)) {
+        s->state &= ~kStopping;  // a removal asked for in this pass is called off
+        return;
+    }
+    // Registered with another container (a destroyed cached one was replaced): leave it.
+    if (AnimationContainer* other = ann->container_.get()) other->Forget(ann);
+    if (!InLoop() && holes_ > 32 && holes_ * 2 > slots_.size()) Compact();
+    ann->container_ = this;
+    ann->containerSlot_ = static_cast<int>(slots_.size());
+    slots_.push_back(Slot{ann->elapsedTime, ann->currentFps,
+                          ann->lastTickInterpolated_ ? kInterpolating : 0u, ann});
 }
 
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
-    if (!ann) return;
-    if (!InLoop()) {
-        if (auto it = FindIn(animationList, ann); it != animationList.end())
-            animationList.erase(it);
+    Slot* s = SlotOf(ann);
+    if (!s) return;
+    if (InLoop()) {
+        s->state |= kStopping;
+        stopping_ = true;
         return;
     }
-    if (FindIn(toBeRemoved, ann) == toBeRemoved.end()) toBeRemoved.emplace_back(ann);
+    Detach(static_cast<std::size_t>(ann->containerSlot_));
+}
+
+void AnimationContainer::Refresh(Animation2D* ann) {
+    Slot* s = SlotOf(ann);
+    if (!s) return;
+    s->elapsed = ann->elapsedTime;
+    s->frameTime = ann->currentFps;
+    s->state = (s->state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
+}
+
+void AnimationContainer::Forget(Animation2D* ann) {
+    if (SlotOf(ann)) Detach(static_cast<std::size_t>(ann->containerSlot_));
+}
+
+float AnimationContainer::ElapsedOf(const Animation2D* ann) const {
+    const Slot* s = SlotOf(ann);
+    // During its own call the component's copy is the live one.
+    if (!s || calling_ == ann->containerSlot_) return ann->elapsedTime;
+    return s->elapsed;
+}
+
+void AnimationContainer::Detach(std::size_t index) {
+    Slot& s = slots_[index];
+    Animation2D* ann = s.owner;
+    if (calling_ != static_cast<int>(index)) ann->elapsedTime = s.elapsed;
+    ann->containerSlot_ = -1;
+    ann->container_.reset();
+    s.owner = nullptr;
+    ++holes_;
+}
+
+void AnimationContainer::Compact() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].owner) continue;
+        if (out != i) slots_[out] = slots_[i];
+        slots_[out].owner->containerSlot_ = static_cast<int>(out);
+        ++out;
+    }
+    slots_.resize(out);
+    holes_ = 0;
+}
+
+bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& self) {
+    Animation2D* ann = slots_[index].owner;
+    if (ann->destroyed()) {  // destroyed before it ever woke: skipped, and it leaves
+        Detach(index);
+        return true;
+    }
+    ann->elapsedTime = slots_[index].elapsed;
+    calling_ = static_cast<int>(index);
+    ann->Tick();
+    // A handler may destroy the container (or its scene) inside a tick: the pass then stops.
+    if (!self) return false;
+    calling_ = -1;
+    // The slot is read again: a handler may have appended (moving the array) or removed it.
+    Slot& s = slots_[index];
+    if (s.owner != ann) return true;  // the component was destroyed
+    s.elapsed = ann->elapsedTime;
+    s.frameTime = ann->currentFps;
+    s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
+    return true;
 }
 
 void AnimationContainer::Update() {
-    if (animationList.empty()) return;
-    // A handler may destroy the container (or its scene) inside a tick: the pass then stops.
+    if (holes_) Compact();
+    if (slots_.empty()) return;
+    const float dt = Time::deltaTime();
     const Ref<AnimationContainer> self(this);
-    for (loopIndex = 0; loopIndex < static_cast<int>(animationList.size()); ++loopIndex) {
-        // A handler may append to the list during the tick: hold the entry by pointer first.
-        if (Animation2D* ann = animationList[static_cast<std::size_t>(loopIndex)].get())
-            ann->Tick();
-        if (!self) return;
+    // The components are spread over memory: before each call, the component kAhead slots on
+    // is fetched (a pass that calls one mostly calls its neighbours too).
+    constexpr std::size_t kAhead = 8;
+    for (loopIndex = 0; loopIndex < static_cast<int>(slots_.size()); ++loopIndex) {
+        const std::size_t i = static_cast<std::size_t>(loopIndex);
+        Slot& s = slots_[i];
+        if (!s.owner) continue;
+        // Frame mode with no frame due: the tick would only move the clock. Anything else
+        // (a frame due, interpolation, a pending stop, a frame time of 0) is the component's.
+        if (s.state == 0 && !AllowInterpolations) {
+            const float e = s.elapsed + dt;
+            if (e < s.frameTime) {
+                s.elapsed = e;
+                continue;
+            }
+        }
+        if (i + kAhead < slots_.size())
+            if (const Animation2D* next = slots_[i + kAhead].owner) {
+                const char* p = reinterpret_cast<const char*>(next);
+                for (std::size_t off = 0; off < sizeof(Animation2D); off += 64)
+                    __builtin_prefetch(p + off);
+            }
+        if (!Call(i, self)) return;
     }
     loopIndex = -1;
-    if (toBeRemoved.empty()) return;
-    bool destroyedOnes = false;
-    for (const Ref<Animation2D>& r : toBeRemoved) {
-        Animation2D* ann = r.get();
-        if (!ann) {
-            destroyedOnes = true;  // unregistered while being destroyed during the pass
-            continue;
-        }
-        if (auto it = FindIn(animationList, ann); it != animationList.end())
-            animationList.erase(it);
+    if (stopping_) {
+        stopping_ = false;
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].owner && (slots_[i].state & kStopping)) Detach(i);
     }
-    toBeRemoved.clear();
-    if (destroyedOnes) std::erase_if(animationList, [](const Ref<Animation2D>& r) { return !r; });
+    if (holes_) Compact();
 }
 
 }  // namespace hop

@@ -5,7 +5,16 @@
 // repeats an entry; a component that starts during the pass is ticked in the same pass. A handler
 // that destroys the container ends the pass.
 //
+// Each registration is a slot of a contiguous array holding the play's clock (elapsed time, frame
+// time, mode) and its owner; the component keeps its slot's index, so registering and removing
+// cost O(1). Removed slots become holes, closed in order before the next pass. In frame mode the
+// pass only adds the frame time to a slot's clock and calls into the component when a frame is
+// due (a change of the component's currentFps during a play takes effect then). While registered,
+// the slot's clock is the play's elapsed time; it is handed to the component around each call and
+// back to it when the component leaves.
+//
 // Instance() finds the scene's container or creates an object "AnimationContainer" with one.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -27,22 +36,55 @@ class AnimationContainer : public Behaviour {
     static AnimationContainer* Existing();
 
     bool InLoop() const { return loopIndex >= 0; }
-    const std::vector<Ref<Animation2D>>& AnimationList() const { return animationList; }
+    // The registered components in pass order (a copy; for inspection, not for per-frame use).
+    std::vector<Ref<Animation2D>> AnimationList() const;
 
     void AddAnimation2D(Animation2D* ann);
     void RemoveAnimation2D(Animation2D* ann);
 
     void Awake() override;
+    // Hands every registered component its clock back.
+    void OnDestroy() override;
     // The pass.
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
-  protected:
-    int loopIndex = -1;
-    std::vector<Ref<Animation2D>> animationList;
-    std::vector<Ref<Animation2D>> toBeRemoved;
-
   private:
+    friend class Animation2D;
+
+    // One registration. `owner` is null in a hole; a component always leaves (Forget) before it
+    // is freed, so a non-null owner is alive.
+    struct Slot {
+        float elapsed = 0;
+        float frameTime = 0;
+        uint32_t state = 0;
+        Animation2D* owner = nullptr;
+    };
+    // Slot::state bits.
+    static constexpr uint32_t kStopping = 1;       // removed during the pass: leaves after it
+    static constexpr uint32_t kInterpolating = 2;  // the owner's last tick was interpolated
+
+    // The slot of `ann` in this container, or null.
+    Slot* SlotOf(const Animation2D* ann);
+    const Slot* SlotOf(const Animation2D* ann) const;
+    // Copies the owner's clock and mode into its slot (after a new play has set them).
+    void Refresh(Animation2D* ann);
+    // Unregisters at once, also during the pass (a component being destroyed).
+    void Forget(Animation2D* ann);
+    // The play's elapsed time of a registered component.
+    float ElapsedOf(const Animation2D* ann) const;
+    void Detach(std::size_t index);
+    // Calls the owner of slot `index`; false when a handler destroyed the container.
+    bool Call(std::size_t index, const Ref<AnimationContainer>& self);
+    // Closes the holes, keeping the order, and renumbers the owners.
+    void Compact();
+
+    int loopIndex = -1;
+    int calling_ = -1;
+    std::size_t holes_ = 0;
+    bool stopping_ = false;
+    std::vector<Slot> slots_;
+
     static inline Ref<AnimationContainer> instance;
 };
 

@@ -1,6 +1,7 @@
 // The renderer on the software target: placement, draw modes, mirroring, wrapping, ordering.
 #include <gtest/gtest.h>
 
+#include "platform/core/scene_manager.h"
 #include "render_fixture.h"
 
 namespace hop::test {
@@ -158,6 +159,36 @@ TEST_F(RenderTest, FarIsDrawnBeforeNearAndSortingOrderComesFirst) {
     farQuad->gameObject()->SetActive(false);
     engine->Frame();
     EXPECT_TRUE(Near(At({0, 0, 0}), Color::black()));
+}
+
+TEST_F(RenderTest, TiesGoInTheScenesObjectOrderAndTheKeptObjectsLast) {
+    // Made in this order: a kept object, a, b; b's renderer is added before a's. All overlap at
+    // one distance, with one sorting order.
+    GameObject* kept =
+        Sprite("kept", {0, 0, 0}, 4, Mat("Sprites/Default", Solid(kBlue)))->gameObject();
+    DontDestroyOnLoad(kept);
+    GameObject* a = Make("a");
+    GameObject* b = Make("b");
+    for (GameObject* go : {b, a}) {
+        go->AddComponent<MeshFilter>()->mesh = Mesh::Quad(4, 4);
+        go->AddComponent<MeshRenderer>()->sharedMaterial =
+            Mat("Sprites/Default", Solid(go == a ? kRed : kGreen));
+    }
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kBlue));  // the running scene's objects, then the kept ones
+    DestroyImmediate(kept);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kGreen));  // b comes after a in the scene
+    DestroyImmediate(b->GetComponent<MeshRenderer>());
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kRed));
+    a->SetActive(false);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), Color::black()));
+    a->SetActive(true);
+    engine->Frame();
+    EXPECT_TRUE(Near(At({0, 0, 0}), kRed));
+    EXPECT_EQ(system->drawnRenderers(), 1u);
 }
 
 TEST_F(RenderTest, PerspectiveCameraShrinksDistantQuads) {

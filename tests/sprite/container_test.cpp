@@ -93,6 +93,30 @@ TEST_F(ContainerTest, StartedDuringThePassIsTickedInIt) {
     EXPECT_EQ(List(), (std::vector<Animation2D*>{a, late}));
 }
 
+TEST_F(ContainerTest, StopAndPlayOutsideAPassKeepTheOrderAndTheClock) {
+    auto asset = MakeAsset({4}, 10, AnimationFlags::EVENT_LOOP);
+    Animation2D* a = MakeSprite("A", asset);
+    Animation2D* b = MakeSprite("B", asset);
+    Animation2D* c = MakeSprite("C", asset);
+    for (Animation2D* s : {a, b, c}) s->Play(0);
+    engine->Frame(0.05f);  // no frame is due: only the clocks move
+    EXPECT_NEAR(b->ElapsedTime(), 0.05f, 1e-6f);
+    b->Stop(false);
+    EXPECT_NEAR(b->ElapsedTime(), 0.05f, 1e-6f);  // handed back to the stopped component
+    EXPECT_EQ(List(), (std::vector<Animation2D*>{a, c}));
+    engine->Frame(0.06f);
+    EXPECT_EQ(a->CurrentFrame, 1);
+    EXPECT_EQ(b->CurrentFrame, 0);
+    EXPECT_NEAR(c->ElapsedTime(), 0.01f, 1e-5f);
+    b->Play(0);
+    a->Stop(false);
+    EXPECT_EQ(List(), (std::vector<Animation2D*>{c, b}));
+    engine->Frame(0.12f);
+    EXPECT_EQ(List(), (std::vector<Animation2D*>{c, b}));
+    EXPECT_EQ(b->CurrentFrame, 1);
+    EXPECT_EQ(c->CurrentFrame, 2);
+}
+
 TEST_F(ContainerTest, DestroyedSpritesAreSkippedAndLeaveTheList) {
     auto asset = MakeAsset({4}, 10, AnimationFlags::EVENT_LOOP);
     Animation2D* a = MakeSprite("A", asset);

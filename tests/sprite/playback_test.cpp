@@ -350,5 +350,29 @@ TEST_F(PlaybackTest, PlayingAllocatesNothingPerFrame) {
     EXPECT_EQ(count.allocations(), 0u);
 }
 
+TEST_F(PlaybackTest, FrameModeWithStopsAndPlaysAllocatesNothingPerFrame) {
+    auto asset = MakeAsset({4}, 10, AnimationFlags::EVENT_LOOP);
+    std::vector<Animation2D*> sprites;
+    for (const char* name : {"A", "B", "C", "D"}) sprites.push_back(MakeSprite(name, asset));
+    for (Animation2D* s : sprites) s->Play(0);
+    // A stops and restarts C from its handler during the pass; B is restarted between frames.
+    sprites[0]->FrameChanged += Animation2DEventHandler::FromCallable([&](Animation2D*) {
+        sprites[2]->Stop(false);
+        sprites[2]->Play(0);
+    });
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine->Frame(i % 3 ? 0.04f : 0.12f);
+            sprites[1]->Stop(true);
+            sprites[1]->Play(0);
+        }
+    };
+    frames(30);
+    AllocCounter count;
+    frames(60);
+    EXPECT_EQ(count.allocations(), 0u);
+    EXPECT_EQ(Container()->AnimationList().size(), 4u);
+}
+
 }  // namespace
 }  // namespace hop::test

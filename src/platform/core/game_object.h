@@ -1,6 +1,7 @@
 #pragma once
 // GameObject: a named scene object with a tag, a layer (0-31), an active flag, a Transform and
 // components. Objects are owned by their Scene; refer to them across frames through Ref<T>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ class GameObject : public Object {
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
+    // Grows along its scene's list of objects (given as the object joins the list).
+    uint64_t sceneOrder() const { return sceneOrder_; }
 
     bool activeSelf() const { return active_; }
     // Its own flag and every parent's; kept up to date by SetActive, SetParent and destroys.
@@ -80,6 +83,7 @@ class GameObject : public Object {
     void RefreshActiveInHierarchy();
 
     Scene* scene_ = nullptr;
+    uint64_t sceneOrder_ = 0;
     Transform* transform_ = nullptr;
     bool active_ = true;
     bool activeInHierarchy_ = true;

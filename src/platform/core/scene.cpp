@@ -7,6 +7,10 @@
 
 namespace hop {
 
+namespace {
+uint64_t gLastSceneOrder = 0;
+}  // namespace
+
 Scene::Scene(std::string name) : name_(std::move(name)) {
     if (!name_.empty()) names.push_back(name_);
     for (SlotList<Behaviour>& l : lists_) l.Reserve(256);
@@ -41,6 +45,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto go = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = go.get();
     raw->scene_ = this;
+    raw->sceneOrder_ = ++gLastSceneOrder;
     objects_.push_back(std::move(go));
     raw->Attach(std::make_unique<Transform>(), false);
     if (parent) raw->transform_->SetParent(parent, false);
@@ -189,11 +194,31 @@ void Scene::RunStarts() {
     startQueue_.clear();
 }
 
+namespace {
+// The first three cache lines of an object (a behaviour's flags and most of its fields; a
+// transform's local values and change bookkeeping).
+inline void Prefetch(const void* p) {
+    const char* c = static_cast<const char*>(p);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    __builtin_prefetch(c + 128);
+}
+}  // namespace
+
 void Scene::RunPass(Behaviour::Message m, void (Behaviour::*hook)()) {
     // Behaviours attached during the pass wait for the next one.
     const std::vector<Behaviour*>& list = lists_[1 + m].items();
     const std::size_t n = list.size();
+    // Past what the caches hold the pass waits on memory: each behaviour is then fetched
+    // 2 * kAhead entries ahead, and its transform (which most hooks touch) kAhead ahead, once the
+    // behaviour's own line has arrived.
+    constexpr std::size_t kAhead = 32, kFetchFrom = 4096;
+    const std::size_t fetchUntil = n >= kFetchFrom ? n : 0;
     for (std::size_t i = 0; i < n && !retired_; ++i) {
+        if (i + 2 * kAhead < fetchUntil) {
+            if (const Behaviour* f = list[i + 2 * kAhead]) Prefetch(f);
+            if (const Behaviour* f = list[i + kAhead]) Prefetch(f->transform_);
+        }
         Behaviour* b = list[i];
         if (b && b->started_ && b->enabled_ && b->objectActive_) (b->*hook)();
     }
@@ -309,6 +334,7 @@ void Scene::MoveRootTo(GameObject* root, Scene& to) {
         to.objects_.push_back(std::move(*it));
         objects_.erase(it);
         go->scene_ = &to;
+        go->sceneOrder_ = ++gLastSceneOrder;
         for (auto& c : go->components_) {
             if (!c->isBehaviour_) continue;
             auto* b = static_cast<Behaviour*>(c.get());

@@ -110,15 +110,17 @@ class Transform : public Component {
 
     enum : uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
 
+    // Cached world values; a bit of valid_ per value. Invariant: when an object has no valid
+    // bit, neither has any object below it, so Changed() stops there.
+    // A move of the local position touches only the first four members, kept next to the
+    // component's own fields so that it reaches as few cache lines as it can.
+    mutable uint8_t valid_ = 0;
+    uint32_t version_ = 0;
     Vector3 localPosition_;
+    std::vector<Transform*> children_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    // Cached world values; a bit of valid_ per value. Invariant: when an object has no valid
-    // bit, neither has any object below it, so Changed() stops there.
-    mutable uint8_t valid_ = 0;
-    uint32_t version_ = 0;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/data/reflect.h"
+#include "platform/render/render_system.h"
 
 namespace hop {
 
@@ -24,6 +25,9 @@ void Camera::Reflect(FieldVisitor& v) {
     v("rect", rect);
     v("cullingMask", cullingMask);
 }
+
+void Camera::Awake() { RenderSystem::Join(*this); }
+void Camera::OnDestroy() { RenderSystem::Leave(*this); }
 
 Camera* Camera::main() {
     // Kept between calls: game code asks for the main camera every frame, without allocating.

@@ -8,6 +8,7 @@
 #include "platform/math/ray.h"
 #include "platform/math/rect.h"
 #include "platform/math/vector.h"
+#include "platform/render/render_entry.h"
 
 namespace hop {
 
@@ -57,9 +58,13 @@ class Camera : public Behaviour {
     Vector2 HalfExtentsAt(float distance) const;
 
     void Reflect(FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
 
   private:
+    friend class RenderSystem;
     float aspect_ = 0;
+    RenderEntry render_;
 };
 
 }  // namespace hop

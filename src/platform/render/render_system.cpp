@@ -22,14 +22,51 @@ SDL_Color ToSDL(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 Color Rgb(Color c) { return {c.r, c.g, c.b, 1}; }
+}  // namespace
 
 template <class T>
-void Collect(Engine& e, std::vector<T*>& out) {
-    out.clear();
-    if (Scene* s = e.activeScene()) s->FindObjectsOfType<T>(out);
-    e.persistentScene().FindObjectsOfType<T>(out);
+uint32_t& RenderSystem::SlotOf(T& c) {
+    return c.render_.slot;
 }
-}  // namespace
+
+template <>
+SlotList<Renderer>& RenderSystem::Registry<Renderer>() {
+    return allRenderers_;
+}
+template <>
+SlotList<Camera>& RenderSystem::Registry<Camera>() {
+    return allCameras_;
+}
+template <>
+SlotList<ScreenItem>& RenderSystem::Registry<ScreenItem>() {
+    return allScreenItems_;
+}
+
+template <class T>
+void RenderSystem::Join(T& c) {
+    RenderSystem* s = Current();
+    if (!s || c.render_.system) return;
+    c.render_.system = s;
+    s->Registry<T>().Add(&c);
+}
+
+template <class T>
+void RenderSystem::Leave(T& c) {
+    if (RenderSystem* s = c.render_.system) s->Registry<T>().Remove(&c);
+    c.render_.system = nullptr;
+}
+
+template void RenderSystem::Join<Renderer>(Renderer&);
+template void RenderSystem::Join<Camera>(Camera&);
+template void RenderSystem::Join<ScreenItem>(ScreenItem&);
+template void RenderSystem::Leave<Renderer>(Renderer&);
+template void RenderSystem::Leave<Camera>(Camera&);
+template void RenderSystem::Leave<ScreenItem>(ScreenItem&);
+
+RenderSystem* RenderSystem::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
 
 RenderSystem::RenderSystem() {
     GUI::ResetState();
@@ -37,9 +74,38 @@ RenderSystem::RenderSystem() {
     cameras_.reserve(8);
     items_.reserve(1024);
     renderers_.reserve(1024);
+    allRenderers_.Reserve(1024);
+    allCameras_.Reserve(8);
+    allScreenItems_.Reserve(64);
 }
 
-RenderSystem::~RenderSystem() { GUI::Clear(); }
+RenderSystem::~RenderSystem() {
+    // Components outliving the system (a scene kept past the engine) must not call back.
+    auto unlink = [](auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (auto* c = list[i]) c->render_.system = nullptr;
+        list.Clear();
+    };
+    unlink(allRenderers_);
+    unlink(allCameras_);
+    unlink(allScreenItems_);
+    GUI::Clear();
+}
+
+bool RenderSystem::Shown(const Component& c) const {
+    const GameObject* go = c.gameObject();
+    return go && !go->destroyed() && go->activeInHierarchy() &&
+           (go->scene() == active_ || go->scene() == kept_);
+}
+
+uint64_t RenderSystem::ListOrder(const Component& c) const {
+    const GameObject& go = *c.gameObject();
+    const auto& parts = go.components();
+    uint64_t place = 0;
+    while (place < parts.size() && parts[place].get() != &c) ++place;
+    return (go.scene() == active_ ? 0 : uint64_t{1} << 63) | go.sceneOrder() << 8 |
+           std::min<uint64_t>(place, 255);
+}
 
 void RenderSystem::SetTarget(SDL_Renderer* target) {
     target_ = target;
@@ -51,22 +117,31 @@ void RenderSystem::SetTarget(SDL_Renderer* target) {
 void RenderSystem::OnRender() {
     drawn_ = 0;
     draws_.ResetCalls();
+    allRenderers_.Compact();
+    allCameras_.Compact();
+    allScreenItems_.Compact();
     if (!target_) return;
+    active_ = engine().activeScene();
+    kept_ = &engine().persistentScene();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(target_, &w, &h) == 0 &&
         (w != Screen::width() || h != Screen::height()))
         Screen::SetSize(w, h);
     SDL_RenderSetViewport(target_, nullptr);
 
-    Collect(engine(), renderers_);
-    for (Renderer* r : renderers_)
-        if (r->enabled()) r->PrepareDraw();
+    renderers_.clear();
+    for (Renderer* r : allRenderers_.items())
+        if (r && r->enabled() && Shown(*r)) renderers_.push_back(r);
+    for (Renderer* r : renderers_) r->PrepareDraw();
 
     std::vector<Camera*>& cams = cameras_;
-    Collect(engine(), cams);
-    cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->enabled(); }),
-               cams.end());
-    std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    cams.clear();
+    for (Camera* c : allCameras_.items())
+        if (c && c->enabled() && Shown(*c)) cams.push_back(c);
+    std::sort(cams.begin(), cams.end(), [this](Camera* a, Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return ListOrder(*a) < ListOrder(*b);
+    });
     // What no camera clears is black; skipped when the first camera clears the whole target.
     const bool firstClearsAll = !cams.empty() && cams[0]->rect == Rect(0, 0, 1, 1) &&
                                 (cams[0]->clearFlags == CameraClearFlags::SolidColor ||
@@ -103,9 +178,9 @@ void RenderSystem::DrawCamera(Camera& cam) {
     const float near = cam.nearClipPlane, far = cam.farClipPlane;
 
     items_.clear();
-    for (std::size_t i = 0; i < renderers_.size(); ++i) {
-        Renderer* r = renderers_[i];
-        if (!r->enabled() || !r->drawMesh() || r->drawMesh()->vertices.empty()) continue;
+    for (Renderer* r : renderers_) {
+        const Mesh* mesh = r->drawMesh();
+        if (!r->enabled() || !mesh || mesh->vertices.empty()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer & 31))) == 0) continue;
         Bounds b = r->bounds();
         Vector3 c = view.MultiplyPoint3x4(b.center);
@@ -119,12 +194,12 @@ void RenderSystem::DrawCamera(Camera& cam) {
         float halfW = halfH * aspect;
         if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH)
             continue;
-        items_.push_back(Item{r, c.z, r->sortingOrder, static_cast<int>(i)});
+        items_.push_back(Item{r, c.z, r->sortingOrder, ListOrder(*r)});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;
-        return a.index < b.index;
+        return a.listOrder < b.listOrder;
     });
 
     SDL_RenderSetClipRect(target_, &clip);
@@ -225,10 +300,16 @@ void RenderSystem::OnAfterGUI() {
 }
 
 void RenderSystem::DrawScreenItems() {
-    Collect(engine(), screenItems_);
+    // The GUI passes may have replaced the running scene since OnRender.
+    active_ = engine().activeScene();
+    screenItems_.clear();
+    for (ScreenItem* t : allScreenItems_.items())
+        if (t && t->enabled() && Shown(*t)) screenItems_.push_back(ScreenEntry{ListOrder(*t), t});
+    std::sort(screenItems_.begin(), screenItems_.end(),
+              [](const ScreenEntry& a, const ScreenEntry& b) { return a.listOrder < b.listOrder; });
     const float H = static_cast<float>(Screen::height());
-    for (ScreenItem* t : screenItems_) {
-        if (!t->isActiveAndEnabled()) continue;
+    for (const ScreenEntry& entry : screenItems_) {
+        ScreenItem* t = entry.item;
         Texture* tex = t->texture();
         if (!tex) continue;
         Rect r = t->screenRect();

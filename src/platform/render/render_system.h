@@ -7,9 +7,16 @@
 // colour and draw the renderers on active objects, far to near; then the screen items (text, see
 // screen_item.h); then the GUI draws of the frame's OnGUI passes (OnAfterGUI). The target is
 // presented by its owner.
+//
+// Renderers, cameras and screen items register with the system from Awake to OnDestroy; each
+// frame it takes those on active objects of the running scene and of the kept objects. Draws that
+// tie (same sorting order and distance; cameras of one depth; screen items) go in the order the
+// scenes list their objects (the running scene's first) and the objects their components.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "platform/core/slot_list.h"
 #include "platform/math/rect.h"
 #include "platform/render/draw_list.h"
 #include "platform/runtime/engine_system.h"
@@ -19,7 +26,9 @@ struct SDL_Renderer;
 namespace hop {
 
 class Camera;
+class Component;
 class Renderer;
+class Scene;
 class Texture;
 class ScreenItem;
 
@@ -28,6 +37,14 @@ class RenderSystem : public EngineSystem {
     RenderSystem();
     ~RenderSystem() override;
     int order() const override { return kOrderRender; }
+
+    // The running engine's render system; null without an engine.
+    static RenderSystem* Current();
+    // Called from the components' Awake and OnDestroy (see render_entry.h).
+    template <class T>
+    static void Join(T& c);
+    template <class T>
+    static void Leave(T& c);
     void OnRender() override;
     void OnAfterGUI() override;
 
@@ -42,6 +59,14 @@ class RenderSystem : public EngineSystem {
     std::size_t geometryCalls() const { return draws_.calls(); }
 
   private:
+    template <class T>
+    SlotList<T>& Registry();
+    template <class T>
+    static uint32_t& SlotOf(T& c);
+    // Whether `c` is on an active object of the running scene or of the kept objects.
+    bool Shown(const Component& c) const;
+    // Where `c` comes in the scenes' object lists (see the top): smaller is earlier.
+    uint64_t ListOrder(const Component& c) const;
     void DrawCamera(Camera& cam);
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni);
     void DrawScreenItems();
@@ -54,16 +79,26 @@ class RenderSystem : public EngineSystem {
 
     SDL_Renderer* target_ = nullptr;
     DrawList draws_;
+    SlotList<Renderer> allRenderers_{&SlotOf<Renderer>};
+    SlotList<Camera> allCameras_{&SlotOf<Camera>};
+    SlotList<ScreenItem> allScreenItems_{&SlotOf<ScreenItem>};
+    // The frame's scenes, set by OnRender.
+    const Scene* active_ = nullptr;
+    const Scene* kept_ = nullptr;
     std::vector<Camera*> cameras_;
     struct Item {
         Renderer* renderer;
         float distance;
         int order;
-        int index;
+        uint64_t listOrder;
     };
     std::vector<Item> items_;
     std::vector<Renderer*> renderers_;
-    std::vector<ScreenItem*> screenItems_;
+    struct ScreenEntry {
+        uint64_t listOrder;
+        ScreenItem* item;
+    };
+    std::vector<ScreenEntry> screenItems_;
     std::vector<DrawVertex> scratch_, base_;
     std::size_t drawn_ = 0;
 };

@@ -5,11 +5,15 @@
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/data/reflect.h"
+#include "platform/render/render_system.h"
 
 namespace hop {
 
 HOP_REGISTER_COMPONENT(MeshFilter)
 HOP_REGISTER_COMPONENT(MeshRenderer)
+
+void Renderer::Awake() { RenderSystem::Join(*this); }
+void Renderer::OnDestroy() { RenderSystem::Leave(*this); }
 
 Material* Renderer::material() {
     if (own_.lock() != sharedMaterial) {
@@ -57,7 +61,13 @@ void MeshFilter::Reflect(FieldVisitor& v) {
 }
 
 const Mesh* MeshRenderer::drawMesh() const {
-    const MeshFilter* f = GetComponent<MeshFilter>();
+    // The filter found last stays the object's first one while it lives (components are only
+    // ever added after it): looked up again only once it is gone.
+    const MeshFilter* f = filter_.get();
+    if (!f || f->destroyed()) {
+        f = GetComponent<MeshFilter>();
+        filter_ = const_cast<MeshFilter*>(f);
+    }
     return f ? f->mesh.get() : nullptr;
 }
 

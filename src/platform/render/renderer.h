@@ -12,6 +12,7 @@
 #include "platform/math/bounds.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_entry.h"
 
 namespace hop {
 
@@ -39,9 +40,13 @@ class Renderer : public Component {
     virtual void PrepareDraw() {}
 
     void Reflect(FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
 
   private:
+    friend class RenderSystem;
     std::weak_ptr<Material> own_;  // the copy made by material()
+    RenderEntry render_;
 };
 
 // Holds the mesh that the object's MeshRenderer draws.
@@ -59,6 +64,9 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
   public:
     const Mesh* drawMesh() const override;
+
+  private:
+    mutable Ref<MeshFilter> filter_;
 };
 
 }  // namespace hop

@@ -1,10 +1,13 @@
 #pragma once
 // ScreenItem: a behaviour drawn as one textured rectangle in screen space, after the world and
 // under the immediate-mode GUI. The render system draws every active, enabled item of the running
-// scenes in scene order; components above render (text) derive from it to be drawn.
+// scenes in scene order; components above render (text) derive from it to be drawn. Items register
+// with the render system in Awake and leave it in OnDestroy: a derived class that overrides them
+// calls these.
 #include "platform/core/behaviour.h"
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
+#include "platform/render/render_entry.h"
 
 namespace hop {
 
@@ -18,6 +21,13 @@ class ScreenItem : public Behaviour {
     virtual Rect screenRect() = 0;
     // The tint multiplied into the texture.
     virtual Color screenTint() const = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    friend class RenderSystem;
+    RenderEntry render_;
 };
 
 }  // namespace hop
