@@ -21,14 +21,16 @@ std::string FrameState() {
     std::string s;
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::GetTouch(i);
-        s += "t" + std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase)) +
-             "@" + std::to_string(t.position.x) + "," + std::to_string(t.position.y) + " ";
+        s.append("t").append(std::to_string(t.fingerId)).append(":");
+        s.append(std::to_string(static_cast<int>(t.phase))).append("@");
+        s.append(std::to_string(t.position.x)).append(",");
+        s.append(std::to_string(t.position.y)).append(" ");
     }
     for (KeyCode k : {KeyCode::Escape, KeyCode::Return, KeyCode::P, KeyCode::F5})
-        s += std::to_string(Input::GetKeyDown(k)) + std::to_string(Input::GetKeyUp(k));
-    s += " m" + std::to_string(Input::GetMouseButtonDown(0)) +
-         std::to_string(Input::GetMouseButtonUp(0));
-    s += " f" + std::to_string(Application::isFocused());
+        s.append(std::to_string(Input::GetKeyDown(k))).append(std::to_string(Input::GetKeyUp(k)));
+    s.append(" m").append(std::to_string(Input::GetMouseButtonDown(0)));
+    s.append(std::to_string(Input::GetMouseButtonUp(0)));
+    s.append(" f").append(std::to_string(Application::isFocused()));
     return s;
 }
 

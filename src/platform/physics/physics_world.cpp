@@ -64,10 +64,13 @@ void PhysicsWorld::OnPhysics(float dt) {
     stepsLastFrame_ = n;
     // Drawing shows each body the part of a step past its last pose that the clock has run.
     const float behind = 1.0f - std::fmin(accumulator_ / step, 1.0f);
-    ForEachRigidbody([behind](Rigidbody& rb) {
+    bool any = false;
+    ForEachRigidbody([behind, &any](Rigidbody& rb) {
         const Vector3 d = rb.stepFrom_ - rb.stepTo_;
         rb.drawOffset_ = {d.x * behind, d.y * behind, 0};
+        any = any || rb.drawOffset_ != Vector3::zero();
     });
+    anyDrawOffset_ = any;
 }
 
 void PhysicsWorld::Step(float dt) {

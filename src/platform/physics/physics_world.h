@@ -35,6 +35,9 @@ class PhysicsWorld : public EngineSystem {
     // One fixed step of `dt` seconds with its push, write-back and callbacks.
     void Step(float dt);
     int stepsLastFrame() const { return stepsLastFrame_; }
+    // Whether any body is drawn off its transform this frame (see Rigidbody::drawOffset): when
+    // none is, drawing uses each transform's matrix without looking for bodies.
+    bool anyDrawOffset() const { return anyDrawOffset_; }
     // Pushes settings and transforms changed by code into the bodies (each step does it first;
     // ray queries do it too, so that they see objects where they are now).
     void SyncTransforms();
@@ -74,6 +77,7 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Collider*> scratch_;  // colliders a body re-attaches
     float accumulator_ = 0;
     int stepsLastFrame_ = 0;
+    bool anyDrawOffset_ = false;
 };
 
 }  // namespace hop

@@ -5,6 +5,7 @@
 
 #include "platform/base/screen.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -204,10 +205,13 @@ void RenderSystem::DrawCamera(Camera& cam) {
 
     SDL_RenderSetClipRect(target_, &clip);
     std::vector<DrawVertex>& verts = scratch_;
+    const PhysicsWorld* physics = PhysicsWorld::Current();
+    const bool offsets = physics && physics->anyDrawOffset();
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;
         const Mesh& mesh = *r.drawMesh();
-        const Matrix4x4 mv = view * Rigidbody::DrawMatrix(*r.transform());
+        const Matrix4x4 mv = view * (offsets ? Rigidbody::DrawMatrix(*r.transform())
+                                             : r.transform()->localToWorldMatrix());
         const std::size_t n = mesh.vertices.size();
         verts.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
