@@ -23,6 +23,7 @@ struct Attached {
     std::string json;
     // The built-in bot as an adviser, for the browser test: it taps through the page.
     bool advising = false;
+    bool held = false;
     Bot adviser = Bot::Adviser();
     std::string advice;
 };
@@ -44,9 +45,12 @@ void WebPage::FrameShown(int frames) {
     if (State().advising) State().adviser.BeforeFrame();
 }
 // clang-format on
+
+bool WebPage::Held() { return State().held; }
 #else
 void WebPage::Attach(std::shared_ptr<const Engine>, const int*) {}
 void WebPage::FrameShown(int) {}
+bool WebPage::Held() { return false; }
 #endif
 
 }  // namespace hop
@@ -66,6 +70,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_summary() {
 
 // Turns the bot's advice on (1) or off (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_advise(int on) { hop::State().advising = on != 0; }
+
+// Holds the game between frames (1) or lets it run on (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_hold(int on) { hop::State().held = on != 0; }
 
 // Where the bot would tap now, as JSON [x, y] in canvas pixels from the top-left, or null; taking
 // the advice clears it.

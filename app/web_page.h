@@ -1,7 +1,8 @@
 #pragma once
 // What the browser page sees of the running game: the run summary as JSON (the page's
 // `hopball.summary()`), a call when the first frame is on screen, and the built-in bot's advice
-// of where to tap (`hopball.advise()`, for the browser test). Elsewhere these do nothing.
+// of where to tap (`hopball.advise()`) and a hold between frames (`hopball.hold()`), for the
+// browser test. Elsewhere these do nothing.
 #include <memory>
 
 namespace hop {
@@ -13,6 +14,8 @@ namespace WebPage {
 void Attach(std::shared_ptr<const Engine> engine, const int* frames);
 // Called after each frame is presented.
 void FrameShown(int frames);
+// True while the page holds the game still: the loop runs no frame and lets no time pass.
+bool Held();
 }  // namespace WebPage
 
 }  // namespace hop

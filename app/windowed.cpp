@@ -51,6 +51,10 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
         [run, cfg] {
             if ((run->limit != 0 && run->frames >= run->limit) || Application::quitRequested())
                 return false;
+            if (WebPage::Held()) {
+                run->clock.Tick();  // the held time is not part of the next frame
+                return true;
+            }
             run->inputs.BeginFrame(run->frames);
             const bool focused = Application::isFocused();
             run->window.PumpEvents();

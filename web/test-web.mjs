@@ -212,7 +212,9 @@ async function main() {
           'the same tap started the sound');
 
     // Taps hop the ball through the gates until the score moves: the built-in bot says where and
-    // when (hopball.takeAdvice()), the test taps there through the touch screen.
+    // when (hopball.takeAdvice()), the test taps there through the touch screen. The game is held
+    // from the advice until the tap is in, so the tap meets the frame the bot meant however slow
+    // the browser's round trips are.
     await page.evaluate(() => window.hopball.advise(true));
     const box = await (await page.$('#canvas')).boundingBox();
     const px = await page.evaluate(() => [canvas.width, canvas.height]);
@@ -224,6 +226,7 @@ async function main() {
       const step = await (await page.waitForFunction((n, g) => {
         const s = window.hopball.summary();
         const advice = window.hopball.takeAdvice();
+        if (advice) window.hopball.hold(true);  // until the tap is in
         return (advice || s.score !== n || s.gameovers !== g) && { advice, s };
       }, { polling: 'raf', timeout: 30000 }, run.score, run.gameovers)).jsonValue();
       score = step.s.score;
@@ -234,10 +237,11 @@ async function main() {
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       lagFrames += (await summary(page)).frames - step.s.frames;
+      await page.evaluate(() => window.hopball.hold(false));
       taps++;
     }
     console.log(`     ${taps} taps, on average ${(lagFrames / Math.max(1, taps)).toFixed(1)} frames after the advice`);
-    await page.evaluate(() => window.hopball.advise(false));
+    await page.evaluate(() => { window.hopball.hold(false); window.hopball.advise(false); });
     check(score !== run.score, `taps hop the ball: the score went from ${run.score} to ${score}`);
     const over = await waitFor(page, 'the game over', (n) => window.hopball.summary().gameovers > n,
                                run.gameovers, 20000);

@@ -14,7 +14,7 @@ target_link_options(hopball PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_hop_web_summary,_hop_web_advise,_hop_web_take_advice
+  -sEXPORTED_FUNCTIONS=_main,_hop_web_summary,_hop_web_advise,_hop_web_take_advice,_hop_web_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/sdl_helpers.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=hop_sdl_helpers

@@ -157,7 +157,6 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     bool registryValid = false;
     bool viewsValid = false;
     bool inUpdate = false;  // set around the touch loop's own hit tests
-    DragObserverClientComparer comparer;
     RaycastHitComparer raycastHitComparer;
     // The latest physics hit the hit test accepted, and whether its latest result came from it.
     RaycastHit lastHit;

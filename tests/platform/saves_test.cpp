@@ -62,6 +62,17 @@ TEST_F(Saves, TheTemporaryFileIsFreshAndALinkPlantedBesideTheTargetIsNeverFollow
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
+TEST_F(Saves, AFileWrittenUnderAUmaskThatHidesEverythingIsStillReadByItsOwner) {
+    const mode_t old = ::umask(0777);
+    std::string error;
+    const bool written = WriteFileAtomic((dir / "prefs.json").string(), "{}\n", &error);
+    ::umask(old);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(fs::status(dir / "prefs.json").permissions() & fs::perms::owner_all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(dir / "prefs.json"), "{}\n");
+}
+
 TEST_F(Saves, TemporaryFilesOfKilledRunsAreRemovedWhenTheDirectoryIsClaimed) {
     for (const char* n : {".prefs.json.tmp-AbC123", ".leaderboard.json.tmp-x9Y8z7"})
         std::ofstream(dir / n) << "{\"score\": 1";

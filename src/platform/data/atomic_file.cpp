@@ -32,7 +32,6 @@ bool WriteAll(int fd, const std::string& text) {
         }
         done += static_cast<std::size_t>(n);
     }
-    StorageChanged();
     return true;
 }
 
@@ -41,6 +40,14 @@ void SyncDirectory(const std::string& dir) {
     if (fd < 0) return;
     ::fsync(fd);  // best effort: some file systems refuse to flush a directory
     ::close(fd);
+}
+
+// The process's umask, left as it was. (The browser's file system reports 0777, which it does
+// not apply to files it creates.)
+mode_t CurrentUmask() {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
 }
 
 constexpr const char* kTempMarker = ".tmp-";
@@ -122,19 +129,16 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
         ::unlink(tmp.c_str());
         return r;
     }
-    // mkstemp makes the file 0600; a player's file is as readable as any other of theirs.
-    ::chmod(
-        tmp.c_str(), 0644 & ~[] {
-            const mode_t m = ::umask(0);
-            ::umask(m);
-            return m;
-        }());
+    // mkstemp makes the file 0600; a player's file is as readable as any other of theirs, and
+    // always readable and writable by its owner, whatever the umask.
+    ::chmod(tmp.c_str(), 0600 | (0644 & ~CurrentUmask()));
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const bool r = fail("cannot replace the file");
         ::unlink(tmp.c_str());
         return r;
     }
     SyncDirectory(dir);
+    StorageChanged();
     return true;
 }
 

@@ -3,9 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "platform/base/screen.h"
+#include "platform/data/number_text.h"
 
 namespace hop {
 namespace {
@@ -63,18 +65,16 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <class T>
 bool Number(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return ParseFloat(s, out);
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc{} && p == s.data() + s.size();
+    }
 }
 
 bool Coordinate(std::string_view s, float& out) {
     return Number(s, out) && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate;
-}
-
-void AppendFloat(std::string& out, float v) {
-    char buf[32];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, ec == std::errc{} ? p : buf);
 }
 
 // Parses the words after the frame number into `e`; an error message, or "" when it is good.

@@ -20,12 +20,12 @@ extern char** environ;
 
 namespace hop {
 namespace {
-constexpr const char* kPatterns[2] = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"};
-
 #ifdef __EMSCRIPTEN__
 // The browser has no fontconfig: its build ships the fonts with the assets.
 void FcMatch(const int*, int, std::string*) {}
 #else
+constexpr const char* kPatterns[2] = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"};
+
 // Asks fontconfig for the files of the faces `faces[0..n)` (0 regular, 1 bold), running one
 // fc-match per face directly (no shell), all at once: each run is a process start and a
 // fontconfig load, so they overlap instead of queueing.
