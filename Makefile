@@ -1,8 +1,9 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
-        package test-package web serve-web test-web fuzz fuzz-ci clean
+        package test-package web serve-web test-web fuzz fuzz-ci clean run-server load-test
 
 PRESET ?= release
+WEB_PORT ?= 8080
 BUILD := build/$(PRESET)
 HOPBALL := $(BUILD)/hopball
 ARGS ?=
@@ -82,8 +83,20 @@ format-check: deps
 check-layers:
 	@bash scripts/check-layers.sh
 
+# A board server on 127.0.0.1 with its SQLite file in a fresh temporary data directory; pages
+# served by serve-web may call it.
+SERVER_PORT ?= 8081
+run-server: build
+	@d="$$(mktemp -d)"; echo "hopball-server: data in $$d"; \
+	  ./$(BUILD)/hopball-server --host 127.0.0.1 --port $(SERVER_PORT) --data-dir "$$d" \
+	    --allow-origin http://127.0.0.1:$(WEB_PORT) $(ARGS)
+
+# The board server under load for about two minutes (SQLite, then PostgreSQL when installed):
+# 16 clients on the loopback, the server killed half way; figures on stdout.
+load-test: build
+	@$(BUILD)/tests/test_board_load
+
 # The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
-WEB_PORT ?= 8080
 web:
 	@bash web/build.sh
 

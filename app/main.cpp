@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
     app.add_option("--replay", cfg.replay,
                    "Feed the inputs recorded in this file into the run (format in the README)");
     app.add_option("--record", cfg.record, "Write the run's inputs to this file at exit");
+    app.add_option("--leaderboard", cfg.leaderboard,
+                   "Board server to send runs to, e.g. http://127.0.0.1:8080 (default: the "
+                   "settings file's BoardUrl; none: the board on this device)");
     app.add_option("--screenshot", cfg.screenshot, "Render the last frame into this PNG file");
     app.add_flag("--mute", cfg.mute, "No sound");
     app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 
 #include "app/run_inputs.h"
 #include "game/bot.h"
+#include "game/common_functions.h"
+#include "game/start_scene.h"
 #include "platform/base/debug.h"
 #include "platform/base/screen.h"
 #include "platform/data/assets.h"
@@ -14,21 +17,42 @@
 #include "platform/render/offscreen.h"
 #include "platform/render/render_system.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/player_prefs.h"
 #include "platform/runtime/save_status.h"
 #include "platform/runtime/stop_signal.h"
 #include "platform/runtime/summary.h"
+#include "platform/services/http_run_board.h"
+#include "platform/services/services.h"
 
 namespace hop {
 namespace {
 
-// The scene to start in when none is named: the menu, else the game, else the demo.
-std::string DefaultScene() {
-    auto cat = SceneLoader::Catalogue();
-    for (const char* want : {"menu", "gamePlay", "demo"})
-        for (const auto& e : cat)
-            for (const auto& n : e.names)
-                if (n == want) return want;
-    return cat.empty() ? "" : cat.front().names.front();
+// Sends the session's runs to the board server, when one is set and the run can be checked
+// there: a desktop session from the start scene.
+// `start` holds the seed and the stored progress as the session began, which the server's
+// replay starts from.
+void ConnectBoard(const RunConfig& cfg, RunBoardConfig start, RunInputs& inputs, Engine& engine) {
+    const std::string url = cfg.leaderboard.empty() ? CommonFunctions::BoardUrl : cfg.leaderboard;
+    if (url.empty() || url == "none") return;
+    if (!HttpRunBoardAvailable()) {
+        std::fprintf(stderr,
+                     "hopball: this build cannot reach a board server; scores stay local\n");
+        return;
+    }
+    if (!cfg.scene.empty() || cfg.platform != "desktop" || cfg.dataDir.empty()) {
+        std::fprintf(stderr,
+                     "hopball: runs go to the board server only from a desktop session that "
+                     "starts at the menu and keeps a data directory\n");
+        return;
+    }
+    RunBoardConfig b = std::move(start);
+    b.url = url;
+    b.board = CommonFunctions::HighScoresId;
+    b.player = DesktopUserName();
+    b.version = HOP_GAME_VERSION;
+    b.queueDir = (std::filesystem::path(cfg.dataDir) / "board-queue").string();
+    b.replay = inputs.RecordSession(engine);
+    Services::SetBoard(MakeHttpRunBoard(std::move(b)));
 }
 
 }  // namespace
@@ -57,7 +81,13 @@ int Run(const RunConfig& cfg) {
     Engine& engine = *owned;
     if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
 
-    std::string scene = cfg.scene.empty() ? DefaultScene() : cfg.scene;
+    RunBoardConfig boardStart;
+    boardStart.seed = o.seed;
+    boardStart.world = PlayerPrefs::GetInt(keys::kWorld);
+    boardStart.worldScore = PlayerPrefs::GetInt(keys::kWorldScore);
+    boardStart.best = PlayerPrefs::GetInt(keys::kScore);
+
+    std::string scene = cfg.scene.empty() ? StartScene() : cfg.scene;
     if (scene.empty()) {
         std::fprintf(stderr, "hopball: no scene files found; looked for assets in: %s\n",
                      Assets::DescribeRoots().c_str());
@@ -70,6 +100,11 @@ int Run(const RunConfig& cfg) {
     }
     RunInputs inputs;
     if (!inputs.Open(cfg, engine)) return 2;
+    ConnectBoard(cfg, std::move(boardStart), inputs, engine);
+    // The board sender ends (writing what is left to its queue) before the engine goes.
+    struct BoardEnd {
+        ~BoardEnd() { Services::SetBoard(std::make_shared<LocalRunBoard>()); }
+    } boardEnd;
     if (!cfg.headless) return RunWindowed(owned, cfg, std::move(inputs));
 
     // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no

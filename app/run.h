@@ -19,6 +19,7 @@ struct RunConfig {
     float botSkill = 1.0f;
     std::string replay;
     std::string record;
+    std::string leaderboard;  // the board server; "" takes the settings file's
     std::string screenshot;
     bool mute = false;
     bool quiet = false;

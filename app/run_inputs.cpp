@@ -28,9 +28,14 @@ bool RunInputs::Open(const RunConfig& cfg, Engine& engine) {
     }
     if (!cfg.record.empty()) {
         recordPath_ = cfg.record;
-        recorder_ = std::make_unique<InputRecorder>(engine.input());
+        recorder_ = std::make_shared<InputRecorder>(engine.input());
     }
     return true;
+}
+
+std::function<Replay()> RunInputs::RecordSession(Engine& engine) {
+    if (!recorder_) recorder_ = std::make_shared<InputRecorder>(engine.input());
+    return [r = recorder_] { return r->Finish(r->frame() + 1); };
 }
 
 void RunInputs::BeginFrame(int64_t frame) {
@@ -57,7 +62,7 @@ int RunInputs::FrameLimit(int configured) const {
 }
 
 bool RunInputs::Save(int64_t frames) const {
-    if (!recorder_) return true;
+    if (!recorder_ || recordPath_.empty()) return true;
     if (!WriteFileAtomic(recordPath_, FormatReplay(recorder_->Finish(frames)))) {
         std::fprintf(stderr, "hopball: cannot write the recording %s\n", recordPath_.c_str());
         return false;

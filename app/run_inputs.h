@@ -2,6 +2,7 @@
 // The inputs of a run besides the devices: a replay fed into it (--replay) and a recording of
 // what was pushed into the input (--record). Both loops call it at the same points of a frame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/run.h"
@@ -27,10 +28,13 @@ class RunInputs {
     int FrameLimit(int configured) const;
     // Writes the recording, if one was asked for; false (and a message) when it cannot.
     bool Save(int64_t frames) const;
+    // Records the session even without --record (for the online board). The function returns
+    // the session's inputs up to the frame running now; it stays valid when the inputs move.
+    std::function<Replay()> RecordSession(Engine& engine);
 
   private:
     std::unique_ptr<ReplayFeeder> feeder_;
-    std::unique_ptr<InputRecorder> recorder_;
+    std::shared_ptr<InputRecorder> recorder_;
     std::string recordPath_;
 };
 

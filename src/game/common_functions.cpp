@@ -58,7 +58,8 @@ bool CommonFunctions::LoadSettingsText(const std::string& text, const std::strin
                                      {"AdHubInterstitialId", &AdHubInterstitialId},
                                      {"VideoAdID", &VideoAdID},
                                      {"StoreUrl", &StoreUrl},
-                                     {"PrivacyUrl", &PrivacyUrl}};
+                                     {"PrivacyUrl", &PrivacyUrl},
+                                     {"BoardUrl", &BoardUrl}};
         // Read everything first, so that a bad file changes nothing.
         std::string read[std::size(texts)];
         for (std::size_t i = 0; i < std::size(texts); ++i) {

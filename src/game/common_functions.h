@@ -36,6 +36,8 @@ class CommonFunctions : public Behaviour {
     // The app's store page (rate this app) and the privacy policy page.
     static inline std::string StoreUrl;
     static inline std::string PrivacyUrl;
+    // The online board server ("" keeps the leaderboard on the device).
+    static inline std::string BoardUrl;
 
     // True when the internet is reachable through a carrier data network or a local network.
     static bool CheckInternetConnection();

@@ -111,5 +111,41 @@ TEST_F(LocalFacilities, HouseAdvertsShowOnlyOnTheEmulatedPhone) {
     }
 }
 
+// An online board whose standings the test sets (nullopt: the server cannot be reached).
+class FakeOnlineBoard : public IRunBoard {
+  public:
+    bool online() const override { return true; }
+    void RunEnded(int64_t) override {}
+    std::optional<BoardStanding> Standing() const override { return standing; }
+    std::optional<BoardStanding> standing;
+};
+
+TEST_F(LocalFacilities, TheCardShowsTheOnlineTopAndOwnRankOrTheLocalBoardWithANote) {
+    auto boards = std::make_shared<LocalLeaderboard>(dir.string());
+    std::string error;
+    ASSERT_TRUE(boards->Submit("high", "ann", 7, error));
+    LocalGameServices services(boards, "ann");
+    auto online = std::make_shared<FakeOnlineBoard>();
+    Services::SetBoard(online);
+    auto card = [&] {
+        services.ShowLeaderboardUI("high", LeaderboardTimeScope::AllTime, nullptr);
+        const std::string shown = ServiceOverlay::Get().cardText();
+        ServiceOverlay::Get().CloseCard();
+        return shown;
+    };
+    online->standing = BoardStanding{{{1, "zed", 120}, {2, "bea", 95}}, 14, 31};
+    std::string shown = card();
+    EXPECT_NE(shown.find("120   zed\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("95   bea\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("you: rank 14, best 31"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("ann"), std::string::npos) << "the local board is not shown";
+
+    online->standing.reset();
+    shown = card();
+    EXPECT_NE(shown.find("7   ann"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("online board unreachable"), std::string::npos) << shown;
+    Services::SetBoard(std::make_shared<LocalRunBoard>());
+}
+
 }  // namespace
 }  // namespace hop::test

@@ -55,6 +55,7 @@ class InputRecorder : public InputObserver {
 
     // The events pushed from now on are consumed by frame `frame`.
     void BeginFrame(int64_t frame) { frame_ = frame; }
+    int64_t frame() const { return frame_; }
     // That frame lasts `dt` seconds (recorded when it changes).
     void FrameTime(float dt);
     // The screen's size during that frame (recorded when it changes).

@@ -1,6 +1,8 @@
 #include "platform/services/local_services.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/base/application.h"
 #include "platform/services/service_overlay.h"
@@ -39,23 +41,44 @@ void LocalGameServices::ReportScore(const std::string& leaderboardGid, int64_t s
 void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope,
                                           ViewClosed closed) {
     std::string text = "HIGH SCORES\n\n";
-    const auto& entries = boards_->Entries(leaderboardGid);
-    if (entries.empty()) text += "no scores yet\n";
+    // Rows of rank, score and name: the online board's top when it can be reached, else the
+    // board on this device.
+    struct Row {
+        int64_t rank, score;
+        std::string player;
+    };
+    std::vector<Row> rows;
+    std::string footer;
+    const IRunBoard& board = Services::board();
+    const auto standing = board.online() ? board.Standing() : std::nullopt;
+    if (standing) {
+        for (const auto& r : standing->top) rows.push_back({r.rank, r.score, r.player});
+        if (standing->ownRank > 0)
+            footer = "\nyou: rank " + std::to_string(standing->ownRank) + ", best " +
+                     std::to_string(standing->ownBest) + "\n";
+    } else {
+        int64_t rank = 1;
+        for (const auto& e : boards_->Entries(leaderboardGid))
+            rows.push_back({rank++, e.score, e.player});
+        if (board.online()) footer = "\nonline board unreachable:\nscores on this device\n";
+    }
+    if (rows.empty()) text += "no scores yet\n";
     // Columns that line up in a proportional font: rank, score, then the name, the numbers
     // padded on the left with figure spaces (as wide as a digit).
-    std::size_t scoreDigits = 1;
-    for (const auto& e : entries)
-        scoreDigits = std::max(scoreDigits, std::to_string(e.score).size());
-    const std::size_t rankDigits = std::to_string(entries.size()).size();
+    std::size_t scoreDigits = 1, rankDigits = 1;
+    for (const auto& r : rows) {
+        scoreDigits = std::max(scoreDigits, std::to_string(r.score).size());
+        rankDigits = std::max(rankDigits, std::to_string(r.rank).size());
+    }
     auto padded = [](const std::string& digits, std::size_t width) {
         std::string out;
         for (std::size_t i = digits.size(); i < width; ++i) out += "\u2007";
         return out + digits;
     };
-    int rank = 1;
-    for (const auto& e : entries)
-        text += padded(std::to_string(rank++), rankDigits) + ".   " +
-                padded(std::to_string(e.score), scoreDigits) + "   " + e.player + "\n";
+    for (const auto& r : rows)
+        text += padded(std::to_string(r.rank), rankDigits) + ".   " +
+                padded(std::to_string(r.score), scoreDigits) + "   " + r.player + "\n";
+    text += footer;
     text += "\ntap to close";
     ServiceOverlay::Get().ShowCard(
         text, 0,
@@ -64,7 +87,7 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, Lea
                 if (closed) closed("");
             });
         },
-        entries.empty() ? TextAlignment::Center : TextAlignment::Left);
+        rows.empty() ? TextAlignment::Center : TextAlignment::Left);
 }
 
 void LocalSocial::ReportScore(int64_t score, const std::string& leaderboardId,

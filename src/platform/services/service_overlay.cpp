@@ -51,6 +51,10 @@ void ServiceOverlay::ShowCard(const std::string& text, float seconds,
     onClosed_ = std::move(onClosed);
 }
 
+std::string ServiceOverlay::cardText() const {
+    return cardShown_ && cardText_ ? cardText_->text : "";
+}
+
 void ServiceOverlay::CloseCard() {
     if (!cardShown_) return;
     cardShown_ = false;

@@ -34,6 +34,8 @@ class ServiceOverlay : public Behaviour {
                   TextAlignment alignment = TextAlignment::Center);
     void CloseCard();
     bool cardShown() const { return cardShown_; }
+    // The text of the card shown ("" when none is).
+    std::string cardText() const;
     void ShowBanner(const std::string& text);
     void HideBanner();
     bool bannerShown() const { return bannerShown_; }

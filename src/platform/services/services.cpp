@@ -14,11 +14,6 @@ std::vector<std::function<void()>>& Queue() {
     return q;
 }
 
-std::string DesktopUserName() {
-    const char* u = std::getenv("USER");
-    return u && *u ? u : "player";
-}
-
 // Installs the local facilities for each engine and delivers the queued completions at the start
 // of every frame.
 class ServicesSystem : public EngineSystem {
@@ -30,6 +25,11 @@ class ServicesSystem : public EngineSystem {
 };
 }  // namespace
 
+std::string DesktopUserName() {
+    const char* u = std::getenv("USER");
+    return u && *u ? u : "player";
+}
+
 void Services::InstallLocal() {
     auto boards = std::make_shared<LocalLeaderboard>(Application::persistentDataPath());
     const std::string user = DesktopUserName();
@@ -37,6 +37,7 @@ void Services::InstallLocal() {
     social_ = std::make_shared<LocalSocial>(boards, user);
     ads_ = std::make_shared<LocalAdNetwork>();
     videoAds_ = std::make_shared<LocalVideoAds>();
+    board_ = std::make_shared<LocalRunBoard>();
 }
 
 void Services::Later(std::function<void()> fn) {

@@ -7,11 +7,16 @@
 // frame. The queue is emptied when the engine stops.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/services/advertising.h"
 #include "platform/services/game_services.h"
+#include "platform/services/run_board.h"
 
 namespace hop {
+
+// The name the local user signs in with: the desktop user's.
+std::string DesktopUserName();
 
 class Services {
   public:
@@ -19,11 +24,13 @@ class Services {
     static ISocialPlatform& social() { return *social_; }
     static IAdNetwork& ads() { return *ads_; }
     static IVideoAdNetwork& videoAds() { return *videoAds_; }
+    static IRunBoard& board() { return *board_; }
 
     static void SetGameServices(std::shared_ptr<IGameServices> s) { gameServices_ = std::move(s); }
     static void SetSocial(std::shared_ptr<ISocialPlatform> s) { social_ = std::move(s); }
     static void SetAds(std::shared_ptr<IAdNetwork> s) { ads_ = std::move(s); }
     static void SetVideoAds(std::shared_ptr<IVideoAdNetwork> s) { videoAds_ = std::move(s); }
+    static void SetBoard(std::shared_ptr<IRunBoard> b) { board_ = std::move(b); }
 
     // The local implementations, keeping their files in the player's data directory.
     static void InstallLocal();
@@ -39,6 +46,7 @@ class Services {
     static inline std::shared_ptr<ISocialPlatform> social_;
     static inline std::shared_ptr<IAdNetwork> ads_;
     static inline std::shared_ptr<IVideoAdNetwork> videoAds_;
+    static inline std::shared_ptr<IRunBoard> board_;
 };
 
 }  // namespace hop

@@ -1,0 +1,244 @@
+#include "server/board_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "server/names.h"
+
+namespace hop::server {
+namespace {
+
+using json = nlohmann::json;
+
+void Reply(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& why) {
+    Reply(res, status, {{"error", why}});
+}
+
+json Entries(const std::vector<BoardEntry>& entries) {
+    json out = json::array();
+    for (const auto& e : entries)
+        out.push_back({{"rank", e.rank}, {"player", e.player}, {"score", e.score}});
+    return out;
+}
+
+// An optional integer query parameter within [lo, hi]; false (and a refusal) when it is bad.
+bool IntParam(const httplib::Request& req, httplib::Response& res, const char* name, int lo, int hi,
+              int& value) {
+    if (!req.has_param(name)) return true;
+    const std::string text = req.get_param_value(name);
+    std::size_t used = 0;
+    int v = 0;
+    try {
+        v = std::stoi(text, &used);
+    } catch (...) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || v < lo || v > hi) {
+        Refuse(res, 400,
+               std::string(name) + " must be a whole number from " + std::to_string(lo) + " to " +
+                   std::to_string(hi));
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// A whole number field of the run within [lo, hi]; "" when good, else the reason.
+std::string IntField(const json& run, const char* name, int64_t lo, int64_t hi, bool required,
+                     int64_t& out) {
+    if (!run.contains(name)) return required ? std::string("\"") + name + "\" is missing" : "";
+    const json& v = run[name];
+    if (!v.is_number_integer() || v.get<int64_t>() < lo || v.get<int64_t>() > hi)
+        return std::string("\"") + name + "\" must be a whole number from " + std::to_string(lo) +
+               " to " + std::to_string(hi);
+    out = v.get<int64_t>();
+    return "";
+}
+
+}  // namespace
+
+BoardServer::BoardServer(BoardSettings settings, Store& store, Verifier& verifier)
+    : settings_(std::move(settings)),
+      store_(store),
+      verifier_(verifier),
+      http_(std::make_unique<httplib::Server>()) {
+    int threads = settings_.requestThreads;
+    if (threads <= 0)
+        threads = std::max(8, 4 * static_cast<int>(std::thread::hardware_concurrency()));
+    http_->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
+    http_->set_payload_max_length(settings_.maxBody);
+    Routes();
+}
+
+BoardServer::~BoardServer() = default;
+
+int BoardServer::Bind(const std::string& host, int port) {
+    if (port == 0) return http_->bind_to_any_port(host);
+    return http_->bind_to_port(host, port) ? port : -1;
+}
+
+void BoardServer::Listen() { http_->listen_after_bind(); }
+void BoardServer::Stop() { http_->stop(); }
+
+bool BoardServer::Admit(const std::string& address) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(rateMutex_);
+    if (recent_.size() > 100000) recent_.clear();  // a flood of addresses: start the window over
+    auto& times = recent_[address];
+    std::erase_if(times, [&](auto t) { return now - t >= std::chrono::minutes(1); });
+    if (static_cast<int>(times.size()) >= settings_.perMinute) return false;
+    times.push_back(now);
+    return true;
+}
+
+void BoardServer::Routes() {
+    auto& h = *http_;
+    const auto known = [this](const std::string& id) {
+        return std::find(settings_.boards.begin(), settings_.boards.end(), id) !=
+               settings_.boards.end();
+    };
+
+    // CORS: the allowed origins get the headers on every answer, and their preflights an OK.
+    h.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const std::string origin = req.get_header_value("Origin");
+        const bool allowed = !origin.empty() && std::find(settings_.allowedOrigins.begin(),
+                                                          settings_.allowedOrigins.end(),
+                                                          origin) != settings_.allowedOrigins.end();
+        if (allowed) {
+            res.set_header("Access-Control-Allow-Origin", origin);
+            res.set_header("Vary", "Origin");
+        }
+        if (req.method == "OPTIONS") {
+            if (allowed) {
+                res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+                res.set_header("Access-Control-Allow-Headers", "Content-Type");
+                res.set_header("Access-Control-Max-Age", "600");
+                res.status = 204;
+            } else {
+                Refuse(res, 403, "this origin may not call the board");
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    h.set_error_handler([this](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        if (res.status == 413)
+            Refuse(res, 413,
+                   "the body is larger than " + std::to_string(settings_.maxBody) + " bytes");
+        else if (res.status == 404)
+            Refuse(res, 404, "no such resource");
+        else
+            Refuse(res, res.status, "the request cannot be served");
+    });
+
+    h.Post(R"(/v1/boards/([^/]+)/runs)", [this, known](const httplib::Request& req,
+                                                       httplib::Response& res) {
+        const std::string board = req.matches[1];
+        if (!IsBoardId(board) || !known(board)) return Refuse(res, 404, "no such board");
+        if (req.body.size() > settings_.maxBody)
+            return Refuse(
+                res, 413,
+                "the body is larger than " + std::to_string(settings_.maxBody) + " bytes");
+        if (!IsUtf8(req.body)) return Refuse(res, 400, "the body is not valid UTF-8");
+        const json run = json::parse(req.body, nullptr, false);
+        if (run.is_discarded()) return Refuse(res, 400, "the body is not valid JSON");
+        if (!run.is_object()) return Refuse(res, 400, "the body must be a JSON object");
+        for (const char* field : {"player", "version", "replay"})
+            if (!run.contains(field) || !run[field].is_string())
+                return Refuse(res, 400, std::string("\"") + field + "\" must be a string");
+        const std::string player = run["player"];
+        if (std::string why = NameProblem(player); !why.empty()) return Refuse(res, 400, why);
+        const std::string version = run["version"];
+        if (version != settings_.version)
+            return Refuse(res, 409,
+                          "the run comes from game version \"" + version.substr(0, 40) +
+                              "\"; this board takes version \"" + settings_.version + "\"");
+        int64_t seed = 0, world = 0, worldScore = 0, best = 0, score = 0;
+        for (std::string why : {IntField(run, "seed", 0, 0xFFFFFFFFll, true, seed),
+                                IntField(run, "world", 0, 3, true, world),
+                                IntField(run, "worldscore", 0, 1000000, false, worldScore),
+                                IntField(run, "best", 0, 1000000000, false, best),
+                                IntField(run, "score", 0, 1000000000, true, score)})
+            if (!why.empty()) return Refuse(res, 400, why);
+        // The client's id for the run, so that a run sent again is answered, not stored twice.
+        std::string key;
+        if (run.contains("run_id")) {
+            if (!run["run_id"].is_string() || !IsRunKey(run["run_id"].get<std::string>()))
+                return Refuse(res, 400, "\"run_id\" must be 8 to 64 of A-Z a-z 0-9 - _");
+            key = run["run_id"].get<std::string>();
+            // Only the same run again is answered so; another body under a stored key is checked
+            // (and cannot be stored under it).
+            if (auto known = store_.Known(board, key); known && known->runScore == score)
+                return Reply(res, 200,
+                             {{"rank", known->rank},
+                              {"best", known->best},
+                              {"score", score},
+                              {"known", true}});
+        }
+        if (!Admit(req.remote_addr)) {
+            res.set_header("Retry-After", "60");
+            return Refuse(res, 429,
+                          "too many runs from this address: at most " +
+                              std::to_string(settings_.perMinute) + " a minute");
+        }
+        RunStart start{static_cast<uint32_t>(seed), static_cast<int>(world),
+                       static_cast<int>(worldScore), static_cast<int>(best)};
+        const std::string replay = run["replay"];
+        auto pending = verifier_.Submit(start, replay);
+        if (!pending.valid()) {
+            res.set_header("Retry-After", "5");
+            return Refuse(res, 503, "busy, retry later");
+        }
+        const RunCheck check = pending.get();
+        if (!check.ok) return Refuse(res, 422, "the run was not accepted: " + check.error);
+        if (!check.over)
+            return Refuse(res, 422,
+                          "the run was not accepted: its replay does not end in a game over");
+        if (check.score != score)
+            return Refuse(res, 422,
+                          "the run was not accepted: it claims " + std::to_string(score) +
+                              " points, its replay scores " + std::to_string(check.score));
+        AcceptedRun accepted{board, player,     version,     req.remote_addr, replay,
+                             key,   start.seed, start.world, score,           check.frames};
+        const StoreResult stored = store_.Add(accepted);
+        if (stored.rank <= 0) return Refuse(res, 500, "the run could not be stored");
+        json answer = {{"rank", stored.rank}, {"best", stored.best}, {"score", score}};
+        if (stored.known) answer["known"] = true;
+        Reply(res, stored.known ? 200 : 201, answer);
+    });
+
+    h.Get(R"(/v1/boards/([^/]+))",
+          [this, known](const httplib::Request& req, httplib::Response& res) {
+              const std::string board = req.matches[1];
+              if (!IsBoardId(board) || !known(board)) return Refuse(res, 404, "no such board");
+              int limit = 10;
+              if (!IntParam(req, res, "limit", 1, 100, limit)) return;
+              Reply(res, 200, {{"board", board}, {"entries", Entries(store_.Top(board, limit))}});
+          });
+
+    h.Get(R"(/v1/boards/([^/]+)/around/([^/]+))", [this, known](const httplib::Request& req,
+                                                                httplib::Response& res) {
+        const std::string board = req.matches[1];
+        if (!IsBoardId(board) || !known(board)) return Refuse(res, 404, "no such board");
+        const std::string player = req.matches[2];
+        if (std::string why = NameProblem(player); !why.empty()) return Refuse(res, 400, why);
+        int radius = 5;
+        if (!IntParam(req, res, "radius", 0, 50, radius)) return;
+        const auto entries = store_.Around(board, player, radius);
+        if (entries.empty()) return Refuse(res, 404, "the player has no run on this board");
+        Reply(res, 200, {{"board", board}, {"player", player}, {"entries", Entries(entries)}});
+    });
+}
+
+}  // namespace hop::server

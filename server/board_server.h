@@ -1,0 +1,57 @@
+#pragma once
+// The board service over HTTP (JSON bodies):
+//   POST /v1/boards/{id}/runs            a run to check and store; answers its rank
+//   GET  /v1/boards/{id}?limit=N         the top N (1..100, default 10), one best per player
+//   GET  /v1/boards/{id}/around/{player}?radius=R   the player's entry and R on each side
+// Every refusal is a status with {"error": "..."}; the service's limits are in BoardSettings.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/store.h"
+#include "server/verifier.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace hop::server {
+
+struct BoardSettings {
+    std::vector<std::string> boards;          // the board ids served
+    std::vector<std::string> allowedOrigins;  // CORS: origins whose pages may call the service
+    std::string version;                      // the game version runs must come from
+    std::size_t maxBody = 4u << 20;           // bytes of a request body
+    int64_t maxFrames = 108000;               // frames of a replay (30 minutes at 60 a second)
+    int perMinute = 30;                       // submissions per address per minute
+    int requestThreads = 0;                   // 0: four per core, at least 8
+};
+
+class BoardServer {
+  public:
+    BoardServer(BoardSettings settings, Store& store, Verifier& verifier);
+    ~BoardServer();
+    // Binds `host`:`port` (0: any free port); the port bound, or -1.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop().
+    void Listen();
+    void Stop();
+
+  private:
+    void Routes();
+    // True when the address may submit once more now (and counts it).
+    bool Admit(const std::string& address);
+
+    BoardSettings settings_;
+    Store& store_;
+    Verifier& verifier_;
+    std::unique_ptr<httplib::Server> http_;
+    std::mutex rateMutex_;
+    std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> recent_;
+};
+
+}  // namespace hop::server

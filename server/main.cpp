@@ -1,0 +1,98 @@
+// hopball-server: the online board. Checks each submitted run by replaying it with the game's
+// own engine and keeps the boards in SQLite (or PostgreSQL).
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "game/common_functions.h"
+#include "server/board_server.h"
+#include "server/store.h"
+#include "server/verifier.h"
+
+int main(int argc, char** argv) {
+    // A child the server starts to check one run.
+    if (argc == 2 && std::string(argv[1]) == "--check-run") return hop::server::CheckRunMain();
+    // SIGINT and SIGTERM stop the server from a thread of its own that waits for them (a
+    // signal handler may not stop the HTTP server). Blocked before any thread starts, so every
+    // thread inherits the mask.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
+    std::string host = "127.0.0.1", dataDir, database;
+    int port = 8080;
+    hop::server::BoardSettings settings;
+    hop::server::VerifierOptions verify;
+    CLI::App app{"hopball-server: the online board; checks every run by replaying it."};
+    app.add_option("--host", host, "Address to listen on (default 127.0.0.1)");
+    app.add_option("--port", port, "Port to listen on (0: any free port, printed at start)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--data-dir", dataDir, "Directory of the server's files (the SQLite board)")
+        ->required();
+    app.add_option("--database", database,
+                   "sqlite (default: DATA-DIR/board.sqlite) or postgresql://user@host/dbname");
+    app.add_option("--board", settings.boards,
+                   "A board id to serve (repeatable; default: the game's HighScoresId)");
+    app.add_option("--allow-origin", settings.allowedOrigins,
+                   "A web origin whose pages may call the board (CORS; repeatable)");
+    app.add_option("--workers", verify.workers, "Runs checked at once (default: one per core)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--queue", verify.queueCap,
+                   "Runs waiting to be checked before new ones are refused as busy (default: 4 "
+                   "per worker)");
+    app.add_option("--max-body", settings.maxBody, "Largest request body, in bytes")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-frames", settings.maxFrames, "Longest replay, in frames")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--per-minute", settings.perMinute, "Runs one address may submit a minute")
+        ->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    if (settings.boards.empty() && hop::CommonFunctions::LoadSettings())
+        settings.boards.push_back(hop::CommonFunctions::HighScoresId);
+    if (settings.boards.empty() || settings.boards.front().empty()) {
+        std::fprintf(stderr, "hopball-server: no board to serve (give --board)\n");
+        return 1;
+    }
+    settings.version = HOP_GAME_VERSION;
+    std::string error;
+    auto store = hop::server::OpenStore(database, dataDir, &error);
+    if (!store) {
+        std::fprintf(stderr, "hopball-server: cannot open the database: %s\n", error.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    verify.executable = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) verify.executable = argv[0];
+    verify.maxFrames = settings.maxFrames;
+    hop::server::Verifier verifier(verify);
+    hop::server::BoardServer server(settings, *store, verifier);
+    const int bound = server.Bind(host, port);
+    if (bound < 0) {
+        std::fprintf(stderr, "hopball-server: cannot listen on %s:%d\n", host.c_str(), port);
+        return 1;
+    }
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&stops, &sig);
+        server.Stop();
+    });
+    std::printf("hopball-server: listening on http://%s:%d (%d checking workers, schema %d)\n",
+                host.c_str(), bound, verifier.workers(), store->SchemaVersion());
+    std::fflush(stdout);
+    server.Listen();
+    // Stopped some other way: wake the stopper.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::printf("hopball-server: stopped after %lld checks\n",
+                static_cast<long long>(verifier.checksDone()));
+    return 0;
+}

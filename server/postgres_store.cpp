@@ -1,0 +1,226 @@
+// The board in PostgreSQL (libpqxx): one connection used under a lock, every query a prepared
+// statement with bound values. A connection that breaks is opened again once per call.
+#include "server/store.h"
+
+#if HOP_HAVE_PQXX
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <pqxx/pqxx>
+
+#include "server/schema.h"
+#endif
+
+namespace hop::server {
+
+#if HOP_HAVE_PQXX
+namespace {
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const struct {
+    const char* name;
+    std::string_view sql;
+} kQueries[] = {
+    {"insert_run", schema::kInsertRun},
+    {"upsert_best", schema::kUpsertBest},
+    {"player_best", schema::kPlayerBest},
+    {"rank_of", schema::kRankOf},
+    {"page", schema::kPage},
+    {"run_count", schema::kRunCount},
+    {"find_run", schema::kFindRun},
+    {"current_version", schema::kCurrentVersion},
+};
+
+class PostgresStore : public Store {
+  public:
+    explicit PostgresStore(std::string url) : url_(std::move(url)) {}
+
+    bool Init(std::string* error) {
+        try {
+            Connect();
+            pqxx::work w(*db_);
+            w.exec(std::string(schema::kCreateVersionTable));
+            // One server at a time migrates; the others wait here and find it done.
+            w.exec("LOCK TABLE schema_migrations IN EXCLUSIVE MODE");
+            const int version = w.exec_prepared1("current_version")[0].as<int>();
+            const auto& migrations = schema::Migrations();
+            if (version > static_cast<int>(migrations.size())) {
+                if (error)
+                    *error = "the database is at schema version " + std::to_string(version) +
+                             ", newer than this server knows";
+                return false;
+            }
+            w.commit();
+            for (int v = version + 1; v <= static_cast<int>(migrations.size()); ++v) {
+                pqxx::work m(*db_);
+                m.exec("LOCK TABLE schema_migrations IN EXCLUSIVE MODE");
+                if (m.exec_prepared1("current_version")[0].as<int>() >= v) continue;
+                for (std::string_view sql : migrations[static_cast<std::size_t>(v - 1)])
+                    m.exec(schema::WithIdType(sql, "BIGSERIAL PRIMARY KEY"));
+                m.exec_params(std::string(schema::kRecordVersion), v, NowMs());
+                m.commit();
+            }
+            return true;
+        } catch (const std::exception& e) {
+            if (error) *error = std::string("postgresql: ") + e.what();
+            return false;
+        }
+    }
+
+    StoreResult Add(const AcceptedRun& r) override {
+        return Call<StoreResult>({}, [&] {
+            try {
+                pqxx::work w(*db_);
+                const int64_t id =
+                    w.exec_prepared1("insert_run", r.board, r.player, r.version,
+                                     static_cast<int64_t>(r.seed), r.world, r.score, r.frames,
+                                     r.address, r.replay, NowMs(), r.key)[0]
+                        .as<int64_t>();
+                w.exec_prepared0("upsert_best", r.board, r.player, r.score, id);
+                w.commit();
+            } catch (const pqxx::unique_violation&) {
+                // The same run sent twice at once: the second finds the first's key.
+                if (auto known = KnownLocked(r.board, r.key)) return *known;
+                return StoreResult{};
+            }
+            return StandingLocked(r.board, r.player);
+        });
+    }
+
+    std::optional<StoreResult> Known(const std::string& board, const std::string& key) override {
+        return Call<std::optional<StoreResult>>(std::nullopt,
+                                                [&] { return KnownLocked(board, key); });
+    }
+
+    std::vector<BoardEntry> Top(const std::string& board, int limit) override {
+        return Call<std::vector<BoardEntry>>({}, [&] { return PageLocked(board, limit, 0); });
+    }
+
+    std::vector<BoardEntry> Around(const std::string& board, const std::string& player,
+                                   int radius) override {
+        return Call<std::vector<BoardEntry>>({}, [&]() -> std::vector<BoardEntry> {
+            pqxx::read_transaction t(*db_);
+            const auto best = t.exec_prepared("player_best", board, player);
+            if (best.empty()) return {};
+            const int64_t rank = t.exec_prepared1("rank_of", board, best[0][0].as<int64_t>(),
+                                                  best[0][1].as<int64_t>())[0]
+                                     .as<int64_t>();
+            const int64_t offset = std::max<int64_t>(0, rank - 1 - radius);
+            return Page(t, board, rank + radius - offset, offset);
+        });
+    }
+
+    int64_t RunCount() override {
+        return Call<int64_t>(-1, [&] {
+            pqxx::read_transaction t(*db_);
+            return t.exec_prepared1("run_count")[0].as<int64_t>();
+        });
+    }
+
+    std::string Check() override {
+        return Call<std::string>("cannot query the database", [&] {
+            pqxx::read_transaction t(*db_);
+            return CountsProblem(
+                [&](std::string_view sql) { return t.exec(std::string(sql))[0][0].as<int64_t>(); });
+        });
+    }
+
+    int SchemaVersion() override {
+        return Call<int>(-1, [&] {
+            pqxx::read_transaction t(*db_);
+            return t.exec_prepared1("current_version")[0].as<int>();
+        });
+    }
+
+  private:
+    void Connect() {
+        db_ = std::make_unique<pqxx::connection>(url_);
+        for (const auto& q : kQueries) db_->prepare(q.name, std::string(q.sql));
+    }
+
+    // Runs `fn` under the lock; a broken connection is opened again and `fn` tried once more.
+    // Any other failure answers `failed`.
+    template <class R, class F>
+    R Call(R failed, F fn) {
+        std::lock_guard lock(mutex_);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (!db_ || !db_->is_open()) Connect();
+                return fn();
+            } catch (const pqxx::broken_connection&) {
+                db_.reset();
+            } catch (const std::exception&) {
+                return failed;
+            }
+        }
+        return failed;
+    }
+
+    StoreResult StandingLocked(const std::string& board, const std::string& player) {
+        pqxx::read_transaction t(*db_);
+        StoreResult out;
+        const auto best = t.exec_prepared("player_best", board, player);
+        if (!best.empty()) {
+            out.best = best[0][0].as<int64_t>();
+            out.rank = t.exec_prepared1("rank_of", board, out.best, best[0][1].as<int64_t>())[0]
+                           .as<int64_t>();
+        }
+        return out;
+    }
+
+    std::optional<StoreResult> KnownLocked(const std::string& board, const std::string& key) {
+        if (key.empty()) return std::nullopt;
+        std::string player;
+        int64_t runScore = 0;
+        {
+            pqxx::read_transaction t(*db_);
+            const auto run = t.exec_prepared("find_run", board, key);
+            if (run.empty()) return std::nullopt;
+            player = run[0][0].as<std::string>();
+            runScore = run[0][1].as<int64_t>();
+        }
+        StoreResult out = StandingLocked(board, player);
+        out.known = true;
+        out.runScore = runScore;
+        return out;
+    }
+
+    std::vector<BoardEntry> PageLocked(const std::string& board, int64_t limit, int64_t offset) {
+        pqxx::read_transaction t(*db_);
+        return Page(t, board, limit, offset);
+    }
+
+    static std::vector<BoardEntry> Page(pqxx::transaction_base& t, const std::string& board,
+                                        int64_t limit, int64_t offset) {
+        std::vector<BoardEntry> out;
+        for (const auto& row : t.exec_prepared("page", board, limit, offset))
+            out.push_back({offset + static_cast<int64_t>(out.size()) + 1, row[0].as<std::string>(),
+                           row[1].as<int64_t>()});
+        return out;
+    }
+
+    std::string url_;
+    std::mutex mutex_;
+    std::unique_ptr<pqxx::connection> db_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, std::string* error) {
+    auto store = std::make_unique<PostgresStore>(url);
+    if (!store->Init(error)) return nullptr;
+    return store;
+}
+#else
+std::unique_ptr<Store> OpenPostgresStore(const std::string&, std::string* error) {
+    if (error) *error = "this server was built without PostgreSQL (libpqxx-dev)";
+    return nullptr;
+}
+#endif
+
+}  // namespace hop::server

@@ -1,0 +1,30 @@
+#include "server/schema.h"
+
+namespace hop::server::schema {
+
+const std::vector<std::vector<std::string_view>>& Migrations() {
+    static const std::vector<std::vector<std::string_view>> m = {
+        // 1: the runs accepted and each player's best per board.
+        {
+            "CREATE TABLE runs (id {id}, board TEXT NOT NULL, player TEXT NOT NULL, "
+            "version TEXT NOT NULL, seed BIGINT NOT NULL, world INTEGER NOT NULL, "
+            "score BIGINT NOT NULL, frames BIGINT NOT NULL, address TEXT NOT NULL, "
+            "replay TEXT NOT NULL, created_ms BIGINT NOT NULL, run_key TEXT)",
+            // A client's own id for a run: a run sent again is known, not stored twice.
+            "CREATE UNIQUE INDEX runs_key ON runs (board, run_key)",
+            "CREATE TABLE best (board TEXT NOT NULL, player TEXT NOT NULL, score BIGINT NOT NULL, "
+            "run_id BIGINT NOT NULL, PRIMARY KEY (board, player))",
+            "CREATE INDEX best_order ON best (board, score DESC, run_id)",
+        },
+    };
+    return m;
+}
+
+std::string WithIdType(std::string_view sql, std::string_view idType) {
+    std::string out(sql);
+    for (std::size_t at = out.find("{id}"); at != std::string::npos; at = out.find("{id}", at))
+        out.replace(at, 4, idType);
+    return out;
+}
+
+}  // namespace hop::server::schema

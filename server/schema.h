@@ -1,0 +1,53 @@
+#pragma once
+// The board database's schema as numbered migrations, and the queries, written once for both
+// back ends: `$1`..`$n` are bound values and `{id}` the auto-numbered key type of the back end.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hop::server::schema {
+
+// Migration N (1-based) takes the schema from version N-1 to N; each runs in one transaction.
+const std::vector<std::vector<std::string_view>>& Migrations();
+
+inline constexpr std::string_view kCreateVersionTable =
+    "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
+    "applied_ms BIGINT NOT NULL)";
+inline constexpr std::string_view kCurrentVersion =
+    "SELECT COALESCE(MAX(version), 0) FROM schema_migrations";
+inline constexpr std::string_view kRecordVersion =
+    "INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)";
+
+inline constexpr std::string_view kInsertRun =
+    "INSERT INTO runs (board, player, version, seed, world, score, frames, address, replay, "
+    "created_ms, run_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, NULLIF($11, '')) "
+    "RETURNING id";
+inline constexpr std::string_view kFindRun =
+    "SELECT player, score FROM runs WHERE board = $1 AND run_key = $2";
+inline constexpr std::string_view kUpsertBest =
+    "INSERT INTO best (board, player, score, run_id) VALUES ($1, $2, $3, $4) "
+    "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, run_id = excluded.run_id "
+    "WHERE excluded.score > best.score";
+inline constexpr std::string_view kPlayerBest =
+    "SELECT score, run_id FROM best WHERE board = $1 AND player = $2";
+inline constexpr std::string_view kRankOf =
+    "SELECT COUNT(*) + 1 FROM best WHERE board = $1 AND (score > $2 OR (score = $2 AND run_id < "
+    "$3))";
+inline constexpr std::string_view kPage =
+    "SELECT player, score FROM best WHERE board = $1 ORDER BY score DESC, run_id ASC LIMIT $2 "
+    "OFFSET $3";
+inline constexpr std::string_view kRunCount = "SELECT COUNT(*) FROM runs";
+// The consistency of the two tables: best rows that are not their player's best stored run, and
+// players with runs but no best.
+inline constexpr std::string_view kBadBests =
+    "SELECT COUNT(*) FROM best b WHERE NOT EXISTS (SELECT 1 FROM runs r WHERE r.id = b.run_id "
+    "AND r.board = b.board AND r.player = b.player AND r.score = b.score) OR b.score < (SELECT "
+    "MAX(r.score) FROM runs r WHERE r.board = b.board AND r.player = b.player)";
+inline constexpr std::string_view kPlayersWithoutBest =
+    "SELECT COUNT(*) FROM (SELECT DISTINCT board, player FROM runs) p WHERE NOT EXISTS (SELECT 1 "
+    "FROM best b WHERE b.board = p.board AND b.player = p.player)";
+
+// `sql` with `{id}` replaced by `idType`.
+std::string WithIdType(std::string_view sql, std::string_view idType);
+
+}  // namespace hop::server::schema

@@ -1,0 +1,278 @@
+// The board in an SQLite file (WAL mode: readers do not wait for the writer). One connection,
+// used under a lock; every statement is prepared once and bound for each call.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+#include "server/schema.h"
+#include "server/store.h"
+
+namespace hop::server {
+namespace {
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// "$N" placeholders as SQLite's numbered "?N".
+std::string Sqlite(std::string_view sql) {
+    std::string s(sql);
+    for (char& c : s)
+        if (c == '$') c = '?';
+    return s;
+}
+
+class Statement {
+  public:
+    Statement(sqlite3* db, std::string_view sql) {
+        const std::string text = Sqlite(sql);
+        if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+    // Resets the statement when it goes: a statement left stepping would hold a read
+    // transaction open, and the WAL could never be checkpointed past it.
+    class Use {
+      public:
+        explicit Use(sqlite3_stmt* s) : s_(s) {}
+        ~Use() { sqlite3_reset(s_); }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+      private:
+        sqlite3_stmt* s_;
+    };
+    // Binds the values in order and leaves the statement ready to step until the Use goes.
+    template <class... A>
+    [[nodiscard]] Use Bind(const A&... values) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        int i = 1;
+        (BindOne(i++, values), ...);
+        return Use(stmt_);
+    }
+    bool Row() { return Step() == SQLITE_ROW; }
+    int Step() { return sqlite3_step(stmt_); }
+    bool Done() { return sqlite3_step(stmt_) == SQLITE_DONE; }
+    int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+    std::string Text(int col) const {
+        const auto* t = sqlite3_column_text(stmt_, col);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
+                 : std::string();
+    }
+
+  private:
+    void BindOne(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    void BindOne(int i, int v) { sqlite3_bind_int64(stmt_, i, v); }
+    void BindOne(int i, uint32_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    void BindOne(int i, const std::string& v) {
+        sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteStore : public Store {
+  public:
+    explicit SqliteStore(sqlite3* db) : db_(db) {}
+    ~SqliteStore() override {
+        for (auto* s :
+             {&insertRun_, &upsertBest_, &playerBest_, &rankOf_, &page_, &runCount_, &findRun_})
+            s->reset();
+        sqlite3_close(db_);
+    }
+
+    bool Init(std::string* error) {
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                                   "PRAGMA busy_timeout=5000", "PRAGMA foreign_keys=ON"})
+            if (!Exec(pragma, error)) return false;
+        if (!Exec(std::string(schema::kCreateVersionTable), error)) return false;
+        int version = 0;
+        {
+            Statement q(db_, schema::kCurrentVersion);
+            if (!q.ok()) return Fail(error, "cannot read the version");
+            auto use = q.Bind();
+            if (!q.Row()) return Fail(error, "cannot read the version");
+            version = static_cast<int>(q.Int(0));
+        }
+        const auto& migrations = schema::Migrations();
+        if (version > static_cast<int>(migrations.size()))
+            return Fail(error, "the database is at schema version " + std::to_string(version) +
+                                   ", newer than this server knows");
+        for (int v = version + 1; v <= static_cast<int>(migrations.size()); ++v) {
+            if (!Exec("BEGIN IMMEDIATE", error)) return false;
+            for (std::string_view sql : migrations[static_cast<std::size_t>(v - 1)])
+                if (!Exec(schema::WithIdType(sql, "INTEGER PRIMARY KEY AUTOINCREMENT"), error)) {
+                    Exec("ROLLBACK", nullptr);
+                    return false;
+                }
+            Statement rec(db_, schema::kRecordVersion);
+            auto use = rec.Bind(v, NowMs());
+            if (!rec.ok() || !rec.Done() || !Exec("COMMIT", error)) {
+                Exec("ROLLBACK", nullptr);
+                return Fail(error, "cannot record schema version " + std::to_string(v));
+            }
+        }
+        return Prepare(error);
+    }
+
+    StoreResult Add(const AcceptedRun& r) override {
+        std::lock_guard lock(mutex_);
+        if (!Exec("BEGIN IMMEDIATE", nullptr)) return {};
+        auto insert = insertRun_->Bind(r.board, r.player, r.version, r.seed, r.world, r.score,
+                                       r.frames, r.address, r.replay, NowMs(), r.key);
+        const int step = insertRun_->Step();
+        if (step != SQLITE_ROW) {
+            Exec("ROLLBACK", nullptr);
+            // The same run sent twice at once: the second finds the first's key.
+            if (step == SQLITE_CONSTRAINT && !r.key.empty())
+                if (auto known = KnownLocked(r.board, r.key)) return *known;
+            return {};
+        }
+        const int64_t id = insertRun_->Int(0);
+        insertRun_->Done();
+        auto upsert = upsertBest_->Bind(r.board, r.player, r.score, id);
+        if (!upsertBest_->Done() || !Exec("COMMIT", nullptr)) {
+            Exec("ROLLBACK", nullptr);
+            return {};
+        }
+        return StandingLocked(r.board, r.player);
+    }
+
+    std::optional<StoreResult> Known(const std::string& board, const std::string& key) override {
+        std::lock_guard lock(mutex_);
+        return KnownLocked(board, key);
+    }
+
+    std::vector<BoardEntry> Top(const std::string& board, int limit) override {
+        std::lock_guard lock(mutex_);
+        return PageLocked(board, limit, 0);
+    }
+
+    std::vector<BoardEntry> Around(const std::string& board, const std::string& player,
+                                   int radius) override {
+        std::lock_guard lock(mutex_);
+        auto use = playerBest_->Bind(board, player);
+        if (!playerBest_->Row()) return {};
+        const int64_t rank = RankLocked(board, playerBest_->Int(0), playerBest_->Int(1));
+        const int64_t offset = std::max<int64_t>(0, rank - 1 - radius);
+        return PageLocked(board, rank + radius - offset, offset);
+    }
+
+    int64_t RunCount() override {
+        std::lock_guard lock(mutex_);
+        auto use = runCount_->Bind();
+        return runCount_->Row() ? runCount_->Int(0) : -1;
+    }
+
+    std::string Check() override {
+        std::lock_guard lock(mutex_);
+        {
+            Statement q(db_, "PRAGMA integrity_check");
+            auto use = q.Bind();
+            if (!q.ok() || !q.Row()) return "cannot run the integrity check";
+            if (q.Text(0) != "ok") return "integrity check: " + q.Text(0);
+        }
+        return CountsProblem([&](std::string_view sql) {
+            Statement q(db_, sql);
+            auto use = q.Bind();
+            return q.ok() && q.Row() ? q.Int(0) : int64_t{-1};
+        });
+    }
+
+    int SchemaVersion() override {
+        std::lock_guard lock(mutex_);
+        Statement q(db_, schema::kCurrentVersion);
+        auto use = q.Bind();
+        return q.Row() ? static_cast<int>(q.Int(0)) : -1;
+    }
+
+  private:
+    bool Fail(std::string* error, const std::string& why) {
+        if (error) *error = why + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : "");
+        return false;
+    }
+    bool Exec(const std::string& sql, std::string* error) {
+        char* msg = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
+        if (error) *error = "sqlite: " + std::string(msg ? msg : "error") + " in: " + sql;
+        sqlite3_free(msg);
+        return false;
+    }
+    bool Prepare(std::string* error) {
+        auto make = [&](std::unique_ptr<Statement>& s, std::string_view sql) {
+            s = std::make_unique<Statement>(db_, sql);
+            return s->ok();
+        };
+        if (!make(insertRun_, schema::kInsertRun) || !make(upsertBest_, schema::kUpsertBest) ||
+            !make(playerBest_, schema::kPlayerBest) || !make(rankOf_, schema::kRankOf) ||
+            !make(page_, schema::kPage) || !make(runCount_, schema::kRunCount) ||
+            !make(findRun_, schema::kFindRun))
+            return Fail(error, "cannot prepare the queries");
+        return true;
+    }
+    StoreResult StandingLocked(const std::string& board, const std::string& player) {
+        StoreResult out;
+        auto use = playerBest_->Bind(board, player);
+        if (playerBest_->Row()) {
+            out.best = playerBest_->Int(0);
+            out.rank = RankLocked(board, out.best, playerBest_->Int(1));
+        }
+        return out;
+    }
+    std::optional<StoreResult> KnownLocked(const std::string& board, const std::string& key) {
+        auto use = findRun_->Bind(board, key);
+        if (!findRun_->Row()) return std::nullopt;
+        const std::string player = findRun_->Text(0);
+        const int64_t runScore = findRun_->Int(1);
+        StoreResult out = StandingLocked(board, player);
+        out.known = true;
+        out.runScore = runScore;
+        return out;
+    }
+    int64_t RankLocked(const std::string& board, int64_t score, int64_t runId) {
+        auto use = rankOf_->Bind(board, score, runId);
+        return rankOf_->Row() ? rankOf_->Int(0) : 0;
+    }
+    std::vector<BoardEntry> PageLocked(const std::string& board, int64_t limit, int64_t offset) {
+        std::vector<BoardEntry> out;
+        auto use = page_->Bind(board, limit, offset);
+        while (page_->Row())
+            out.push_back(
+                {offset + static_cast<int64_t>(out.size()) + 1, page_->Text(0), page_->Int(1)});
+        return out;
+    }
+
+    sqlite3* db_;
+    std::mutex mutex_;
+    std::unique_ptr<Statement> insertRun_, upsertBest_, playerBest_, rankOf_, page_, runCount_,
+        findRun_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string* error) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        if (error) *error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "no memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    auto store = std::make_unique<SqliteStore>(db);
+    if (!store->Init(error)) return nullptr;
+    return store;
+}
+
+}  // namespace hop::server

@@ -1,0 +1,206 @@
+#include "server/verifier.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace hop::server {
+namespace {
+
+using json = nlohmann::json;
+
+// Writes all of `data`; false when the child closed its end.
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const ssize_t n = write(fd, data.data() + at, data.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Verifier::Verifier(VerifierOptions o) : o_(std::move(o)) {
+    if (o_.workers <= 0)
+        o_.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o_.queueCap == 0) o_.queueCap = static_cast<std::size_t>(o_.workers) * 4;
+    for (int i = 0; i < o_.workers; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+Verifier::~Verifier() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+    for (auto& j : queue_) j.done.set_value({false, "the server is stopping", false, 0, 0});
+}
+
+std::future<RunCheck> Verifier::Submit(const RunStart& start, std::string replay) {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || queue_.size() >= o_.queueCap) return {};
+    queue_.push_back({start, std::move(replay), {}});
+    auto f = queue_.back().done.get_future();
+    wake_.notify_one();
+    return f;
+}
+
+int64_t Verifier::checksDone() const {
+    std::lock_guard lock(mutex_);
+    return checksDone_;
+}
+
+double Verifier::childCpuSeconds() const {
+    std::lock_guard lock(mutex_);
+    return childCpu_;
+}
+
+void Verifier::Work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        RunCheck r = RunChild(job);
+        job.done.set_value(std::move(r));
+    }
+}
+
+RunCheck Verifier::RunChild(const Job& job) {
+    RunCheck out;
+    int in[2], outPipe[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return {false, "the server cannot start a check", false, 0, 0};
+    if (pipe2(outPipe, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return {false, "the server cannot start a check", false, 0, 0};
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::string exe = o_.executable;
+    std::string flag = "--check-run";
+    char* argv[] = {exe.data(), flag.data(), nullptr};
+    pid_t pid = -1;
+    // The child starts with no signal blocked (the server blocks its stop signals).
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    const int rc = posix_spawn(&pid, exe.c_str(), &fa, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(outPipe[1]);
+    if (rc != 0) {
+        close(in[1]);
+        close(outPipe[0]);
+        return {false, "the server cannot start a check", false, 0, 0};
+    }
+    const json request = {
+        {"seed", job.start.seed}, {"world", job.start.world},  {"worldscore", job.start.worldScore},
+        {"best", job.start.best}, {"maxFrames", o_.maxFrames}, {"replay", job.replay}};
+    signal(SIGPIPE, SIG_IGN);
+    WriteAll(in[1], request.dump());
+    close(in[1]);
+
+    // Read the answer until the child closes stdout, or the time is up.
+    std::string answer;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(o_.timeoutSeconds);
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{outPipe[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(outPipe[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        answer.append(buf, static_cast<std::size_t>(n));
+        if (answer.size() > (1u << 20)) break;
+    }
+    close(outPipe[0]);
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ++checksDone_;
+        childCpu_ += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    if (timedOut) return {false, "the replay took too long to check", false, 0, 0};
+    const json a = json::parse(answer, nullptr, false);
+    if (!WIFEXITED(status) || a.is_discarded() || !a.is_object())
+        return {false, "the replay could not be checked (the check failed)", false, 0, 0};
+    out.ok = a.value("ok", false);
+    out.error = a.value("error", std::string());
+    out.over = a.value("over", false);
+    out.score = a.value("score", int64_t{0});
+    out.frames = a.value("frames", int64_t{0});
+    return out;
+}
+
+int CheckRunMain() {
+    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    // Only the answer goes to stdout: whatever the engine prints is sent to stderr.
+    const int answerFd = dup(1);
+    dup2(2, 1);
+    const json req = json::parse(input, nullptr, false);
+    json answer;
+    if (req.is_discarded() || !req.is_object() || !req.contains("seed") ||
+        !req["seed"].is_number_unsigned() || !req.value("replay", json()).is_string()) {
+        answer = {{"ok", false}, {"error", "the check's input is not a run"}};
+    } else {
+        RunStart start;
+        start.seed = req.value("seed", 0u);
+        start.world = req.value("world", 0);
+        start.worldScore = req.value("worldscore", 0);
+        start.best = req.value("best", 0);
+        const RunCheck r =
+            CheckRun(start, req.value("replay", std::string()), req.value("maxFrames", int64_t{0}));
+        answer = {{"ok", r.ok},
+                  {"error", r.error},
+                  {"over", r.over},
+                  {"score", r.score},
+                  {"frames", r.frames}};
+    }
+    std::fflush(stdout);
+    return WriteAll(answerFd, answer.dump()) ? 0 : 1;
+}
+
+}  // namespace hop::server

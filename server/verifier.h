@@ -1,0 +1,64 @@
+#pragma once
+// Checks submitted runs on a pool of worker threads, each replaying one run at a time in a
+// child process of its own (the server's executable run as `--check-run`): the game engine keeps
+// process-wide state, and a child that crashes or runs too long takes only its run with it.
+// Submissions wait in a queue with a cap; when it is full, Submit says so at once.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/run_check.h"
+
+namespace hop::server {
+
+struct VerifierOptions {
+    std::string executable;    // the program that checks a run: `<executable> --check-run`
+    int workers = 0;           // 0: one per core
+    std::size_t queueCap = 0;  // 0: four per worker
+    int64_t maxFrames = 108000;
+    int timeoutSeconds = 120;
+};
+
+class Verifier {
+  public:
+    explicit Verifier(VerifierOptions o);
+    ~Verifier();
+    Verifier(const Verifier&) = delete;
+    Verifier& operator=(const Verifier&) = delete;
+
+    // Queues a check; an invalid future when the queue is full.
+    std::future<RunCheck> Submit(const RunStart& start, std::string replay);
+    int workers() const { return static_cast<int>(threads_.size()); }
+    int64_t checksDone() const;
+    // Seconds of CPU the children spent checking, summed.
+    double childCpuSeconds() const;
+
+  private:
+    struct Job {
+        RunStart start;
+        std::string replay;
+        std::promise<RunCheck> done;
+    };
+    void Work();
+    RunCheck RunChild(const Job& job);
+
+    VerifierOptions o_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    int64_t checksDone_ = 0;
+    double childCpu_ = 0;
+    std::vector<std::thread> threads_;
+};
+
+// The child's side: reads one run (JSON) on stdin, writes its check (JSON) on stdout.
+int CheckRunMain();
+
+}  // namespace hop::server

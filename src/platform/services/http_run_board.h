@@ -1,0 +1,36 @@
+#pragma once
+// The online board over HTTP: a run that ends is written to the queue directory (one JSON file
+// a run, written atomically) by a background thread, which then sends the queued runs in order
+// and fetches the standings. A run the server accepts or refuses for good leaves the queue (a
+// refused one is kept beside it as "<file>.refused"); while the server cannot be reached, or is
+// busy, the runs stay queued and are sent on a later try, also by a later start of the game.
+// Built only where the HTTP library is available (HttpRunBoardAvailable()).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/input/input_replay.h"
+#include "platform/services/run_board.h"
+
+namespace hop {
+
+struct RunBoardConfig {
+    std::string url;    // the server, e.g. "http://127.0.0.1:8080"
+    std::string board;  // the board's id (the leaderboard id of the settings)
+    std::string player;
+    std::string version;   // the game's version
+    std::string queueDir;  // where runs wait to be sent
+    // How the session started: the seed and the stored progress.
+    uint32_t seed = 0;
+    int world = 0, worldScore = 0, best = 0;
+    // The session's inputs so far (called on the main thread when a run ends).
+    std::function<Replay()> replay;
+    int retrySeconds = 15;
+};
+
+bool HttpRunBoardAvailable();
+// Null when the HTTP library is not built in.
+std::shared_ptr<IRunBoard> MakeHttpRunBoard(RunBoardConfig config);
+
+}  // namespace hop

@@ -1,0 +1,287 @@
+// The online board end to end: the real game plays genuine runs (bot at a skill that loses), the
+// real board server checks them by replaying them, and the answers, the stored board and the
+// refusals are compared with what was sent.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/input/input_replay.h"
+#include "server/store.h"
+#include "tests/server/genuine_runs.h"
+#include "tests/server/server_process.h"
+
+namespace hop::test {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// Each test runs against SQLite and against a PostgreSQL of its own (skipped where PostgreSQL is
+// not installed).
+class BoardTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        if (GetParam() != "postgresql") return;
+        postgres = std::make_unique<PostgresProcess>(dir.path());
+        if (!postgres->ok()) GTEST_SKIP() << postgres->why() << ": skipped";
+        database = postgres->url();
+    }
+    void StartServer(std::vector<std::string> flags = {}) {
+        if (!database.empty()) flags.insert(flags.end(), {"--database", database});
+        server = std::make_unique<BoardServerProcess>(dir / "server", std::move(flags));
+        ASSERT_GT(server->port(), 0) << server->output();
+        http = std::make_unique<httplib::Client>(server->url());
+        http->set_read_timeout(60, 0);
+    }
+    httplib::Result Post(const std::string& body) {
+        return http->Post(kRunsPath.c_str(), body, "application/json");
+    }
+    json Get(const std::string& path) {
+        auto res = http->Get(path.c_str());
+        EXPECT_TRUE(res && res->status == 200) << path << ": " << (res ? res->body : "no answer");
+        return res ? json::parse(res->body, nullptr, false) : json();
+    }
+    // The runs stored, once the store has checked itself.
+    int64_t StoredRuns() {
+        std::string error;
+        auto store = server::OpenStore(database, dir / "server", &error);
+        EXPECT_TRUE(store) << error;
+        if (!store) return -1;
+        EXPECT_EQ(store->Check(), "");
+        return store->RunCount();
+    }
+
+    TempDir dir;
+    std::unique_ptr<PostgresProcess> postgres;
+    std::string database;  // "" for SQLite in the server's data directory
+    std::unique_ptr<BoardServerProcess> server;
+    std::unique_ptr<httplib::Client> http;
+};
+
+TEST_P(BoardTest, GenuineRunsAreRankedAsASortOfThemSays) {
+    const auto& runs = GenuineRuns();
+    ASSERT_GE(runs.size(), 6u) << "the bot at skill 0.8 should lose several runs in 8000 frames";
+    StartServer();
+    // Six players; some send two runs. The model: each player's best (an equal score keeps the
+    // earlier run), ranked by score, then by the earlier run.
+    struct Best {
+        int64_t score, order;
+    };
+    std::map<std::string, Best> best;
+    auto rankOf = [&](const std::string& p) {
+        int64_t rank = 1;
+        for (const auto& [q, b] : best)
+            if (q != p &&
+                (b.score > best[p].score || (b.score == best[p].score && b.order < best[p].order)))
+                ++rank;
+        return rank;
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        json run = runs[i];
+        const std::string player = "player_" + std::to_string(i % 6);
+        run["player"] = player;
+        auto res = Post(run.dump());
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 201) << res->body;
+        const int64_t score = run["score"];
+        auto it = best.find(player);
+        if (it == best.end() || score > it->second.score)
+            best[player] = {score, static_cast<int64_t>(i)};
+        const json answer = json::parse(res->body);
+        EXPECT_EQ(answer["score"], score);
+        EXPECT_EQ(answer["best"], best[player].score);
+        EXPECT_EQ(answer["rank"], rankOf(player)) << "run " << i;
+    }
+
+    std::vector<std::string> order;
+    for (const auto& [p, b] : best) order.push_back(p);
+    std::sort(order.begin(), order.end(), [&](auto& a, auto& b) { return rankOf(a) < rankOf(b); });
+    const json top = Get(std::string("/v1/boards/") + kBoard + "?limit=4");
+    ASSERT_EQ(top["entries"].size(), 4u);
+    for (std::size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(top["entries"][r]["player"], order[r]);
+        EXPECT_EQ(top["entries"][r]["score"], best[order[r]].score);
+        EXPECT_EQ(top["entries"][r]["rank"], static_cast<int64_t>(r + 1));
+    }
+    for (const std::size_t at : {std::size_t{0}, std::size_t{3}, order.size() - 1}) {
+        const json around =
+            Get(std::string("/v1/boards/") + kBoard + "/around/" + order[at] + "?radius=1");
+        std::vector<std::string> want(
+            order.begin() + static_cast<long>(at ? at - 1 : 0),
+            order.begin() + static_cast<long>(std::min(at + 2, order.size())));
+        std::vector<std::string> got;
+        for (const auto& e : around["entries"]) got.push_back(e["player"]);
+        EXPECT_EQ(got, want) << "around rank " << at + 1;
+    }
+    EXPECT_EQ(StoredRuns(), static_cast<int64_t>(runs.size()));
+}
+
+TEST_P(BoardTest, ForgedAndBadRunsAreRefusedWithTheirReasonAndNothingIsStored) {
+    const json genuine = GenuineRuns().back();
+    StartServer({"--max-body", "262144"});
+    auto with = [&](std::function<void(json&)> change) {
+        json run = genuine;
+        change(run);
+        return run.dump();
+    };
+    auto cutShort = [&](json& run) {
+        std::string error;
+        Replay replay = *ParseReplay(run["replay"].get<std::string>(), &error);
+        replay.endFrame -= 30;
+        std::erase_if(replay.events,
+                      [&](const InputEvent& e) { return e.frame >= replay.endFrame; });
+        run["replay"] = FormatReplay(replay);
+    };
+    std::string badUtf8 = with([](json& r) { r["player"] = "NAME"; });
+    badUtf8.replace(badUtf8.find("NAME"), 4, "ab\xC3\x28");
+    const std::string body = genuine.dump();
+    const struct {
+        const char* what;
+        std::string body;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"score raised by one", with([](json& r) { r["score"] = r["score"].get<int>() + 1; }), 422,
+         "its replay scores"},
+        {"replay cut short", with(cutShort), 422, "does not end in a game over"},
+        {"another seed", with([](json& r) { r["seed"] = r["seed"].get<uint32_t>() ^ 1; }), 422,
+         "not accepted"},
+        {"slow motion", with([](json& r) {
+             std::string t = r["replay"];
+             t.replace(t.find("0 dt 0.016666668"), 16, "0 dt 0.002");
+             r["replay"] = t;
+         }),
+         422, "on average"},
+        {"another version", with([](json& r) { r["version"] = "0.0.1"; }), 409, "version"},
+        {"name of 10 KB", with([](json& r) { r["player"] = std::string(10240, 'a'); }), 400,
+         "name"},
+        {"name with a control character", with([](json& r) { r["player"] = "a\x07z"; }), 400,
+         "cannot be shown"},
+        {"bad UTF-8", badUtf8, 400, "not valid UTF-8"},
+        {"bad JSON", body.substr(0, body.size() - 1), 400, "not valid JSON"},
+        {"no score", with([](json& r) { r.erase("score"); }), 400, "\"score\" is missing"},
+        {"over-long body", with([](json& r) {
+             r["replay"] = r["replay"].get<std::string>() + "#" + std::string(300000, 'x');
+         }),
+         413, "larger than 262144 bytes"},
+    };
+    for (const auto& c : cases) {
+        auto res = Post(c.body);
+        ASSERT_TRUE(res) << c.what << ": no answer";
+        EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
+        const json answer = json::parse(res->body, nullptr, false);
+        EXPECT_NE(answer.value("error", std::string()).find(c.reason), std::string::npos)
+            << c.what << ": " << res->body;
+    }
+    EXPECT_TRUE(Get(std::string("/v1/boards/") + kBoard)["entries"].empty());
+    EXPECT_EQ(StoredRuns(), 0);
+}
+
+TEST_P(BoardTest, ARunSentAgainIsKnownAndStoredOnce) {
+    StartServer();
+    const std::string body = GenuineRuns().front().dump();
+    auto first = Post(body);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 201) << first->body;
+    auto again = Post(body);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200) << again->body;
+    EXPECT_EQ(json::parse(again->body)["known"], true);
+    EXPECT_EQ(json::parse(again->body)["rank"], json::parse(first->body)["rank"]);
+    EXPECT_EQ(StoredRuns(), 1);
+}
+
+// One checker and one place in its queue: runs sent at once beyond that are told to come back.
+TEST_P(BoardTest, AFullQueueAnswersBusyAndTheRateIsCapped) {
+    StartServer({"--workers", "1", "--queue", "1", "--per-minute", "7"});
+    json run = GenuineRuns().back();
+    std::vector<int> status(6);
+    std::vector<std::string> retry(6);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 6; ++i)
+        clients.emplace_back([&, i] {
+            json mine = run;
+            mine["run_id"] = "parallel-run-" + std::to_string(i);
+            mine["player"] = "p" + std::to_string(i);
+            httplib::Client c(server->url());
+            c.set_read_timeout(60, 0);
+            auto res = c.Post(kRunsPath.c_str(), mine.dump(), "application/json");
+            status[i] = res ? res->status : -1;
+            retry[i] = res ? res->get_header_value("Retry-After") : "";
+        });
+    for (auto& t : clients) t.join();
+    int accepted = 0, busy = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (status[i] == 201) ++accepted;
+        if (status[i] == 503) {
+            ++busy;
+            EXPECT_FALSE(retry[i].empty());
+        }
+    }
+    EXPECT_GE(accepted, 1);
+    EXPECT_GE(busy, 1);
+    EXPECT_EQ(accepted + busy, 6);
+    EXPECT_EQ(StoredRuns(), accepted);
+    // Six counted this minute: the seventh is taken, the eighth is refused.
+    run["score"] = run["score"].get<int>() + 1;
+    EXPECT_EQ(Post(run.dump())->status, 422);
+    auto over = Post(run.dump());
+    EXPECT_EQ(over->status, 429) << over->body;
+    EXPECT_EQ(over->get_header_value("Retry-After"), "60");
+}
+
+TEST_P(BoardTest, OnlyAllowedOriginsGetCorsHeaders) {
+    StartServer({"--allow-origin", "https://play.example"});
+    const std::string board = std::string("/v1/boards/") + kBoard;
+    auto pre = http->Options(kRunsPath.c_str(), {{"Origin", "https://play.example"},
+                                                 {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->status, 204);
+    EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), "https://play.example");
+    EXPECT_NE(pre->get_header_value("Access-Control-Allow-Methods").find("POST"),
+              std::string::npos);
+    EXPECT_EQ(http->Options(kRunsPath.c_str(), {{"Origin", "https://other.example"}})->status, 403);
+    auto get = http->Get(board.c_str(), {{"Origin", "https://play.example"}});
+    EXPECT_EQ(get->get_header_value("Access-Control-Allow-Origin"), "https://play.example");
+    auto other = http->Get(board.c_str(), {{"Origin", "https://other.example"}});
+    EXPECT_EQ(other->status, 200);
+    EXPECT_FALSE(other->has_header("Access-Control-Allow-Origin"));
+}
+
+// The game with its board server stopped: runs wait in the data directory; the next session
+// with the server up sends them, and the leaderboard's best is the session's.
+TEST_P(BoardTest, RunsQueuedWhileTheServerIsDownAreSentWhenItIsBack) {
+    StartServer();
+    const std::string url = server->url();
+    EXPECT_EQ(server->Stop(), 0);
+    const std::string summary = PlaySession(dir / "game", url, 4000);
+    const auto queued = QueuedRuns(dir / "game/board-queue");
+    const auto gameovers = json::parse(summary.substr(summary.find('{')))["gameovers"];
+    ASSERT_GE(queued.size(), 2u) << summary;
+    EXPECT_EQ(json(queued.size()), gameovers);
+
+    StartServer();
+    // Back at the same address? The port is the system's choice, so point the game at it.
+    PlaySession(dir / "game", server->url(), 10);
+    EXPECT_TRUE(QueuedRuns(dir / "game/board-queue").empty());
+    EXPECT_EQ(StoredRuns(), static_cast<int64_t>(queued.size()));
+    int64_t best = 0;
+    for (const auto& r : queued) best = std::max(best, r["score"].get<int64_t>());
+    const json top = Get(std::string("/v1/boards/") + kBoard);
+    ASSERT_EQ(top["entries"].size(), 1u);
+    EXPECT_EQ(top["entries"][0]["score"], best);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BoardTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace hop::test

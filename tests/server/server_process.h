@@ -1,0 +1,210 @@
+#pragma once
+// Programs the board tests start: the game and the real board server, each a child process with
+// its output in a file, ended by its own id.
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace hop::test {
+
+// A fresh directory under the system's temporary directory, removed with the object.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hopball-board-XXXXXX");
+        path_ = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A child process running `argv` with stdout and stderr in `outFile`.
+class Child {
+  public:
+    Child(const std::vector<std::string>& argv, const std::string& outFile) : out_(outFile) {
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        if (posix_spawn(&pid_, args[0], &fa, nullptr, args.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Child() { Kill(SIGKILL); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Waits for the exit; the exit code, or 128 + the signal, or -1. `usage` gets the CPU the
+    // process and the children it waited for used.
+    int Wait(rusage* usage = nullptr) {
+        if (pid_ <= 0) return -1;
+        int status = 0;
+        rusage u{};
+        while (wait4(pid_, &status, 0, &u) < 0 && errno == EINTR) {
+        }
+        if (usage) *usage = u;
+        pid_ = -1;
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    }
+    int Kill(int sig, rusage* usage = nullptr) {
+        if (pid_ <= 0) return -1;
+        kill(pid_, sig);
+        return Wait(usage);
+    }
+    std::string output() const { return ReadAll(out_); }
+
+  private:
+    pid_t pid_ = -1;
+    std::string out_;
+};
+
+// Runs a program to its end; its exit code. The output is in `outFile`.
+inline int RunProgram(const std::vector<std::string>& argv, const std::string& outFile) {
+    Child c(argv, outFile);
+    return c.Wait();
+}
+
+// The real board server on a loopback port the system picks.
+class BoardServerProcess {
+  public:
+    // `extra`: more flags (--database, limits). The data directory is `dataDir`.
+    BoardServerProcess(const std::string& dataDir, std::vector<std::string> extra)
+        : out_(dataDir + ".log") {
+        std::vector<std::string> argv = {HOP_TEST_SERVER, "--port", "0", "--data-dir", dataDir};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        child_ = std::make_unique<Child>(argv, out_);
+        // The server prints the address once it listens.
+        const std::string listening = "listening on http://127.0.0.1:";
+        for (int i = 0; i < 200 && child_->started(); ++i) {
+            const std::string text = ReadAll(out_);
+            const std::size_t at = text.find(listening);
+            if (at != std::string::npos) {
+                port_ = std::atoi(text.c_str() + at + listening.size());
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    int port() const { return port_; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string output() const { return ReadAll(out_); }
+    // Stops the server as an operator would (SIGTERM); its exit code.
+    int Stop(rusage* usage = nullptr) { return child_->Kill(SIGTERM, usage); }
+    int Kill(rusage* usage = nullptr) { return child_->Kill(SIGKILL, usage); }
+
+  private:
+    std::string out_;
+    std::unique_ptr<Child> child_;
+    int port_ = -1;
+};
+
+// A PostgreSQL server of its own for a test: a fresh cluster in `dir`, reached only through a
+// Unix socket there, stopped with the object. As root, PostgreSQL's programs run as the
+// postgres user (they refuse to run as root).
+class PostgresProcess {
+  public:
+    explicit PostgresProcess(const std::string& dir) : data_(dir + "/pg"), socket_(dir + "/sock") {
+        bin_ = FindBin();
+        if (bin_.empty()) {
+            why_ = "PostgreSQL (initdb, pg_ctl) is not installed";
+            return;
+        }
+        std::filesystem::create_directories(socket_);
+        if (geteuid() == 0) {
+            const passwd* pg = getpwnam("postgres");
+            if (!pg) {
+                why_ = "running as root and there is no postgres user to run PostgreSQL as";
+                return;
+            }
+            chmod(dir.c_str(), 0755);
+            if (chown(socket_.c_str(), pg->pw_uid, pg->pw_gid) != 0 ||
+                chown(dir.c_str(), pg->pw_uid, pg->pw_gid) != 0) {
+                why_ = "cannot hand the test directory to the postgres user";
+                return;
+            }
+            as_ = {"/usr/sbin/runuser", "-u", "postgres", "--"};
+        }
+        const std::string log = dir + "/pg.out";
+        if (Run({bin_ + "/initdb", "-D", data_, "-A", "trust", "-U", "hopball", "-E", "UTF8",
+                 "--no-sync"},
+                log) != 0) {
+            why_ = "initdb failed: " + ReadAll(log);
+            return;
+        }
+        if (Run({bin_ + "/pg_ctl", "-D", data_, "-l", dir + "/pg.log", "-w", "-o",
+                 "-k " + socket_ + " -c listen_addresses= -c fsync=off", "start"},
+                log) != 0) {
+            why_ = "pg_ctl start failed: " + ReadAll(log) + ReadAll(dir + "/pg.log");
+            return;
+        }
+        started_ = true;
+    }
+    ~PostgresProcess() {
+        if (started_) Run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "stop"}, "/dev/null");
+    }
+    PostgresProcess(const PostgresProcess&) = delete;
+    PostgresProcess& operator=(const PostgresProcess&) = delete;
+
+    bool ok() const { return started_; }
+    const std::string& why() const { return why_; }
+    std::string url() const { return "postgresql:///postgres?host=" + socket_ + "&user=hopball"; }
+
+  private:
+    static std::string FindBin() {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/usr/lib/postgresql", ec))
+            if (std::filesystem::exists(e.path() / "bin/pg_ctl")) found.push_back(e.path() / "bin");
+        std::sort(found.begin(), found.end());
+        return found.empty() ? "" : found.back().string();
+    }
+    int Run(std::vector<std::string> argv, const std::string& out) {
+        argv.insert(argv.begin(), as_.begin(), as_.end());
+        return RunProgram(argv, out);
+    }
+
+    std::string data_, socket_, bin_, why_;
+    std::vector<std::string> as_;
+    bool started_ = false;
+};
+
+}  // namespace hop::test
