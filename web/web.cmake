@@ -27,7 +27,7 @@ target_link_options(hopball PRIVATE
 # em++ run is slow to start: they are parsed once, into a precompiled header all four targets
 # use. (It is built without the targets' own definitions, which may be added on top of it.)
 set(hop_pch_source "${CMAKE_BINARY_DIR}/generated/hop_web_pch.cpp")
-file(WRITE "${hop_pch_source}" "// The precompiled header's own translation unit.\n")
+file(CONFIGURE OUTPUT "${hop_pch_source}" CONTENT "// The precompiled header's own translation unit.\n")
 add_library(hop_web_pch OBJECT "${hop_pch_source}")
 target_link_libraries(hop_web_pch PRIVATE nlohmann_json::nlohmann_json)
 target_precompile_headers(hop_web_pch PRIVATE <nlohmann/json.hpp> <string> <string_view>
