@@ -1,5 +1,7 @@
 // The pools engine objects are allocated from: slot sizes and alignment, reuse, growth, and the
 // layout the frame's passes rely on (objects of one type made in a row lie in order).
+#include "platform/core/pool.h"
+
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/core/pool.h"
 
 #if HOP_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>

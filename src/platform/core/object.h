@@ -48,7 +48,7 @@ class Object {
     std::string name;
 
     // True once the object has been destroyed (handles to it read as null).
-    bool destroyed() const { return anchor_->object == nullptr; }
+    bool destroyed() const { return destroyed_; }
     // True between a deferred Destroy() and the end of the frame that carries it out.
     bool destroyPending() const { return destroyPending_; }
 
@@ -56,13 +56,17 @@ class Object {
 
   protected:
     // Marks the object dead for every handle; memory is released by its owner.
-    void ClearAnchor() { anchor_->object = nullptr; }
+    void ClearAnchor() {
+        anchor_->object = nullptr;
+        destroyed_ = true;
+    }
 
   private:
     friend class Scene;
     friend class Engine;
     std::shared_ptr<ObjectAnchor> anchor_;
     bool destroyPending_ = false;
+    bool destroyed_ = false;  // the anchor is cleared (kept here so that asking is no extra load)
 };
 
 }  // namespace hop

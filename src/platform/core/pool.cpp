@@ -43,17 +43,17 @@ void* TakeChunk(std::size_t bytes) {
         return chunk;
     }
 #endif
-    return ::operator new(bytes, std::align_val_t{kLine});
+    return ::operator new (bytes, std::align_val_t{kLine});
 }
 
-void GiveBackChunk(void* chunk, std::size_t bytes) {
+void GiveBackChunk(void* chunk, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes == SlabPool::kLargestChunk) {
         munmap(chunk, bytes);
         return;
     }
 #endif
-    ::operator delete(chunk, std::align_val_t{kLine});
+    ::operator delete (chunk, std::align_val_t{kLine});
 }
 
 }  // namespace
@@ -87,14 +87,18 @@ void SlabPool::Grow() {
 }
 
 void* SlabPool::Allocate() {
+    // The next object of this size is usually made a while later (after the rest of its object):
+    // its slot is fetched now, so that neither the pop nor the constructor waits on memory then.
     if (FreeSlot* f = free_) {
         HOP_UNPOISON(f, slot_);
         free_ = f->next;
+        if (free_) __builtin_prefetch(free_, 1);
         return f;
     }
     if (next_ == end_) Grow();
     void* p = next_;
     next_ += slot_;
+    if (next_ != end_) __builtin_prefetch(next_, 1);
     HOP_UNPOISON(p, slot_);
     return p;
 }
