@@ -55,6 +55,9 @@ class Object {
     const std::shared_ptr<ObjectAnchor>& anchor() const { return anchor_; }
 
   protected:
+    // Set by GameObject's constructor, so the scene tells objects from components without a cast.
+    bool isGameObject_ = false;
+
     // Marks the object dead for every handle; memory is released by its owner.
     void ClearAnchor() {
         anchor_->object = nullptr;

@@ -255,7 +255,8 @@ void Scene::FlushDestroys(float now) {
 
 void Scene::DestroyNow(Object* o) {
     if (!o || o->destroyed()) return;
-    if (auto* go = dynamic_cast<GameObject*>(o)) {
+    if (o->isGameObject_) {
+        auto* go = static_cast<GameObject*>(o);
         if (go->scene_ != this) return;
         // OnDisable for the whole tree first, then OnDestroy.
         OnActiveChanged(*go, false);
