@@ -1,9 +1,5 @@
 #include "platform/services/http_run_board.h"
 
-#if HOP_HAVE_HTTPLIB
-#include <httplib.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -18,6 +14,7 @@
 
 #include "platform/data/atomic_file.h"
 #include "platform/data/json_text.h"
+#include "platform/services/http_client.h"
 
 namespace hop {
 
@@ -143,7 +140,7 @@ class HttpRunBoard : public IRunBoard {
     }
 
     // Sends the queued runs in order; false when the server cannot take them now.
-    static bool SendQueued(Shared& s, httplib::Client& http) {
+    static bool SendQueued(Shared& s, HttpClient& http) {
         const RunBoardConfig& c = s.config;
         std::vector<fs::path> files;
         std::error_code ec;
@@ -155,7 +152,7 @@ class HttpRunBoard : public IRunBoard {
         for (const auto& f : files) {
             const auto body = ReadFileText(f.string());
             if (!body) continue;
-            auto res = http.Post(("/v1/boards/" + PathSegment(c.board) + "/runs").c_str(), *body,
+            auto res = http.Post("/v1/boards/" + PathSegment(c.board) + "/runs", *body,
                                  "application/json");
             if (!res) return false;  // not reachable
             if (res->status == 429 || res->status == 503 || res->status >= 500) return false;
@@ -170,10 +167,10 @@ class HttpRunBoard : public IRunBoard {
         return true;
     }
 
-    static std::optional<BoardStanding> Fetch(Shared& s, httplib::Client& http) {
+    static std::optional<BoardStanding> Fetch(Shared& s, HttpClient& http) {
         const RunBoardConfig& c = s.config;
         const std::string base = "/v1/boards/" + PathSegment(c.board);
-        auto top = http.Get((base + "?limit=10").c_str());
+        auto top = http.Get(base + "?limit=10");
         if (!top || top->status != 200) return std::nullopt;
         BoardStanding out;
         const json t = json::parse(top->body, nullptr, false);
@@ -183,7 +180,7 @@ class HttpRunBoard : public IRunBoard {
             if (e.is_object())
                 out.top.push_back({e.value("rank", int64_t{0}), e.value("player", std::string()),
                                    e.value("score", int64_t{0})});
-        auto own = http.Get((base + "/around/" + PathSegment(c.player) + "?radius=0").c_str());
+        auto own = http.Get(base + "/around/" + PathSegment(c.player) + "?radius=0");
         if (own && own->status == 200) {
             const json a = json::parse(own->body, nullptr, false);
             if (!a.is_discarded() && a.contains("entries") && a["entries"].is_array())
@@ -199,19 +196,21 @@ class HttpRunBoard : public IRunBoard {
     static void Run(Shared& s) {
         std::error_code ec;
         fs::create_directories(s.config.queueDir, ec);
-        httplib::Client http(s.config.url);
-        http.set_connection_timeout(2, 0);
-        http.set_read_timeout(60, 0);
-        http.set_write_timeout(10, 0);
+        // Without a client (the module gone since the game checked) runs are still queued.
+        std::string why;
+        auto http = HttpClient::Connect(s.config.url, HttpClient::Timeouts{2, 60, 10}, &why);
+        if (!http)
+            std::fprintf(stderr, "hopball: cannot reach the board server: %s; runs stay queued\n",
+                         why.c_str());
         for (;;) {
             WritePending(s);
-            const bool sent = SendQueued(s, http);
+            const bool sent = http && SendQueued(s, *http);
             bool stopping = false;
             {
                 std::lock_guard lock(s.mutex);
                 stopping = s.stopping;
             }
-            auto standing = sent && !stopping ? Fetch(s, http) : std::nullopt;
+            auto standing = sent && !stopping ? Fetch(s, *http) : std::nullopt;
             std::unique_lock lock(s.mutex);
             if (!s.stopping) s.standing = std::move(standing);
             if (s.stopping && s.pending.empty()) break;
@@ -229,7 +228,7 @@ class HttpRunBoard : public IRunBoard {
 
 }  // namespace
 
-bool HttpRunBoardAvailable() { return true; }
+bool HttpRunBoardAvailable() { return HttpClient::Available(); }
 std::shared_ptr<IRunBoard> MakeHttpRunBoard(RunBoardConfig config) {
     return std::make_shared<HttpRunBoard>(std::move(config));
 }

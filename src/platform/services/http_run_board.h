@@ -4,7 +4,8 @@
 // and fetches the standings. A run the server accepts or refuses for good leaves the queue (a
 // refused one is kept beside it as "<file>.refused"); while the server cannot be reached, or is
 // busy, the runs stay queued and are sent on a later try, also by a later start of the game.
-// Built only where the HTTP library is available (HttpRunBoardAvailable()).
+// Built only where the HTTP library is available; HttpRunBoardAvailable() also says whether the
+// HTTP client module (http_client.h) loads.
 #include <cstdint>
 #include <functional>
 #include <memory>

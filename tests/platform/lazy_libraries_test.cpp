@@ -1,4 +1,5 @@
-// The mixer backend loads its library when a device opens, and plays through it.
+// Libraries only some runs need are loaded when first used, not at start: the mixer when an audio
+// device opens, the HTTP client module when a board server is first reached.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,16 +9,18 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/mixer_backend.h"
+#include "platform/services/http_client.h"
 
 namespace hop {
 namespace {
 
-bool MixerMapped() {
+bool Mapped(const char* library) {
     std::ifstream maps("/proc/self/maps");
     std::stringstream text;
     text << maps.rdbuf();
-    return text.str().find("libSDL2_mixer") != std::string::npos;
+    return text.str().find(library) != std::string::npos;
 }
+bool MixerMapped() { return Mapped("libSDL2_mixer"); }
 
 TEST(MixerBackend, LoadsTheMixerOnlyWhenADeviceOpensAndPlaysThroughIt) {
     // The test runs with the dummy audio driver (see tests/CMakeLists.txt).
@@ -38,6 +41,18 @@ TEST(MixerBackend, LoadsTheMixerOnlyWhenADeviceOpensAndPlaysThroughIt) {
     // The clip's converted samples outlive the device and are freed through the library.
     clip.reset();
     SDL_Quit();
+}
+
+TEST(HttpClientModule, LoadsOnFirstConnectAndReportsAnUnreachableServer) {
+    for (const char* lib : {"libhop_http", "libcpp-httplib", "libssl", "libcrypto"})
+        ASSERT_FALSE(Mapped(lib)) << lib << " is mapped before any client was made";
+    std::string why;
+    // Port 1 on the loopback: nothing listens there.
+    auto http = HttpClient::Connect("http://127.0.0.1:1", HttpClient::Timeouts{1, 1, 1}, &why);
+    ASSERT_NE(http, nullptr) << why;
+    EXPECT_TRUE(Mapped("libhop_http"));
+    EXPECT_FALSE(http->Get("/v1/boards/x").has_value());
+    EXPECT_FALSE(http->Post("/v1/boards/x/runs", "{}", "application/json").has_value());
 }
 
 }  // namespace
