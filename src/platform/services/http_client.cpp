@@ -104,8 +104,7 @@ std::optional<HttpClient::Reply> HttpClient::Get(const std::string& path) {
     return Send("GET", path, std::string(), "");
 }
 
-std::optional<HttpClient::Reply> HttpClient::Post(const std::string& path,
-                                                  const std::string& body,
+std::optional<HttpClient::Reply> HttpClient::Post(const std::string& path, const std::string& body,
                                                   const std::string& contentType) {
     return Send("POST", path, body, contentType.c_str());
 }
