@@ -107,12 +107,19 @@ bool RenderSystem::Shown(const Component& c) const {
 }
 
 uint64_t RenderSystem::ListOrder(const Component& c) const {
+    return ObjectOrder(c) << 8 | PlaceOf(c);
+}
+
+uint64_t RenderSystem::ObjectOrder(const Component& c) const {
     const GameObject& go = *c.gameObject();
-    const auto& parts = go.components();
+    return (go.scene() == active_ ? 0 : uint64_t{1} << 55) | go.sceneOrder();
+}
+
+uint64_t RenderSystem::PlaceOf(const Component& c) {
+    const auto& parts = c.gameObject()->components();
     uint64_t place = 0;
     while (place < parts.size() && parts[place].get() != &c) ++place;
-    return (go.scene() == active_ ? 0 : uint64_t{1} << 63) | go.sceneOrder() << 8 |
-           std::min<uint64_t>(place, 255);
+    return std::min<uint64_t>(place, 255);
 }
 
 void RenderSystem::SetTarget(SDL_Renderer* target) {
@@ -209,12 +216,15 @@ void RenderSystem::DrawCamera(Camera& cam) {
         float halfW = halfH * aspect;
         if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH)
             continue;
-        items_.push_back(Item{r, mesh, c.z, r->sortingOrder, ListOrder(*r), world});
+        items_.push_back(Item{r, mesh, c.z, r->sortingOrder, ObjectOrder(*r), world});
     }
+    // The list order (see ListOrder); a renderer's place among its object's components is
+    // looked up only for two renderers of one object.
     auto before = [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;
-        return a.listOrder < b.listOrder;
+        if (a.objectOrder != b.objectOrder) return a.objectOrder < b.objectOrder;
+        return PlaceOf(*a.renderer) < PlaceOf(*b.renderer);
     };
     // Scenes mostly list their objects in drawing order already.
     if (!std::is_sorted(items_.begin(), items_.end(), before))

@@ -70,8 +70,11 @@ class RenderSystem : public EngineSystem {
     static uint32_t& SlotOf(T& c);
     // Whether `c` is on an active object of the running scene or of the kept objects.
     bool Shown(const Component& c) const;
-    // Where `c` comes in the scenes' object lists (see the top): smaller is earlier.
+    // Where `c` comes in the scenes' object lists (see the top): smaller is earlier. It is its
+    // object's place (ObjectOrder), then its own among the object's components (PlaceOf).
     uint64_t ListOrder(const Component& c) const;
+    uint64_t ObjectOrder(const Component& c) const;
+    static uint64_t PlaceOf(const Component& c);
     void DrawCamera(Camera& cam);
     // Draws `verts` (projected) with `r`'s material; `oneColor`: all vertices have one colour.
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni, bool oneColor);
@@ -100,7 +103,7 @@ class RenderSystem : public EngineSystem {
         const Mesh* mesh;
         float distance;
         int order;
-        uint64_t listOrder;
+        uint64_t objectOrder;
         Matrix4x4 world;
     };
     std::vector<Item> items_;
