@@ -146,8 +146,10 @@ void RenderSystem::OnRender() {
 
     renderers_.clear();
     for (Renderer* r : allRenderers_.items())
-        if (r && r->enabled() && Shown(*r)) renderers_.push_back(r);
-    for (Renderer* r : renderers_) r->PrepareDraw();
+        if (r && r->enabled() && Shown(*r)) {
+            renderers_.push_back(r);
+            r->PrepareDraw();
+        }
 
     std::vector<Camera*>& cams = cameras_;
     cams.clear();
