@@ -39,7 +39,10 @@ TEST_F(DrawCostTest, QuadOverTheViewSnapsToItAndSparesTheClearOnlyWhenOpaque) {
     const Case cases[] = {
         {"Unlit/Texture", Color::white(), 10.15f, true, false},
         {"Sprites/Default", {1, 1, 1, 0.5f}, 10.15f, true, true},
-        {"Unlit/Texture", Color::white(), 10.5f, false, true},  // 5 px over: a real stretch
+        // 5 px over a side: a real stretch, but it still hides the whole view.
+        {"Unlit/Texture", Color::white(), 10.5f, false, false},
+        {"Sprites/Default", {1, 1, 1, 0.5f}, 10.5f, false, true},
+        {"Unlit/Texture", Color::white(), 9.5f, false, true},  // 5 px short of each edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shader + std::string(" size ") + std::to_string(c.size));

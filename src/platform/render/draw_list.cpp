@@ -167,6 +167,14 @@ bool DrawList::CoversView(const DrawVertex* v, const int* corners) const {
     return true;
 }
 
+bool DrawList::ContainsView(const DrawVertex* v, const int* corners) const {
+    if (!hasView_) return false;
+    const Vector2 tl = v[corners[0]].pos, br = v[corners[2]].pos;
+    return tl.x <= static_cast<float>(view_.x) && tl.y <= static_cast<float>(view_.y) &&
+           br.x >= static_cast<float>(view_.x + view_.w) &&
+           br.y >= static_cast<float>(view_.y + view_.h);
+}
+
 void DrawList::SnapToView(DrawVertex* v, const int* corners) const {
     const float x0 = static_cast<float>(view_.x), y0 = static_cast<float>(view_.y);
     const float x1 = x0 + static_cast<float>(view_.w), y1 = y0 + static_cast<float>(view_.h);
@@ -237,6 +245,8 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
                 SnapToView(snapped, corners);
                 if (blend == SDL_BLENDMODE_NONE) clearPending_ = false;
                 src = snapped;
+            } else if (blend == SDL_BLENDMODE_NONE && ContainsView(verts, corners)) {
+                clearPending_ = false;  // overhangs the view: every pixel of it is drawn over
             }
             if (clearPending_) ClearNow();
             SDL_Vertex out[4];

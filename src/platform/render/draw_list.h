@@ -8,7 +8,8 @@
 //
 // Within a view (BeginView), a screen rectangle that covers the view to within kViewSnap pixels
 // is drawn at exactly the view's size (a 1:1 copy instead of a stretch by a pixel or two), and the
-// view's clear is left out when such a rectangle is drawn opaque before anything else.
+// view's clear is left out when such a rectangle, or one that overhangs the whole view, is drawn
+// opaque before anything else.
 #include <SDL.h>
 
 #include <cstddef>
@@ -66,6 +67,8 @@ class DrawList {
     // Whether the corners of a screen rectangle (TL, TR, BR, BL) are each within kViewSnap of
     // the view's; SnapToView moves them onto the view's.
     bool CoversView(const DrawVertex* v, const int* corners) const;
+    // Whether that rectangle contains the whole view.
+    bool ContainsView(const DrawVertex* v, const int* corners) const;
     void SnapToView(DrawVertex* v, const int* corners) const;
     // Whether the four vertices of `t` (six indices) make a screen rectangle; its corner order
     // (see draw_list.cpp) into `out`. Remembers the last answer.
