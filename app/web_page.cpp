@@ -77,11 +77,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_summary() {
 }
 
 // What the leaderboard card would show of the online board, as JSON: "null" while the board
-// cannot be reached, {"online": false} without one, else {"top": [[rank, player, score]...],
-// "rank", "best"}.
+// cannot be reached (or the game has not started), {"online": false} without one, else {"top":
+// [[rank, player, score]...], "rank", "best"}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_board() {
-    const hop::IRunBoard& board = hop::Services::board();
     auto& s = hop::State();
+    if (!s.engine) return "null";  // the game's facilities are not there yet
+    const hop::IRunBoard& board = hop::Services::board();
     if (!board.online()) {
         s.json = R"({"online":false})";
         return s.json.c_str();
