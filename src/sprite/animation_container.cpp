@@ -34,6 +34,7 @@ AnimationContainer* AnimationContainer::Instance() {
 void AnimationContainer::Awake() {
     // Registrations made before the engine woke the component are kept.
     slots_.reserve(64);
+    ahead_.reserve(64);
 }
 
 void AnimationContainer::OnDestroy() {
@@ -70,6 +71,8 @@ void AnimationContainer::AddAnimation2D(Animation2D* ann) {
     ann->containerSlot_ = static_cast<int>(slots_.size());
     slots_.push_back(Slot{ann->elapsedTime, ann->currentFps,
                           ann->lastTickInterpolated_ ? kInterpolating : 0u, ann});
+    ahead_.emplace_back();
+    ann->CollectLines(ahead_.back().at);
 }
 
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
@@ -116,17 +119,23 @@ void AnimationContainer::Compact() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].owner) continue;
-        if (out != i) slots_[out] = slots_[i];
+        if (out != i) {
+            slots_[out] = slots_[i];
+            ahead_[out] = ahead_[i];
+        }
         slots_[out].owner->containerSlot_ = static_cast<int>(out);
         ++out;
     }
     slots_.resize(out);
+    ahead_.resize(out);
     holes_ = 0;
 }
 
 bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& self) {
     Animation2D* ann = slots_[index].owner;
-    if (ann->destroyed()) {  // destroyed before it ever woke: skipped, and it leaves
+    // A component destroyed before it ever woke (or after OnDestroy) is skipped and leaves; one
+    // awake leaves when destroyed, so its anchor need not be read.
+    if (!ann->woke_ && ann->destroyed()) {
         Detach(index);
         return true;
     }
@@ -142,16 +151,31 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     s.elapsed = ann->elapsedTime;
     s.frameTime = ann->currentFps;
     s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
+    // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken again
+    // every 16th pass.
+    if (((passes_ ^ index) & 15) == 0) ann->CollectLines(ahead_[index].at);
     return true;
+}
+
+void AnimationContainer::FetchAhead(std::size_t index) const {
+    const Animation2D* next = slots_[index].owner;
+    if (!next) return;
+    const auto p = reinterpret_cast<uintptr_t>(next);
+    const uintptr_t last = (p + next->HotBytes() - 1) & ~uintptr_t{63};
+    for (uintptr_t line = (p + Animation2D::kHotFrom) & ~uintptr_t{63}; line <= last; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    for (const void* line : ahead_[index].at) __builtin_prefetch(line);
 }
 
 void AnimationContainer::Update() {
     if (holes_) Compact();
     if (slots_.empty()) return;
+    ++passes_;
     const float dt = Time::deltaTime();
     const Ref<AnimationContainer> self(this);
-    // The components are spread over memory: before each call, the component kAhead slots on
-    // is fetched (a pass that calls one mostly calls its neighbours too).
+    // The components and their parts are spread over memory: before each call, what the call
+    // kAhead slots on will read is fetched (a pass that calls one mostly calls its neighbours
+    // too).
     constexpr std::size_t kAhead = 8;
     for (loopIndex = 0; loopIndex < static_cast<int>(slots_.size()); ++loopIndex) {
         const std::size_t i = static_cast<std::size_t>(loopIndex);
@@ -166,12 +190,7 @@ void AnimationContainer::Update() {
                 continue;
             }
         }
-        if (i + kAhead < slots_.size())
-            if (const Animation2D* next = slots_[i + kAhead].owner) {
-                const char* p = reinterpret_cast<const char*>(next);
-                for (std::size_t off = 0; off < sizeof(Animation2D); off += 64)
-                    __builtin_prefetch(p + off);
-            }
+        if (i + kAhead < slots_.size()) FetchAhead(i + kAhead);
         if (!Call(i, self)) return;
     }
     loopIndex = -1;
