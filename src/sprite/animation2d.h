@@ -268,10 +268,10 @@ class Animation2D : public Behaviour {
         return static_cast<std::size_t>(reinterpret_cast<const char*>(&guard_ + 1) -
                                         reinterpret_cast<const char*>(this));
     }
-    // Writes up to `max` addresses in the cache lines outside the component that a frame change
-    // reads (its anchor, renderer, transform, mesh and the mesh's lists); the rest are null.
+    // Writes the cache lines outside the component that a frame change reads (its transform,
+    // renderer, mesh and the mesh's lists), each once, and returns their number.
     static constexpr int kFetchLines = 10;
-    void CollectLines(const void* (&out)[kFetchLines]) const;
+    int CollectLines(const void* (&out)[kFetchLines]) const;
 
   protected:
     Ref<MeshFilter> annMeshFilter;
@@ -303,6 +303,9 @@ class Animation2D : public Behaviour {
     // The frame's texture coordinates and corners: centred on Correct with LocalTransform, on
     // FramePos without.
     void ShowQuad(const Animation2DFrame& frame);
+    // The same, worked out from the frame's fields (a frame changed since it was built, or a
+    // mesh that is not a quad).
+    [[gnu::noinline]] void ShowQuadFromFields(const Animation2DFrame& frame);
     // Copies the quad last shown from the mesh into `vertices` and `uvs` when they lag behind.
     void SyncQuadCopy();
     // The transform frames read and write: `trans`, or the own transform when it is unset or

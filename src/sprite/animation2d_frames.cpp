@@ -48,15 +48,20 @@ Renderer* Animation2D::FindRenderer() {
     return r;
 }
 
-void Animation2D::SetWindingOrder(WindingMode order) {
-    Winding = order;
-    const auto& f = Faces[static_cast<std::size_t>(order)];
-    if (!annMesh) return;
-    std::vector<int>& t = annMesh->triangles;
-    if (t.size() == f.size())
+namespace {
+// An index list into the mesh, in place when it holds one triangle pair.
+inline void WriteTriangles(Mesh& mesh, const std::array<int, 6>& f) {
+    std::vector<int>& t = mesh.triangles;
+    if (t.size() == f.size()) [[likely]]
         std::memcpy(t.data(), f.data(), sizeof f);  // a fixed size: two moves, no call
     else
-        annMesh->SetTriangles(f.data(), f.size());
+        mesh.SetTriangles(f.data(), f.size());
+}
+}  // namespace
+
+void Animation2D::SetWindingOrder(WindingMode order) {
+    Winding = order;
+    if (annMesh) WriteTriangles(*annMesh, Faces[static_cast<std::size_t>(order)]);
 }
 
 namespace {
@@ -125,7 +130,9 @@ Vector3 Animation2D::PivotOf(const Animation2DFrame& frame) const {
 void Animation2D::ApplyWinding(const Animation2DFrame& frame) {
     // The bit is read from the frame shown (callers pass the current frame).
     const WindingMode w = frame.Winding();
-    if (w != Winding) SetWindingOrder(w);
+    if (w == Winding) return;
+    Winding = w;
+    if (annMesh) WriteTriangles(*annMesh, Faces[static_cast<std::size_t>(w)]);
 }
 
 void Animation2D::ShowQuad(const Animation2DFrame& frame) {
@@ -141,32 +148,43 @@ void Animation2D::ShowQuad(const Animation2DFrame& frame) {
         quadInMesh_ = true;
         return;
     }
+    ShowQuadFromFields(frame);
+}
+
+void Animation2D::ShowQuadFromFields(const Animation2DFrame& frame) {
     // Both lists are written whole: nothing to bring up to date first.
     quadInMesh_ = false;
+    Mesh* mesh = annMesh.get();
     StoreUVs(QuadUVs(frame.uvRect, Winding), uvs, mesh);
     StoreCorners(QuadCorners(frame.ptRect, LocalTransform ? frame.Correct : frame.FramePos),
                  vertices, mesh);
 }
 
-void Animation2D::CollectLines(const void* (&out)[kFetchLines]) const {
-    // A list may straddle two lines: its first and last elements are both taken. Fetching a
-    // null address is harmless, so missing parts need no test.
+int Animation2D::CollectLines(const void* (&out)[kFetchLines]) const {
+    // A list may straddle two lines: its first and last elements are both taken. Each line is
+    // kept once, in the order met (neighbouring parts often share one).
     const Mesh* m = annMesh.get();
     const ObjectAnchor* a = renderer_.anchor();
-    out[0] = reinterpret_cast<const char*>(transform()) + sizeof(Component) + 16;  // position
-    out[1] = a;
-    out[2] = a && a->object ? &static_cast<const Renderer*>(a->object)->sharedMaterial : nullptr;
-    if (!m) {
-        for (int i = 3; i < kFetchLines; ++i) out[i] = nullptr;
-        return;
+    const void* parts[kFetchLines] = {
+        reinterpret_cast<const char*>(transform()) + sizeof(Component) + 16,  // the position
+        a,
+        a && a->object ? &static_cast<const Renderer*>(a->object)->sharedMaterial : nullptr,
+    };
+    if (m) {
+        const void* mesh[] = {&m->vertices,           &m->bounds,   m->vertices.data(),
+                              m->vertices.data() + 3, m->uv.data(), m->uv.data() + 3,
+                              m->triangles.data()};
+        std::memcpy(parts + 3, mesh, sizeof mesh);
     }
-    out[3] = &m->vertices;
-    out[4] = &m->bounds;
-    out[5] = m->vertices.data();
-    out[6] = m->vertices.data() + 3;
-    out[7] = m->uv.data();
-    out[8] = m->uv.data() + 3;
-    out[9] = m->triangles.data();
+    int n = 0;
+    for (const void* p : parts) {
+        if (!p) continue;
+        const auto line = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+        bool seen = false;
+        for (int i = 0; i < n; ++i) seen = seen || reinterpret_cast<uintptr_t>(out[i]) == line;
+        if (!seen) out[n++] = reinterpret_cast<const void*>(line);
+    }
+    return n;
 }
 
 Transform* Animation2D::FrameTransform() {
@@ -187,7 +205,10 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
             ReportMaterial(frame);
             return;
         }
-        if (Renderer* r = FindRenderer()) {
+        Renderer* r = renderer_.get();
+        if (!r || r->gameObject() != gameObject()) [[unlikely]]
+            r = FindRenderer();
+        if (r) {
             const auto& m = asset->Materials[static_cast<std::size_t>(index)];
             if (r->sharedMaterial != m) r->sharedMaterial = m;
         }

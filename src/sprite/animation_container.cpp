@@ -72,7 +72,7 @@ void AnimationContainer::AddAnimation2D(Animation2D* ann) {
     slots_.push_back(Slot{ann->elapsedTime, ann->currentFps,
                           ann->lastTickInterpolated_ ? kInterpolating : 0u, ann});
     ahead_.emplace_back();
-    ann->CollectLines(ahead_.back().at);
+    ahead_.back().count = ann->CollectLines(ahead_.back().at);
 }
 
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
@@ -153,7 +153,7 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
     // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken again
     // every 16th pass.
-    if (((passes_ ^ index) & 15) == 0) ann->CollectLines(ahead_[index].at);
+    if (((passes_ ^ index) & 15) == 0) ahead_[index].count = ann->CollectLines(ahead_[index].at);
     return true;
 }
 
@@ -164,7 +164,8 @@ void AnimationContainer::FetchAhead(std::size_t index) const {
     const uintptr_t last = (p + next->HotBytes() - 1) & ~uintptr_t{63};
     for (uintptr_t line = (p + Animation2D::kHotFrom) & ~uintptr_t{63}; line <= last; line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
-    for (const void* line : ahead_[index].at) __builtin_prefetch(line);
+    const AheadLines& lines = ahead_[index];
+    for (int i = 0; i < lines.count; ++i) __builtin_prefetch(lines.at[i]);
 }
 
 void AnimationContainer::Update() {

@@ -60,11 +60,12 @@ class AnimationContainer : public Behaviour {
         Animation2D* owner = nullptr;
     };
     // Cache lines outside the component's first bytes that the owner's last call read (its
-    // anchor, renderer, transform, mesh and the mesh's lists), recorded after each call so that
-    // the pass can fetch them ahead of the next one; empty entries are null. Kept index for
-    // index with the slots. Only a hint: stale entries cost a wasted fetch, nothing else.
+    // renderer, transform, mesh and the mesh's lists), recorded from calls so that the pass can
+    // fetch them ahead of the next one. Kept index for index with the slots. Only a hint: stale
+    // entries cost a wasted fetch, nothing else.
     struct AheadLines {
         const void* at[Animation2D::kFetchLines] = {};
+        int count = 0;
     };
     // Slot::state bits.
     static constexpr uint32_t kStopping = 1;       // removed during the pass: leaves after it
