@@ -154,10 +154,11 @@ void Animation2D::InitAnimationMesh() {
     annMesh = std::make_shared<Mesh>(ObjectName(*this));
     filter->mesh = annMesh;
     annMesh->Clear();
+    // The lists a frame change writes first, so that they tend to sit next to each other.
     annMesh->SetVertices(vertices.data(), vertices.size());
     annMesh->SetUVs(uvs.data(), uvs.size());
-    annMesh->SetColors(colors.data(), colors.size());
     annMesh->SetTriangles(faces.data(), faces.size());
+    annMesh->SetColors(colors.data(), colors.size());
     SetWindingOrder(Winding);
     SetColor(Color::white());
     offset = Vector3::zero();

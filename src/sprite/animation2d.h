@@ -52,7 +52,6 @@ class Animation2D : public Behaviour {
     // --- events (Subscribe / Unsubscribe, or += / -=) -------------------------------------------
     // Raised when a frame is shown with the signal.
     Animation2DEvents FrameChanged;
-    Animation2DEvents Finished;
 
     // Stage size and scale of the exported frame data (ScreenWidth is not used by any operation).
     static constexpr float ScreenWidth = 48.0f;
@@ -127,6 +126,7 @@ class Animation2D : public Behaviour {
     std::array<Vector2, 4> uvs{};
 
   public:
+    Animation2DEvents Finished;
     Animation2DEvents Started;
     // Raised only by an outside call of OnProgressEnd().
     Animation2DEvents ProgressEnd;

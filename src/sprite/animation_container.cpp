@@ -152,8 +152,8 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     s.frameTime = ann->currentFps;
     s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
     // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken again
-    // every 16th pass.
-    if (((passes_ ^ index) & 15) == 0) ahead_[index].count = ann->CollectLines(ahead_[index].at);
+    // every 64th pass (spread over the slots).
+    if (((passes_ ^ index) & 63) == 0) ahead_[index].count = ann->CollectLines(ahead_[index].at);
     return true;
 }
 
