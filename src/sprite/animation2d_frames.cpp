@@ -161,28 +161,24 @@ void Animation2D::ShowQuadFromFields(const Animation2DFrame& frame) {
 }
 
 int Animation2D::CollectLines(const void* (&out)[kFetchLines]) const {
-    // A list may straddle two lines: its first and last elements are both taken. Each line is
-    // kept once, in the order met (neighbouring parts often share one).
-    const Mesh* m = annMesh.get();
-    const ObjectAnchor* a = renderer_.anchor();
-    const void* parts[kFetchLines] = {
-        reinterpret_cast<const char*>(transform()) + sizeof(Component) + 16,  // the position
-        a,
-        a && a->object ? &static_cast<const Renderer*>(a->object)->sharedMaterial : nullptr,
-    };
-    if (m) {
-        const void* mesh[] = {&m->vertices,           &m->bounds,   m->vertices.data(),
-                              m->vertices.data() + 3, m->uv.data(), m->uv.data() + 3,
-                              m->triangles.data()};
-        std::memcpy(parts + 3, mesh, sizeof mesh);
-    }
+    // A list may straddle two lines: its first and last elements are both taken.
     int n = 0;
-    for (const void* p : parts) {
-        if (!p) continue;
-        const auto line = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
-        bool seen = false;
-        for (int i = 0; i < n; ++i) seen = seen || reinterpret_cast<uintptr_t>(out[i]) == line;
-        if (!seen) out[n++] = reinterpret_cast<const void*>(line);
+    auto add = [&](const void* p) {
+        if (p) out[n++] = p;
+    };
+    add(reinterpret_cast<const char*>(transform()) + sizeof(Component) + 16);  // the position
+    if (const ObjectAnchor* a = renderer_.anchor()) {
+        add(a);
+        if (a->object) add(&static_cast<const Renderer*>(a->object)->sharedMaterial);
+    }
+    if (const Mesh* m = annMesh.get()) {
+        add(&m->vertices);
+        add(&m->bounds);
+        add(m->vertices.data());
+        add(m->vertices.data() + m->vertices.size() - (m->vertices.empty() ? 0 : 1));
+        add(m->uv.data());
+        add(m->uv.data() + m->uv.size() - (m->uv.empty() ? 0 : 1));
+        add(m->triangles.data());
     }
     return n;
 }

@@ -158,11 +158,16 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
 }
 
 void AnimationContainer::FetchAhead(std::size_t index) const {
-    const Animation2D* next = slots_[index].owner;
+    const Slot& s = slots_[index];
+    const Animation2D* next = s.owner;
     if (!next) return;
+    // A frame change reads the component's first lines; an interpolated tick reads all of it.
+    const bool whole = AllowInterpolations || (s.state & kInterpolating);
     const auto p = reinterpret_cast<uintptr_t>(next);
-    const uintptr_t last = (p + next->HotBytes() - 1) & ~uintptr_t{63};
-    for (uintptr_t line = (p + Animation2D::kHotFrom) & ~uintptr_t{63}; line <= last; line += 64)
+    const uintptr_t last =
+        (p + (whole ? sizeof(Animation2D) : next->HotBytes()) - 1) & ~uintptr_t{63};
+    for (uintptr_t line = (p + (whole ? 0 : Animation2D::kHotFrom)) & ~uintptr_t{63}; line <= last;
+         line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
     const AheadLines& lines = ahead_[index];
     for (int i = 0; i < lines.count; ++i) __builtin_prefetch(lines.at[i]);
@@ -179,17 +184,25 @@ void AnimationContainer::Update() {
     // too).
     constexpr std::size_t kAhead = 8;
     for (loopIndex = 0; loopIndex < static_cast<int>(slots_.size()); ++loopIndex) {
-        const std::size_t i = static_cast<std::size_t>(loopIndex);
-        Slot& s = slots_[i];
-        if (!s.owner) continue;
-        // Frame mode with no frame due: the tick would only move the clock. Anything else
-        // (a frame due, interpolation, a pending stop, a frame time of 0) is the component's.
-        if (s.state == 0 && !AllowInterpolations) {
-            const float e = s.elapsed + dt;
-            if (e < s.frameTime) {
+        std::size_t i = static_cast<std::size_t>(loopIndex);
+        if (!AllowInterpolations) {
+            // Frame mode with no frame due: the tick would only move the clock. Anything else
+            // (a frame due, interpolation, a pending stop, a frame time of 0) is the component's.
+            // A run of such slots (and holes) calls nothing, so nothing can change under it.
+            Slot* const run = slots_.data();
+            const std::size_t n = slots_.size();
+            for (; i < n; ++i) {
+                Slot& s = run[i];
+                if (!s.owner) continue;
+                if (s.state != 0) break;
+                const float e = s.elapsed + dt;
+                if (!(e < s.frameTime)) break;
                 s.elapsed = e;
-                continue;
             }
+            loopIndex = static_cast<int>(i);
+            if (i == n) break;
+        } else if (!slots_[i].owner) {
+            continue;
         }
         if (i + kAhead < slots_.size()) FetchAhead(i + kAhead);
         if (!Call(i, self)) return;
