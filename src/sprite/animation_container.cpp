@@ -71,8 +71,7 @@ void AnimationContainer::AddAnimation2D(Animation2D* ann) {
     ann->containerSlot_ = static_cast<int>(slots_.size());
     slots_.push_back(Slot{ann->elapsedTime, ann->currentFps,
                           ann->lastTickInterpolated_ ? kInterpolating : 0u, ann});
-    ahead_.emplace_back();
-    ahead_.back().count = ann->CollectLines(ahead_.back().at);
+    ahead_.emplace_back();  // recorded at its first call
 }
 
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
@@ -151,9 +150,11 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     s.elapsed = ann->elapsedTime;
     s.frameTime = ann->currentFps;
     s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
-    // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken again
-    // every 64th pass (spread over the slots).
-    if (((passes_ ^ index) & 63) == 0) ahead_[index].count = ann->CollectLines(ahead_[index].at);
+    // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken at its
+    // first call and again every 64th pass (spread over the slots).
+    AheadLines& lines = ahead_[index];
+    if (lines.count == 0 || ((passes_ ^ index) & 63) == 0)
+        lines.count = ann->CollectLines(lines.at);
     return true;
 }
 
