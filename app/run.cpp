@@ -34,6 +34,14 @@ namespace {
 void ConnectBoard(const RunConfig& cfg, RunBoardConfig start, RunInputs& inputs, Engine& engine) {
     const std::string url = cfg.leaderboard.empty() ? CommonFunctions::BoardUrl : cfg.leaderboard;
     if (url.empty() || url == "none") return;
+    // Anything else would be read as a path on the page's own server, which refuses the runs.
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        std::fprintf(stderr,
+                     "hopball: the board server's address must start with http:// or https:// "
+                     "(got \"%s\"); scores stay local\n",
+                     url.c_str());
+        return;
+    }
     if (!HttpRunBoardAvailable()) {
         std::fprintf(stderr,
                      "hopball: this build cannot reach a board server; scores stay local\n");

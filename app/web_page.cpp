@@ -8,10 +8,12 @@
 #include "app/run.h"
 #include "game/bot.h"
 #include "platform/base/screen.h"
+#include "platform/data/json_text.h"
 #include "platform/data/storage_sync.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/frame_clock.h"
 #include "platform/runtime/summary.h"
+#include "platform/services/services.h"
 #endif
 
 namespace hop {
@@ -71,6 +73,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_summary() {
     hop::WriteRunSummary(w, *s.engine, s.frames ? *s.frames : 0);
     w.String("storage", hop::StorageIsPersistent() ? "persistent" : "memory");
     s.json = w.Json();
+    return s.json.c_str();
+}
+
+// What the leaderboard card would show of the online board, as JSON: "null" while the board
+// cannot be reached (or the game has not started), {"online": false} without one, else {"top":
+// [[rank, player, score]...], "rank", "best"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_board() {
+    auto& s = hop::State();
+    if (!s.engine) return "null";  // the game's facilities are not there yet
+    const hop::IRunBoard& board = hop::Services::board();
+    if (!board.online()) {
+        s.json = R"({"online":false})";
+        return s.json.c_str();
+    }
+    const auto standing = board.Standing();
+    if (!standing) return "null";
+    nlohmann::json top = nlohmann::json::array();
+    for (const auto& r : standing->top) top.push_back({r.rank, r.player, r.score});
+    s.json = hop::DumpJson(
+        {{"online", true}, {"top", top}, {"rank", standing->ownRank}, {"best", standing->ownBest}});
     return s.json.c_str();
 }
 

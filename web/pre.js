@@ -11,6 +11,8 @@ Module['hopSyncPending'] = false;
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  // The name the player goes by on the online board (the page's ?player=), as the desktop's $USER.
+  if (Module['hopPlayer'] && typeof ENV !== 'undefined') ENV['USER'] = Module['hopPlayer'];
   FS.mkdir('/data');
   let mounted = false;
   try {

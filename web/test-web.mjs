@@ -6,12 +6,17 @@
 //   - taps hop the ball: the score changes; the run ends and the best is stored;
 //   - after a reload the stored best is still there;
 //   - with storage refused the game still plays and the page says progress is not kept, and on a
-//     high-density screen the canvas is drawn at the device pixel ratio.
+//     high-density screen the canvas is drawn at the device pixel ratio;
+//   - the online board: the page posts the run it played to a real board server on another
+//     origin, which replays it with the native engine and stores its score; the leaderboard card
+//     reads the board back. With the server stopped a game over queues its run in the page's
+//     storage, and a later visit sends it once the server is back.
 //
 // Usage: node test-web.mjs --web DIR --modules DIR --reference PNG --reference-frame N --out DIR
+//                          --server HOPBALL-SERVER --settings SETTINGS.JSON
 // Chromium is `chromium` on PATH unless HOPBALL_CHROMIUM names the binary.
 import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -32,12 +37,16 @@ const kPlayButton = { x: 270, y: 560 };
 const kPlayArea = { x: 270, y: 480 };
 // Game frames the advised taps get to move the score (a minute of play at 60 frames a second).
 const kScoreFrames = 3600;
+// The score the advised taps play on to, for the board server to check: long enough a run that
+// a world built differently in the browser (another draw of the random source, another physics
+// result) would show as another score when the server replays it.
+const kRunScore = 10;
 
 function args() {
   const out = {};
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const k of ['web', 'modules', 'reference', 'reference-frame', 'out'])
+  for (const k of ['web', 'modules', 'reference', 'reference-frame', 'out', 'server', 'settings'])
     if (!out[k]) throw new Error(`missing --${k}`);
   return out;
 }
@@ -72,6 +81,61 @@ function serve(dir) {
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, state })));
+}
+
+// A board server on 127.0.0.1 (port 0: any free one), taking calls from pages of `origin`.
+function startBoardServer(bin, dataDir, origin, port = 0) {
+  const child = spawn(bin, ['--host', '127.0.0.1', '--port', String(port), '--data-dir', dataDir,
+                            '--allow-origin', origin, '--workers', '1'],
+                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  return new Promise((resolve, reject) => {
+    const seen = (chunk) => {
+      out += chunk;
+      const m = /listening on (http:\/\/127\.0\.0\.1:(\d+))/.exec(out);
+      if (m) resolve({ child, url: m[1], port: Number(m[2]), output: () => out });
+    };
+    child.stdout.on('data', seen);
+    child.stderr.on('data', (chunk) => { out += chunk; });
+    child.on('exit', (code) => reject(new Error(`hopball-server ended (${code}) before listening: ${out}`)));
+  });
+}
+
+function stopBoardServer(server) {
+  return new Promise((resolve) => {
+    if (server.child.exitCode !== null) return resolve();
+    server.child.removeAllListeners('exit');
+    server.child.on('exit', () => resolve());
+    server.child.kill('SIGTERM');
+  });
+}
+
+// The board's entry of `player` as the server lists it (null: not on the board), polled until
+// it is there or `timeout` ms have passed.
+async function boardEntry(server, board, player, timeout) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    try {
+      const res = await fetch(`${server.url}/v1/boards/${encodeURIComponent(board)}?limit=100`);
+      const entry = (await res.json()).entries.find((e) => e.player === player);
+      if (entry || Date.now() > until) return entry || null;
+    } catch (e) {
+      if (Date.now() > until) return null;
+    }
+    await sleep(200);
+  }
+}
+
+// The runs queued in the page's data directory, and the reasons of those the server refused;
+// first waits (up to 10 s) for the queue to empty, as it does once the page has the answers.
+async function boardQueue(page) {
+  await page.waitForFunction(() => !Object.keys(window.hopball.files('board-queue')).some((n) => n.endsWith('.json')),
+                             { timeout: 10000, polling: 100 }).catch(() => {});
+  const files = await page.evaluate(() => window.hopball.files('board-queue'));
+  const names = Object.keys(files);
+  return { queued: names.filter((n) => n.endsWith('.json')),
+           refused: names.filter((n) => n.endsWith('.reason')).map((n) => files[n].trim()),
+           files };
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -149,6 +213,11 @@ async function main() {
 
   const { server, state } = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
+  // The board server is another origin (another port) that lets this page's origin call it.
+  const boardId = JSON.parse(fs.readFileSync(opt.settings, 'utf8')).HighScoresId;
+  const boardData = fs.mkdtempSync(path.join(os.tmpdir(), 'hopball-board-'));
+  let board = await startBoardServer(opt.server, boardData, url.replace(/\/$/, ''));
+  const boardPage = (player) => `${url}?board=${encodeURIComponent(board.url)}&player=${player}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hopball-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: findChromium(),
@@ -168,10 +237,13 @@ async function main() {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    // The board answers 404 to "where is this player" until the player has a run there; the
+    // browser logs that answer as an error.
+    const notOnBoardYet = (m) => /\/around\//.test(m.location()?.url || '') && /404/.test(m.text());
+    page.on('console', (m) => { if (m.type() === 'error' && !notOnBoardYet(m)) errors.push(m.text()); });
 
     // Load and first frame.
-    await page.goto(url, { waitUntil: 'load' });
+    await page.goto(boardPage('browser-1'), { waitUntil: 'load' });
     const started = await waitFor(page, 'the first frame', () => window.hopball.firstFrameMs !== null);
     const firstFrameMs = await page.evaluate(() => window.hopball.firstFrameMs);
     // From here each frame is 1/60 s of game time, as in the native headless run: a slow machine
@@ -217,7 +289,7 @@ async function main() {
     check(await waitFor(page, 'the sound', () => window.hopball.audioState === 'running', undefined, 3000),
           'the same tap started the sound');
 
-    // Taps hop the ball through the gates until the score moves: the built-in bot says where and
+    // Taps hop the ball through the gates up to kRunScore points: the built-in bot says where and
     // when (hopball.takeAdvice()), the test taps there through the touch screen. The game is held
     // from the advice until the tap is in, so the tap meets the frame the bot meant however slow
     // the browser's round trips are.
@@ -227,7 +299,7 @@ async function main() {
     const cdp = await page.createCDPSession();
     let score = run.score, taps = 0, lagFrames = 0, frames = run.frames;
     // Bounded in game frames (a minute of play), not in wall time: the frame rate is the machine's.
-    while (frames < run.frames + kScoreFrames && score === run.score) {
+    while (frames < run.frames + kScoreFrames && score < run.score + kRunScore) {
       // Resolves on the first animation frame that has advice (or a game over, or a score).
       const step = await (await page.waitForFunction((n, g) => {
         const s = window.hopball.summary();
@@ -258,6 +330,19 @@ async function main() {
     check(await waitFor(page, 'the storage sync', () => window.hopball.storageSyncs > 0 &&
                         !window.Module.hopSyncRunning), 'the data directory was synced to storage');
 
+    // The run went to the board server, which replayed the browser's inputs with the native
+    // engine: it is stored only if the replay scores what the browser's game did.
+    const entry = await boardEntry(board, boardId, 'browser-1', 30000);
+    const sent = await boardQueue(page);
+    if (sent.queued.length) fs.writeFileSync(path.join(opt.out, 'board-queue.json'), JSON.stringify(sent.files));
+    check(entry && entry.score === end.best && sent.queued.length === 0,
+          `the server replayed the browser's run to its score ${end.best} and stored it ` +
+          `(board: ${JSON.stringify(entry)}; left queued ${sent.queued.length}, refused ${JSON.stringify(sent.refused)})`);
+    check(await waitFor(page, 'the board on the card', () => {
+      const b = window.hopball.board();
+      return b && b.rank === 1 && b.top.some((r) => r[1] === 'browser-1');
+    }), `the leaderboard card reads the board: ${JSON.stringify(await page.evaluate(() => window.hopball.board()))}`);
+
     // Reload: the stored best survives.
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, 'the first frame after the reload', () => window.hopball.firstFrameMs !== null);
@@ -266,6 +351,35 @@ async function main() {
           `after a reload the best is still ${end.best} (${again.best}, storage ${again.storage})`);
     check(errors.length === 0, `no page errors ${JSON.stringify(errors)}`);
     await page.close();
+
+    // The server stopped: the game over still comes at once and its run waits in the page's
+    // storage; the next visit, with the server back at the same address, sends it.
+    await stopBoardServer(board);
+    const away = await browser.createBrowserContext();
+    const offline = await away.newPage();
+    await offline.goto(boardPage('browser-2'), { waitUntil: 'load' });
+    await waitFor(offline, 'the first frame with the server stopped', () => window.hopball.firstFrameMs !== null);
+    await offline.evaluate(() => window.hopball.frameTime(1 / 60));
+    await tap(offline, kPlayButton);
+    await waitFor(offline, 'the run with the server stopped', () => window.hopball.summary().scene !== 'menu');
+    await tap(offline, kPlayArea);  // one hop, then the ball falls
+    const lost = await waitFor(offline, 'the game over with the server stopped',
+                               () => window.hopball.summary().gameovers > 0, undefined, 60000);
+    const stored = await waitFor(offline, 'the queued run in storage', () =>
+      Object.keys(window.hopball.files('board-queue')).some((n) => n.endsWith('.json')) &&
+      !window.Module.hopSyncRunning);
+    const waiting = { queued: Object.keys(await offline.evaluate(() => window.hopball.files('board-queue')))
+                                .filter((n) => n.endsWith('.json')) };
+    check(lost && stored && waiting.queued.length === 1 && (await offline.evaluate(() => window.hopball.board())) === null,
+          `with the server stopped the run is queued (${waiting.queued.length}) and the card shows the local board`);
+    board = await startBoardServer(opt.server, boardData, url.replace(/\/$/, ''), board.port);
+    await offline.reload({ waitUntil: 'load' });
+    const later = await boardEntry(board, boardId, 'browser-2', 30000);
+    const left = await boardQueue(offline);
+    check(later && left.queued.length === 0 && left.refused.length === 0,
+          `the next visit sent the queued run (board: ${JSON.stringify(later)}; left queued ` +
+          `${left.queued.length}, refused ${JSON.stringify(left.refused)})`);
+    await away.close();
 
     // Storage refused (as in a private window with storage blocked), on a high-density screen.
     const ctx = await browser.createBrowserContext();
@@ -294,6 +408,8 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
+    await stopBoardServer(board);
+    fs.rmSync(boardData, { recursive: true, force: true });
     fs.rmSync(profile, { recursive: true, force: true });
   }
   if (failures) {

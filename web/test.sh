@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `make test-web`: the browser build in headless Chromium (web/test-web.mjs says what is checked).
-# Needs build/web/ (make web) and the native build (the reference picture of the menu). Installs
+# Needs build/web/ (make web) and the native build (the reference picture of the menu, and the
+# board server the page posts its runs to). Installs
 # puppeteer-core from web/package-lock.json into build/web-test/ (no browser is downloaded: the
 # test drives Debian's chromium).
 set -euo pipefail
@@ -22,4 +23,5 @@ build/release/hopball --headless --mute --quiet --frames "$frame" --data-dir "$d
   --screenshot "$out/menu-native.png" >/dev/null
 
 node web/test-web.mjs --web build/web --modules "$out/node_modules" \
-  --reference "$out/menu-native.png" --reference-frame "$frame" --out "$out"
+  --reference "$out/menu-native.png" --reference-frame "$frame" --out "$out" \
+  --server build/release/hopball-server --settings assets/settings.json

@@ -14,8 +14,10 @@ target_link_options(hopball PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_hop_web_summary,_hop_web_advise,_hop_web_take_advice,_hop_web_hold,_hop_web_frame_time
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_hop_web_summary,_hop_web_advise,_hop_web_take_advice,_hop_web_hold,_hop_web_frame_time,_hop_web_board
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
+  -sFETCH=1
+  -sFETCH_SUPPORT_INDEXEDDB=0
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/sdl_helpers.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=hop_sdl_helpers
   -lidbfs.js

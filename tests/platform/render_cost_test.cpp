@@ -1,6 +1,7 @@
 // What the draw list asks SDL to do: a quad over the whole view is drawn at exactly the view's
-// size and spares the camera's clear when opaque; a steady tint is baked into a texture copy
-// instead of modulating every pixel, with the same picture.
+// size and spares the camera's clear when opaque; sprites come in the corner order SDL copies
+// fast however they are flipped; a steady tint is baked into a texture copy instead of
+// modulating every pixel, with the same picture.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -38,7 +39,10 @@ TEST_F(DrawCostTest, QuadOverTheViewSnapsToItAndSparesTheClearOnlyWhenOpaque) {
     const Case cases[] = {
         {"Unlit/Texture", Color::white(), 10.15f, true, false},
         {"Sprites/Default", {1, 1, 1, 0.5f}, 10.15f, true, true},
-        {"Unlit/Texture", Color::white(), 10.5f, false, true},  // 5 px over: a real stretch
+        // 5 px over a side: a real stretch, but it still hides the whole view.
+        {"Unlit/Texture", Color::white(), 10.5f, false, false},
+        {"Sprites/Default", {1, 1, 1, 0.5f}, 10.5f, false, true},
+        {"Unlit/Texture", Color::white(), 9.5f, false, true},  // 5 px short of each edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shader + std::string(" size ") + std::to_string(c.size));
@@ -69,6 +73,33 @@ TEST_F(DrawCostTest, QuadOverTheViewSnapsToItAndSparesTheClearOnlyWhenOpaque) {
         EXPECT_EQ(p[i[5]].position.x, p[i[0]].position.x);
         EXPECT_TRUE(Near(At({0, 0, 0}), c.color.a < 1 ? Color(0.5f, 0, 0, 1) : Color::red()));
         go->SetActive(false);
+    }
+}
+
+TEST_F(DrawCostTest, SpritesOfOneShapeFlippedAnyWayKeepTheFastCornerOrder) {
+    // Drawn one after another in one call: each sprite's corners are checked against the order
+    // found for the one before it.
+    const Vector3 scales[] = {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {-1, -1, 1}, {1, 1, 1}};
+    auto mat = Mat("Sprites/Default", Solid(Color::red()));
+    for (int k = 0; k < 5; ++k)
+        Sprite("s", {-4.0f + 2.0f * static_cast<float>(k), 0, 0}, 1, mat)
+            ->transform()
+            ->SetLocalScale(scales[k]);
+    const auto calls = Frame();
+    const DrawList::Batch* sprites = nullptr;  // the one call of the five sprites
+    for (const auto& c : calls)
+        if (!c.fill && c.indices.size() == 30) sprites = &c;
+    ASSERT_NE(sprites, nullptr);
+    const auto& p = sprites->verts;
+    const auto& i = sprites->indices;
+    for (std::size_t q = 0; q < 30; q += 6) {
+        SCOPED_TRACE("sprite " + std::to_string(q / 6));
+        EXPECT_LT(p[i[q]].position.x, p[i[q + 1]].position.x);
+        EXPECT_EQ(p[i[q]].position.y, p[i[q + 1]].position.y);
+        EXPECT_LT(p[i[q + 1]].position.y, p[i[q + 2]].position.y);
+        EXPECT_EQ(i[q + 3], i[q]);
+        EXPECT_EQ(i[q + 4], i[q + 2]);
+        EXPECT_EQ(p[i[q + 5]].position.x, p[i[q]].position.x);
     }
 }
 

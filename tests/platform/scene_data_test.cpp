@@ -115,6 +115,29 @@ TEST_F(SceneDataTest, LoadsByAliasWithFieldsAndReferencesBeforeAwake) {
     EXPECT_EQ(FindFloatField(*h, "count"), nullptr);
 }
 
+TEST_F(SceneDataTest, CatalogueFollowsAFileRewrittenInPlace) {
+    // The catalogue keeps the names it has read; a file rewritten at once, even to the same
+    // size, is listed with its new names, and one that breaks is reported and left out each time.
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (const SceneEntry& e : SceneLoader::Catalogue())
+            if (e.file.parent_path() == assets.root / "scenes")
+                out.insert(out.end(), e.names.begin(), e.names.end());
+        return out;
+    };
+    assets.Write("scenes/a.json", R"({ "names": ["one"] })");
+    EXPECT_EQ(names(), std::vector<std::string>{"one"});
+    assets.Write("scenes/a.json", R"({ "names": ["two"] })");
+    EXPECT_EQ(names(), std::vector<std::string>{"two"});
+    assets.Write("scenes/a.json", R"({ "names": ["two" })");
+    for (int i = 0; i < 2; ++i) {
+        LogCapture log;
+        EXPECT_TRUE(names().empty());
+        ASSERT_EQ(log.texts().size(), 1u);
+        EXPECT_NE(log.texts()[0].find("a.json: not valid JSON"), std::string::npos);
+    }
+}
+
 TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
     assets.Write("prefabs/loop.json",
                  R"({ "name": "L", "children": [ { "prefab": "prefabs/loop" } ] })");

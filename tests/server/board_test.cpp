@@ -280,6 +280,17 @@ TEST_P(BoardTest, RunsQueuedWhileTheServerIsDownAreSentWhenItIsBack) {
     EXPECT_EQ(top["entries"][0]["score"], best);
 }
 
+// An address that is not a web address keeps the board local, and says so: in the browser it
+// would be a path on the page's own server, which refuses every run.
+TEST(BoardAddress, AnAddressThatIsNotHttpKeepsTheBoardLocal) {
+    for (const char* url : {"127.0.0.1:8081", "ftp://127.0.0.1:8081", "board"}) {
+        TempDir dir;
+        const std::string out = PlaySession(dir / "game", url, 5);
+        EXPECT_NE(out.find("must start with http:// or https://"), std::string::npos) << out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "game/board-queue")) << url;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BoardTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 

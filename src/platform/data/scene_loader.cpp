@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -455,6 +457,53 @@ std::shared_ptr<Prefab> SceneLoader::LoadPrefabFile(const fs::path& file) {
     return LoadPrefabText(ReadSceneFile(file), file.string());
 }
 
+namespace {
+// A scene file's names (or why they cannot be read), kept with the text they were read from:
+// every scene load and the choice of the first scene list the catalogue, and reading the names
+// means parsing the whole file, while reading the text again is cheap.
+struct CatalogueEntry {
+    std::string text;
+    std::vector<std::string> names;
+    std::string error;
+};
+std::mutex& CatalogueMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, CatalogueEntry>& CatalogueCache() {
+    static std::map<std::string, CatalogueEntry> cache;
+    return cache;
+}
+
+// The names of the scene file `f`; throws LoadError as reading it does.
+std::vector<std::string> CataloguedNames(const fs::path& f) {
+    std::string text = ReadSceneFile(f);
+    {
+        std::lock_guard lock(CatalogueMutex());
+        auto it = CatalogueCache().find(f.string());
+        if (it != CatalogueCache().end() && it->second.text == text) {
+            if (!it->second.error.empty()) throw LoadError(it->second.error);
+            return it->second.names;
+        }
+    }
+    CatalogueEntry e;
+    try {
+        e.names = Names(Parse(text, f.string()), f.string());
+    } catch (const LoadError& err) {
+        e.error = err.what();
+    }
+    e.text = std::move(text);
+    std::vector<std::string> names = e.names;
+    const std::string error = e.error;
+    {
+        std::lock_guard lock(CatalogueMutex());
+        CatalogueCache()[f.string()] = std::move(e);
+    }
+    if (!error.empty()) throw LoadError(error);
+    return names;
+}
+}  // namespace
+
 std::vector<SceneEntry> SceneLoader::Catalogue() {
     std::vector<SceneEntry> out;
     std::set<std::string> seenFiles;
@@ -469,7 +518,7 @@ std::vector<SceneEntry> SceneLoader::Catalogue() {
         for (const auto& f : files) {
             if (!seenFiles.insert(f.filename().string()).second) continue;  // earlier root wins
             try {
-                out.push_back({Names(Parse(ReadSceneFile(f), f.string()), f.string()), f});
+                out.push_back({CataloguedNames(f), f});
             } catch (const LoadError& e) {
                 Debug::LogError(e.what());
             }

@@ -1,5 +1,6 @@
 #include "platform/render/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hop {
@@ -13,6 +14,15 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+SDL_Vertex ToVertex(const DrawVertex& v, Vector2 uv, SDL_Color color) {
+    SDL_Vertex s;
+    s.position = {v.pos.x, v.pos.y};
+    s.color = color;
+    // Our texture coordinates start at the bottom-left; SDL's at the top-left.
+    s.tex_coord = {Clamp01(uv.x), Clamp01(1.0f - uv.y)};
+    return s;
+}
 
 struct ClipVertex {
     Vector2 pos;
@@ -43,20 +53,31 @@ int ClipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float edge,
 // along the other one it falls back to its much slower triangle filler.
 bool AsScreenRect(const DrawVertex* v, const int* t, int* out) {
     int ids[4], n = 0;
-    for (int k = 0; k < 6; ++k) {
-        bool seen = false;
-        for (int j = 0; j < n; ++j) seen = seen || ids[j] == t[k];
-        if (seen) continue;
-        if (n == 4) return false;
-        ids[n++] = t[k];
+    if (unsigned mask = 0;
+        t[0] >= 0 && t[0] < 4 && t[1] >= 0 && t[1] < 4 && t[2] >= 0 && t[2] < 4 && t[3] >= 0 &&
+        t[3] < 4 && t[4] >= 0 && t[4] < 4 && t[5] >= 0 && t[5] < 4 &&
+        (mask = 1u << t[0] | 1u << t[1] | 1u << t[2] | 1u << t[3] | 1u << t[4] | 1u << t[5]) ==
+            15u) {
+        // A mesh of its own four vertices (most sprites).
+        ids[0] = 0, ids[1] = 1, ids[2] = 2, ids[3] = 3;
+        n = 4;
+    } else {
+        for (int k = 0; k < 6; ++k) {
+            bool seen = false;
+            for (int j = 0; j < n; ++j) seen = seen || ids[j] == t[k];
+            if (seen) continue;
+            if (n == 4) return false;
+            ids[n++] = t[k];
+        }
     }
     if (n != 4) return false;
     float x0 = v[ids[0]].pos.x, x1 = x0, y0 = v[ids[0]].pos.y, y1 = y0;
     for (int id : ids) {
-        x0 = std::fmin(x0, v[id].pos.x), x1 = std::fmax(x1, v[id].pos.x);
-        y0 = std::fmin(y0, v[id].pos.y), y1 = std::fmax(y1, v[id].pos.y);
+        const float x = v[id].pos.x, y = v[id].pos.y;
+        x0 = x < x0 ? x : x0, x1 = x > x1 ? x : x1;
+        y0 = y < y0 ? y : y0, y1 = y > y1 ? y : y1;
     }
-    if (x1 - x0 < kEps || y1 - y0 < kEps) return false;
+    if (!(x1 - x0 >= kEps) || !(y1 - y0 >= kEps)) return false;  // flat, or not a number
     int corner[4] = {-1, -1, -1, -1};  // TL, TR, BR, BL (rows from the top)
     for (int id : ids) {
         const bool left = std::fabs(v[id].pos.x - x0) < kEps,
@@ -81,7 +102,29 @@ bool AsScreenRect(const DrawVertex* v, const int* t, int* out) {
     for (int k = 0; k < 6; ++k) out[k] = order[k];
     return true;
 }
+// AsScreenRect for the corner order it gave last for the same six indices (sprites of one mesh
+// mostly come out alike): the same answer whenever the sides are clearly apart, else false and
+// the full test decides.
+bool SameScreenRect(const DrawVertex* v, const int* order) {
+    const DrawVertex &tl = v[order[0]], &tr = v[order[1]], &br = v[order[2]], &bl = v[order[5]];
+    auto near = [](float a, float b) { return std::fabs(a - b) < kEps; };
+    if (!(tr.pos.x - tl.pos.x > 2 * kEps) || !(bl.pos.y - tl.pos.y > 2 * kEps)) return false;
+    return near(tl.pos.x, bl.pos.x) && near(tr.pos.x, br.pos.x) && near(tl.pos.y, tr.pos.y) &&
+           near(bl.pos.y, br.pos.y) && near(tl.uv.y, tr.uv.y) && near(bl.uv.y, br.uv.y) &&
+           near(tl.uv.x, bl.uv.x) && near(tr.uv.x, br.uv.x);
+}
 }  // namespace
+
+bool DrawList::LoneScreenRect(const DrawVertex* v, const int* t, int* out) {
+    if (std::equal(t, t + 6, lastTris_) && SameScreenRect(v, lastQuad_)) {
+        std::copy(lastQuad_, lastQuad_ + 6, out);
+        return true;
+    }
+    if (!AsScreenRect(v, t, out)) return false;
+    std::copy(t, t + 6, lastTris_);
+    std::copy(out, out + 6, lastQuad_);
+    return true;
+}
 
 SDL_Color DrawList::Bytes(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
@@ -112,7 +155,7 @@ void DrawList::ClearNow() {
         record_->push_back(Batch{true, view_, clearColor_, nullptr, SDL_BLENDMODE_NONE, {}, {}});
 }
 
-bool DrawList::SnapToView(DrawVertex* v, const int* corners) const {
+bool DrawList::CoversView(const DrawVertex* v, const int* corners) const {
     if (!hasView_) return false;
     const float x0 = static_cast<float>(view_.x), y0 = static_cast<float>(view_.y);
     const float x1 = x0 + static_cast<float>(view_.w), y1 = y0 + static_cast<float>(view_.h);
@@ -121,8 +164,22 @@ bool DrawList::SnapToView(DrawVertex* v, const int* corners) const {
         if (std::fabs(v[corners[c]].pos.x - want[c][0]) > kViewSnap ||
             std::fabs(v[corners[c]].pos.y - want[c][1]) > kViewSnap)
             return false;
-    for (int c = 0; c < 4; ++c) v[corners[c]].pos = {want[c][0], want[c][1]};
     return true;
+}
+
+bool DrawList::ContainsView(const DrawVertex* v, const int* corners) const {
+    if (!hasView_) return false;
+    const Vector2 tl = v[corners[0]].pos, br = v[corners[2]].pos;
+    return tl.x <= static_cast<float>(view_.x) && tl.y <= static_cast<float>(view_.y) &&
+           br.x >= static_cast<float>(view_.x + view_.w) &&
+           br.y >= static_cast<float>(view_.y + view_.h);
+}
+
+void DrawList::SnapToView(DrawVertex* v, const int* corners) const {
+    const float x0 = static_cast<float>(view_.x), y0 = static_cast<float>(view_.y);
+    const float x1 = x0 + static_cast<float>(view_.w), y1 = y0 + static_cast<float>(view_.h);
+    const float want[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};  // TL, TR, BR, BL
+    for (int c = 0; c < 4; ++c) v[corners[c]].pos = {want[c][0], want[c][1]};
 }
 
 void DrawList::SetState(SDL_Texture* texture, SDL_BlendMode blend) {
@@ -150,18 +207,13 @@ void DrawList::Flush() {
     indices_.clear();
 }
 
-void DrawList::Emit(const DrawVertex& v, Vector2 uv) {
-    SDL_Vertex s;
-    s.position = {v.pos.x, v.pos.y};
-    s.color = Bytes(v.color);
-    // Our texture coordinates start at the bottom-left; SDL's at the top-left.
-    s.tex_coord = {Clamp01(uv.x), Clamp01(1.0f - uv.y)};
-    verts_.push_back(s);
+void DrawList::Emit(const DrawVertex& v, Vector2 uv, SDL_Color color) {
+    verts_.push_back(ToVertex(v, uv, color));
 }
 
 void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
                    SDL_Texture* texture, SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset,
-                   bool wrap) {
+                   bool wrap, const SDL_Color* oneColor) {
     if (!renderer_ || vertexCount <= 0 || indexCount < 3) return;
     SetState(texture, blend);
     auto valid = [&](int t) {
@@ -184,17 +236,32 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
         // needed.
         int quad[6];
         if (vertexCount == 4 && indexCount == 6 && valid(0) && valid(3) &&
-            AsScreenRect(verts, tris, quad)) {
-            DrawVertex snapped[4] = {verts[0], verts[1], verts[2], verts[3]};
+            LoneScreenRect(verts, tris, quad)) {
             const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
-            if (SnapToView(snapped, corners) && blend == SDL_BLENDMODE_NONE) clearPending_ = false;
+            const DrawVertex* src = verts;
+            DrawVertex snapped[4];
+            if (CoversView(verts, corners)) {
+                std::copy(verts, verts + 4, snapped);
+                SnapToView(snapped, corners);
+                if (blend == SDL_BLENDMODE_NONE) clearPending_ = false;
+                src = snapped;
+            } else if (blend == SDL_BLENDMODE_NONE && ContainsView(verts, corners)) {
+                clearPending_ = false;  // overhangs the view: every pixel of it is drawn over
+            }
             if (clearPending_) ClearNow();
-            for (int i = 0; i < 4; ++i) Emit(snapped[i], mapUV(snapped[i]));
-            for (int k = 0; k < 6; ++k) indices_.push_back(base + quad[k]);
+            SDL_Vertex out[4];
+            for (int i = 0; i < 4; ++i)
+                out[i] =
+                    ToVertex(src[i], mapUV(src[i]), oneColor ? *oneColor : Bytes(src[i].color));
+            verts_.insert(verts_.end(), out, out + 4);
+            const int ids[6] = {base + quad[0], base + quad[1], base + quad[2],
+                                base + quad[3], base + quad[4], base + quad[5]};
+            indices_.insert(indices_.end(), ids, ids + 6);
             return;
         }
         if (clearPending_) ClearNow();
-        for (int i = 0; i < vertexCount; ++i) Emit(verts[i], mapUV(verts[i]));
+        for (int i = 0; i < vertexCount; ++i)
+            Emit(verts[i], mapUV(verts[i]), oneColor ? *oneColor : Bytes(verts[i].color));
         for (int t = 0; t + 2 < indexCount; t += 3) {
             if (!valid(t)) continue;
             if (t + 5 < indexCount && valid(t + 3) && AsScreenRect(verts, tris + t, quad)) {

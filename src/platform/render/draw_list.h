@@ -8,7 +8,8 @@
 //
 // Within a view (BeginView), a screen rectangle that covers the view to within kViewSnap pixels
 // is drawn at exactly the view's size (a 1:1 copy instead of a stretch by a pixel or two), and the
-// view's clear is left out when such a rectangle is drawn opaque before anything else.
+// view's clear is left out when such a rectangle, or one that overhangs the whole view, is drawn
+// opaque before anything else.
 #include <SDL.h>
 
 #include <cstddef>
@@ -38,10 +39,10 @@ class DrawList {
     // with `color` before the first draw, unless that draw covers it opaque.
     void BeginView(SDL_Rect view, bool clear, SDL_Color color);
     // Adds triangles over `verts` (indices in `tris`, three per triangle). uv' = uv * scale +
-    // offset.
+    // offset. `oneColor`, when given, is every vertex's colour as bytes (saves converting each).
     void Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
              SDL_Texture* texture, SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset,
-             bool wrap);
+             bool wrap, const SDL_Color* oneColor = nullptr);
     // Draws what is pending.
     void Flush();
     std::size_t calls() const { return calls_; }
@@ -63,10 +64,17 @@ class DrawList {
   private:
     void SetState(SDL_Texture* texture, SDL_BlendMode blend);
     void ClearNow();
-    // Moves the corners of a screen rectangle that covers the view within kViewSnap onto the
-    // view's; true when it did.
-    bool SnapToView(DrawVertex* v, const int* corners) const;
-    void Emit(const DrawVertex& v, Vector2 uv);
+    // Whether the corners of a screen rectangle (TL, TR, BR, BL) are each within kViewSnap of
+    // the view's; SnapToView moves them onto the view's.
+    bool CoversView(const DrawVertex* v, const int* corners) const;
+    // Whether that rectangle contains the whole view.
+    bool ContainsView(const DrawVertex* v, const int* corners) const;
+    void SnapToView(DrawVertex* v, const int* corners) const;
+    // Whether the four vertices of `t` (six indices) make a screen rectangle; its corner order
+    // (see draw_list.cpp) into `out`. Remembers the last answer.
+    bool LoneScreenRect(const DrawVertex* v, const int* t, int* out);
+    void Emit(const DrawVertex& v, Vector2 uv) { Emit(v, uv, Bytes(v.color)); }
+    void Emit(const DrawVertex& v, Vector2 uv, SDL_Color color);
     void AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c,
                             const Vector2* uvs);
 
@@ -80,6 +88,7 @@ class DrawList {
     std::vector<int> indices_;
     std::size_t calls_ = 0;
     std::vector<Batch>* record_ = nullptr;
+    int lastTris_[6] = {-1, -1, -1, -1, -1, -1}, lastQuad_[6] = {};
 };
 
 }  // namespace hop

@@ -23,6 +23,13 @@ SDL_Color ToSDL(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 Color Rgb(Color c) { return {c.r, c.g, c.b, 1}; }
+bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+// Matrix4x4::MultiplyPoint3x4, the same sums in the same order, inlined for the per-vertex loop.
+inline Vector3 Apply(const Matrix4x4& m, Vector3 p) {
+    return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+            m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+            m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3)};
+}
 }  // namespace
 
 template <class T>
@@ -100,12 +107,19 @@ bool RenderSystem::Shown(const Component& c) const {
 }
 
 uint64_t RenderSystem::ListOrder(const Component& c) const {
+    return ObjectOrder(c) << 8 | PlaceOf(c);
+}
+
+uint64_t RenderSystem::ObjectOrder(const Component& c) const {
     const GameObject& go = *c.gameObject();
-    const auto& parts = go.components();
+    return (go.scene() == active_ ? 0 : uint64_t{1} << 55) | go.sceneOrder();
+}
+
+uint64_t RenderSystem::PlaceOf(const Component& c) {
+    const auto& parts = c.gameObject()->components();
     uint64_t place = 0;
     while (place < parts.size() && parts[place].get() != &c) ++place;
-    return (go.scene() == active_ ? 0 : uint64_t{1} << 63) | go.sceneOrder() << 8 |
-           std::min<uint64_t>(place, 255);
+    return std::min<uint64_t>(place, 255);
 }
 
 void RenderSystem::SetTarget(SDL_Renderer* target) {
@@ -132,8 +146,10 @@ void RenderSystem::OnRender() {
 
     renderers_.clear();
     for (Renderer* r : allRenderers_.items())
-        if (r && r->enabled() && Shown(*r)) renderers_.push_back(r);
-    for (Renderer* r : renderers_) r->PrepareDraw();
+        if (r && r->enabled() && Shown(*r)) {
+            renderers_.push_back(r);
+            r->PrepareDraw();
+        }
 
     std::vector<Camera*>& cams = cameras_;
     cams.clear();
@@ -183,8 +199,15 @@ void RenderSystem::DrawCamera(Camera& cam) {
         const Mesh* mesh = r->drawMesh();
         if (!r->enabled() || !mesh || mesh->vertices.empty()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer & 31))) == 0) continue;
-        Bounds b = r->bounds();
-        Vector3 c = view.MultiplyPoint3x4(b.center);
+        // The renderer's world box (as Renderer::bounds), its world matrix kept for drawing.
+        const Matrix4x4 world = r->transform()->localToWorldMatrix();
+        Bounds b;
+        b.center = Apply(world, mesh->bounds.center);
+        const Vector3 me = mesh->bounds.extents;
+        for (int row = 0; row < 3; ++row)
+            b.extents[row] = std::fabs(world(row, 0)) * me.x + std::fabs(world(row, 1)) * me.y +
+                             std::fabs(world(row, 2)) * me.z;
+        Vector3 c = Apply(view, b.center);
         Vector3 e;
         for (int row = 0; row < 3; ++row)
             e[row] = std::fabs(view(row, 0)) * b.extents.x + std::fabs(view(row, 1)) * b.extents.y +
@@ -195,44 +218,56 @@ void RenderSystem::DrawCamera(Camera& cam) {
         float halfW = halfH * aspect;
         if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH)
             continue;
-        items_.push_back(Item{r, c.z, r->sortingOrder, ListOrder(*r)});
+        items_.push_back(Item{r, mesh, c.z, r->sortingOrder, ObjectOrder(*r), world});
     }
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // The list order (see ListOrder); a renderer's place among its object's components is
+    // looked up only for two renderers of one object.
+    auto before = [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;
-        return a.listOrder < b.listOrder;
-    });
+        if (a.objectOrder != b.objectOrder) return a.objectOrder < b.objectOrder;
+        return PlaceOf(*a.renderer) < PlaceOf(*b.renderer);
+    };
+    // Scenes mostly list their objects in drawing order already.
+    if (!std::is_sorted(items_.begin(), items_.end(), before))
+        std::sort(items_.begin(), items_.end(), before);
 
     SDL_RenderSetClipRect(target_, &clip);
+    mainOf_ = MainPass{};
     std::vector<DrawVertex>& verts = scratch_;
     const PhysicsWorld* physics = PhysicsWorld::Current();
     const bool offsets = physics && physics->anyDrawOffset();
+    const float orthoH = cam.orthographicSize, orthoW = orthoH * aspect;
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;
-        const Mesh& mesh = *r.drawMesh();
-        const Matrix4x4 mv = view * (offsets ? Rigidbody::DrawMatrix(*r.transform())
-                                             : r.transform()->localToWorldMatrix());
+        const Mesh& mesh = *it.mesh;
+        const Matrix4x4 mv = view * (offsets ? Rigidbody::DrawMatrix(*r.transform()) : it.world);
         const std::size_t n = mesh.vertices.size();
         verts.resize(n);
+        const std::size_t nuv = std::min(n, mesh.uv.size());
+        const std::size_t ncol = std::min(n, mesh.colors.size());
+        bool oneColor = true;
         for (std::size_t i = 0; i < n; ++i) {
-            Vector3 p = mv.MultiplyPoint3x4(mesh.vertices[i]);
-            float halfH = ortho ? cam.orthographicSize : std::fmax(p.z, near) * tanHalf;
-            float halfW = halfH * aspect;
+            Vector3 p = Apply(mv, mesh.vertices[i]);
+            float halfH = ortho ? orthoH : std::fmax(p.z, near) * tanHalf;
+            float halfW = ortho ? orthoW : halfH * aspect;
             float sx = pr.x + (p.x / halfW + 1) * 0.5f * pr.width;
             float sy = pr.y + (p.y / halfH + 1) * 0.5f * pr.height;
             verts[i].pos = {sx, H - sy};
-            verts[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{0, 0};
-            verts[i].color = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+            verts[i].uv = i < nuv ? mesh.uv[i] : Vector2{0, 0};
+            verts[i].color = i < ncol ? mesh.colors[i] : Color::white();
+            if (i > 0) oneColor = oneColor && SameColor(verts[i].color, verts[0].color);
         }
         DrawMesh(r, verts.data(), static_cast<int>(n), mesh.triangles.data(),
-                 static_cast<int>(mesh.triangles.size()));
+                 static_cast<int>(mesh.triangles.size()), oneColor);
         ++drawn_;
     }
     draws_.Flush();
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
-void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni) {
+void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni,
+                            bool oneColor) {
     const Material* mat = r.sharedMaterial.get();
     const Shader* shader = mat && mat->shader ? mat->shader : Shader::Default();
     const Color tint = r.drawTint();
@@ -241,9 +276,25 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
     auto pass = [&](Texture* tex, Vector2 scale, Vector2 offset, Color c, ShaderMode mode) {
         SDL_Texture* native = tex ? tex->NativeFor(target_) : nullptr;
         if (tex && !native) return;
-        base_.resize(static_cast<std::size_t>(n));
         bool opaque = mode == ShaderMode::Opaque;
         bool allSolid = !tex || tex->opaque();
+        bool wrap = tex && tex->wrapMode == TextureWrapMode::Repeat;
+        if (oneColor && !wrap) {
+            // Vertices of one colour (most sprites) all take one colour in the pass; the list
+            // reads their positions and texture coordinates as they are.
+            const Color vc = verts[0].color;
+            const Color col = mode == ShaderMode::Opaque    ? Rgb(vc) * Rgb(c)
+                              : mode == ShaderMode::Opacity ? Color{1, 1, 1, c.a} * vc
+                                                            : vc * c;
+            if (col.a < 0.999f) allSolid = false;
+            SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            SDL_Color bytes = DrawList::Bytes(col);
+            if (tex) native = Untinted(*tex, native, nullptr, n, &bytes);
+            draws_.Add(verts, n, tris, ni, native, blend, scale, offset, false, &bytes);
+            return;
+        }
+        base_.resize(static_cast<std::size_t>(n));
+        bool same = true;  // every vertex ends with the same colour
         for (int i = 0; i < n; ++i) {
             DrawVertex v = verts[i];
             Color vc = v.color;
@@ -259,14 +310,17 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
                     break;
             }
             if (v.color.a < 0.999f) allSolid = false;
+            if (i > 0) same = same && SameColor(v.color, base_[0].color);
             base_[static_cast<std::size_t>(i)] = v;
         }
         // Fully opaque pixels blend to themselves: draw them without blending, which is much
         // cheaper on the software renderer.
         SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (tex) native = Untinted(*tex, native, base_.data(), n);
-        bool wrap = tex && tex->wrapMode == TextureWrapMode::Repeat;
-        draws_.Add(base_.data(), n, tris, ni, native, blend, scale, offset, wrap);
+        SDL_Color bytes{};
+        if (same) bytes = DrawList::Bytes(base_[0].color);
+        if (tex) native = Untinted(*tex, native, base_.data(), n, same ? &bytes : nullptr);
+        draws_.Add(base_.data(), n, tris, ni, native, blend, scale, offset, wrap,
+                   same ? &bytes : nullptr);
     };
 
     if (override) {
@@ -279,10 +333,15 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
         return;
     }
     const ShaderMode mode = shader->mode();
-    Color main = mat->color() * tint;
+    // Materials do not change while the cameras draw: sprites sharing one (most of them) look
+    // its main texture up once.
+    if (mainOf_.material != mat) {
+        mainOf_ = MainPass{mat, mat->color(), mat->GetTextureRaw("_MainTex"),
+                           mat->mainTextureScale(), mat->mainTextureOffset()};
+    }
+    Color main = mainOf_.color * tint;
     if (mode != ShaderMode::Multi || main.a > 0)
-        pass(mat->GetTextureRaw("_MainTex"), mat->mainTextureScale(), mat->mainTextureOffset(),
-             main, mode);
+        pass(mainOf_.texture, mainOf_.scale, mainOf_.offset, main, mode);
     if (mode == ShaderMode::Multi) {
         Color sub = mat->GetColor("_SubColor") * tint;
         Texture* subTex = mat->GetTextureRaw("_SubTex");
@@ -332,19 +391,24 @@ void RenderSystem::DrawGUI() {
     }
 }
 
-SDL_Texture* RenderSystem::Untinted(Texture& tex, SDL_Texture* native, DrawVertex* verts, int n) {
+SDL_Texture* RenderSystem::Untinted(Texture& tex, SDL_Texture* native, DrawVertex* verts, int n,
+                                    SDL_Color* oneColor) {
     // One colour over the whole mesh is baked into a copy of the texture, so the software
     // renderer copies pixels instead of modulating each one.
     if (n <= 0) return native;
-    const SDL_Color c = DrawList::Bytes(verts[0].color);
-    for (int i = 1; i < n; ++i) {
-        const SDL_Color o = DrawList::Bytes(verts[i].color);
-        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return native;
-    }
+    const SDL_Color c = oneColor ? *oneColor : DrawList::Bytes(verts[0].color);
+    if (!oneColor)
+        for (int i = 1; i < n; ++i) {
+            const SDL_Color o = DrawList::Bytes(verts[i].color);
+            if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return native;
+        }
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return native;  // nothing to bake
     const uint8_t tint[4] = {c.r, c.g, c.b, c.a};
     SDL_Texture* baked = tex.TintedFor(target_, tint);
     if (!baked) return native;
-    for (int i = 0; i < n; ++i) verts[i].color = Color::white();
+    if (verts)
+        for (int i = 0; i < n; ++i) verts[i].color = Color::white();
+    if (oneColor) *oneColor = SDL_Color{255, 255, 255, 255};
     return baked;
 }
 
@@ -358,8 +422,9 @@ void RenderSystem::Quad(Rect sdlRect, Texture* tex, Color c) {
     static const int tris[6] = {0, 1, 2, 0, 2, 3};
     SDL_BlendMode blend = tex->opaque() && c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (c.a <= 0) return;
-    native = Untinted(*tex, native, v, 4);
-    draws_.Add(v, 4, tris, 6, native, blend, {1, 1}, {0, 0}, false);
+    SDL_Color bytes = DrawList::Bytes(c);
+    native = Untinted(*tex, native, v, 4, &bytes);
+    draws_.Add(v, 4, tris, 6, native, blend, {1, 1}, {0, 0}, false, &bytes);
 }
 
 }  // namespace hop

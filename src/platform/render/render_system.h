@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "platform/core/slot_list.h"
+#include "platform/math/color.h"
+#include "platform/math/matrix.h"
 #include "platform/math/rect.h"
+#include "platform/math/vector.h"
 #include "platform/render/draw_list.h"
 #include "platform/runtime/engine_system.h"
 
@@ -27,6 +30,8 @@ namespace hop {
 
 class Camera;
 class Component;
+class Material;
+class Mesh;
 class Renderer;
 class Scene;
 class Texture;
@@ -65,15 +70,22 @@ class RenderSystem : public EngineSystem {
     static uint32_t& SlotOf(T& c);
     // Whether `c` is on an active object of the running scene or of the kept objects.
     bool Shown(const Component& c) const;
-    // Where `c` comes in the scenes' object lists (see the top): smaller is earlier.
+    // Where `c` comes in the scenes' object lists (see the top): smaller is earlier. It is its
+    // object's place (ObjectOrder), then its own among the object's components (PlaceOf).
     uint64_t ListOrder(const Component& c) const;
+    uint64_t ObjectOrder(const Component& c) const;
+    static uint64_t PlaceOf(const Component& c);
     void DrawCamera(Camera& cam);
-    void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni);
+    // Draws `verts` (projected) with `r`'s material; `oneColor`: all vertices have one colour.
+    void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni, bool oneColor);
     void DrawScreenItems();
     void DrawGUI();
     // The texture to draw `verts` with: a copy with their one colour baked in (and the colours
-    // made white), or `native` when they differ or the colour is not steady.
-    SDL_Texture* Untinted(Texture& tex, SDL_Texture* native, DrawVertex* verts, int n);
+    // made white, unless `verts` is null), or `native` when they differ or the colour is not
+    // steady. `oneColor`, when given, is the vertices' one colour as bytes (made white too when
+    // baked).
+    SDL_Texture* Untinted(Texture& tex, SDL_Texture* native, DrawVertex* verts, int n,
+                          SDL_Color* oneColor);
     // A textured quad over `sdlRect` (pixels, rows from the top), tinted by `c`.
     void Quad(Rect sdlRect, Texture* tex, Color c);
 
@@ -88,9 +100,11 @@ class RenderSystem : public EngineSystem {
     std::vector<Camera*> cameras_;
     struct Item {
         Renderer* renderer;
+        const Mesh* mesh;
         float distance;
         int order;
-        uint64_t listOrder;
+        uint64_t objectOrder;
+        Matrix4x4 world;
     };
     std::vector<Item> items_;
     std::vector<Renderer*> renderers_;
@@ -100,6 +114,14 @@ class RenderSystem : public EngineSystem {
     };
     std::vector<ScreenEntry> screenItems_;
     std::vector<DrawVertex> scratch_, base_;
+    // The material last drawn within the current camera and what its main pass reads.
+    struct MainPass {
+        const Material* material = nullptr;
+        Color color;
+        Texture* texture = nullptr;
+        Vector2 scale, offset;
+    };
+    MainPass mainOf_;
     std::size_t drawn_ = 0;
 };
 

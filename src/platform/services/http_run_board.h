@@ -4,7 +4,9 @@
 // and fetches the standings. A run the server accepts or refuses for good leaves the queue (a
 // refused one is kept beside it as "<file>.refused"); while the server cannot be reached, or is
 // busy, the runs stay queued and are sent on a later try, also by a later start of the game.
-// Built only where the HTTP library is available (HttpRunBoardAvailable()).
+// On the desktop a thread sends them through the HTTP client module (http_client.h), where the
+// HTTP library is built in and the module loads (HttpRunBoardAvailable()); in the browser the
+// page's own requests do, between frames (fetch_run_board.cpp).
 #include <cstdint>
 #include <functional>
 #include <memory>

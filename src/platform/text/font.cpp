@@ -2,7 +2,10 @@
 
 #include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -87,10 +90,55 @@ struct FontState {
     bool reported = false;
     bool envReported = false;
     std::map<int, TTF_Font*> open[2];
+    // Each face's file mapped into memory once, for all its sizes.
+    struct Mapping {
+        std::string file;
+        void* data = nullptr;
+        std::size_t size = 0;
+    } mapped[2];
 };
 FontState& State() {
     static FontState s;
     return s;
+}
+
+void Unmap(FontState::Mapping& m) {
+#ifndef __EMSCRIPTEN__
+    if (m.data) munmap(m.data, m.size);
+#endif
+    m = FontState::Mapping{};
+}
+
+// Opens `file` at `pixelSize` for face `face` (0 regular, 1 bold). Natively the file is mapped
+// into memory once and every size reads it from there: opening it as a file makes the font
+// engine seek and read it piece by piece, a thousand system calls for the three sizes the menu
+// uses.
+TTF_Font* OpenFace(FontState& s, int face, const std::string& file, int pixelSize) {
+#ifndef __EMSCRIPTEN__
+    FontState::Mapping& m = s.mapped[face];
+    if (m.file != file) {
+        Unmap(m);
+        m.file = file;
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p =
+                mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                m.data = p;
+                m.size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) close(fd);
+    }
+    if (m.data)
+        if (SDL_RWops* rw = SDL_RWFromConstMem(m.data, static_cast<int>(m.size)))
+            return TTF_OpenFontRW(rw, 1, pixelSize);
+#else
+    (void)s;
+    (void)face;
+#endif
+    return TTF_OpenFont(file.c_str(), pixelSize);
 }
 
 const std::string& FindFile(bool bold) {
@@ -144,7 +192,8 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
         open[pixelSize] = nullptr;
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(f.c_str(), pixelSize);
+    const int face = bold ? 1 : 0;
+    TTF_Font* font = OpenFace(s, face, f, pixelSize);
     const char* env = std::getenv("HOPBALL_FONT");
     if (!font && env && f == env) {
         // HOPBALL_FONT names no font (a missing file, or one that is not a font): say so once and
@@ -159,11 +208,8 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
         }
         std::string& chosen = s.files[bold ? 1 : 0];
         chosen = BuildTimeFile(bold);
-        if (chosen.empty()) {
-            const int face = bold ? 1 : 0;
-            FcMatch(&face, 1, &chosen);
-        }
-        if (!chosen.empty()) font = TTF_OpenFont(chosen.c_str(), pixelSize);
+        if (chosen.empty()) FcMatch(&face, 1, &chosen);
+        if (!chosen.empty()) font = OpenFace(s, face, chosen, pixelSize);
     }
     if (!font && !s.reported) {
         Debug::LogError("text: cannot open font " + f + ": " + TTF_GetError());
@@ -178,6 +224,7 @@ void Fonts::CloseAll() {
     for (auto& open : s.open)
         for (auto& [size, font] : open)
             if (font) TTF_CloseFont(font);
+    for (auto& m : s.mapped) Unmap(m);
     s = FontState{};
 }
 

@@ -1,0 +1,150 @@
+#include "platform/services/run_board_queue.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "platform/data/atomic_file.h"
+#include "platform/data/json_text.h"
+#include "platform/data/storage_sync.h"
+
+namespace hop::board {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+std::string PathSegment(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// 128 random bits as hex.
+std::string RunId() {
+    static const char* hex = "0123456789abcdef";
+    std::random_device rd;
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t v = rd();
+        for (int b = 0; b < 8; ++b) out += hex[(v >> (4 * b)) & 15];
+    }
+    return out;
+}
+
+std::string BoardPath(const RunBoardConfig& config) {
+    return "/v1/boards/" + PathSegment(config.board);
+}
+
+const json* Entries(const std::string& answer, json& holder) {
+    holder = json::parse(answer, nullptr, false);
+    if (holder.is_discarded() || !holder.is_object() || !holder.contains("entries") ||
+        !holder["entries"].is_array())
+        return nullptr;
+    return &holder["entries"];
+}
+
+// A row of the board's answer; nullopt when its fields are not what a board sends.
+std::optional<BoardStanding::Row> Row(const json& e) {
+    if (!e.is_object() || !e.contains("player") || !e["player"].is_string()) return std::nullopt;
+    const auto rank = e.contains("rank") ? JsonInt(e["rank"], 0, INT64_MAX) : std::nullopt;
+    const auto score = e.contains("score") ? JsonInt(e["score"], 0, INT64_MAX) : std::nullopt;
+    if (!rank || !score) return std::nullopt;
+    return BoardStanding::Row{*rank, e["player"].get<std::string>(), *score};
+}
+
+}  // namespace
+
+std::string RunsPath(const RunBoardConfig& config) { return BoardPath(config) + "/runs"; }
+std::string TopPath(const RunBoardConfig& config) { return BoardPath(config) + "?limit=10"; }
+std::string OwnPath(const RunBoardConfig& config) {
+    return BoardPath(config) + "/around/" + PathSegment(config.player) + "?radius=0";
+}
+
+std::string RunBody(const RunBoardConfig& c, int64_t score, const Replay& replay) {
+    const json body = {
+        {"player", c.player}, {"version", c.version},       {"seed", c.seed},
+        {"world", c.world},   {"worldscore", c.worldScore}, {"best", c.best},
+        {"score", score},     {"run_id", RunId()},          {"replay", FormatReplay(replay)}};
+    return DumpJson(body);
+}
+
+bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequence) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    char name[64];
+    std::snprintf(name, sizeof name, "run-%013lld-%04lld.json", static_cast<long long>(now),
+                  static_cast<long long>(sequence % 10000));
+    std::error_code ec;
+    fs::create_directories(queueDir, ec);
+    std::string error;
+    if (WriteFileAtomic((fs::path(queueDir) / name).string(), body, &error)) return true;
+    // The game's log belongs to the main thread, and a sender may run on its own: stderr.
+    std::fprintf(stderr, "hopball: cannot queue a run for the board in %s: %s\n", queueDir.c_str(),
+                 error.c_str());
+    return false;
+}
+
+std::vector<std::string> QueuedRuns(const std::string& queueDir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(queueDir, ec))
+        if (e.path().extension() == ".json" && e.path().filename().string().rfind("run-", 0) == 0)
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+Sent SettleRun(const std::string& file, int status, const std::string& answer) {
+    // No answer, too many runs from this address, or the server busy or failing: try later.
+    if (status == 0 || status == 429 || status >= 500) return Sent::Later;
+    std::error_code ec;
+    // 201: stored now; 200: the server knew the run already (an earlier send it answered after
+    // the client had given up waiting).
+    if (status == 200 || status == 201) {
+        fs::remove(file, ec);
+        StorageChanged();  // in the browser the storage keeps the queue: drop it there too
+        return Sent::Stored;
+    }
+    fs::rename(file, file + ".refused", ec);
+    WriteFileAtomic(file + ".refused.reason", std::to_string(status) + " " + answer + "\n");
+    return Sent::Refused;
+}
+
+std::optional<BoardStanding> ParseTop(const std::string& answer) {
+    json holder;
+    const json* entries = Entries(answer, holder);
+    if (!entries) return std::nullopt;
+    BoardStanding out;
+    for (const auto& e : *entries)
+        if (auto row = Row(e)) out.top.push_back(std::move(*row));
+    return out;
+}
+
+void ParseOwn(const std::string& answer, const std::string& player, BoardStanding& standing) {
+    json holder;
+    const json* entries = Entries(answer, holder);
+    if (!entries) return;
+    for (const auto& e : *entries)
+        if (auto row = Row(e); row && row->player == player) {
+            standing.ownRank = row->rank;
+            standing.ownBest = row->score;
+        }
+}
+
+}  // namespace hop::board
