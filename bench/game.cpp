@@ -2,6 +2,8 @@
 // in view, the spawner, the controller's scroll, touch dispatch and the bot's taps.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "game/bot.h"
 #include "game/gamescene.h"
 #include "platform/base/debug.h"
@@ -55,6 +57,25 @@ void BM_GameFrameEngineOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameFrameEngineOnly)->Iterations(3000);
+
+// The same frames timed by hand: a steady clock read just before and just after the engine's
+// frame (tens of nanoseconds for the pair) instead of the pause and resume pair. This is wall
+// time, the CPU time of the frame as long as the core is not taken away during it (medians of
+// repetitions filter the frames that were).
+void BM_GameFrameEngineOnlyTimed(benchmark::State& state) {
+    hop::Debug::SetQuiet(true);
+    hop::Engine engine;
+    hop::Bot bot;
+    if (!ReachMidRun(state, engine, bot)) return;
+    for (auto _ : state) {
+        bot.BeforeFrame();
+        const auto start = std::chrono::steady_clock::now();
+        engine.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_GameFrameEngineOnlyTimed)->Iterations(3000)->UseManualTime();
 
 void BM_TimerPauseOverhead(benchmark::State& state) {
     int n = 0;

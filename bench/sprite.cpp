@@ -2,7 +2,8 @@
 // mode. The "sprite_tick" counter is the time per sprite per tick (seconds; shown as ns, us...).
 // Clips of 8 frames at 30 frames per second ticked at 60 Hz: a frame change every other tick;
 // "Steady" clips show each frame for 10 s (no frame change in the timed ticks), "Changing" ones
-// for 16.6 ms (a frame change every tick at 60 Hz). Play/Stop: one sprite stopped and played again
+// for 16.6 ms (a frame change every tick at 60 Hz); "ChangingFew" does that with 1,000 and 3,000
+// sprites, which stay in the caches. Play/Stop: one sprite stopped and played again
 // while 10,000 others play ("play_stop" is the time of one Stop plus one Play).
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,8 @@ std::shared_ptr<hop::AnimationAsset> BenchAsset() {
 
 constexpr int kSprites = 10000;
 
-void RunContainer(benchmark::State& state, bool interpolate, float frameTime = 0) {
+void RunContainer(benchmark::State& state, bool interpolate, float frameTime = 0,
+                  int sprites = kSprites) {
     hop::Debug::SetQuiet(true);
     hop::Engine engine;
     hop::Scene& scene = engine.CreateScene("bench");
@@ -39,7 +41,7 @@ void RunContainer(benchmark::State& state, bool interpolate, float frameTime = 0
     if (frameTime > 0) asset->Events[0].Fps = 1.0f / frameTime;
     hop::AnimationContainer* container = hop::AnimationContainer::Instance();
     container->AllowInterpolations = interpolate;
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < sprites; ++i) {
         hop::GameObject* go = scene.CreateGameObject("sprite");
         go->AddComponent<hop::MeshRenderer>();
         go->AddComponent<hop::MeshFilter>();
@@ -52,9 +54,9 @@ void RunContainer(benchmark::State& state, bool interpolate, float frameTime = 0
     engine.Frame(1.0f / 60.0f);  // sets the frame time the ticks read
     for (auto _ : state) container->Update();
     state.counters["sprite_tick"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
+        benchmark::Counter(static_cast<double>(state.iterations()) * sprites,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * sprites);
 }
 
 void BM_Container10000FrameMode(benchmark::State& state) { RunContainer(state, false); }
@@ -65,6 +67,12 @@ void BM_Container10000Changing(benchmark::State& state) { RunContainer(state, fa
 BENCHMARK(BM_Container10000Interpolated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Container10000Steady)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Container10000Changing)->Unit(benchmark::kMicrosecond);
+// The same with fewer sprites, whose parts stay in the core's caches: the cost of the frame
+// change's own work, apart from fetching its memory.
+void BM_ContainerChangingFew(benchmark::State& state) {
+    RunContainer(state, false, 0.0166f, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ContainerChangingFew)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(3000);
 
 void BM_PlayStopWith10000(benchmark::State& state) {
     hop::Debug::SetQuiet(true);

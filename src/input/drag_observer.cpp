@@ -1,5 +1,6 @@
 #include "input/drag_observer.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/base/application.h"
@@ -95,6 +96,12 @@ void InsertionSort(T* first, std::size_t n, Less less) {
 }
 }  // namespace
 
+bool DragObserver::HasDroppedClient() const {
+    for (const Ref<ObserverCollider>& c : observerClients)
+        if (!c) return true;
+    return false;
+}
+
 void DragObserver::RebuildClientViews() {
     // Drops any handle that went null (colliders leave the registry when destroyed; this covers
     // any that did not) and takes the colliders and transforms the views read.
@@ -102,24 +109,40 @@ void DragObserver::RebuildClientViews() {
     clientViews.clear();
     for (const Ref<ObserverCollider>& ref : observerClients) {
         ObserverCollider* c = ref.get();
-        clientViews.push_back({c, c->Trans(), 0, 0, 0, 0, 0});
+        clientViews.push_back({c, c->Trans(), 0, 0, 0, 0, 0, 0, {}, {}});
     }
     registryValid = true;
 }
 
-void DragObserver::RefreshClientViews() {
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+void DragObserver::RefreshClientViews(bool onlyMoved) {
     // Each collider's world position is read once; the order follows from those z values, and
-    // the sort does no work while nothing changed places.
+    // the sort does no work while nothing changed places. A transform's version changes with
+    // any change of its world pose (its own or a parent's), so a view whose version and box
+    // settings are those it was read with still holds.
+    bool moved = !onlyMoved;
     for (ClientView& v : clientViews) {
+        const ObserverCollider& c = *v.collider;
+        if (onlyMoved && v.trans->version() == v.version &&
+            SameBits(c.ColliderPos, v.colliderPos) && SameBits(c.ColliderSize, v.colliderSize))
+            continue;
+        moved = true;
         const Vector3 pos = v.trans->position();
-        const Bounds b = v.collider->BoundsAt(pos, v.trans->localScale());
+        const Bounds b = c.BoundsAt(pos, v.trans->localScale());
         const Vector3 mn = b.min(), mx = b.max();
         v.z = pos.z;
         v.minX = mn.x;
         v.minY = mn.y;
         v.maxX = mx.x;
         v.maxY = mx.y;
+        v.version = v.trans->version();
+        v.colliderPos = c.ColliderPos;
+        v.colliderSize = c.ColliderSize;
     }
+    if (!moved) return;
     const std::size_t n = clientViews.size();
     for (std::size_t i = 1; i < n; ++i) {
         for (std::size_t j = i; j > 0 && clientViews[j].z < clientViews[j - 1].z; --j) {
@@ -131,8 +154,17 @@ void DragObserver::RefreshClientViews() {
 
 ObserverCollider* DragObserver::RegistryCandidate(Vector3 worldPos, int32_t mask,
                                                   float& candidateZ) {
-    if (!registryValid || !inUpdate) RebuildClientViews();
-    if (!viewsValid || !inUpdate) RefreshClientViews();
+    if (!inUpdate) {
+        // A test from outside the touch loop (a handler's own, say) reads everything afresh.
+        RebuildClientViews();
+        RefreshClientViews(false);
+    } else if (!registryValid || (!clientsChecked && HasDroppedClient())) {
+        RebuildClientViews();
+        RefreshClientViews(false);
+    } else if (!viewsValid) {
+        RefreshClientViews(true);
+    }
+    clientsChecked = inUpdate;
     viewsValid = inUpdate;
     // The first in z order under the point (left and bottom edges inside), on a layer of the
     // mask, enabled and active.
@@ -222,10 +254,11 @@ ObserverCollider* DragObserver::DefaultHitTest(Vector3& position) {
 // --- per-frame update ------------------------------------------------------------------------
 
 void DragObserver::Update() {
-    // The touch loop's hit tests read the registry's positions and order once and keep them until
-    // a touch record runs handlers (which may move, add or remove colliders); any other test,
-    // handlers' own included, reads them again.
-    registryValid = viewsValid = false;
+    // The touch loop's hit tests keep the registry's views from one test (and one frame) to the
+    // next; the first test of a frame drops destroyed colliders, and after a touch record ran
+    // handlers (which may move, add or remove colliders) the views of colliders that moved are
+    // read again. Any other test, handlers' own included, reads them all afresh.
+    viewsValid = clientsChecked = false;
     if (!UpdateTouches()) return;  // a handler ended the tracker
     // Last: a handler of the mouse record may end the tracker too. Tests outside the touch loop
     // never use the kept views, so nothing needs resetting afterwards.

@@ -16,8 +16,8 @@
 //
 // Per-frame work allocates nothing: pools and the registry are fixed at start, the registry is
 // kept in order by an insertion sort (nearly sorted from one frame to the next) over the
-// colliders' world z. Within the tracker's update the positions and the order are read once and
-// reused until a touch record has run handlers.
+// colliders' world z. The positions, boxes and order are kept from one hit test and one frame to
+// the next; only colliders whose transform or box settings changed are read again.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -129,8 +129,11 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     bool ScreenToWorld(Vector3& position);
     // Takes the registry into the views (dropping destroyed handles).
     void RebuildClientViews();
-    // Reads the views' positions and boxes and puts registry and views in order.
-    void RefreshClientViews();
+    // A registered collider was destroyed without leaving (its handle reads null).
+    bool HasDroppedClient() const;
+    // Reads the views' positions and boxes and puts registry and views in order; with
+    // `onlyMoved`, only views whose transform or box settings changed since they were read.
+    void RefreshClientViews(bool onlyMoved);
     // The registry candidate under `worldPos`, with the z of its object in `candidateZ`.
     ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask, float& candidateZ);
     ObserverCollider* PhysicsCandidate(const Camera& cam, Vector3 screenPos, int32_t mask);
@@ -145,17 +148,23 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
 
     std::vector<Ref<ObserverCollider>> observerClients;
     // The registered colliders in hit-test order (index for index with observerClients) with
-    // their object's world z and world box. Rebuilt from the registry once per update and after
-    // any change to it (registryValid); positions re-read after handlers ran (viewsValid).
+    // their object's world z and world box. Rebuilt after any change to the registry
+    // (registryValid) and when a registered collider is found destroyed (checked once per update,
+    // clientsChecked); otherwise re-read, at a frame's first test and after handlers ran
+    // (viewsValid), only where the transform's version or the box settings they were read with
+    // have changed.
     struct ClientView {
         ObserverCollider* collider;
         Transform* trans;
         float z;
         float minX, minY, maxX, maxY;
+        uint32_t version;
+        Vector3 colliderPos, colliderSize;
     };
     std::vector<ClientView> clientViews;
     bool registryValid = false;
     bool viewsValid = false;
+    bool clientsChecked = false;
     bool inUpdate = false;  // set around the touch loop's own hit tests
     RaycastHitComparer raycastHitComparer;
     // The latest physics hit the hit test accepted, and whether its latest result came from it.

@@ -2,7 +2,9 @@
 #include "sprite/animation2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -42,12 +44,6 @@ void Animation2D::Reflect(FieldVisitor& v) {
 
 // --- records
 // --------------------------------------------------------------------------------------
-
-const Animation2DEvent* Animation2D::CurrentEventPtr() const {
-    if (!EventsAsset || CurrentEvent < 0 || CurrentEvent >= EventsAsset->EventCount())
-        return nullptr;
-    return &EventsAsset->Events[static_cast<std::size_t>(CurrentEvent)];
-}
 
 const Animation2DFrame* Animation2D::CurrentFramePtr() const {
     const Animation2DEvent* e = CurrentEventPtr();
@@ -112,6 +108,7 @@ const Animation2DFrame* Animation2D::GetCurrentFrameSafe() {
 // -------------------------------------------------------------------------------
 
 void Animation2D::Awake() {
+    woke_ = true;
     if (!initialized) Initialize();
 }
 
@@ -128,6 +125,7 @@ void Animation2D::InitializeNow() {
         return;
     }
     annMeshFilter = filter;
+    SyncQuadCopy();
     annMesh = filter->mesh;
     // A mesh loaded from assets/ is shared by every object that names it: take a copy of our own
     // so that frames never write into other objects' meshes.
@@ -145,15 +143,6 @@ void Animation2D::InitializeNow() {
     initialized = true;
 }
 
-Renderer* Animation2D::FindRenderer() {
-    Renderer* r = renderer_.get();
-    if (!r || r->gameObject() != gameObject()) {
-        r = GetComponent<Renderer>();
-        renderer_ = r;
-    }
-    return r;
-}
-
 // --- mesh
 // -----------------------------------------------------------------------------------------
 
@@ -161,13 +150,15 @@ void Animation2D::InitAnimationMesh() {
     MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
     annMeshFilter = filter;
+    SyncQuadCopy();
     annMesh = std::make_shared<Mesh>(ObjectName(*this));
     filter->mesh = annMesh;
     annMesh->Clear();
+    // The lists a frame change writes first, so that they tend to sit next to each other.
     annMesh->SetVertices(vertices.data(), vertices.size());
     annMesh->SetUVs(uvs.data(), uvs.size());
-    annMesh->SetColors(colors.data(), colors.size());
     annMesh->SetTriangles(faces.data(), faces.size());
+    annMesh->SetColors(colors.data(), colors.size());
     SetWindingOrder(Winding);
     SetColor(Color::white());
     offset = Vector3::zero();
@@ -179,20 +170,10 @@ void Animation2D::SetMesh(std::shared_ptr<Mesh> mesh) {
         Debug::LogError("[Animation2D] " + ObjectName(*this) + " has no MeshFilter");
         return;
     }
+    SyncQuadCopy();
     annMesh = std::move(mesh);
     annMeshFilter = filter;
     filter->mesh = annMesh;
-}
-
-void Animation2D::SetWindingOrder(WindingMode order) {
-    Winding = order;
-    const auto& f = Faces[static_cast<std::size_t>(order)];
-    if (!annMesh) return;
-    std::vector<int>& t = annMesh->triangles;
-    if (t.size() == f.size())
-        for (std::size_t i = 0; i < f.size(); ++i) t[i] = f[i];
-    else
-        annMesh->SetTriangles(f.data(), f.size());
 }
 
 void Animation2D::SetColor(Color c) {
@@ -200,39 +181,6 @@ void Animation2D::SetColor(Color c) {
     colors.fill(c);
     if (annMesh) annMesh->SetColors(colors.data(), colors.size());
 }
-
-void Animation2D::UpdateUVs(const Rect& r) {
-    FillQuadUVs(uvs, r, Winding);
-    if (!annMesh) return;
-    std::vector<Vector2>& mu = annMesh->uv;
-    if (mu.size() == uvs.size())
-        for (std::size_t i = 0; i < uvs.size(); ++i) mu[i] = uvs[i];
-    else
-        annMesh->SetUVs(uvs.data(), uvs.size());
-}
-
-void Animation2D::SetFrameSize(const Rect& ptRect, const Vector2& framePos) {
-    FillQuadCorners(vertices, ptRect, framePos);
-    if (!annMesh) return;
-    // In place when the mesh is a quad; the bounds are those of the four corners.
-    std::vector<Vector3>& mv = annMesh->vertices;
-    if (mv.size() == vertices.size())
-        for (std::size_t i = 0; i < vertices.size(); ++i) mv[i] = vertices[i];  // no memmove call
-    else
-        annMesh->SetVertices(vertices.data(), vertices.size());
-    Vector3 mn = vertices[0], mx = vertices[0];
-    for (std::size_t i = 1; i < vertices.size(); ++i) {
-        const Vector3& v = vertices[i];
-        mn.x = v.x < mn.x ? v.x : mn.x;
-        mn.y = v.y < mn.y ? v.y : mn.y;
-        mx.x = v.x > mx.x ? v.x : mx.x;
-        mx.y = v.y > mx.y ? v.y : mx.y;
-    }
-    annMesh->bounds.SetMinMax(mn, mx);  // the corners all have z = 0
-}
-
-void Animation2D::SetFrameSize(const Rect& ptRect) { SetFrameSize(ptRect, Vector2{0, 0}); }
-void Animation2D::SetFrameSizeNoCorrect(const Rect& ptRect) { SetFrameSize(ptRect, Vector2{0, 0}); }
 
 void Animation2D::CalcEdges() {
     topLeft = Vector2{width * -0.5f, height * 0.5f};
@@ -258,55 +206,13 @@ void Animation2D::DumpVertexes() {
 // --- frame display
 // --------------------------------------------------------------------------------
 
-Vector3 Animation2D::PivotOf(const Animation2DFrame& frame) const {
-    Vector2 p = frame.FramePos - frame.Correct;
-    return Vector3{p.x, p.y, 0};
-}
-
-void Animation2D::ApplyWinding(const Animation2DFrame& frame) {
-    // The bit is read from the frame shown (callers pass the current frame).
-    const bool ccw = frame.WindingCCW();
-    if (ccw && Winding == WindingMode::CW)
-        SetWindingOrder(WindingMode::CCW);
-    else if (!ccw && Winding == WindingMode::CCW)
-        SetWindingOrder(WindingMode::CW);
-}
-
-void Animation2D::ShowQuad(const Animation2DFrame& frame) {
-    UpdateUVs(frame.uvRect);
-    SetFrameSize(frame.ptRect, LocalTransform ? frame.Correct : frame.FramePos);
-}
-
-void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial) {
-    if (setMaterial) {
-        if (!EventsAsset) {
-            Debug::LogError("[Animation2D] " + ObjectName(*this) + " has no EventsAsset");
-            return;
-        }
-        if (frame.MaterialIndex < 0 ||
-            frame.MaterialIndex >= static_cast<int>(EventsAsset->Materials.size())) {
-            Debug::LogError("[Animation2D] " + ObjectName(*this) + ": material " +
-                            std::to_string(frame.MaterialIndex) +
-                            " is out of range (the asset has " +
-                            std::to_string(EventsAsset->Materials.size()) + " materials)");
-            return;
-        }
-        if (Renderer* r = FindRenderer()) {
-            const auto& m = EventsAsset->Materials[static_cast<std::size_t>(frame.MaterialIndex)];
-            if (r->sharedMaterial != m) r->sharedMaterial = m;
-        }
-    }
-    // A component added at run time that never built its quad gets one now rather than failing.
-    if (!annMesh) InitAnimationMesh();
-    ApplyWinding(frame);
-    currentPosition = PivotOf(frame);
-    Transform* t = trans ? trans.get() : transform();
-    if (LocalTransform) {
-        if (!stayOnPosition) currentPosition = t->localPosition();
-        t->SetLocalPosition(currentPosition);
-    }
-    ShowQuad(frame);
-    if (sendSignal) FrameChanged.Raise(this);
+void Animation2D::ReportMaterial(const Animation2DFrame& frame) const {
+    if (!EventsAsset)
+        Debug::LogError("[Animation2D] " + ObjectName(*this) + " has no EventsAsset");
+    else
+        Debug::LogError("[Animation2D] " + ObjectName(*this) + ": material " +
+                        std::to_string(frame.MaterialIndex) + " is out of range (the asset has " +
+                        std::to_string(EventsAsset->Materials.size()) + " materials)");
 }
 
 void Animation2D::SetFrame(const Animation2DFrame& frame, bool SendSignal) {
@@ -350,7 +256,7 @@ void Animation2D::InterpolateFramePosition() {
     if (!frame || !next) return;
     const Vector3 a = PivotOf(*frame), b = PivotOf(*next);
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
-    Transform* t = trans ? trans.get() : transform();
+    Transform* t = FrameTransform();
     currentPosition.z = t->localPosition().z;
     t->SetLocalPosition(currentPosition);
 }
@@ -361,7 +267,7 @@ void Animation2D::SetFrameInterpolate(const Animation2DFrame& frame, bool SendSi
     const Animation2DFrame* next = FollowingFramePtr();
     const Vector3 a = PivotOf(frame), b = next ? PivotOf(*next) : a;
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
-    Transform* t = trans ? trans.get() : transform();
+    Transform* t = FrameTransform();
     currentPosition.z = t->localPosition().z;
     t->SetLocalPosition(currentPosition);
     UpdateUVs(frame.uvRect);

@@ -2,11 +2,13 @@
 // Animation2D: shows the frames of an AnimationAsset on a quad mesh of its own (four vertices, two
 // triangles) drawn by the object's MeshRenderer with the frame's material, and plays its clips.
 //
-// Display (animation2d.cpp): a frame's quad has corners c - B, c + A, c + B, c - A for the frame's
-// corner vectors A and B and a centre c; texture coordinates follow Winding. With LocalTransform
-// the quad is centred at the frame's Correct offset, so the frame's anchor sits on the object's
-// origin; without it the quad sits at the frame's absolute stage position inside the object.
-// Showing a frame rewrites four-entry arrays in place and allocates nothing.
+// Display (animation2d_frames.cpp, with the frame-mode advance; the mesh set-up and interpolated
+// display in animation2d.cpp): a frame's quad has corners c - B, c + A, c + B, c - A for the
+// frame's corner vectors A and B and a centre c; texture coordinates follow Winding. With
+// LocalTransform the quad is centred at the frame's Correct offset, so the frame's anchor sits on
+// the object's origin; without it the quad sits at the frame's absolute stage position inside the
+// object. Showing a frame copies the frame's precomputed quad into the mesh's four-entry lists in
+// place and allocates nothing; a sprite that stays where it is leaves its transform untouched.
 //
 // Playback (animation2d_playback.cpp): a playing component is registered with the scene's
 // AnimationContainer, which calls Tick() once per frame. Two clocks: frame mode advances one frame
@@ -44,13 +46,12 @@ class AnimationContainer;
 
 class Animation2D : public Behaviour {
   public:
+    // Members are declared in the order a frame change reads them, so that the change touches as
+    // few cache lines of the component as it can; what it never reads comes after.
+
     // --- events (Subscribe / Unsubscribe, or += / -=) -------------------------------------------
-    Animation2DEvents Started;
-    Animation2DEvents Finished;
     // Raised when a frame is shown with the signal.
     Animation2DEvents FrameChanged;
-    // Raised only by an outside call of OnProgressEnd().
-    Animation2DEvents ProgressEnd;
 
     // Stage size and scale of the exported frame data (ScreenWidth is not used by any operation).
     static constexpr float ScreenWidth = 48.0f;
@@ -63,20 +64,72 @@ class Animation2D : public Behaviour {
     std::shared_ptr<AnimationAsset> EventsAsset;
     int32_t CurrentFrame = 0;
     int32_t CurrentEvent = 0;
-    // Play the current clip before the first frame.
-    bool Autoplay = false;
     // Which index list is on the mesh; changed only through SetWindingOrder.
     WindingMode Winding = WindingMode::CCW;
+    // Play the current clip before the first frame.
+    bool Autoplay = false;
     // Frames placed relative to the object's pivot (true) or at their stage position inside it.
     bool LocalTransform = true;
     // Glide between frame pivots while playing (also needs the container's AllowInterpolations).
     bool Interpolate = false;
+    // With LocalTransform: showing a frame moves the object to the frame's pivot position.
+    bool stayOnPosition = false;
     // The transform whose local position frames read and write (own transform when unset).
     Ref<Transform> trans;
     // Seconds each frame is shown by the current play (not a rate).
     float currentFps = 1.0f / 30.0f;
-    // With LocalTransform: showing a frame moves the object to the frame's pivot position.
-    bool stayOnPosition = false;
+
+  protected:
+    float elapsedTime = 0;
+    int eventFrame = -100;
+
+  private:
+    // Counts the plays started, so that an advance notices a play started by one of its handlers.
+    uint32_t plays_ = 0;
+    AnimationFlags currentFlags = AnimationFlags::EVENT_ONCE;
+    bool isPlaying = false;
+    bool lastTickInterpolated_ = false;
+    bool initialized = false;
+    bool isPaused = false;
+    // Awake ran and OnDestroy has not: a destruction will reach OnDestroy (and leave the
+    // container), so the container need not ask the anchor whether the component is gone.
+    bool woke_ = false;
+    // The quad last shown was written into the mesh only; `vertices` and `uvs` are brought up to
+    // date from it before anything reads them (SyncQuadCopy).
+    bool quadInMesh_ = false;
+
+  protected:
+    std::shared_ptr<Mesh> annMesh;
+
+  private:
+    Ref<Renderer> renderer_;
+    // The anchor of the own transform once `trans` was found to name it (see FrameTransform).
+    const ObjectAnchor* ownTransAnchor_ = nullptr;
+    Vector3 currentPosition;
+    // Lets the ticks and handler calls in progress know that a handler freed the component, so
+    // that they touch nothing of it afterwards (cheaper than holding a handle). A component
+    // destroyed but not yet freed reads destroyed().
+    struct LifeGuard {
+        explicit LifeGuard(Animation2D* a);
+        ~LifeGuard();
+        LifeGuard(const LifeGuard&) = delete;
+        LifeGuard& operator=(const LifeGuard&) = delete;
+        Animation2D* owner;
+        LifeGuard* outer;
+        bool alive = true;
+    };
+    LifeGuard* guard_ = nullptr;
+
+  protected:
+    // The quad last shown (see quadInMesh_).
+    std::array<Vector3, 4> vertices{};
+    std::array<Vector2, 4> uvs{};
+
+  public:
+    Animation2DEvents Finished;
+    Animation2DEvents Started;
+    // Raised only by an outside call of OnProgressEnd().
+    Animation2DEvents ProgressEnd;
 
     // A free slot for callers; nothing reads or writes it.
     std::any UserData;
@@ -207,13 +260,23 @@ class Animation2D : public Behaviour {
     // renderer's material (copies that keep a material of their own, such as the blur's).
     void ShowFrameKeepMaterial(int frame);
 
+    // --- used by the container to fetch ahead ----------------------------------------------------
+    // The bytes of the component that a frame change reads: from the component's fields after
+    // the engine object's header (vtable pointer, anchor, name: not read) to guard_.
+    static constexpr std::size_t kHotFrom = sizeof(Object);
+    std::size_t HotBytes() const {
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(&guard_ + 1) -
+                                        reinterpret_cast<const char*>(this));
+    }
+    // Writes addresses in the cache lines outside the component that a frame change reads (its
+    // transform, renderer, mesh and the mesh's lists) and returns their number.
+    static constexpr int kFetchLines = 10;
+    int CollectLines(const void* (&out)[kFetchLines]) const;
+
   protected:
     Ref<MeshFilter> annMeshFilter;
-    std::shared_ptr<Mesh> annMesh;
-    std::array<Vector3, 4> vertices{};
     std::array<Color, 4> colors{Color{0, 0, 0, 0}, Color{0, 0, 0, 0}, Color{0, 0, 0, 0},
                                 Color{0, 0, 0, 0}};
-    std::array<Vector2, 4> uvs{};
     std::array<int, 6> faces{};
     float width = 0;
     float height = 0;
@@ -222,12 +285,10 @@ class Animation2D : public Behaviour {
     Color color{0, 0, 0, 0};
     Vector3 offset;
     Rect uvRect;
-    int eventFrame = -100;
     Animation2DEventHandler eventHandler;
     // The two index lists, by WindingMode.
     static constexpr std::array<std::array<int, 6>, 2> Faces{
         {{0, 1, 3, 3, 1, 2}, {0, 3, 1, 3, 2, 1}}};
-    float elapsedTime = 0;
 
     void SetFrameSize(const Rect& ptRect, const Vector2& framePos);
     void SetFrameSize(const Rect& ptRect);
@@ -237,9 +298,19 @@ class Animation2D : public Behaviour {
     // The frame at (evt, frame), or null after an error line naming the object and the index.
     const Animation2DFrame* FrameAt(int evt, int frame) const;
     void ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial);
+    // The error line of a frame whose material the asset does not have (or of a missing asset).
+    void ReportMaterial(const Animation2DFrame& frame) const;
     // The frame's texture coordinates and corners: centred on Correct with LocalTransform, on
     // FramePos without.
     void ShowQuad(const Animation2DFrame& frame);
+    // The same, worked out from the frame's fields (a frame changed since it was built, or a
+    // mesh that is not a quad).
+    [[gnu::noinline]] void ShowQuadFromFields(const Animation2DFrame& frame);
+    // Copies the quad last shown from the mesh into `vertices` and `uvs` when they lag behind.
+    void SyncQuadCopy();
+    // The transform frames read and write: `trans`, or the own transform when it is unset or
+    // gone.
+    Transform* FrameTransform();
     void ApplyWinding(const Animation2DFrame& frame);
     Vector3 PivotOf(const Animation2DFrame& frame) const;
     // The interpolation target: the next frame in the direction of play, clamped to the clip.
@@ -250,7 +321,8 @@ class Animation2D : public Behaviour {
     void DumpVertexes();
 
     void StartPlaying();
-    void NextFrame();
+    // False when it ran a handler (which may have changed or freed anything).
+    bool NextFrame();
     void TickFrames();
     void TickInterpolated();
     void EndOfClip(int lastShown);
@@ -258,32 +330,9 @@ class Animation2D : public Behaviour {
     // Calls the frame callback; false when it destroyed the sprite or started a new play.
     bool RunFrameEvent();
 
-    bool initialized = false;
-    AnimationFlags currentFlags = AnimationFlags::EVENT_ONCE;
-    Vector3 currentPosition;
-    bool isPaused = false;
-    bool isPlaying = false;
-
     // Interpolation mode counts frames from this one (the play's start frame, or the frame the
     // clock last restarted on), forward or backward by the play's direction.
     int clockOrigin_ = 0;
-    bool lastTickInterpolated_ = false;
-    // Counts the plays started, so that an advance notices a play started by one of its handlers.
-    uint32_t plays_ = 0;
-    Ref<Renderer> renderer_;
-    // Lets the ticks and handler calls in progress know that a handler freed the component, so
-    // that they touch nothing of it afterwards (cheaper than holding a handle). A component
-    // destroyed but not yet freed reads destroyed().
-    struct LifeGuard {
-        explicit LifeGuard(Animation2D* a);
-        ~LifeGuard();
-        LifeGuard(const LifeGuard&) = delete;
-        LifeGuard& operator=(const LifeGuard&) = delete;
-        Animation2D* owner;
-        LifeGuard* outer;
-        bool alive = true;
-    };
-    LifeGuard* guard_ = nullptr;
     // The container this component is registered with and its slot there (-1: none).
     friend class AnimationContainer;
     Ref<AnimationContainer> container_;

@@ -122,21 +122,6 @@ void Animation2D::ClearEvent() {
     eventHandler = Animation2DEventHandler();
 }
 
-// The guard's address stays in the component only while the guard lives (its destructor takes it
-// out, or the component is gone), which the compiler cannot see.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
-Animation2D::LifeGuard::LifeGuard(Animation2D* a) : owner(a), outer(a->guard_) { a->guard_ = this; }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-Animation2D::LifeGuard::~LifeGuard() {
-    if (alive) owner->guard_ = outer;
-}
-
 bool Animation2D::RunFrameEvent() {
     // The handler runs from a copy, which keeps a lambda's captures alive when the handler clears
     // or replaces the stored one (any stop does).
@@ -149,15 +134,6 @@ bool Animation2D::RunFrameEvent() {
 
 // --- clocks
 // -----------------------------------------------------------------------------------------
-
-void Animation2D::Tick() {
-    const bool interpolating = CanInterpolate();
-    if (interpolating != lastTickInterpolated_) SwitchClockMode(interpolating);
-    if (interpolating)
-        TickInterpolated();
-    else
-        TickFrames();
-}
 
 void Animation2D::SwitchClockMode(bool interpolating) {
     if (interpolating) {
@@ -172,50 +148,11 @@ void Animation2D::SwitchClockMode(bool interpolating) {
     lastTickInterpolated_ = interpolating;
 }
 
-void Animation2D::TickFrames() {
-    elapsedTime += Time::deltaTime();
-    // A frame time of 0 (or less) would never use up the elapsed time: advance once per tick.
-    const bool oncePerTick = !(currentFps > 0);
-    const LifeGuard guard(this);
-    while (elapsedTime >= currentFps && isPlaying) {
-        const uint32_t play = plays_;
-        NextFrame();
-        // The advance ran handlers: the sprite may be gone, or a new play may own the clock.
-        if (!guard.alive || destroyed() || plays_ != play) return;
-        elapsedTime -= currentFps;
-        if (oncePerTick) break;
-    }
-}
-
 void Animation2D::EndOfClip(int lastShown) {
     CurrentFrame = lastShown;
     const Animation2DEvent* e = CurrentEventPtr();
     if (e && e->HideAfterStop()) Hide();
     Stop(true);
-}
-
-void Animation2D::NextFrame() {
-    const Animation2DEvent* e = CurrentEventPtr();
-    if (!e) {
-        FrameAt(CurrentEvent, 0);  // reports it
-        Stop(false);
-        return;
-    }
-    const int count = e->FrameCount();
-    const bool forward = GoForward();
-    CurrentFrame += forward ? 1 : -1;
-    if (CurrentFrame >= 0 && CurrentFrame < count) {
-        if (CurrentFrame == eventFrame && eventHandler && !RunFrameEvent()) return;
-        SetFrame(CurrentFrame);
-        return;
-    }
-    if (e->Loop() && count > 0) {
-        CurrentFrame = forward ? 0 : count - 1;
-        SetFrame(CurrentFrame);
-        Finished.Raise(this);
-        return;
-    }
-    EndOfClip(forward ? std::max(count - 1, 0) : 0);
 }
 
 void Animation2D::TickInterpolated() {
@@ -270,6 +207,7 @@ float Animation2D::ElapsedTime() const {
 
 void Animation2D::OnDestroy() {
     isPlaying = false;
+    woke_ = false;
     // Leaves at once, also during the pass (which then skips the slot); never creates a
     // container: the scene may be closing.
     if (AnimationContainer* c = container_.get()) c->Forget(this);

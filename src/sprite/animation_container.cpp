@@ -34,6 +34,7 @@ AnimationContainer* AnimationContainer::Instance() {
 void AnimationContainer::Awake() {
     // Registrations made before the engine woke the component are kept.
     slots_.reserve(64);
+    ahead_.reserve(64);
 }
 
 void AnimationContainer::OnDestroy() {
@@ -70,6 +71,7 @@ void AnimationContainer::AddAnimation2D(Animation2D* ann) {
     ann->containerSlot_ = static_cast<int>(slots_.size());
     slots_.push_back(Slot{ann->elapsedTime, ann->currentFps,
                           ann->lastTickInterpolated_ ? kInterpolating : 0u, ann});
+    ahead_.emplace_back();  // recorded at its first call
 }
 
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
@@ -116,17 +118,23 @@ void AnimationContainer::Compact() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].owner) continue;
-        if (out != i) slots_[out] = slots_[i];
+        if (out != i) {
+            slots_[out] = slots_[i];
+            ahead_[out] = ahead_[i];
+        }
         slots_[out].owner->containerSlot_ = static_cast<int>(out);
         ++out;
     }
     slots_.resize(out);
+    ahead_.resize(out);
     holes_ = 0;
 }
 
 bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& self) {
     Animation2D* ann = slots_[index].owner;
-    if (ann->destroyed()) {  // destroyed before it ever woke: skipped, and it leaves
+    // A component destroyed before it ever woke (or after OnDestroy) is skipped and leaves; one
+    // awake leaves when destroyed, so its anchor need not be read.
+    if (!ann->woke_ && ann->destroyed()) {
         Detach(index);
         return true;
     }
@@ -142,36 +150,62 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     s.elapsed = ann->elapsedTime;
     s.frameTime = ann->currentFps;
     s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
+    // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken at its
+    // first call and again every 64th pass (spread over the slots).
+    AheadLines& lines = ahead_[index];
+    if (lines.count == 0 || ((passes_ ^ index) & 63) == 0)
+        lines.count = ann->CollectLines(lines.at);
     return true;
+}
+
+void AnimationContainer::FetchAhead(std::size_t index) const {
+    const Slot& s = slots_[index];
+    const Animation2D* next = s.owner;
+    if (!next) return;
+    // A frame change reads the component's first lines; an interpolated tick reads all of it.
+    const bool whole = AllowInterpolations || (s.state & kInterpolating);
+    const auto p = reinterpret_cast<uintptr_t>(next);
+    const uintptr_t last =
+        (p + (whole ? sizeof(Animation2D) : next->HotBytes()) - 1) & ~uintptr_t{63};
+    for (uintptr_t line = (p + (whole ? 0 : Animation2D::kHotFrom)) & ~uintptr_t{63}; line <= last;
+         line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    const AheadLines& lines = ahead_[index];
+    for (int i = 0; i < lines.count; ++i) __builtin_prefetch(lines.at[i]);
 }
 
 void AnimationContainer::Update() {
     if (holes_) Compact();
     if (slots_.empty()) return;
+    ++passes_;
     const float dt = Time::deltaTime();
     const Ref<AnimationContainer> self(this);
-    // The components are spread over memory: before each call, the component kAhead slots on
-    // is fetched (a pass that calls one mostly calls its neighbours too).
+    // The components and their parts are spread over memory: before each call, what the call
+    // kAhead slots on will read is fetched (a pass that calls one mostly calls its neighbours
+    // too).
     constexpr std::size_t kAhead = 8;
     for (loopIndex = 0; loopIndex < static_cast<int>(slots_.size()); ++loopIndex) {
-        const std::size_t i = static_cast<std::size_t>(loopIndex);
-        Slot& s = slots_[i];
-        if (!s.owner) continue;
-        // Frame mode with no frame due: the tick would only move the clock. Anything else
-        // (a frame due, interpolation, a pending stop, a frame time of 0) is the component's.
-        if (s.state == 0 && !AllowInterpolations) {
-            const float e = s.elapsed + dt;
-            if (e < s.frameTime) {
+        std::size_t i = static_cast<std::size_t>(loopIndex);
+        if (!AllowInterpolations) {
+            // Frame mode with no frame due: the tick would only move the clock. Anything else
+            // (a frame due, interpolation, a pending stop, a frame time of 0) is the component's.
+            // A run of such slots (and holes) calls nothing, so nothing can change under it.
+            Slot* const run = slots_.data();
+            const std::size_t n = slots_.size();
+            for (; i < n; ++i) {
+                Slot& s = run[i];
+                if (!s.owner) continue;
+                if (s.state != 0) break;
+                const float e = s.elapsed + dt;
+                if (!(e < s.frameTime)) break;
                 s.elapsed = e;
-                continue;
             }
+            loopIndex = static_cast<int>(i);
+            if (i == n) break;
+        } else if (!slots_[i].owner) {
+            continue;
         }
-        if (i + kAhead < slots_.size())
-            if (const Animation2D* next = slots_[i + kAhead].owner) {
-                const char* p = reinterpret_cast<const char*>(next);
-                for (std::size_t off = 0; off < sizeof(Animation2D); off += 64)
-                    __builtin_prefetch(p + off);
-            }
+        if (i + kAhead < slots_.size()) FetchAhead(i + kAhead);
         if (!Call(i, self)) return;
     }
     loopIndex = -1;

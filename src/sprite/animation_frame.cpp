@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sprite/quad_layout.h"
+
 namespace hop {
 
 namespace {
@@ -63,6 +65,20 @@ Animation2DFrame::Animation2DFrame(int materialIdx, const std::string& /*name*/,
     ptRect.y = a.y;
     ptRect.SetXMax(b.x);
     ptRect.SetYMax(b.y);
+    Precompute();
+}
+
+void Animation2DFrame::Precompute() {
+    made_ = Made{Flags, FramePos, Correct, uvRect, ptRect};
+    QuadUVs(uvRect, Winding()).StoreTo(quad_.uv.data());
+    const Vector2 centres[2] = {Correct, FramePos};
+    for (int k = 0; k < 2; ++k) {
+        const QuadCorners c(ptRect, centres[k]);
+        c.StoreTo(quad_.corners[k].data());
+        Vector3 mn, mx;
+        c.MinMax(mn, mx);
+        quad_.bounds[k].SetMinMax(mn, mx);
+    }
 }
 
 }  // namespace hop

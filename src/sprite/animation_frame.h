@@ -3,8 +3,11 @@
 //
 // Exported frame data is in pixels on a 480 x 320 stage, origin top-left, y down. The record
 // holds world units, y up: one pixel is 0.1 unit and y is flipped against a stage 32 units high.
+#include <array>
+#include <cstring>
 #include <string>
 
+#include "platform/math/bounds.h"
 #include "platform/math/rect.h"
 #include "platform/math/vector.h"
 #include "sprite/animation_types.h"
@@ -15,7 +18,7 @@ class Animation2DFrame {
   public:
     // An empty slot (all zero, no winding bit), as a clip made with a frame count holds until
     // SetFrame fills it.
-    Animation2DFrame() = default;
+    Animation2DFrame() { Precompute(); }
 
     // Builds the frame from exported data. Sizes, places and the anchor are in pixels:
     //   frameWidth, frameHeight         the whole texture sheet
@@ -47,6 +50,40 @@ class Animation2DFrame {
     int MaterialIndex = 0;
 
     bool WindingCCW() const { return HasFlag(Flags, FrameFlags::WindingCCW); }
+    WindingMode Winding() const { return WindingCCW() ? WindingMode::CCW : WindingMode::CW; }
+
+    // The quad as a frame change writes it into the mesh, made when the frame was built: the
+    // texture coordinates in the frame's winding, and the corners with their box centred on
+    // Correct ([0]) and on FramePos ([1]).
+    struct Quad {
+        std::array<Vector2, 4> uv;
+        std::array<Vector3, 4> corners[2];
+        Bounds bounds[2];
+    };
+    // The precomputed quad; null when a field it was made from has been changed since (the
+    // display then works from the fields).
+    const Quad* PrecomputedQuad() const {
+        return Same(Flags, made_.flags) && Same(FramePos, made_.framePos) &&
+                       Same(Correct, made_.correct) && Same(uvRect, made_.uvRect) &&
+                       Same(ptRect, made_.ptRect)
+                   ? &quad_
+                   : nullptr;
+    }
+
+  private:
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    void Precompute();
+
+    struct Made {
+        FrameFlags flags;
+        Vector2 framePos, correct;
+        Rect uvRect, ptRect;
+    };
+    Made made_;
+    Quad quad_;
 };
 
 }  // namespace hop

@@ -3,6 +3,10 @@
 // component-free display: corners c - B, c + A, c + B, c - A for the frame's corner vectors
 // A = (pt.x, pt.y) and B = (pt.xMax, pt.yMax) around a centre c, and the texture coordinates of
 // those corners for each WindingMode.
+//
+// QuadCorners and QuadUVs hold the values as plain floats: a frame change computes them once and
+// stores them into the component and the mesh from registers (copying a just-written four-byte
+// array with wider moves would stall on every element).
 #include <array>
 
 #include "platform/math/rect.h"
@@ -11,21 +15,55 @@
 
 namespace hop {
 
+struct QuadCorners {
+    float x[4], y[4];
+
+    QuadCorners(const Rect& pt, const Vector2& c) {
+        const float ax = pt.x, ay = pt.y, bx = pt.xMax(), by = pt.yMax(), cx = c.x, cy = c.y;
+        x[0] = cx - bx, y[0] = cy - by;
+        x[1] = cx + ax, y[1] = cy + ay;
+        x[2] = cx + bx, y[2] = cy + by;
+        x[3] = cx - ax, y[3] = cy - ay;
+    }
+    void StoreTo(Vector3* out) const {
+        for (int i = 0; i < 4; ++i) out[i] = Vector3{x[i], y[i], 0};
+    }
+    // The corners' box (z = 0), taken corner by corner in order.
+    void MinMax(Vector3& mn, Vector3& mx) const {
+        float nx = x[0], ny = y[0], xx = x[0], xy = y[0];
+        for (int i = 1; i < 4; ++i) {
+            nx = x[i] < nx ? x[i] : nx;
+            ny = y[i] < ny ? y[i] : ny;
+            xx = x[i] > xx ? x[i] : xx;
+            xy = y[i] > xy ? y[i] : xy;
+        }
+        mn = Vector3{nx, ny, 0};
+        mx = Vector3{xx, xy, 0};
+    }
+};
+
+struct QuadUVs {
+    float u[4], v[4];
+
+    QuadUVs(const Rect& r, WindingMode winding) {
+        const float x0 = r.x, y0 = r.y, x1 = r.xMax(), y1 = r.yMax();
+        if (winding == WindingMode::CW) {
+            u[0] = x0, v[0] = y1, u[1] = x0, v[1] = y0, u[2] = x1, v[2] = y0, u[3] = x1, v[3] = y1;
+        } else {
+            u[0] = x1, v[0] = y1, u[1] = x1, v[1] = y0, u[2] = x0, v[2] = y0, u[3] = x0, v[3] = y1;
+        }
+    }
+    void StoreTo(Vector2* out) const {
+        for (int i = 0; i < 4; ++i) out[i] = Vector2{u[i], v[i]};
+    }
+};
+
 inline void FillQuadCorners(std::array<Vector3, 4>& v, const Rect& pt, const Vector2& c) {
-    const Vector2 a{pt.x, pt.y}, b{pt.xMax(), pt.yMax()};
-    v[0] = Vector3{c.x - b.x, c.y - b.y, 0};
-    v[1] = Vector3{c.x + a.x, c.y + a.y, 0};
-    v[2] = Vector3{c.x + b.x, c.y + b.y, 0};
-    v[3] = Vector3{c.x - a.x, c.y - a.y, 0};
+    QuadCorners(pt, c).StoreTo(v.data());
 }
 
 inline void FillQuadUVs(std::array<Vector2, 4>& uvs, const Rect& r, WindingMode winding) {
-    if (winding == WindingMode::CW)
-        uvs = {Vector2{r.x, r.yMax()}, Vector2{r.x, r.y}, Vector2{r.xMax(), r.y},
-               Vector2{r.xMax(), r.yMax()}};
-    else
-        uvs = {Vector2{r.xMax(), r.yMax()}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.y},
-               Vector2{r.x, r.yMax()}};
+    QuadUVs(r, winding).StoreTo(uvs.data());
 }
 
 }  // namespace hop

@@ -146,6 +146,37 @@ TEST_F(TrackerTest, StationaryTouchIsHitTestedEveryFrameAndRaisesNothing) {
     EXPECT_EQ(counting.calls, 7) << "no touches, no tests";
 }
 
+TEST_F(TrackerTest, CollidersAreHitWhereTheyAreNowAfterMovesBetweenAndWithinFrames) {
+    Transform* panel = Make("panel")->transform();
+    ObserverCollider* a = Button("a", {10, 5, 0});
+    ObserverCollider* b = Button("b", {14, 5, 0});
+    GameObject* inner = Make("c", panel);
+    inner->transform()->SetLocalPosition({10, 9, 0});
+    inner->AddComponent<ObserverCollider>()->ColliderSize = {2, 1, 0};
+    Frame();
+    EXPECT_EQ(PressAt(10, 5), "a");
+    EXPECT_EQ(PressAt(10, 9), "c");
+
+    // Between frames: the object itself, and the parent of another.
+    a->transform()->SetPosition({18, 5, 0});
+    panel->SetPosition({0, -2, 0});
+    EXPECT_EQ(PressAt(10, 5), "");
+    EXPECT_EQ(PressAt(18, 5), "a");
+    EXPECT_EQ(PressAt(10, 7), "c");
+
+    // Within one frame: b's press grows a's box and brings it in front of b; the second finger,
+    // tested after that handler, finds a at its new size and depth.
+    b->TouchDown += ObserverColliderTouchEventHandler::FromCallable([a](ObserverTouch&) {
+        a->ColliderSize = {12, 1, 0};
+        a->transform()->SetPosition({18, 5, -1});
+    });
+    Down(1, 14, 5);
+    Down(2, 14.5f, 5);
+    Frame();
+    EXPECT_EQ(observer->Touches[0].TouchCollider.get(), b);
+    EXPECT_EQ(observer->Touches[1].TouchCollider.get(), a);
+}
+
 TEST_F(TrackerTest, DestroyedColliderMidTouchGivesNoColliderEvents) {
     ObserverCollider* a = Button("a", {10, 5, 0});
     Watch(a);

@@ -157,6 +157,57 @@ TEST_F(DisplayTest, BadIndexesAreReportedAndChangeNothing) {
     EXPECT_EQ(a->GetCurrentFrameSafe(), nullptr);
 }
 
+TEST_F(DisplayTest, ChangedFrameFieldsShowAndNewMeshesStartFromTheLastQuad) {
+    auto asset = MakeAsset({2}, 10, AnimationFlags::EVENT_ONCE);
+    Animation2D* a = MakeSprite("Sprite", asset);
+    Animation2DFrame& f = (*asset->Events[0].Frames)[1];
+    // Fields written after the frame was built are what it shows.
+    f.uvRect = Rect(0.25f, 0.5f, 0.25f, 0.125f);
+    f.ptRect = Rect(-1, -2, 3, 4);  // corners A (-1, -2), B (2, 2)
+    f.Correct = Vector2{10, 20};
+    a->SetFrame(1, false);
+    const Mesh& m = MeshOf(a);
+    ExpectVec(m.vertices[0], 10 - 2, 20 - 2);
+    ExpectVec(m.vertices[1], 10 - 1, 20 - 2);
+    ExpectVec(m.vertices[3], 10 + 1, 20 + 2);
+    ExpectUV(m.uv[0], 0.25f, 0.625f);  // clockwise: x, yMax first
+    ExpectUV(m.uv[2], 0.5f, 0.5f);
+    ExpectVec(m.bounds.min(), 8, 18);
+    ExpectVec(m.bounds.max(), 12, 22);
+
+    // A fresh mesh starts as the quad last shown, as after frame 0 here.
+    a->SetFrame(0, false);
+    const std::vector<Vector3> corners = MeshOf(a).vertices;
+    const std::vector<Vector2> uvs = MeshOf(a).uv;
+    a->InitAnimationMesh();
+    EXPECT_NE(&MeshOf(a), &m);
+    EXPECT_EQ(MeshOf(a).vertices, corners);
+    EXPECT_EQ(MeshOf(a).uv, uvs);
+}
+
+TEST_F(DisplayTest, AFrameShownInPlaceLeavesTheTransformUnchanged) {
+    auto asset = MakeAsset({3}, 10, AnimationFlags::EVENT_ONCE);
+    Animation2D* a = MakeSprite("Sprite", asset);
+    Transform* t = a->transform();
+    t->SetLocalPosition({5, 6, 7});
+    const uint32_t v = t->version();
+    a->SetFrame(1, false);  // stays where it is: the transform's caches and version hold
+    a->SetFrame(2, false);
+    EXPECT_EQ(t->version(), v);
+    ExpectVec(a->CurrentPosition(), 5, 6, 7);
+
+    a->stayOnPosition = true;
+    a->SetFrame(2, false);  // onto the pivot: a move
+    const uint32_t moved = t->version();
+    EXPECT_NE(moved, v);
+    ExpectVec(t->position(), 4, 16, 0);
+    a->SetFrame(2, false);  // already there
+    EXPECT_EQ(t->version(), moved);
+    a->SetFrame(0, false);
+    EXPECT_NE(t->version(), moved);
+    ExpectVec(t->position(), 2, 16, 0);
+}
+
 TEST_F(DisplayTest, FrameDisplayAllocatesNothing) {
     auto asset = MakeAsset({4}, 10, AnimationFlags::EVENT_LOOP);
     asset->Events[0].Frames->push_back(StepFrame(4, -1));  // a mirrored frame: winding changes too

@@ -1,10 +1,13 @@
 #include "platform/render/camera.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/base/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
 #include "platform/render/render_system.h"
 
@@ -26,17 +29,55 @@ void Camera::Reflect(FieldVisitor& v) {
     v("cullingMask", cullingMask);
 }
 
+namespace {
+// Every camera that exists, in no particular order (never freed: cameras may outlive any static
+// object's destruction at exit).
+std::vector<Camera*>& AllCameras() {
+    static auto* all = new std::vector<Camera*>();
+    return *all;
+}
+}  // namespace
+
+Camera::Camera() {
+    std::vector<Camera*>& all = AllCameras();
+    listed_ = all.size();
+    all.push_back(this);
+}
+
+Camera::~Camera() {
+    std::vector<Camera*>& all = AllCameras();
+    all[listed_] = all.back();
+    all[listed_]->listed_ = listed_;
+    all.pop_back();
+}
+
 void Camera::Awake() { RenderSystem::Join(*this); }
 void Camera::OnDestroy() { RenderSystem::Leave(*this); }
 
 Camera* Camera::main() {
-    // Kept between calls: game code asks for the main camera every frame, without allocating.
-    static std::vector<GameObject*> tagged;
-    tagged.clear();
-    GameObject::FindGameObjectsWithTag("MainCamera", tagged);
-    for (GameObject* go : tagged)
-        if (Camera* c = go->GetComponent<Camera>(); c && c->enabled()) return c;
-    return nullptr;
+    // The scan of the active scene's objects, then the kept scene's, for the first one that is
+    // live, active, tagged and whose first camera is enabled, gives the same answer as taking,
+    // among the cameras that pass those tests, the one whose object comes first: the active
+    // scene before the kept one, then by the object's place in its scene (sceneOrder grows
+    // along a scene's list).
+    const Scene* active = SceneManager::GetActiveScene();
+    const Scene* kept = SceneManager::GetPersistentScene();
+    Camera* best = nullptr;
+    int bestRank = 2;
+    uint64_t bestOrder = 0;
+    for (Camera* c : AllCameras()) {
+        const GameObject* go = c->gameObject();
+        if (!go || !go->scene()) continue;
+        const int rank = go->scene() == active ? 0 : (go->scene() == kept ? 1 : 2);
+        if (rank == 2) continue;  // in neither scene: never scanned
+        if (rank > bestRank || (rank == bestRank && go->sceneOrder() > bestOrder)) continue;
+        if (go->destroyed() || !go->activeInHierarchy() || go->tag != "MainCamera") continue;
+        if (!c->enabled() || go->GetComponent<Camera>() != c) continue;
+        best = c;
+        bestRank = rank;
+        bestOrder = go->sceneOrder();
+    }
+    return best;
 }
 
 Rect Camera::pixelRect() const {

@@ -2,6 +2,8 @@
 // Camera: looks along its object's +z axis (forward); up is the object's +y. Screen points are
 // pixels with the origin at the bottom-left of the camera's pixel rectangle, y up; a screen
 // point's z is a distance in world units in front of the camera.
+#include <cstddef>
+
 #include "platform/core/behaviour.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix.h"
@@ -33,7 +35,10 @@ class Camera : public Behaviour {
     Rect rect{0, 0, 1, 1};
     int32_t cullingMask = -1;
 
-    // The enabled camera on the first active object tagged "MainCamera", or null.
+    // The enabled camera on the first active object tagged "MainCamera", or null: the first such
+    // object of the active scene's, then the kept scene's objects, whose first camera is
+    // enabled. Cameras count from the moment they are added (also before they wake). Visits the
+    // cameras only, not the scenes' objects.
     static Camera* main();
 
     // Width / height of the pixel rectangle, unless set with SetAspect.
@@ -57,6 +62,8 @@ class Camera : public Behaviour {
     // Half extents of the view at `distance` ahead, in world units.
     Vector2 HalfExtentsAt(float distance) const;
 
+    Camera();
+    ~Camera() override;
     void Reflect(FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
@@ -65,6 +72,7 @@ class Camera : public Behaviour {
     friend class RenderSystem;
     float aspect_ = 0;
     RenderEntry render_;
+    std::size_t listed_ = 0;  // place in the list of every camera that exists
 };
 
 }  // namespace hop

@@ -23,10 +23,12 @@ class Mesh : public Asset {
     Mesh() = default;
     explicit Mesh(std::string n) { name = std::move(n); }
 
+    // The lists and the bounds a sprite's frame change rewrites come first, together.
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
-    std::vector<Color> colors;
     std::vector<int> triangles;
+    Bounds bounds;  // of the vertices, in the mesh's own space
+    std::vector<Color> colors;
 
     // Replace a list from an array; no allocation when the list already has the room.
     void SetVertices(const Vector3* v, std::size_t n) { vertices.assign(v, v + n); }
@@ -37,9 +39,8 @@ class Mesh : public Asset {
 
     // Empties every list (keeps their memory).
     void Clear();
-    // Bounds of the vertices, in the mesh's own space.
+    // Sets bounds from the vertices.
     void RecalculateBounds();
-    Bounds bounds;
 
     // A quad of `width` x `height` centred on the origin, uv 0-1, white.
     static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
