@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/alloc_counter.h"
 #include "render_fixture.h"
 
 namespace hop::test {
@@ -67,6 +68,11 @@ TEST_F(ViewCacheTest, SteadyBackgroundIsCopiedWithThePicturesOfDrawingItDirectly
         // Drawn directly on first sight, cached on the second frame, copied from then on.
         EXPECT_EQ(cache().renders(), frame < 2 ? 0u : 1u);
     }
+    {
+        AllocCounter count;  // a frame that copies the cache
+        engine->Frame();
+        EXPECT_EQ(count.allocations(), 0u);
+    }
     ASSERT_GE(calls.size(), 2u);
     const auto& copy = calls[0];  // the view's clear is spared; the copy comes first
     EXPECT_FALSE(copy.fill);
@@ -105,10 +111,23 @@ TEST_F(ViewCacheTest, AnythingThatDecidesThePixelsDrawsTheCacheAgain) {
          }},
         {"another texture", [&] { bgMat->SetMainTexture(Gradient(100)); }},
         {"filtering", [&] { bgMat->mainTexture()->filterMode = FilterMode::Point; }},
-        {"texture rectangle", [&] { bgMat->SetMainTextureScale({0.9f, 1}); }},
-        {"moved", [&] { bg->transform()->SetPosition({0.1f, 0.2f, 5}); }},
-        {"scaled", [&] { bg->transform()->SetLocalScale({1.1f, 1, 1}); }},
-        {"colour", [&] { bgMat->SetColor({1, 0.6f, 0.8f, 1}); }, 1},
+        {"texture rectangle",
+         [&] {
+             bgMat->SetMainTextureScale({0.9f, 1});
+         }},
+        {"moved",
+         [&] {
+             bg->transform()->SetPosition({0.1f, 0.2f, 5});
+         }},
+        {"scaled",
+         [&] {
+             bg->transform()->SetLocalScale({1.1f, 1, 1});
+         }},
+        {"colour",
+         [&] {
+             bgMat->SetColor({1, 0.6f, 0.8f, 1});
+         },
+         1},
         {"view", [&] { camera->rect = Rect(0.25f, 0, 0.5f, 1); }},
     };
     for (const Case& c : cases) {

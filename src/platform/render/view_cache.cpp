@@ -62,8 +62,8 @@ void ViewCache::ForgetRenderer(SDL_Renderer* renderer) {
 
 bool ViewCache::Same(const Key& a, const Key& b) {
     if (a.renderer != b.renderer || a.texture != b.texture || a.stamp != b.stamp ||
-        a.scale != b.scale || a.blend != b.blend || a.view.x != b.view.x ||
-        a.view.y != b.view.y || a.view.w != b.view.w || a.view.h != b.view.h)
+        a.scale != b.scale || a.blend != b.blend || a.view.x != b.view.x || a.view.y != b.view.y ||
+        a.view.w != b.view.w || a.view.h != b.view.h)
         return false;
     for (int i = 0; i < 4; ++i)
         if (!SameVertex(a.verts[i], b.verts[i])) return false;
@@ -98,8 +98,8 @@ bool ViewCache::Fill(const Key& k) {
     filled_ = false;
     if (target_ && (owner_ != k.renderer || targetW_ != k.view.w || targetH_ != k.view.h)) Free();
     if (!target_) {
-        target_ = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_TARGET, k.view.w, k.view.h);
+        target_ = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    k.view.w, k.view.h);
         if (!target_) return false;
         owner_ = k.renderer;
         targetW_ = k.view.w;
