@@ -8,7 +8,11 @@
 
 namespace hop {
 
-GameObject::GameObject(std::string n) : Object(std::move(n)) {}
+// Room for the transform and three components: most objects never grow the list.
+GameObject::GameObject(std::string n) : Object(std::move(n)) {
+    isGameObject_ = true;
+    components_.reserve(4);
+}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {

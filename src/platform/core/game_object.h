@@ -9,6 +9,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/component.h"
+#include "platform/core/pool.h"
 #include "platform/core/transform.h"
 
 namespace hop {
@@ -62,7 +63,10 @@ class GameObject : public Object {
     template <class T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Its components in attach order (the Transform first). The list is held in the pools too.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // Scene-wide look-ups in the active scene and the objects kept across loads.
     // Find takes a name or a path such as "Sound/jump"; only active objects are found.
@@ -87,7 +91,7 @@ class GameObject : public Object {
     Transform* transform_ = nullptr;
     bool active_ = true;
     bool activeInHierarchy_ = true;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T>

@@ -4,8 +4,15 @@
 // Each object owns an anchor that weak handles (Ref<T>) point at. Destroying the object clears the
 // anchor, so every handle to it reads as null from then on, while the handles themselves stay
 // valid to copy and compare.
+//
+// Objects and their anchors are allocated from the engine's pools (pool.h): objects of one size
+// made together lie next to each other in memory.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+
+#include "platform/core/pool.h"
 
 namespace hop {
 
@@ -17,30 +24,52 @@ struct ObjectAnchor {
 
 class Object {
   public:
-    Object() : anchor_(std::make_shared<ObjectAnchor>(ObjectAnchor{this})) {}
+    Object()
+        : anchor_(std::allocate_shared<ObjectAnchor>(PoolAllocator<ObjectAnchor>{},
+                                                     ObjectAnchor{this})) {}
     explicit Object(std::string n) : Object() { name = std::move(n); }
     virtual ~Object() { anchor_->object = nullptr; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Every object is deleted through its virtual destructor, so the size given back is the one
+    // that was asked for.
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t a) {
+        return ::operator new(size, a);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+        ::operator delete(p, size, a);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+
     std::string name;
 
     // True once the object has been destroyed (handles to it read as null).
-    bool destroyed() const { return anchor_->object == nullptr; }
+    bool destroyed() const { return destroyed_; }
     // True between a deferred Destroy() and the end of the frame that carries it out.
     bool destroyPending() const { return destroyPending_; }
 
     const std::shared_ptr<ObjectAnchor>& anchor() const { return anchor_; }
 
   protected:
+    // Set by GameObject's constructor, so the scene tells objects from components without a cast.
+    bool isGameObject_ = false;
+
     // Marks the object dead for every handle; memory is released by its owner.
-    void ClearAnchor() { anchor_->object = nullptr; }
+    void ClearAnchor() {
+        anchor_->object = nullptr;
+        destroyed_ = true;
+    }
 
   private:
     friend class Scene;
     friend class Engine;
     std::shared_ptr<ObjectAnchor> anchor_;
     bool destroyPending_ = false;
+    bool destroyed_ = false;  // the anchor is cleared (kept here so that asking is no extra load)
 };
 
 }  // namespace hop

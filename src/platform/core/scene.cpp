@@ -195,13 +195,11 @@ void Scene::RunStarts() {
 }
 
 namespace {
-// The first three cache lines of an object (a behaviour's flags and most of its fields; a
-// transform's local values and change bookkeeping).
-inline void Prefetch(const void* p) {
-    const char* c = static_cast<const char*>(p);
+// A behaviour's first two cache lines (its flags and most of its fields).
+inline void PrefetchBehaviour(const Behaviour* b) {
+    const char* c = reinterpret_cast<const char*>(b);
     __builtin_prefetch(c);
     __builtin_prefetch(c + 64);
-    __builtin_prefetch(c + 128);
 }
 }  // namespace
 
@@ -216,8 +214,8 @@ void Scene::RunPass(Behaviour::Message m, void (Behaviour::*hook)()) {
     const std::size_t fetchUntil = n >= kFetchFrom ? n : 0;
     for (std::size_t i = 0; i < n && !retired_; ++i) {
         if (i + 2 * kAhead < fetchUntil) {
-            if (const Behaviour* f = list[i + 2 * kAhead]) Prefetch(f);
-            if (const Behaviour* f = list[i + kAhead]) Prefetch(f->transform_);
+            if (const Behaviour* f = list[i + 2 * kAhead]) PrefetchBehaviour(f);
+            if (const Behaviour* f = list[i + kAhead]) f->transform_->PrefetchLocalState();
         }
         Behaviour* b = list[i];
         if (b && b->started_ && b->enabled_ && b->objectActive_) (b->*hook)();
@@ -257,7 +255,8 @@ void Scene::FlushDestroys(float now) {
 
 void Scene::DestroyNow(Object* o) {
     if (!o || o->destroyed()) return;
-    if (auto* go = dynamic_cast<GameObject*>(o)) {
+    if (o->isGameObject_) {
+        auto* go = static_cast<GameObject*>(o);
         if (go->scene_ != this) return;
         // OnDisable for the whole tree first, then OnDestroy.
         OnActiveChanged(*go, false);

@@ -93,6 +93,13 @@ class Transform : public Component {
     // Changes whenever the world pose may have changed since it was last read.
     uint32_t version() const { return version_; }
 
+    // Asks for the cache line(s) a move of the local position touches, for passes that will move
+    // this transform shortly.
+    void PrefetchLocalState() const {
+        __builtin_prefetch(&valid_, 1);
+        __builtin_prefetch(&children_, 1);
+    }
+
     Transform() { isTransform_ = true; }
     void Reflect(FieldVisitor& v) override;
 
