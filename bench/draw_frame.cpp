@@ -1,7 +1,8 @@
 // The game scene mid-run (the bot's run with seed 3, frame 700, as docs/game-midrun.png) drawn on
 // SDL's software renderer at 540x960, the clock stopped so every iteration draws the same frame:
 // our whole frame, and the same frame's draw list (recorded from our frame) replayed straight
-// through SDL. Their ratio is what our layer costs on top of what it asks SDL to do.
+// through SDL (the background's copy included, from the view cache it was recorded with). Their
+// ratio is what our layer costs on top of what it asks SDL to do.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -75,16 +76,21 @@ void Replay(SDL_Renderer* r, const std::vector<DrawList::Batch>& calls) {
     SDL_RenderFlush(r);
 }
 
+// Argument 1: the stretched background copied from the view cache (as the game draws); 0: drawn
+// directly every frame.
 void BM_MidRunFrameOurs(benchmark::State& state) {
     MidRun m;
     if (!m.ok) return state.SkipWithError("the game scene does not load");
+    m.rs->drawList().viewCache().SetEnabled(state.range(0) != 0);
+    m.engine->Frame();  // a steady frame fills the cache
     for (auto _ : state) {
         m.engine->Frame();
         SDL_RenderFlush(m.target.renderer());
     }
     state.counters["geometry_calls"] = static_cast<double>(m.rs->geometryCalls());
+    state.counters["cache_renders"] = static_cast<double>(m.rs->drawList().viewCache().renders());
 }
-BENCHMARK(BM_MidRunFrameOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MidRunFrameOurs)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MidRunFrameSdlReplay(benchmark::State& state) {
     MidRun m;

@@ -240,19 +240,27 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
             const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
             const DrawVertex* src = verts;
             DrawVertex snapped[4];
+            bool hidesView = false;  // opaque over every pixel of the view
             if (CoversView(verts, corners)) {
                 std::copy(verts, verts + 4, snapped);
                 SnapToView(snapped, corners);
-                if (blend == SDL_BLENDMODE_NONE) clearPending_ = false;
+                hidesView = blend == SDL_BLENDMODE_NONE;
                 src = snapped;
             } else if (blend == SDL_BLENDMODE_NONE && ContainsView(verts, corners)) {
-                clearPending_ = false;  // overhangs the view: every pixel of it is drawn over
+                hidesView = true;  // overhangs the view
             }
+            if (hidesView) clearPending_ = false;
             if (clearPending_) ClearNow();
             SDL_Vertex out[4];
             for (int i = 0; i < 4; ++i)
                 out[i] =
                     ToVertex(src[i], mapUV(src[i]), oneColor ? *oneColor : Bytes(src[i].color));
+            if (hidesView)
+                if (SDL_Texture* copy =
+                        viewCache_.CopyOf(renderer_, view_, texture, blend, out, quad)) {
+                    AddViewCopy(copy);
+                    return;
+                }
             verts_.insert(verts_.end(), out, out + 4);
             const int ids[6] = {base + quad[0], base + quad[1], base + quad[2],
                                 base + quad[3], base + quad[4], base + quad[5]};
@@ -284,6 +292,22 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
         Vector2 uvs[3] = {mapUV(*a), mapUV(*b), mapUV(*c)};
         AddWrappedTriangle(a, b, c, uvs);
     }
+}
+
+void DrawList::AddViewCopy(SDL_Texture* copy) {
+    SetState(copy, SDL_BLENDMODE_NONE);
+    const float x0 = static_cast<float>(view_.x), y0 = static_cast<float>(view_.y);
+    const float x1 = x0 + static_cast<float>(view_.w), y1 = y0 + static_cast<float>(view_.h);
+    const SDL_Color white{255, 255, 255, 255};
+    const int base = static_cast<int>(verts_.size());
+    // Corners in the order SDL copies as a rectangle: TL, TR, BR / TL, BR, BL.
+    const SDL_Vertex out[4] = {{{x0, y0}, white, {0, 0}},
+                               {{x1, y0}, white, {1, 0}},
+                               {{x1, y1}, white, {1, 1}},
+                               {{x0, y1}, white, {0, 1}}};
+    verts_.insert(verts_.end(), out, out + 4);
+    const int ids[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), ids, ids + 6);
 }
 
 void DrawList::AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c,

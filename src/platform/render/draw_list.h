@@ -9,7 +9,8 @@
 // Within a view (BeginView), a screen rectangle that covers the view to within kViewSnap pixels
 // is drawn at exactly the view's size (a 1:1 copy instead of a stretch by a pixel or two), and the
 // view's clear is left out when such a rectangle, or one that overhangs the whole view, is drawn
-// opaque before anything else.
+// opaque before anything else. Such an opaque rectangle, stretched, is kept in a view-sized
+// texture while it stays the same and copied 1:1 (see view_cache.h).
 #include <SDL.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/view_cache.h"
 
 namespace hop {
 
@@ -60,6 +62,7 @@ class DrawList {
     // Keeps a copy of every call in `into` (null stops); for benchmarks and tests.
     void Record(std::vector<Batch>* into) { record_ = into; }
     void ResetCalls() { calls_ = 0; }
+    ViewCache& viewCache() { return viewCache_; }
 
   private:
     void SetState(SDL_Texture* texture, SDL_BlendMode blend);
@@ -75,6 +78,8 @@ class DrawList {
     bool LoneScreenRect(const DrawVertex* v, const int* t, int* out);
     void Emit(const DrawVertex& v, Vector2 uv) { Emit(v, uv, Bytes(v.color)); }
     void Emit(const DrawVertex& v, Vector2 uv, SDL_Color color);
+    // A 1:1 copy of the view cache's texture over the view.
+    void AddViewCopy(SDL_Texture* copy);
     void AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c,
                             const Vector2* uvs);
 
@@ -88,6 +93,7 @@ class DrawList {
     std::vector<int> indices_;
     std::size_t calls_ = 0;
     std::vector<Batch>* record_ = nullptr;
+    ViewCache viewCache_;
     int lastTris_[6] = {-1, -1, -1, -1, -1, -1}, lastQuad_[6] = {};
 };
 

@@ -11,6 +11,7 @@
 #include "platform/data/assets.h"
 #include "platform/data/atomic_file.h"
 #include "platform/render/raster_key.h"
+#include "platform/render/view_cache.h"
 
 namespace hop {
 namespace {
@@ -59,6 +60,7 @@ Texture::~Texture() {
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* renderer) {
+    ViewCache::ForgetRenderer(renderer);
     for (Texture* t : Live()) {
         if (t->nativeOwner_ == renderer) {
             SDL_DestroyTexture(t->native_);
@@ -138,6 +140,7 @@ void Texture::Upload(SDL_Texture* device, int k, const uint8_t* tint) {
         }
     }
     SDL_UpdateTexture(device, nullptr, words.data(), w * 4);
+    ViewCache::Stamp(device);
 }
 
 SDL_Texture* Texture::NativeFor(SDL_Renderer* renderer) {

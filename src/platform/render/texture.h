@@ -51,7 +51,8 @@ class Texture : public Asset {
     // draws in a row (a tint that changes every frame, a fade, is left to modulation): null
     // means "use NativeFor and modulate".
     SDL_Texture* TintedFor(SDL_Renderer* renderer, const uint8_t tint[4]);
-    // Frees the device textures made for `renderer`; call it before destroying the renderer.
+    // Frees the device textures made for `renderer` (and the view caches' target textures);
+    // call it before destroying the renderer.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
   protected:
