@@ -39,8 +39,10 @@ class Object {
     static void* operator new(std::size_t size, std::align_val_t a) {
         return ::operator new(size, a);
     }
-    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
-        ::operator delete(p, size, a);
+    // Over-aligned objects bypass the pools; the unsized aligned delete is declared by every
+    // compiler (clang leaves out the sized forms unless -fsized-deallocation is given).
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
+        ::operator delete(p, a);
     }
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
