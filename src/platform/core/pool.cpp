@@ -114,7 +114,7 @@ void SlabPool::Free(void* p) noexcept {
 #if HOP_ADDRESS_SANITIZER
 
 void* PoolAllocate(std::size_t size) { return ::operator new(size); }
-void PoolFree(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+void PoolFree(void* p, std::size_t) noexcept { ::operator delete(p); }
 
 #else
 
