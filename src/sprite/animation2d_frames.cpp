@@ -1,6 +1,5 @@
 // Animation2D: showing a frame, and frame mode's advance from one frame to the next: the path
 // every playing sprite takes at each frame change, kept in one file so that it compiles as one.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -93,10 +92,7 @@ void StoreCorners(const QuadCorners& c, std::array<Vector3, 4>& own, Mesh* mesh)
 // caches and version.
 void MoveTo(Transform* t, const Vector3& p) {
     const Vector3 now = t->localPosition();
-    if (std::bit_cast<uint32_t>(now.x) != std::bit_cast<uint32_t>(p.x) ||
-        std::bit_cast<uint32_t>(now.y) != std::bit_cast<uint32_t>(p.y) ||
-        std::bit_cast<uint32_t>(now.z) != std::bit_cast<uint32_t>(p.z))
-        t->SetLocalPosition(p);
+    if (std::memcmp(&now, &p, sizeof now) != 0) t->SetLocalPosition(p);
 }
 }  // namespace
 
