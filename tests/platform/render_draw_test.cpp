@@ -144,6 +144,70 @@ TEST_F(RenderTest, TiledTextureRepeats) {
     EXPECT_TRUE(Near(At({1.75f, 0, 0}), kGreen));
 }
 
+// A mesh renderer with a tint and a texture of its own, as text renderers have.
+class OwnLookQuad : public MeshRenderer {
+  public:
+    Color tint = kWhite;
+    Texture* own = nullptr;
+    Color drawTint() const override { return tint; }
+    Texture* drawTexture() const override { return own; }
+};
+
+TEST_F(RenderTest, NeighboursSharingAMaterialKeepTheirOwnColourTextureAndTiling) {
+    // One row drawn left to right, all of one mesh size and mostly one material: each sprite
+    // differs from the one before in one thing that changes how it is drawn.
+    auto tex = Solid({0.2f, 0.8f, 1, 1});
+    auto yellow = Solid({1, 1, 0, 1});
+    auto plain = Mat("Sprites/Default", tex);
+    auto half = Mat("Sprites/Default", tex, {1, 0.5f, 1, 1});
+    const Color kPink{1, 0.5f, 1};
+    struct Case {
+        const char* name;
+        const std::shared_ptr<Material>* mat;
+        Color vertex, tint;
+        bool ownTexture, tiled;
+        Color want;
+    };
+    const Case cases[] = {
+        {"plain", &plain, kWhite, kWhite, false, false, {0.2f, 0.8f, 1}},
+        {"red vertices", &plain, kRed, kWhite, false, false, {0.2f, 0, 0}},
+        {"green tint", &plain, kWhite, kGreen, false, false, {0, 0.8f, 0}},
+        {"own texture", &plain, kWhite, kWhite, true, false, {1, 1, 0}},
+        {"plain again", &plain, kWhite, kWhite, false, false, {0.2f, 0.8f, 1}},
+        {"coloured material", &half, kWhite, kWhite, false, false, {0.2f, 0.4f, 1}},
+        {"tiled", &half, kWhite, kWhite, false, true, {0.2f, 0.4f, 1}},
+        {"tiled, red vertices", &half, kRed, kWhite, false, true, {0.2f, 0, 0}},
+        {"red vertices again", &half, kRed, kWhite, false, false, {0.2f, 0, 0}},
+        // A steady tint baked into the texture leaves the tiled pieces' colours white.
+        {"pink vertices", &plain, kPink, kWhite, false, false, {0.2f, 0.4f, 1}},
+        {"tiled, pink vertices", &plain, kPink, kWhite, false, true, {0.2f, 0.4f, 1}},
+        {"tiled again", &plain, kPink, kWhite, false, true, {0.2f, 0.4f, 1}},
+    };
+    const int n = static_cast<int>(std::size(cases));
+    auto x = [](int i) { return -4.4f + 0.8f * static_cast<float>(i); };
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        GameObject* go = Make(c.name);
+        go->transform()->SetPosition({x(i), 0, 0});
+        auto mesh = Mesh::Quad(0.6f, 0.6f);
+        mesh->colors.assign(4, c.vertex);
+        if (c.tiled)
+            for (Vector2& uv : mesh->uv) uv = uv * 2;  // cut along the tile edges
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        auto* r = go->AddComponent<OwnLookQuad>();
+        r->sharedMaterial = *c.mat;
+        r->tint = c.tint;
+        r->own = c.ownTexture ? yellow.get() : nullptr;
+    }
+    // The first frame modulates the tints; from the second, steady ones may be baked.
+    for (int frame = 0; frame < 3; ++frame) {
+        engine->Frame();
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(Near(At({x(i), 0, 0}), cases[i].want))
+                << cases[i].name << ", frame " << frame;
+    }
+}
+
 TEST_F(RenderTest, FarIsDrawnBeforeNearAndSortingOrderComesFirst) {
     MeshRenderer* nearQuad = Sprite("near", {0, 0, 0}, 4, Mat("Sprites/Default", Solid(kBlue)));
     MeshRenderer* farQuad = Sprite("far", {0, 0, 5}, 4, Mat("Sprites/Default", Solid(kRed)));

@@ -24,11 +24,24 @@ SDL_Color ToSDL(Color c) {
 }
 Color Rgb(Color c) { return {c.r, c.g, c.b, 1}; }
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 // Matrix4x4::MultiplyPoint3x4, the same sums in the same order, inlined for the per-vertex loop.
 inline Vector3 Apply(const Matrix4x4& m, Vector3 p) {
     return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
             m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
             m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3)};
+}
+// Rows 0-2 of a * b (what Apply reads), summed as Matrix4x4's product sums them; row 3 is left
+// as the identity's.
+inline Matrix4x4 Rows3(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+            r.m[i][j] = s;
+        }
+    return r;
 }
 }  // namespace
 
@@ -199,26 +212,21 @@ void RenderSystem::DrawCamera(Camera& cam) {
         const Mesh* mesh = r->drawMesh();
         if (!r->enabled() || !mesh || mesh->vertices.empty()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer & 31))) == 0) continue;
-        // The renderer's world box (as Renderer::bounds), its world matrix kept for drawing.
-        const Matrix4x4 world = r->transform()->localToWorldMatrix();
-        Bounds b;
-        b.center = Apply(world, mesh->bounds.center);
+        // The mesh's box in camera space, from the object-to-camera matrix kept for drawing.
+        const Matrix4x4 mv = Rows3(view, r->transform()->localToWorldMatrix());
+        const Vector3 c = Apply(mv, mesh->bounds.center);
         const Vector3 me = mesh->bounds.extents;
-        for (int row = 0; row < 3; ++row)
-            b.extents[row] = std::fabs(world(row, 0)) * me.x + std::fabs(world(row, 1)) * me.y +
-                             std::fabs(world(row, 2)) * me.z;
-        Vector3 c = Apply(view, b.center);
         Vector3 e;
         for (int row = 0; row < 3; ++row)
-            e[row] = std::fabs(view(row, 0)) * b.extents.x + std::fabs(view(row, 1)) * b.extents.y +
-                     std::fabs(view(row, 2)) * b.extents.z;
+            e[row] = std::fabs(mv(row, 0)) * me.x + std::fabs(mv(row, 1)) * me.y +
+                     std::fabs(mv(row, 2)) * me.z;
         if (c.z + e.z < near || c.z - e.z > far) continue;
         if (!ortho && c.z - e.z < near) continue;  // crosses the camera plane: not drawn
         float halfH = ortho ? cam.orthographicSize : (c.z + e.z) * tanHalf;
         float halfW = halfH * aspect;
         if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH)
             continue;
-        items_.push_back(Item{r, mesh, c.z, r->sortingOrder, ObjectOrder(*r), world});
+        items_.push_back(Item{r, mesh, c.z, r->sortingOrder, ObjectOrder(*r), mv});
     }
     // The list order (see ListOrder); a renderer's place among its object's components is
     // looked up only for two renderers of one object.
@@ -234,6 +242,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
 
     SDL_RenderSetClipRect(target_, &clip);
     mainOf_ = MainPass{};
+    look_ = Look{};
     std::vector<DrawVertex>& verts = scratch_;
     const PhysicsWorld* physics = PhysicsWorld::Current();
     const bool offsets = physics && physics->anyDrawOffset();
@@ -241,7 +250,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;
         const Mesh& mesh = *it.mesh;
-        const Matrix4x4 mv = view * (offsets ? Rigidbody::DrawMatrix(*r.transform()) : it.world);
+        const Matrix4x4 mv = offsets ? Rows3(view, Rigidbody::DrawMatrix(*r.transform())) : it.mv;
         const std::size_t n = mesh.vertices.size();
         verts.resize(n);
         const std::size_t nuv = std::min(n, mesh.uv.size());
@@ -269,9 +278,23 @@ void RenderSystem::DrawCamera(Camera& cam) {
 void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni,
                             bool oneColor) {
     const Material* mat = r.sharedMaterial.get();
-    const Shader* shader = mat && mat->shader ? mat->shader : Shader::Default();
     const Color tint = r.drawTint();
     Texture* override = r.drawTexture();
+    // Sprites in a row with one material, tint, texture and vertex colour draw alike: the
+    // first of them works out how.
+    if (oneColor && look_.valid && look_.material == mat && look_.override == override &&
+        SameColor(look_.tint, tint) && SameColor(look_.vertexColor, verts[0].color)) {
+        // Tiled textures may be cut along tile edges, which reads the vertices' own colours.
+        if (look_.wrap)
+            for (int i = 0; i < n; ++i) verts[i].color = look_.drawnColor;
+        SDL_Color bytes = look_.bytes;
+        draws_.Add(verts, n, tris, ni, look_.texture, look_.blend, look_.scale, look_.offset,
+                   look_.wrap, &bytes);
+        return;
+    }
+    const Shader* shader = mat && mat->shader ? mat->shader : Shader::Default();
+    // Whether this draw is the renderer's one pass, so that how it is drawn may be kept in look_.
+    bool onePass = true;
 
     auto pass = [&](Texture* tex, Vector2 scale, Vector2 offset, Color c, ShaderMode mode) {
         SDL_Texture* native = tex ? tex->NativeFor(target_) : nullptr;
@@ -289,8 +312,13 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
             if (col.a < 0.999f) allSolid = false;
             SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             SDL_Color bytes = DrawList::Bytes(col);
-            if (tex) native = Untinted(*tex, native, nullptr, n, &bytes);
-            draws_.Add(verts, n, tris, ni, native, blend, scale, offset, false, &bytes);
+            const bool plain = Plain(bytes);
+            SDL_Texture* drawn = tex ? Untinted(*tex, native, nullptr, n, &bytes) : nullptr;
+            // Kept unless the tint is still waiting to be baked (a copy made for the next draw).
+            if (onePass && (!tex || plain || drawn != native))
+                look_ = Look{true,  mat,   override, tint,   vc,    drawn,
+                             blend, bytes, scale,    offset, false, {}};
+            draws_.Add(verts, n, tris, ni, drawn, blend, scale, offset, false, &bytes);
             return;
         }
         base_.resize(static_cast<std::size_t>(n));
@@ -318,8 +346,13 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
         SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         SDL_Color bytes{};
         if (same) bytes = DrawList::Bytes(base_[0].color);
-        if (tex) native = Untinted(*tex, native, base_.data(), n, same ? &bytes : nullptr);
-        draws_.Add(base_.data(), n, tris, ni, native, blend, scale, offset, wrap,
+        const bool plain = same && Plain(bytes);
+        SDL_Texture* drawn =
+            tex ? Untinted(*tex, native, base_.data(), n, same ? &bytes : nullptr) : nullptr;
+        if (onePass && oneColor && same && (!tex || plain || drawn != native))
+            look_ = Look{true,  mat,   override, tint,   verts[0].color, drawn,
+                         blend, bytes, scale,    offset, wrap,           base_[0].color};
+        draws_.Add(base_.data(), n, tris, ni, drawn, blend, scale, offset, wrap,
                    same ? &bytes : nullptr);
     };
 
@@ -333,6 +366,7 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
         return;
     }
     const ShaderMode mode = shader->mode();
+    onePass = mode != ShaderMode::Multi;
     // Materials do not change while the cameras draw: sprites sharing one (most of them) look
     // its main texture up once.
     if (mainOf_.material != mat) {
@@ -402,7 +436,7 @@ SDL_Texture* RenderSystem::Untinted(Texture& tex, SDL_Texture* native, DrawVerte
             const SDL_Color o = DrawList::Bytes(verts[i].color);
             if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return native;
         }
-    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return native;  // nothing to bake
+    if (Plain(c)) return native;  // nothing to bake
     const uint8_t tint[4] = {c.r, c.g, c.b, c.a};
     SDL_Texture* baked = tex.TintedFor(target_, tint);
     if (!baked) return native;

@@ -104,7 +104,7 @@ class RenderSystem : public EngineSystem {
         float distance;
         int order;
         uint64_t objectOrder;
-        Matrix4x4 world;
+        Matrix4x4 mv;  // object to camera (rows 0-2)
     };
     std::vector<Item> items_;
     std::vector<Renderer*> renderers_;
@@ -122,6 +122,22 @@ class RenderSystem : public EngineSystem {
         Vector2 scale, offset;
     };
     MainPass mainOf_;
+    // How the renderer last drawn within the current camera was drawn, when it was one pass of
+    // one vertex colour; drawn the same for the same material, texture override, tint and
+    // vertex colour.
+    struct Look {
+        bool valid = false;
+        const Material* material = nullptr;
+        Texture* override = nullptr;
+        Color tint, vertexColor;
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_Color bytes{};
+        Vector2 scale, offset;
+        bool wrap = false;
+        Color drawnColor;  // every vertex's colour as handed to the list (with wrap)
+    };
+    Look look_;
     std::size_t drawn_ = 0;
 };
 
