@@ -158,9 +158,13 @@ void DrawList::ClearNow() {
 bool DrawList::CoversView(const DrawVertex* v, const int* corners) const {
     if (!hasView_) return false;
     const float x0 = static_cast<float>(view_.x), y0 = static_cast<float>(view_.y);
+    // Most quads (sprites) are told apart by their top-left corner alone.
+    if (std::fabs(v[corners[0]].pos.x - x0) > kViewSnap ||
+        std::fabs(v[corners[0]].pos.y - y0) > kViewSnap)
+        return false;
     const float x1 = x0 + static_cast<float>(view_.w), y1 = y0 + static_cast<float>(view_.h);
     const float want[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};  // TL, TR, BR, BL
-    for (int c = 0; c < 4; ++c)
+    for (int c = 1; c < 4; ++c)
         if (std::fabs(v[corners[c]].pos.x - want[c][0]) > kViewSnap ||
             std::fabs(v[corners[c]].pos.y - want[c][1]) > kViewSnap)
             return false;
@@ -239,13 +243,12 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
             LoneScreenRect(verts, tris, quad)) {
             const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
             const DrawVertex* src = verts;
-            DrawVertex snapped[4];
             bool hidesView = false;  // opaque over every pixel of the view
             if (CoversView(verts, corners)) {
-                std::copy(verts, verts + 4, snapped);
-                SnapToView(snapped, corners);
+                std::copy(verts, verts + 4, snapped_);
+                SnapToView(snapped_, corners);
                 hidesView = blend == SDL_BLENDMODE_NONE;
-                src = snapped;
+                src = snapped_;
             } else if (blend == SDL_BLENDMODE_NONE && ContainsView(verts, corners)) {
                 hidesView = true;  // overhangs the view
             }

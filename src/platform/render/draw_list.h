@@ -95,6 +95,7 @@ class DrawList {
     std::vector<Batch>* record_ = nullptr;
     ViewCache viewCache_;
     int lastTris_[6] = {-1, -1, -1, -1, -1, -1}, lastQuad_[6] = {};
+    DrawVertex snapped_[4];  // a quad moved onto the view (kept here: not set up per call)
 };
 
 }  // namespace hop

@@ -247,10 +247,12 @@ void RenderSystem::DrawCamera(Camera& cam) {
     const PhysicsWorld* physics = PhysicsWorld::Current();
     const bool offsets = physics && physics->anyDrawOffset();
     const float orthoH = cam.orthographicSize, orthoW = orthoH * aspect;
+    Matrix4x4 moved;  // with physics draw offsets
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;
         const Mesh& mesh = *it.mesh;
-        const Matrix4x4 mv = offsets ? Rows3(view, Rigidbody::DrawMatrix(*r.transform())) : it.mv;
+        if (offsets) moved = Rows3(view, Rigidbody::DrawMatrix(*r.transform()));
+        const Matrix4x4& mv = offsets ? moved : it.mv;
         const std::size_t n = mesh.vertices.size();
         verts.resize(n);
         const std::size_t nuv = std::min(n, mesh.uv.size());
@@ -285,7 +287,7 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
     if (oneColor && look_.valid && look_.material == mat && look_.override == override &&
         SameColor(look_.tint, tint) && SameColor(look_.vertexColor, verts[0].color)) {
         // Tiled textures may be cut along tile edges, which reads the vertices' own colours.
-        if (look_.wrap)
+        if (look_.wrap && !SameColor(look_.drawnColor, verts[0].color))
             for (int i = 0; i < n; ++i) verts[i].color = look_.drawnColor;
         SDL_Color bytes = look_.bytes;
         draws_.Add(verts, n, tris, ni, look_.texture, look_.blend, look_.scale, look_.offset,
