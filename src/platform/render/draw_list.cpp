@@ -115,15 +115,11 @@ bool SameScreenRect(const DrawVertex* v, const int* order) {
 }
 }  // namespace
 
-bool DrawList::LoneScreenRect(const DrawVertex* v, const int* t, int* out) {
-    if (std::equal(t, t + 6, lastTris_) && SameScreenRect(v, lastQuad_)) {
-        std::copy(lastQuad_, lastQuad_ + 6, out);
-        return true;
-    }
-    if (!AsScreenRect(v, t, out)) return false;
+const int* DrawList::LoneScreenRect(const DrawVertex* v, const int* t) {
+    if (std::equal(t, t + 6, lastTris_) && SameScreenRect(v, lastQuad_)) return lastQuad_;
+    if (!AsScreenRect(v, t, lastQuad_)) return nullptr;  // (which then leaves lastQuad_ alone)
     std::copy(t, t + 6, lastTris_);
-    std::copy(out, out + 6, lastQuad_);
-    return true;
+    return lastQuad_;
 }
 
 SDL_Color DrawList::Bytes(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
@@ -238,9 +234,11 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
         // A lone screen rectangle (most sprites): its corners are found once. Covering the
         // view, it is drawn at the view's size, and if it is opaque the view's clear is not
         // needed.
-        int quad[6];
-        if (vertexCount == 4 && indexCount == 6 && valid(0) && valid(3) &&
-            LoneScreenRect(verts, tris, quad)) {
+        const int* lone = vertexCount == 4 && indexCount == 6 && valid(0) && valid(3)
+                              ? LoneScreenRect(verts, tris)
+                              : nullptr;
+        if (lone) {
+            const int* quad = lone;
             const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
             const DrawVertex* src = verts;
             bool hidesView = false;  // opaque over every pixel of the view
@@ -271,6 +269,7 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
             return;
         }
         if (clearPending_) ClearNow();
+        int quad[6];
         for (int i = 0; i < vertexCount; ++i)
             Emit(verts[i], mapUV(verts[i]), oneColor ? *oneColor : Bytes(verts[i].color));
         for (int t = 0; t + 2 < indexCount; t += 3) {

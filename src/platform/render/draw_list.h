@@ -73,9 +73,10 @@ class DrawList {
     // Whether that rectangle contains the whole view.
     bool ContainsView(const DrawVertex* v, const int* corners) const;
     void SnapToView(DrawVertex* v, const int* corners) const;
-    // Whether the four vertices of `t` (six indices) make a screen rectangle; its corner order
-    // (see draw_list.cpp) into `out`. Remembers the last answer.
-    bool LoneScreenRect(const DrawVertex* v, const int* t, int* out);
+    // Whether the four vertices of `t` (six indices) make a screen rectangle: its corner order
+    // (see draw_list.cpp), else null. Remembers the last answer (the order stays valid until the
+    // next call).
+    const int* LoneScreenRect(const DrawVertex* v, const int* t);
     void Emit(const DrawVertex& v, Vector2 uv) { Emit(v, uv, Bytes(v.color)); }
     void Emit(const DrawVertex& v, Vector2 uv, SDL_Color color);
     // A 1:1 copy of the view cache's texture over the view.

@@ -185,6 +185,23 @@ void RenderSystem::OnRender() {
     draws_.Flush();
 }
 
+// Sprites in a row with one material, tint, texture and vertex colour draw alike: the first of
+// them works out how (DrawMesh), the others are drawn here.
+inline bool RenderSystem::DrawLikeLast(const Renderer& r, DrawVertex* verts, int n, const int* tris,
+                                       int ni, bool oneColor) {
+    if (!oneColor || !look_.valid || look_.material != r.sharedMaterial.get() ||
+        look_.override != r.drawTexture() || !SameColor(look_.tint, r.drawTint()) ||
+        !SameColor(look_.vertexColor, verts[0].color))
+        return false;
+    // Tiled textures may be cut along tile edges, which reads the vertices' own colours.
+    if (look_.wrap && !SameColor(look_.drawnColor, verts[0].color))
+        for (int i = 0; i < n; ++i) verts[i].color = look_.drawnColor;
+    SDL_Color bytes = look_.bytes;
+    draws_.Add(verts, n, tris, ni, look_.texture, look_.blend, look_.scale, look_.offset,
+               look_.wrap, &bytes);
+    return true;
+}
+
 void RenderSystem::DrawCamera(Camera& cam) {
     const float H = static_cast<float>(Screen::height());
     const Rect pr = cam.pixelRect();
@@ -269,8 +286,9 @@ void RenderSystem::DrawCamera(Camera& cam) {
             verts[i].color = i < ncol ? mesh.colors[i] : Color::white();
             if (i > 0) oneColor = oneColor && SameColor(verts[i].color, verts[0].color);
         }
-        DrawMesh(r, verts.data(), static_cast<int>(n), mesh.triangles.data(),
-                 static_cast<int>(mesh.triangles.size()), oneColor);
+        const int nv = static_cast<int>(n), ni = static_cast<int>(mesh.triangles.size());
+        if (!DrawLikeLast(r, verts.data(), nv, mesh.triangles.data(), ni, oneColor))
+            DrawMesh(r, verts.data(), nv, mesh.triangles.data(), ni, oneColor);
         ++drawn_;
     }
     draws_.Flush();
@@ -282,18 +300,6 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
     const Material* mat = r.sharedMaterial.get();
     const Color tint = r.drawTint();
     Texture* override = r.drawTexture();
-    // Sprites in a row with one material, tint, texture and vertex colour draw alike: the
-    // first of them works out how.
-    if (oneColor && look_.valid && look_.material == mat && look_.override == override &&
-        SameColor(look_.tint, tint) && SameColor(look_.vertexColor, verts[0].color)) {
-        // Tiled textures may be cut along tile edges, which reads the vertices' own colours.
-        if (look_.wrap && !SameColor(look_.drawnColor, verts[0].color))
-            for (int i = 0; i < n; ++i) verts[i].color = look_.drawnColor;
-        SDL_Color bytes = look_.bytes;
-        draws_.Add(verts, n, tris, ni, look_.texture, look_.blend, look_.scale, look_.offset,
-                   look_.wrap, &bytes);
-        return;
-    }
     const Shader* shader = mat && mat->shader ? mat->shader : Shader::Default();
     // Whether this draw is the renderer's one pass, so that how it is drawn may be kept in look_.
     bool onePass = true;

@@ -78,6 +78,9 @@ class RenderSystem : public EngineSystem {
     void DrawCamera(Camera& cam);
     // Draws `verts` (projected) with `r`'s material; `oneColor`: all vertices have one colour.
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni, bool oneColor);
+    // Draws `verts` as the renderer before was drawn when that applies (see look_); false if not.
+    bool DrawLikeLast(const Renderer& r, DrawVertex* verts, int n, const int* tris, int ni,
+                      bool oneColor);
     void DrawScreenItems();
     void DrawGUI();
     // The texture to draw `verts` with: a copy with their one colour baked in (and the colours
