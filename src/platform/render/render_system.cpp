@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/screen.h"
 #include "platform/core/game_object.h"
@@ -24,6 +25,8 @@ SDL_Color ToSDL(Color c) {
 }
 Color Rgb(Color c) { return {c.r, c.g, c.b, 1}; }
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+// The same four floats, bit for bit (cheaper than four float compares; +0 and -0 differ).
+bool SameBits(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
 bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 // Matrix4x4::MultiplyPoint3x4, the same sums in the same order, inlined for the per-vertex loop.
 inline Vector3 Apply(const Matrix4x4& m, Vector3 p) {
@@ -190,11 +193,11 @@ void RenderSystem::OnRender() {
 inline bool RenderSystem::DrawLikeLast(const Renderer& r, DrawVertex* verts, int n, const int* tris,
                                        int ni, bool oneColor) {
     if (!oneColor || !look_.valid || look_.material != r.sharedMaterial.get() ||
-        look_.override != r.drawTexture() || !SameColor(look_.tint, r.drawTint()) ||
-        !SameColor(look_.vertexColor, verts[0].color))
+        look_.override != r.drawTexture() || !SameBits(look_.tint, r.drawTint()) ||
+        !SameBits(look_.vertexColor, verts[0].color))
         return false;
     // Tiled textures may be cut along tile edges, which reads the vertices' own colours.
-    if (look_.wrap && !SameColor(look_.drawnColor, verts[0].color))
+    if (look_.wrap && !SameBits(look_.drawnColor, verts[0].color))
         for (int i = 0; i < n; ++i) verts[i].color = look_.drawnColor;
     SDL_Color bytes = look_.bytes;
     draws_.Add(verts, n, tris, ni, look_.texture, look_.blend, look_.scale, look_.offset,
@@ -284,7 +287,8 @@ void RenderSystem::DrawCamera(Camera& cam) {
             verts[i].pos = {sx, H - sy};
             verts[i].uv = i < nuv ? mesh.uv[i] : Vector2{0, 0};
             verts[i].color = i < ncol ? mesh.colors[i] : Color::white();
-            if (i > 0) oneColor = oneColor && SameColor(verts[i].color, verts[0].color);
+            // (Colours equal but not bit for bit, +0 and -0, take the general path.)
+            if (i > 0) oneColor = oneColor && SameBits(verts[i].color, verts[0].color);
         }
         const int nv = static_cast<int>(n), ni = static_cast<int>(mesh.triangles.size());
         if (!DrawLikeLast(r, verts.data(), nv, mesh.triangles.data(), ni, oneColor))
