@@ -64,25 +64,26 @@ void Animation2D::SetWindingOrder(WindingMode order) {
 }
 
 namespace {
-// A frame's texture coordinates into the component's copy and the mesh (in place when it is a
-// quad).
-void StoreUVs(const QuadUVs& q, std::array<Vector2, 4>& own, Mesh* mesh) {
+// A quad's texture coordinates or corners into the component's copy and into the mesh's list (in
+// place when that holds four entries).
+template <class Quad, class T, class List>
+void StoreQuad(const Quad& q, std::array<T, 4>& own, List* list) {
     q.StoreTo(own.data());
-    if (!mesh) return;
-    if (mesh->uv.size() == own.size())
-        q.StoreTo(mesh->uv.data());
+    if (!list) return;
+    if (list->size() == own.size())
+        q.StoreTo(list->data());
     else
-        mesh->SetUVs(own.data(), own.size());
+        list->assign(own.begin(), own.end());
 }
 
-// A frame's corners likewise; the mesh's bounds are those of the four corners.
+void StoreUVs(const QuadUVs& q, std::array<Vector2, 4>& own, Mesh* mesh) {
+    StoreQuad(q, own, mesh ? &mesh->uv : nullptr);
+}
+
+// The corners likewise; the mesh's bounds are those of the four corners.
 void StoreCorners(const QuadCorners& c, std::array<Vector3, 4>& own, Mesh* mesh) {
-    c.StoreTo(own.data());
+    StoreQuad(c, own, mesh ? &mesh->vertices : nullptr);
     if (!mesh) return;
-    if (mesh->vertices.size() == own.size())
-        c.StoreTo(mesh->vertices.data());
-    else
-        mesh->SetVertices(own.data(), own.size());
     Vector3 mn, mx;
     c.MinMax(mn, mx);
     mesh->bounds.SetMinMax(mn, mx);
@@ -91,8 +92,7 @@ void StoreCorners(const QuadCorners& c, std::array<Vector3, 4>& own, Mesh* mesh)
 // Moves `t` unless it is there already (bit for bit): an unchanged pose keeps the transform's
 // caches and version.
 void MoveTo(Transform* t, const Vector3& p) {
-    const Vector3 now = t->localPosition();
-    if (std::memcmp(&now, &p, sizeof now) != 0) t->SetLocalPosition(p);
+    if (!SameBits(t->localPosition(), p)) t->SetLocalPosition(p);
 }
 }  // namespace
 
