@@ -268,10 +268,6 @@ class Animation2D : public Behaviour {
         return static_cast<std::size_t>(reinterpret_cast<const char*>(&guard_ + 1) -
                                         reinterpret_cast<const char*>(this));
     }
-    // Writes addresses in the cache lines outside the component that a frame change reads (its
-    // transform, renderer, mesh and the mesh's lists) and returns their number.
-    static constexpr int kFetchLines = 10;
-    int CollectLines(const void* (&out)[kFetchLines]) const;
 
   protected:
     Ref<MeshFilter> annMeshFilter;

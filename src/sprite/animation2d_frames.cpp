@@ -50,7 +50,7 @@ Renderer* Animation2D::FindRenderer() {
 namespace {
 // An index list into the mesh, in place when it holds one triangle pair.
 inline void WriteTriangles(Mesh& mesh, const std::array<int, 6>& f) {
-    std::vector<int>& t = mesh.triangles;
+    auto& t = mesh.triangles;
     if (t.size() == f.size()) [[likely]]
         std::memcpy(t.data(), f.data(), sizeof f);  // a fixed size: two moves, no call
     else
@@ -154,29 +154,6 @@ void Animation2D::ShowQuadFromFields(const Animation2DFrame& frame) {
     StoreUVs(QuadUVs(frame.uvRect, Winding), uvs, mesh);
     StoreCorners(QuadCorners(frame.ptRect, LocalTransform ? frame.Correct : frame.FramePos),
                  vertices, mesh);
-}
-
-int Animation2D::CollectLines(const void* (&out)[kFetchLines]) const {
-    // A list may straddle two lines: its first and last elements are both taken.
-    int n = 0;
-    auto add = [&](const void* p) {
-        if (p) out[n++] = p;
-    };
-    add(reinterpret_cast<const char*>(transform()) + sizeof(Component) + 16);  // the position
-    if (const ObjectAnchor* a = renderer_.anchor()) {
-        add(a);
-        if (a->object) add(&static_cast<const Renderer*>(a->object)->sharedMaterial);
-    }
-    if (const Mesh* m = annMesh.get()) {
-        add(&m->vertices);
-        add(&m->bounds);
-        add(m->vertices.data());
-        add(m->vertices.data() + m->vertices.size() - (m->vertices.empty() ? 0 : 1));
-        add(m->uv.data());
-        add(m->uv.data() + m->uv.size() - (m->uv.empty() ? 0 : 1));
-        add(m->triangles.data());
-    }
-    return n;
 }
 
 Transform* Animation2D::FrameTransform() {

@@ -6,6 +6,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
 #include "sprite/animation2d.h"
 
 namespace hop {
@@ -34,7 +36,6 @@ AnimationContainer* AnimationContainer::Instance() {
 void AnimationContainer::Awake() {
     // Registrations made before the engine woke the component are kept.
     slots_.reserve(64);
-    ahead_.reserve(64);
 }
 
 void AnimationContainer::OnDestroy() {
@@ -71,7 +72,6 @@ void AnimationContainer::AddAnimation2D(Animation2D* ann) {
     ann->containerSlot_ = static_cast<int>(slots_.size());
     slots_.push_back(Slot{ann->elapsedTime, ann->currentFps,
                           ann->lastTickInterpolated_ ? kInterpolating : 0u, ann});
-    ahead_.emplace_back();  // recorded at its first call
 }
 
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
@@ -118,15 +118,11 @@ void AnimationContainer::Compact() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].owner) continue;
-        if (out != i) {
-            slots_[out] = slots_[i];
-            ahead_[out] = ahead_[i];
-        }
+        if (out != i) slots_[out] = slots_[i];
         slots_[out].owner->containerSlot_ = static_cast<int>(out);
         ++out;
     }
     slots_.resize(out);
-    ahead_.resize(out);
     holes_ = 0;
 }
 
@@ -150,15 +146,10 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     s.elapsed = ann->elapsedTime;
     s.frameTime = ann->currentFps;
     s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
-    // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken at its
-    // first call and again every 64th pass (spread over the slots).
-    AheadLines& lines = ahead_[index];
-    if (lines.count == 0 || ((passes_ ^ index) & 63) == 0)
-        lines.count = ann->CollectLines(lines.at);
     return true;
 }
 
-void AnimationContainer::FetchAhead(std::size_t index) const {
+void AnimationContainer::FetchOwner(std::size_t index) const {
     const Slot& s = slots_[index];
     const Animation2D* next = s.owner;
     if (!next) return;
@@ -170,20 +161,38 @@ void AnimationContainer::FetchAhead(std::size_t index) const {
     for (uintptr_t line = (p + (whole ? 0 : Animation2D::kHotFrom)) & ~uintptr_t{63}; line <= last;
          line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
-    const AheadLines& lines = ahead_[index];
-    for (int i = 0; i < lines.count; ++i) __builtin_prefetch(lines.at[i]);
+}
+
+void AnimationContainer::FetchParts(std::size_t index) const {
+    const Animation2D* a = slots_[index].owner;
+    if (!a) return;
+    // The transform's position (read when the sprite stays in place, written when it moves).
+    __builtin_prefetch(reinterpret_cast<const char*>(a->transform()) + sizeof(Component) + 16);
+    if (const ObjectAnchor* r = a->renderer_.anchor()) __builtin_prefetch(r);
+    if (const Mesh* m = a->annMesh.get()) {
+        __builtin_prefetch(&m->uv, 1);  // with the bounds
+        __builtin_prefetch(&m->vertices, 1);
+        __builtin_prefetch(&m->triangles, 1);
+    }
+}
+
+void AnimationContainer::FetchRenderer(std::size_t index) const {
+    const Animation2D* a = slots_[index].owner;
+    if (!a) return;
+    const ObjectAnchor* r = a->renderer_.anchor();
+    if (r && r->object)
+        __builtin_prefetch(&static_cast<const Renderer*>(r->object)->sharedMaterial);
 }
 
 void AnimationContainer::Update() {
     if (holes_) Compact();
     if (slots_.empty()) return;
-    ++passes_;
     const float dt = Time::deltaTime();
     const Ref<AnimationContainer> self(this);
-    // The components and their parts are spread over memory: before each call, what the call
-    // kAhead slots on will read is fetched (a pass that calls one mostly calls its neighbours
+    // The components and their parts are spread over memory: before each call, what the calls
+    // a few slots on will read is fetched (a pass that calls one mostly calls its neighbours
     // too).
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kOwnerAhead = 12, kPartsAhead = 6, kRendererAhead = 3;
     for (loopIndex = 0; loopIndex < static_cast<int>(slots_.size()); ++loopIndex) {
         std::size_t i = static_cast<std::size_t>(loopIndex);
         if (!AllowInterpolations) {
@@ -205,7 +214,10 @@ void AnimationContainer::Update() {
         } else if (!slots_[i].owner) {
             continue;
         }
-        if (i + kAhead < slots_.size()) FetchAhead(i + kAhead);
+        const std::size_t n = slots_.size();
+        if (i + kOwnerAhead < n) FetchOwner(i + kOwnerAhead);
+        if (i + kPartsAhead < n) FetchParts(i + kPartsAhead);
+        if (i + kRendererAhead < n) FetchRenderer(i + kRendererAhead);
         if (!Call(i, self)) return;
     }
     loopIndex = -1;
