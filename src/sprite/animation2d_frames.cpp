@@ -156,6 +156,11 @@ void Animation2D::ShowQuadFromFields(const Animation2DFrame& frame) {
                  vertices, mesh);
 }
 
+Vector3 Animation2D::CurrentPosition() const {
+    if (!positionFromTransform_) return currentPosition;
+    return const_cast<Animation2D*>(this)->FrameTransform()->localPosition();
+}
+
 Transform* Animation2D::FrameTransform() {
     // Nearly every sprite's `trans` is unset or names its own transform, which lives as long as
     // the component: recognised by the handle's anchor, without reading through it.
@@ -185,11 +190,11 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
     // A component added at run time that never built its quad gets one now rather than failing.
     if (!annMesh) InitAnimationMesh();
     ApplyWinding(frame);
+    // A sprite that stays where it is reads its transform only when asked for its position.
+    positionFromTransform_ = LocalTransform && !stayOnPosition;
     if (!LocalTransform)
         currentPosition = PivotOf(frame);
-    else if (!stayOnPosition)
-        currentPosition = FrameTransform()->localPosition();  // the object stays where it is
-    else
+    else if (stayOnPosition)
         MoveTo(FrameTransform(), currentPosition = PivotOf(frame));
     ShowQuad(frame);
     if (sendSignal) FrameChanged.Raise(this);

@@ -149,7 +149,7 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     return true;
 }
 
-void AnimationContainer::FetchOwner(std::size_t index) const {
+inline void AnimationContainer::FetchOwner(std::size_t index) const {
     const Slot& s = slots_[index];
     const Animation2D* next = s.owner;
     if (!next) return;
@@ -163,20 +163,23 @@ void AnimationContainer::FetchOwner(std::size_t index) const {
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
-void AnimationContainer::FetchParts(std::size_t index) const {
+inline void AnimationContainer::FetchParts(std::size_t index) const {
     const Animation2D* a = slots_[index].owner;
     if (!a) return;
-    // The transform's position (read when the sprite stays in place, written when it moves).
-    __builtin_prefetch(reinterpret_cast<const char*>(a->transform()) + sizeof(Component) + 16);
+    // The transform's position, for a sprite that moves onto its frames' pivots.
+    if (a->LocalTransform && a->stayOnPosition)
+        __builtin_prefetch(reinterpret_cast<const char*>(a->transform()) + sizeof(Component) + 16);
     if (const ObjectAnchor* r = a->renderer_.anchor()) __builtin_prefetch(r);
     if (const Mesh* m = a->annMesh.get()) {
-        __builtin_prefetch(&m->uv, 1);  // with the bounds
-        __builtin_prefetch(&m->vertices, 1);
-        __builtin_prefetch(&m->triangles, 1);
+        const char* quad = reinterpret_cast<const char*>(&m->uv);
+        __builtin_prefetch(quad, 1);       // uv and bounds
+        __builtin_prefetch(quad + 64, 1);  // the vertices
+        // The triangles' values (rewritten when the winding changes).
+        __builtin_prefetch(reinterpret_cast<const char*>(&m->triangles + 1) - 1, 1);
     }
 }
 
-void AnimationContainer::FetchRenderer(std::size_t index) const {
+inline void AnimationContainer::FetchRenderer(std::size_t index) const {
     const Animation2D* a = slots_[index].owner;
     if (!a) return;
     const ObjectAnchor* r = a->renderer_.anchor();

@@ -81,9 +81,10 @@ class AnimationContainer : public Behaviour {
     // apart, each reading only what the one before brought in: the component's lines; its
     // transform's position, its renderer's anchor and its mesh (whose quad lies in the mesh
     // object); the renderer's material.
-    void FetchOwner(std::size_t index) const;
-    void FetchParts(std::size_t index) const;
-    void FetchRenderer(std::size_t index) const;
+    // Inlined: GCC drops calls to functions that only read and prefetch.
+    [[gnu::always_inline]] inline void FetchOwner(std::size_t index) const;
+    [[gnu::always_inline]] inline void FetchParts(std::size_t index) const;
+    [[gnu::always_inline]] inline void FetchRenderer(std::size_t index) const;
 
     int loopIndex = -1;
     int calling_ = -1;
