@@ -153,14 +153,17 @@ inline void AnimationContainer::FetchOwner(std::size_t index) const {
     const Slot& s = slots_[index];
     const Animation2D* next = s.owner;
     if (!next) return;
-    // A frame change reads the component's first lines; an interpolated tick reads all of it.
-    const bool whole = AllowInterpolations || (s.state & kInterpolating);
-    const auto p = reinterpret_cast<uintptr_t>(next);
-    const uintptr_t last =
-        (p + (whole ? sizeof(Animation2D) : next->HotBytes()) - 1) & ~uintptr_t{63};
-    for (uintptr_t line = (p + (whole ? 0 : Animation2D::kHotFrom)) & ~uintptr_t{63}; line <= last;
-         line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    const char* const p = reinterpret_cast<const char*>(next);
+    // An interpolated tick reads all of the component.
+    if (AllowInterpolations || (s.state & kInterpolating)) [[unlikely]] {
+        for (std::size_t at = 0; at < sizeof(Animation2D); at += 64) __builtin_prefetch(p + at);
+        __builtin_prefetch(p + sizeof(Animation2D) - 1);
+        return;
+    }
+    // A frame change reads the lines after the engine object's header (components lie on line
+    // boundaries; a fixed count of lines, unrolled).
+    for (std::size_t at = Animation2D::kHotFrom; at < next->HotBytes(); at += 64)
+        __builtin_prefetch(p + at);
 }
 
 inline void AnimationContainer::FetchParts(std::size_t index) const {
