@@ -167,10 +167,12 @@ inline void AnimationContainer::FetchOwner(std::size_t index) const {
 }
 
 inline void AnimationContainer::FetchParts(std::size_t index) const {
-    const Animation2D* a = slots_[index].owner;
+    const Slot& s = slots_[index];
+    const Animation2D* a = s.owner;
     if (!a) return;
-    // The transform's position, for a sprite that moves onto its frames' pivots.
-    if (a->LocalTransform && a->stayOnPosition)
+    // The transform's position, for a sprite that moves onto its frames' pivots or glides.
+    if ((a->LocalTransform && a->stayOnPosition) || AllowInterpolations ||
+        (s.state & kInterpolating))
         __builtin_prefetch(reinterpret_cast<const char*>(a->transform()) + sizeof(Component) + 16);
     if (const ObjectAnchor* r = a->renderer_.anchor()) __builtin_prefetch(r);
     if (const Mesh* m = a->annMesh.get()) {
