@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/base/screen.h"
 #include "platform/core/game_object.h"
@@ -25,8 +24,6 @@ SDL_Color ToSDL(Color c) {
 }
 Color Rgb(Color c) { return {c.r, c.g, c.b, 1}; }
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-// The same four floats, bit for bit (cheaper than four float compares; +0 and -0 differ).
-bool SameBits(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
 bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 // Matrix4x4::MultiplyPoint3x4, the same sums in the same order, inlined for the per-vertex loop.
 inline Vector3 Apply(const Matrix4x4& m, Vector3 p) {
