@@ -274,16 +274,20 @@ void RenderSystem::DrawCamera(Camera& cam) {
         verts.resize(n);
         const std::size_t nuv = std::min(n, mesh.uv.size());
         const std::size_t ncol = std::min(n, mesh.colors.size());
+        // The lists' storage looked up once (a mesh list holds a quad inline, more on the heap).
+        const Vector3* positions = mesh.vertices.data();
+        const Vector2* uvs = mesh.uv.data();
+        const Color* colors = mesh.colors.data();
         bool oneColor = true;
         for (std::size_t i = 0; i < n; ++i) {
-            Vector3 p = Apply(mv, mesh.vertices[i]);
+            Vector3 p = Apply(mv, positions[i]);
             float halfH = ortho ? orthoH : std::fmax(p.z, near) * tanHalf;
             float halfW = ortho ? orthoW : halfH * aspect;
             float sx = pr.x + (p.x / halfW + 1) * 0.5f * pr.width;
             float sy = pr.y + (p.y / halfH + 1) * 0.5f * pr.height;
             verts[i].pos = {sx, H - sy};
-            verts[i].uv = i < nuv ? mesh.uv[i] : Vector2{0, 0};
-            verts[i].color = i < ncol ? mesh.colors[i] : Color::white();
+            verts[i].uv = i < nuv ? uvs[i] : Vector2{0, 0};
+            verts[i].color = i < ncol ? colors[i] : Color::white();
             // (Colours equal but not bit for bit, +0 and -0, take the general path.)
             if (i > 0) oneColor = oneColor && SameBits(verts[i].color, verts[0].color);
         }
