@@ -126,5 +126,16 @@ TEST_F(EngineTest, ComponentsOfOneTypeMadeInARowLieInOrder) {
     EXPECT_GE(steps, made.size() - 4) << "one slot each, except where a new chunk begins";
 }
 
+// A pass reads a behaviour's flags, its transform pointer and its first fields: with a few fields
+// of its own a behaviour fits one cache line, so a pass over many reads one line for each.
+TEST(ObjectLayoutTest, ABehaviourWithAFewFieldsFitsOneLine) {
+    struct Small : Behaviour {
+        float phase = 0;
+    };
+    if (sizeof(void*) != 8) GTEST_SKIP() << "sized for 64-bit pointers";
+    EXPECT_LE(sizeof(Small), 64u);
+    EXPECT_EQ(SlabPool(sizeof(Small)).slotSize(), 64u);
+}
+
 }  // namespace
 }  // namespace hop::test
