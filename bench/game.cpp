@@ -12,31 +12,37 @@
 
 namespace {
 
-// The game scene loaded fresh and played by `bot` for six seconds: past the first press, a few
-// obstacles out. False (and the benchmark skipped) when the scene does not load.
-bool ReachMidRun(benchmark::State& state, hop::Engine& engine, hop::Bot& bot) {
-    hop::gamescene::isGameStart = false;
-    hop::gamescene::isGameOver = false;
-    hop::PlayerPrefs::DeleteAll();
-    if (!engine.LoadSceneNow("gamePlay")) {
-        state.SkipWithError("the game scene does not load");
-        return false;
-    }
-    for (int i = 0; i < 60 * 6; ++i) {
-        bot.BeforeFrame();
-        engine.Frame();
-    }
-    return true;
-}
-
-void BM_GameFrameMidRun(benchmark::State& state) {
-    hop::Debug::SetQuiet(true);
+// The game scene loaded fresh and played by the bot for six seconds: past the first press, a few
+// obstacles out. `ready` is false (and the benchmark skipped) when the scene does not load.
+struct MidRun {
+    // Quiet before the engine is made, so its start-up logs nothing either.
+    bool quiet = (hop::Debug::SetQuiet(true), true);
     hop::Engine engine;
     hop::Bot bot;
-    if (!ReachMidRun(state, engine, bot)) return;
+    bool ready = false;
+
+    explicit MidRun(benchmark::State& state, float skill = 1.0f) : bot(skill, 1) {
+        hop::gamescene::isGameStart = false;
+        hop::gamescene::isGameOver = false;
+        hop::PlayerPrefs::DeleteAll();
+        if (!engine.LoadSceneNow("gamePlay")) {
+            state.SkipWithError("the game scene does not load");
+            return;
+        }
+        for (int i = 0; i < 60 * 6; ++i) {
+            bot.BeforeFrame();
+            engine.Frame();
+        }
+        ready = true;
+    }
+};
+
+void BM_GameFrameMidRun(benchmark::State& state) {
+    MidRun run(state);
+    if (!run.ready) return;
     for (auto _ : state) {
-        bot.BeforeFrame();
-        engine.Frame();
+        run.bot.BeforeFrame();
+        run.engine.Frame();
     }
     state.counters["gameovers_during"] = hop::gamescene::isGameOver ? 1 : 0;
 }
@@ -45,15 +51,13 @@ BENCHMARK(BM_GameFrameMidRun)->Iterations(3000);
 // The same frames with the bot's taps prepared outside the timed region: the engine alone. The
 // pause and resume around the bot cost some time of their own; BM_TimerPauseOverhead measures it.
 void BM_GameFrameEngineOnly(benchmark::State& state) {
-    hop::Debug::SetQuiet(true);
-    hop::Engine engine;
-    hop::Bot bot;
-    if (!ReachMidRun(state, engine, bot)) return;
+    MidRun run(state);
+    if (!run.ready) return;
     for (auto _ : state) {
         state.PauseTiming();
-        bot.BeforeFrame();
+        run.bot.BeforeFrame();
         state.ResumeTiming();
-        engine.Frame();
+        run.engine.Frame();
     }
 }
 BENCHMARK(BM_GameFrameEngineOnly)->Iterations(3000);
@@ -63,14 +67,12 @@ BENCHMARK(BM_GameFrameEngineOnly)->Iterations(3000);
 // time, the CPU time of the frame as long as the core is not taken away during it (medians of
 // repetitions filter the frames that were).
 void BM_GameFrameEngineOnlyTimed(benchmark::State& state) {
-    hop::Debug::SetQuiet(true);
-    hop::Engine engine;
-    hop::Bot bot;
-    if (!ReachMidRun(state, engine, bot)) return;
+    MidRun run(state);
+    if (!run.ready) return;
     for (auto _ : state) {
-        bot.BeforeFrame();
+        run.bot.BeforeFrame();
         const auto start = std::chrono::steady_clock::now();
-        engine.Frame();
+        run.engine.Frame();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -90,14 +92,12 @@ BENCHMARK(BM_TimerPauseOverhead)->Iterations(3000);
 // The bot's own look at the scene mid-run (its BeforeFrame alone; the frames between are not
 // timed). Skill 0.9 so that it also loses runs and walks through the game-over popup.
 void BM_BotLookMidRun(benchmark::State& state) {
-    hop::Debug::SetQuiet(true);
-    hop::Engine engine;
-    hop::Bot bot(0.9f, 1);
-    if (!ReachMidRun(state, engine, bot)) return;
+    MidRun run(state, 0.9f);
+    if (!run.ready) return;
     for (auto _ : state) {
-        bot.BeforeFrame();
+        run.bot.BeforeFrame();
         state.PauseTiming();
-        engine.Frame();
+        run.engine.Frame();
         state.ResumeTiming();
     }
 }
