@@ -1,6 +1,5 @@
 #include "input/drag_observer.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/base/application.h"
@@ -113,10 +112,6 @@ void DragObserver::RebuildClientViews() {
     }
     registryValid = true;
 }
-
-namespace {
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-}  // namespace
 
 void DragObserver::RefreshClientViews(bool onlyMoved) {
     // Each collider's world position is read once; the order follows from those z values, and

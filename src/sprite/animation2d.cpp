@@ -256,6 +256,7 @@ void Animation2D::InterpolateFramePosition() {
     if (!frame || !next) return;
     const Vector3 a = PivotOf(*frame), b = PivotOf(*next);
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
+    positionFromTransform_ = false;
     Transform* t = FrameTransform();
     currentPosition.z = t->localPosition().z;
     t->SetLocalPosition(currentPosition);
@@ -267,6 +268,7 @@ void Animation2D::SetFrameInterpolate(const Animation2DFrame& frame, bool SendSi
     const Animation2DFrame* next = FollowingFramePtr();
     const Vector3 a = PivotOf(frame), b = next ? PivotOf(*next) : a;
     currentPosition = Vector3::Lerp(a, b, InterpolationFraction());
+    positionFromTransform_ = false;
     Transform* t = FrameTransform();
     currentPosition.z = t->localPosition().z;
     t->SetLocalPosition(currentPosition);

@@ -52,6 +52,7 @@ class Animation2D : public Behaviour {
     // --- events (Subscribe / Unsubscribe, or += / -=) -------------------------------------------
     // Raised when a frame is shown with the signal.
     Animation2DEvents FrameChanged;
+    Animation2DEvents Finished;
 
     // Stage size and scale of the exported frame data (ScreenWidth is not used by any operation).
     static constexpr float ScreenWidth = 48.0f;
@@ -74,8 +75,6 @@ class Animation2D : public Behaviour {
     bool Interpolate = false;
     // With LocalTransform: showing a frame moves the object to the frame's pivot position.
     bool stayOnPosition = false;
-    // The transform whose local position frames read and write (own transform when unset).
-    Ref<Transform> trans;
     // Seconds each frame is shown by the current play (not a rate).
     float currentFps = 1.0f / 30.0f;
 
@@ -97,15 +96,15 @@ class Animation2D : public Behaviour {
     // The quad last shown was written into the mesh only; `vertices` and `uvs` are brought up to
     // date from it before anything reads them (SyncQuadCopy).
     bool quadInMesh_ = false;
+    // The last frame left the object where it is: CurrentPosition() is the frame transform's
+    // local position (read when asked, not at every frame).
+    bool positionFromTransform_ = false;
 
   protected:
     std::shared_ptr<Mesh> annMesh;
 
   private:
     Ref<Renderer> renderer_;
-    // The anchor of the own transform once `trans` was found to name it (see FrameTransform).
-    const ObjectAnchor* ownTransAnchor_ = nullptr;
-    Vector3 currentPosition;
     // Lets the ticks and handler calls in progress know that a handler freed the component, so
     // that they touch nothing of it afterwards (cheaper than holding a handle). A component
     // destroyed but not yet freed reads destroyed().
@@ -119,6 +118,16 @@ class Animation2D : public Behaviour {
         bool alive = true;
     };
     LifeGuard* guard_ = nullptr;
+    // (The frame change reads nothing below this line unless the sprite moves.)
+
+  public:
+    // The transform whose local position frames read and write (own transform when unset).
+    Ref<Transform> trans;
+
+  private:
+    // The anchor of the own transform once `trans` was found to name it (see FrameTransform).
+    const ObjectAnchor* ownTransAnchor_ = nullptr;
+    Vector3 currentPosition;
 
   protected:
     // The quad last shown (see quadInMesh_).
@@ -126,7 +135,6 @@ class Animation2D : public Behaviour {
     std::array<Vector2, 4> uvs{};
 
   public:
-    Animation2DEvents Finished;
     Animation2DEvents Started;
     // Raised only by an outside call of OnProgressEnd().
     Animation2DEvents ProgressEnd;
@@ -145,7 +153,9 @@ class Animation2D : public Behaviour {
     const Animation2DEvent* CurrentEventPtr() const;
     const Animation2DFrame* CurrentFramePtr() const;
     const Animation2DFrame* NextFramePtr() const;
-    Vector3 CurrentPosition() const { return currentPosition; }
+    // Where the last frame put the object's pivot (the object's own position when the frame left
+    // it in place).
+    Vector3 CurrentPosition() const;
 
     // --- initialisation
     // ---------------------------------------------------------------------------
@@ -268,10 +278,6 @@ class Animation2D : public Behaviour {
         return static_cast<std::size_t>(reinterpret_cast<const char*>(&guard_ + 1) -
                                         reinterpret_cast<const char*>(this));
     }
-    // Writes addresses in the cache lines outside the component that a frame change reads (its
-    // transform, renderer, mesh and the mesh's lists) and returns their number.
-    static constexpr int kFetchLines = 10;
-    int CollectLines(const void* (&out)[kFetchLines]) const;
 
   protected:
     Ref<MeshFilter> annMeshFilter;

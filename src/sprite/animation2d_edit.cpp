@@ -39,6 +39,7 @@ void Animation2D::SetFrameInEdit(const Animation2DFrame& frame) {
     ApplyWinding(frame);
     trans->SetLocalScale(Vector3::one());
     currentPosition = PivotOf(frame);
+    positionFromTransform_ = false;
     if (LocalTransform) {
         currentPosition.z = trans->localPosition().z;
         trans->SetLocalPosition(currentPosition);

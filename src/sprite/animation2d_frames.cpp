@@ -50,7 +50,7 @@ Renderer* Animation2D::FindRenderer() {
 namespace {
 // An index list into the mesh, in place when it holds one triangle pair.
 inline void WriteTriangles(Mesh& mesh, const std::array<int, 6>& f) {
-    std::vector<int>& t = mesh.triangles;
+    auto& t = mesh.triangles;
     if (t.size() == f.size()) [[likely]]
         std::memcpy(t.data(), f.data(), sizeof f);  // a fixed size: two moves, no call
     else
@@ -64,25 +64,26 @@ void Animation2D::SetWindingOrder(WindingMode order) {
 }
 
 namespace {
-// A frame's texture coordinates into the component's copy and the mesh (in place when it is a
-// quad).
-void StoreUVs(const QuadUVs& q, std::array<Vector2, 4>& own, Mesh* mesh) {
+// A quad's texture coordinates or corners into the component's copy and into the mesh's list (in
+// place when that holds four entries).
+template <class Quad, class T, class List>
+void StoreQuad(const Quad& q, std::array<T, 4>& own, List* list) {
     q.StoreTo(own.data());
-    if (!mesh) return;
-    if (mesh->uv.size() == own.size())
-        q.StoreTo(mesh->uv.data());
+    if (!list) return;
+    if (list->size() == own.size())
+        q.StoreTo(list->data());
     else
-        mesh->SetUVs(own.data(), own.size());
+        list->assign(own.begin(), own.end());
 }
 
-// A frame's corners likewise; the mesh's bounds are those of the four corners.
+void StoreUVs(const QuadUVs& q, std::array<Vector2, 4>& own, Mesh* mesh) {
+    StoreQuad(q, own, mesh ? &mesh->uv : nullptr);
+}
+
+// The corners likewise; the mesh's bounds are those of the four corners.
 void StoreCorners(const QuadCorners& c, std::array<Vector3, 4>& own, Mesh* mesh) {
-    c.StoreTo(own.data());
+    StoreQuad(c, own, mesh ? &mesh->vertices : nullptr);
     if (!mesh) return;
-    if (mesh->vertices.size() == own.size())
-        c.StoreTo(mesh->vertices.data());
-    else
-        mesh->SetVertices(own.data(), own.size());
     Vector3 mn, mx;
     c.MinMax(mn, mx);
     mesh->bounds.SetMinMax(mn, mx);
@@ -91,8 +92,7 @@ void StoreCorners(const QuadCorners& c, std::array<Vector3, 4>& own, Mesh* mesh)
 // Moves `t` unless it is there already (bit for bit): an unchanged pose keeps the transform's
 // caches and version.
 void MoveTo(Transform* t, const Vector3& p) {
-    const Vector3 now = t->localPosition();
-    if (std::memcmp(&now, &p, sizeof now) != 0) t->SetLocalPosition(p);
+    if (!SameBits(t->localPosition(), p)) t->SetLocalPosition(p);
 }
 }  // namespace
 
@@ -156,27 +156,9 @@ void Animation2D::ShowQuadFromFields(const Animation2DFrame& frame) {
                  vertices, mesh);
 }
 
-int Animation2D::CollectLines(const void* (&out)[kFetchLines]) const {
-    // A list may straddle two lines: its first and last elements are both taken.
-    int n = 0;
-    auto add = [&](const void* p) {
-        if (p) out[n++] = p;
-    };
-    add(reinterpret_cast<const char*>(transform()) + sizeof(Component) + 16);  // the position
-    if (const ObjectAnchor* a = renderer_.anchor()) {
-        add(a);
-        if (a->object) add(&static_cast<const Renderer*>(a->object)->sharedMaterial);
-    }
-    if (const Mesh* m = annMesh.get()) {
-        add(&m->vertices);
-        add(&m->bounds);
-        add(m->vertices.data());
-        add(m->vertices.data() + m->vertices.size() - (m->vertices.empty() ? 0 : 1));
-        add(m->uv.data());
-        add(m->uv.data() + m->uv.size() - (m->uv.empty() ? 0 : 1));
-        add(m->triangles.data());
-    }
-    return n;
+Vector3 Animation2D::CurrentPosition() const {
+    if (!positionFromTransform_) return currentPosition;
+    return const_cast<Animation2D*>(this)->FrameTransform()->localPosition();
 }
 
 Transform* Animation2D::FrameTransform() {
@@ -208,11 +190,11 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
     // A component added at run time that never built its quad gets one now rather than failing.
     if (!annMesh) InitAnimationMesh();
     ApplyWinding(frame);
+    // A sprite that stays where it is reads its transform only when asked for its position.
+    positionFromTransform_ = LocalTransform && !stayOnPosition;
     if (!LocalTransform)
         currentPosition = PivotOf(frame);
-    else if (!stayOnPosition)
-        currentPosition = FrameTransform()->localPosition();  // the object stays where it is
-    else
+    else if (stayOnPosition)
         MoveTo(FrameTransform(), currentPosition = PivotOf(frame));
     ShowQuad(frame);
     if (sendSignal) FrameChanged.Raise(this);

@@ -6,6 +6,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/reflect.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
 #include "sprite/animation2d.h"
 
 namespace hop {
@@ -34,7 +36,6 @@ AnimationContainer* AnimationContainer::Instance() {
 void AnimationContainer::Awake() {
     // Registrations made before the engine woke the component are kept.
     slots_.reserve(64);
-    ahead_.reserve(64);
 }
 
 void AnimationContainer::OnDestroy() {
@@ -71,7 +72,6 @@ void AnimationContainer::AddAnimation2D(Animation2D* ann) {
     ann->containerSlot_ = static_cast<int>(slots_.size());
     slots_.push_back(Slot{ann->elapsedTime, ann->currentFps,
                           ann->lastTickInterpolated_ ? kInterpolating : 0u, ann});
-    ahead_.emplace_back();  // recorded at its first call
 }
 
 void AnimationContainer::RemoveAnimation2D(Animation2D* ann) {
@@ -118,15 +118,11 @@ void AnimationContainer::Compact() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].owner) continue;
-        if (out != i) {
-            slots_[out] = slots_[i];
-            ahead_[out] = ahead_[i];
-        }
+        if (out != i) slots_[out] = slots_[i];
         slots_[out].owner->containerSlot_ = static_cast<int>(out);
         ++out;
     }
     slots_.resize(out);
-    ahead_.resize(out);
     holes_ = 0;
 }
 
@@ -150,40 +146,61 @@ bool AnimationContainer::Call(std::size_t index, const Ref<AnimationContainer>& 
     s.elapsed = ann->elapsedTime;
     s.frameTime = ann->currentFps;
     s.state = (s.state & kStopping) | (ann->lastTickInterpolated_ ? kInterpolating : 0u);
-    // What a sprite reads changes rarely (a new mesh or renderer): its lines are taken at its
-    // first call and again every 64th pass (spread over the slots).
-    AheadLines& lines = ahead_[index];
-    if (lines.count == 0 || ((passes_ ^ index) & 63) == 0)
-        lines.count = ann->CollectLines(lines.at);
     return true;
 }
 
-void AnimationContainer::FetchAhead(std::size_t index) const {
+inline void AnimationContainer::FetchOwner(std::size_t index) const {
     const Slot& s = slots_[index];
     const Animation2D* next = s.owner;
     if (!next) return;
-    // A frame change reads the component's first lines; an interpolated tick reads all of it.
-    const bool whole = AllowInterpolations || (s.state & kInterpolating);
-    const auto p = reinterpret_cast<uintptr_t>(next);
-    const uintptr_t last =
-        (p + (whole ? sizeof(Animation2D) : next->HotBytes()) - 1) & ~uintptr_t{63};
-    for (uintptr_t line = (p + (whole ? 0 : Animation2D::kHotFrom)) & ~uintptr_t{63}; line <= last;
-         line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-    const AheadLines& lines = ahead_[index];
-    for (int i = 0; i < lines.count; ++i) __builtin_prefetch(lines.at[i]);
+    const char* const p = reinterpret_cast<const char*>(next);
+    // An interpolated tick reads all of the component.
+    if (AllowInterpolations || (s.state & kInterpolating)) [[unlikely]] {
+        for (std::size_t at = 0; at < sizeof(Animation2D); at += 64) __builtin_prefetch(p + at);
+        __builtin_prefetch(p + sizeof(Animation2D) - 1);
+        return;
+    }
+    // A frame change reads the lines after the engine object's header (components lie on line
+    // boundaries; a fixed count of lines, unrolled).
+    for (std::size_t at = Animation2D::kHotFrom; at < next->HotBytes(); at += 64)
+        __builtin_prefetch(p + at);
+}
+
+inline void AnimationContainer::FetchParts(std::size_t index) const {
+    const Slot& s = slots_[index];
+    const Animation2D* a = s.owner;
+    if (!a) return;
+    // The transform's position, for a sprite that moves onto its frames' pivots or glides.
+    if ((a->LocalTransform && a->stayOnPosition) || AllowInterpolations ||
+        (s.state & kInterpolating))
+        __builtin_prefetch(reinterpret_cast<const char*>(a->transform()) + sizeof(Component) + 16);
+    if (const ObjectAnchor* r = a->renderer_.anchor()) __builtin_prefetch(r);
+    if (const Mesh* m = a->annMesh.get()) {
+        const char* quad = reinterpret_cast<const char*>(&m->uv);
+        __builtin_prefetch(quad, 1);       // uv and bounds
+        __builtin_prefetch(quad + 64, 1);  // the vertices
+        // The triangles' values (rewritten when the winding changes).
+        __builtin_prefetch(reinterpret_cast<const char*>(&m->triangles + 1) - 1, 1);
+    }
+}
+
+inline void AnimationContainer::FetchRenderer(std::size_t index) const {
+    const Animation2D* a = slots_[index].owner;
+    if (!a) return;
+    const ObjectAnchor* r = a->renderer_.anchor();
+    if (r && r->object)
+        __builtin_prefetch(&static_cast<const Renderer*>(r->object)->sharedMaterial);
 }
 
 void AnimationContainer::Update() {
     if (holes_) Compact();
     if (slots_.empty()) return;
-    ++passes_;
     const float dt = Time::deltaTime();
     const Ref<AnimationContainer> self(this);
-    // The components and their parts are spread over memory: before each call, what the call
-    // kAhead slots on will read is fetched (a pass that calls one mostly calls its neighbours
+    // The components and their parts are spread over memory: before each call, what the calls
+    // a few slots on will read is fetched (a pass that calls one mostly calls its neighbours
     // too).
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kOwnerAhead = 12, kPartsAhead = 6, kRendererAhead = 3;
     for (loopIndex = 0; loopIndex < static_cast<int>(slots_.size()); ++loopIndex) {
         std::size_t i = static_cast<std::size_t>(loopIndex);
         if (!AllowInterpolations) {
@@ -205,7 +222,10 @@ void AnimationContainer::Update() {
         } else if (!slots_[i].owner) {
             continue;
         }
-        if (i + kAhead < slots_.size()) FetchAhead(i + kAhead);
+        const std::size_t n = slots_.size();
+        if (i + kOwnerAhead < n) FetchOwner(i + kOwnerAhead);
+        if (i + kPartsAhead < n) FetchParts(i + kPartsAhead);
+        if (i + kRendererAhead < n) FetchRenderer(i + kRendererAhead);
         if (!Call(i, self)) return;
     }
     loopIndex = -1;

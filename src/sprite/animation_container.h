@@ -59,14 +59,6 @@ class AnimationContainer : public Behaviour {
         uint32_t state = 0;
         Animation2D* owner = nullptr;
     };
-    // Cache lines outside the component's first bytes that the owner's last call read (its
-    // renderer, transform, mesh and the mesh's lists), recorded from calls so that the pass can
-    // fetch them ahead of the next one. Kept index for index with the slots. Only a hint: stale
-    // entries cost a wasted fetch, nothing else.
-    struct AheadLines {
-        const void* at[Animation2D::kFetchLines] = {};
-        int count = 0;
-    };
     // Slot::state bits.
     static constexpr uint32_t kStopping = 1;       // removed during the pass: leaves after it
     static constexpr uint32_t kInterpolating = 2;  // the owner's last tick was interpolated
@@ -85,16 +77,20 @@ class AnimationContainer : public Behaviour {
     bool Call(std::size_t index, const Ref<AnimationContainer>& self);
     // Closes the holes, keeping the order, and renumbers the owners.
     void Compact();
-    // Fetches what a call into the owner of slot `index` will read.
-    void FetchAhead(std::size_t index) const;
+    // Fetch what a call into the owner of slot `index` will read, in three steps a few slots
+    // apart, each reading only what the one before brought in: the component's lines; its
+    // transform's position, its renderer's anchor and its mesh (whose quad lies in the mesh
+    // object); the renderer's material.
+    // Inlined: GCC drops calls to functions that only read and prefetch.
+    [[gnu::always_inline]] inline void FetchOwner(std::size_t index) const;
+    [[gnu::always_inline]] inline void FetchParts(std::size_t index) const;
+    [[gnu::always_inline]] inline void FetchRenderer(std::size_t index) const;
 
     int loopIndex = -1;
-    uint32_t passes_ = 0;  // counts the passes, to spread the refreshing of the lines to fetch
     int calling_ = -1;
     std::size_t holes_ = 0;
     bool stopping_ = false;
     std::vector<Slot> slots_;
-    std::vector<AheadLines> ahead_;
 
     static inline Ref<AnimationContainer> instance;
 };

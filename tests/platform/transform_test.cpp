@@ -84,5 +84,20 @@ TEST(MathTest, RectMaxSettersKeepMinAndBoundsExtents) {
     EXPECT_FLOAT_EQ(Color::Lerp(Color::black(), Color::white(), 0.5f).g, 0.5f);
 }
 
+TEST(MathTest, SameBitsTellsRewrittenFromNearlyEqual) {
+    const float nan = std::nanf("");
+    struct Case {
+        Vector3 a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {1, 2, 3}, true},
+        {{1, 2, 3}, {1, 2, 3.000001f}, false},  // operator== calls these equal
+        {{0, 0, 0}, {-0.0f, 0, 0}, false},
+        {{nan, 0, 0}, {nan, 0, 0}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameBits(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace hop::test

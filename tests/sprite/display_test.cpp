@@ -208,6 +208,24 @@ TEST_F(DisplayTest, AFrameShownInPlaceLeavesTheTransformUnchanged) {
     ExpectVec(t->position(), 2, 16, 0);
 }
 
+TEST_F(DisplayTest, CurrentPositionOfASpriteLeftInPlaceIsWhereItsObjectIs) {
+    auto asset = MakeAsset({3}, 10, AnimationFlags::EVENT_ONCE);
+    Animation2D* a = MakeSprite("Sprite", asset);
+    a->SetFrame(1, false);
+    a->transform()->SetLocalPosition({5, 6, 7});  // moved by others after the frame
+    ExpectVec(a->CurrentPosition(), 5, 6, 7);
+    // A separate frame transform is the one read.
+    GameObject* holder = scene->CreateGameObject("Holder");
+    holder->transform()->SetLocalPosition({-1, -2, -3});
+    a->trans = holder->transform();
+    ExpectVec(a->CurrentPosition(), -1, -2, -3);
+    // A frame that places the object keeps the pivot it placed it on.
+    a->stayOnPosition = true;
+    a->SetFrame(2, false);
+    holder->transform()->SetLocalPosition({9, 9, 9});
+    ExpectVec(a->CurrentPosition(), 4, 16, 0);
+}
+
 TEST_F(DisplayTest, FrameDisplayAllocatesNothing) {
     auto asset = MakeAsset({4}, 10, AnimationFlags::EVENT_LOOP);
     asset->Events[0].Frames->push_back(StepFrame(4, -1));  // a mirrored frame: winding changes too

@@ -15,6 +15,7 @@
 #include "platform/math/bounds.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/mesh_list.h"
 
 namespace hop {
 
@@ -23,12 +24,14 @@ class Mesh : public Asset {
     Mesh() = default;
     explicit Mesh(std::string n) { name = std::move(n); }
 
-    // The lists and the bounds a sprite's frame change rewrites come first, together.
-    std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;
-    std::vector<int> triangles;
+    // The lists hold a quad (four vertices, two triangles) in the mesh's own bytes. What a
+    // sprite's frame change writes lies together from a cache line's start: uv and bounds fill
+    // one line, the vertices the next, the triangles (rewritten on a change of winding) follow.
+    alignas(64) MeshList<Vector2, 4> uv;
     Bounds bounds;  // of the vertices, in the mesh's own space
-    std::vector<Color> colors;
+    MeshList<Vector3, 4> vertices;
+    MeshList<int, 6> triangles;
+    MeshList<Color, 4> colors;
 
     // Replace a list from an array; no allocation when the list already has the room.
     void SetVertices(const Vector3* v, std::size_t n) { vertices.assign(v, v + n); }
