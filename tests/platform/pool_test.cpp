@@ -2,6 +2,7 @@
 // layout the frame's passes rely on (objects of one type made in a row lie in order).
 #include "platform/core/pool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -124,6 +125,29 @@ TEST_F(EngineTest, ComponentsOfOneTypeMadeInARowLieInOrder) {
         if (Address(made[i]) - Address(made[i - 1]) == slot) ++steps;
     }
     EXPECT_GE(steps, made.size() - 4) << "one slot each, except where a new chunk begins";
+}
+
+// A pass reads a behaviour's flags, its transform pointer and its first fields: with a few fields
+// of its own a behaviour fits one cache line, and those made in a row, each on its own object,
+// take consecutive lines (the anchors made with them, of the same size, are pooled apart).
+class OneLine : public Behaviour {
+  public:
+    float phase = 0;
+    void Update() override { phase += 1; }
+};
+
+TEST_F(EngineTest, ABehaviourWithAFewFieldsFitsOneLineAndTheyLieInARow) {
+    if (sizeof(void*) != 8) GTEST_SKIP() << "sized for 64-bit pointers";
+    EXPECT_LE(sizeof(OneLine), 64u);
+    if (!kObjectsPooled) GTEST_SKIP() << "plain new under AddressSanitizer";
+    // Sorted: slots freed by earlier objects of this size are reused in the order they were freed.
+    std::vector<std::uintptr_t> made;
+    for (int i = 0; i < 300; ++i) made.push_back(Address(Make("o")->AddComponent<OneLine>()));
+    std::sort(made.begin(), made.end());
+    std::size_t steps = 0;
+    for (std::size_t i = 1; i < made.size(); ++i)
+        if (made[i] - made[i - 1] == 64) ++steps;
+    EXPECT_GE(steps, made.size() - 4) << "one line each, except where a new chunk begins";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class Behaviour : public Component {
     enum Message : uint8_t { kUpdate, kLateUpdate, kGUI, kMessageCount };
     static constexpr uint8_t kAllMessages = (1u << kMessageCount) - 1;
 
-    Behaviour() { isBehaviour_ = true; }
+    Behaviour() : Component(MakeAnchor<Anchor>()) { kind_ = Kind::Behaviour; }
 
   private:
     friend class Scene;
@@ -48,13 +48,20 @@ class Behaviour : public Component {
     template <class T, class... A>
     friend std::unique_ptr<T> MakeComponent(A&&... args);
 
+    // Positions in the scene's lists (all behaviours, then one per message) and in its start
+    // queue, for removal in constant time. Used only when the lists change, so they live in the
+    // anchor, leaving the behaviour's own memory to what a pass reads.
+    struct Anchor : ObjectAnchor {
+        uint32_t slot[kMessageCount + 1] = {};
+        uint32_t startSlot = 0;
+    };
+    Anchor& lists() const { return static_cast<Anchor&>(*anchor()); }
+
     bool started_ = false;
     bool startQueued_ = false;
     uint8_t messages_ = kAllMessages;
-    // Positions in the scene's lists (all behaviours, then one per message) and in its start
-    // queue, for removal in constant time.
-    uint32_t slot_[kMessageCount + 1] = {};
-    uint32_t startSlot_ = 0;
+    // The cache lines the object spans (of its own type), for passes that fetch it ahead.
+    uint8_t lines_ = 2;
 };
 
 namespace detail {
@@ -86,8 +93,11 @@ constexpr uint8_t MessagesOf() {
 template <class T, class... A>
 std::unique_ptr<T> MakeComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
-    if constexpr (std::is_base_of_v<Behaviour, T>)
-        static_cast<Behaviour&>(*c).messages_ = MessagesOf<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        auto& b = static_cast<Behaviour&>(*c);
+        b.messages_ = MessagesOf<T>();
+        b.lines_ = sizeof(T) <= 64 ? 1 : 2;
+    }
     return c;
 }
 

@@ -54,24 +54,22 @@ class Component : public Object {
     const std::string& TypeName() const;
 
   protected:
+    explicit Component(std::shared_ptr<ObjectAnchor> anchor) : Object(std::move(anchor)) {}
     virtual bool CanDisable() const { return true; }
 
   private:
     friend class GameObject;
     friend class Scene;
     friend class Lifecycle;
-    GameObject* gameObject_ = nullptr;
-    Transform* transform_ = nullptr;  // its object's, kept here so that reading it is one load
+    // The flags come first: they fill the room left after Object's own fields, so that a
+    // component's fields end 56 bytes in and a behaviour's first fields share the vtable's line.
     bool enabled_ = true;
-    bool objectActive_ = false;  // its object's activeInHierarchy, kept here for the same reason
+    bool objectActive_ = false;  // its object's activeInHierarchy, kept here to be one load
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;    // its destruction has begun (OnDisable/OnDestroy may be running)
-
-  protected:
-    // Set by the constructors of Transform and Behaviour, so the scene tells them without a cast.
-    bool isTransform_ = false;
-    bool isBehaviour_ = false;
+    GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here for the same reason
 };
 
 }  // namespace hop

@@ -10,7 +10,7 @@ namespace hop {
 
 // Room for the transform and three components: most objects never grow the list.
 GameObject::GameObject(std::string n) : Object(std::move(n)) {
-    isGameObject_ = true;
+    kind_ = Kind::GameObject;
     components_.reserve(4);
 }
 GameObject::~GameObject() = default;
@@ -43,7 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool runReset) {
     raw->gameObject_ = this;
     raw->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
-    if (raw->isTransform_ && !transform_) transform_ = static_cast<Transform*>(raw);
+    if (raw->kind_ == Kind::Transform && !transform_) transform_ = static_cast<Transform*>(raw);
     raw->transform_ = transform_;
     if (scene_) {
         if (runReset && scene_->live() && Application::isEditor() && raw != transform_)

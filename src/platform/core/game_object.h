@@ -86,11 +86,12 @@ class GameObject : public Object {
     // Recomputes activeInHierarchy here and below (stops where it did not change).
     void RefreshActiveInHierarchy();
 
+    // The flags first: they fill the room left after Object's own fields.
+    bool active_ = true;
+    bool activeInHierarchy_ = true;
     Scene* scene_ = nullptr;
     uint64_t sceneOrder_ = 0;
     Transform* transform_ = nullptr;
-    bool active_ = true;
-    bool activeInHierarchy_ = true;
     ComponentList components_;
 };
 

@@ -7,7 +7,11 @@
 //
 // Objects and their anchors are allocated from the engine's pools (pool.h): objects of one size
 // made together lie next to each other in memory.
+//
+// The name lives in the anchor, out of the object's own memory, so that the fields a frame reads
+// (flags, the component's pointers, a behaviour's first fields) share the vtable's cache line.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -20,15 +24,17 @@ class Object;
 
 struct ObjectAnchor {
     Object* object = nullptr;
+    std::string name;  // the object's name (Object::name refers to it)
 };
 
 class Object {
   public:
-    Object()
-        : anchor_(std::allocate_shared<ObjectAnchor>(PoolAllocator<ObjectAnchor>{},
-                                                     ObjectAnchor{this})) {}
+    Object() : Object(MakeAnchor<ObjectAnchor>()) {}
     explicit Object(std::string n) : Object() { name = std::move(n); }
-    virtual ~Object() { anchor_->object = nullptr; }
+    virtual ~Object() {
+        anchor_->object = nullptr;
+        std::string().swap(name);  // handles may keep the anchor; the name goes with the object
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -47,7 +53,11 @@ class Object {
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
 
-    std::string name;
+  private:
+    std::shared_ptr<ObjectAnchor> anchor_;  // before `name`, which is bound to it
+
+  public:
+    std::string& name;
 
     // True once the object has been destroyed (handles to it read as null).
     bool destroyed() const { return destroyed_; }
@@ -57,8 +67,20 @@ class Object {
     const std::shared_ptr<ObjectAnchor>& anchor() const { return anchor_; }
 
   protected:
-    // Set by GameObject's constructor, so the scene tells objects from components without a cast.
-    bool isGameObject_ = false;
+    // Makes an anchor of type A (an ObjectAnchor with room for a subclass's bookkeeping).
+    template <class A>
+    static std::shared_ptr<ObjectAnchor> MakeAnchor() {
+        return std::allocate_shared<A>(PoolAllocator<A>{});
+    }
+    explicit Object(std::shared_ptr<ObjectAnchor> anchor)
+        : anchor_(std::move(anchor)), name(anchor_->name) {
+        anchor_->object = this;
+    }
+
+    // What the object is, set by the constructors of GameObject, Transform and Behaviour, so the
+    // scene tells them apart without a cast.
+    enum class Kind : uint8_t { Other, GameObject, Transform, Behaviour };
+    Kind kind_ = Kind::Other;
 
     // Marks the object dead for every handle; memory is released by its owner.
     void ClearAnchor() {
@@ -69,7 +91,7 @@ class Object {
   private:
     friend class Scene;
     friend class Engine;
-    std::shared_ptr<ObjectAnchor> anchor_;
+    friend class GameObject;
     bool destroyPending_ = false;
     bool destroyed_ = false;  // the anchor is cleared (kept here so that asking is no extra load)
 };

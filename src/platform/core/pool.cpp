@@ -113,8 +113,8 @@ void SlabPool::Free(void* p) noexcept {
 
 #if HOP_ADDRESS_SANITIZER
 
-void* PoolAllocate(std::size_t size) { return ::operator new(size); }
-void PoolFree(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* PoolAllocate(std::size_t size, PoolSet) { return ::operator new(size); }
+void PoolFree(void* p, std::size_t, PoolSet) noexcept { ::operator delete(p); }
 
 #else
 
@@ -138,26 +138,28 @@ struct Pools {
     }
 };
 
-Pools& ThreadPools() {
-    thread_local Pools* pools = nullptr;
-    if (!pools) pools = new Pools();
-    return *pools;
+// This thread's pools of one set.
+Pools& ThreadPools(PoolSet set) {
+    thread_local Pools* pools[2] = {};
+    Pools*& p = pools[set == PoolSet::kObjects ? 0 : 1];
+    if (!p) p = new Pools();
+    return *p;
 }
 
 }  // namespace
 
-void* PoolAllocate(std::size_t size) {
+void* PoolAllocate(std::size_t size, PoolSet set) {
     if (size == 0 || size > kMaxPooledSize) return ::operator new(size);
-    return ThreadPools().For(size).Allocate();
+    return ThreadPools(set).For(size).Allocate();
 }
 
-void PoolFree(void* p, std::size_t size) noexcept {
+void PoolFree(void* p, std::size_t size, PoolSet set) noexcept {
     if (!p) return;
     if (size == 0 || size > kMaxPooledSize) {
         ::operator delete(p);
         return;
     }
-    ThreadPools().For(size).Free(p);
+    ThreadPools(set).For(size).Free(p);
 }
 
 #endif

@@ -12,7 +12,10 @@
 // that far).
 //
 // PoolAllocate / PoolFree serve any size: each size class (the size rounded up to 16 bytes, up to
-// kMaxPooledSize) has its own SlabPool, so types of different sizes do not interleave. The pools
+// kMaxPooledSize) has its own SlabPool, so types of different sizes do not interleave. Objects
+// and the blocks that keep their bookkeeping (handle anchors, component lists; PoolAllocator) have
+// separate sets of pools, so the anchors made along with objects of the same size do not sit
+// between them. The pools
 // are per thread, and their chunks are kept until the process ends: a slot freed on another
 // thread joins that thread's free list. The freeing call must pass the size the allocation asked
 // for (sized delete does).
@@ -77,18 +80,25 @@ class SlabPool {
 
 inline constexpr std::size_t kMaxPooledSize = 2048;
 
-void* PoolAllocate(std::size_t size);
-void PoolFree(void* p, std::size_t size) noexcept;
+// Which set of pools an allocation comes from.
+enum class PoolSet : unsigned char { kObjects, kBookkeeping };
 
-// An allocator over the pools, for std::allocate_shared.
+void* PoolAllocate(std::size_t size, PoolSet set = PoolSet::kObjects);
+void PoolFree(void* p, std::size_t size, PoolSet set = PoolSet::kObjects) noexcept;
+
+// An allocator over the bookkeeping pools, for std::allocate_shared and containers.
 template <class T>
 struct PoolAllocator {
     using value_type = T;
     PoolAllocator() = default;
     template <class U>
     PoolAllocator(const PoolAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { PoolFree(p, n * sizeof(T)); }
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(PoolAllocate(n * sizeof(T), PoolSet::kBookkeeping));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        PoolFree(p, n * sizeof(T), PoolSet::kBookkeeping);
+    }
     template <class U>
     bool operator==(const PoolAllocator<U>&) const {
         return true;

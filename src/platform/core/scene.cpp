@@ -106,11 +106,11 @@ void Scene::Activate(Component& c) {
         c.enableCalled_ = true;
         c.OnEnable();
         if (!alive->object) return;
-        if (!c.isBehaviour_) return;
+        if (c.kind_ != Object::Kind::Behaviour) return;
         auto& b = static_cast<Behaviour&>(c);
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
-            b.startSlot_ = static_cast<uint32_t>(startQueue_.size());
+            b.lists().startSlot = static_cast<uint32_t>(startQueue_.size());
             startQueue_.push_back(&b);
         }
     }
@@ -145,12 +145,12 @@ void Scene::Register(Behaviour& b) {
 void Scene::Unregister(Behaviour& b) {
     // Idempotent: a behaviour destroyed again from its own OnDestroy finds its holes made.
     for (SlotList<Behaviour>& l : lists_) l.Remove(&b);
-    if (b.startSlot_ < startQueue_.size() && startQueue_[b.startSlot_] == &b)
-        startQueue_[b.startSlot_] = nullptr;
+    if (b.lists().startSlot < startQueue_.size() && startQueue_[b.lists().startSlot] == &b)
+        startQueue_[b.lists().startSlot] = nullptr;
 }
 
 void Scene::OnAttached(Component& c) {
-    if (c.isBehaviour_) Register(static_cast<Behaviour&>(c));
+    if (c.kind_ == Object::Kind::Behaviour) Register(static_cast<Behaviour&>(c));
     if (live_ && c.gameObject_->activeInHierarchy()) Activate(c);
 }
 
@@ -195,11 +195,8 @@ void Scene::RunStarts() {
 }
 
 namespace {
-// A behaviour's first two cache lines (its flags and most of its fields).
-inline void PrefetchBehaviour(const Behaviour* b) {
-    const char* c = reinterpret_cast<const char*>(b);
-    __builtin_prefetch(c);
-    __builtin_prefetch(c + 64);
+inline void Prefetch(const void* p, std::size_t offset = 0) {
+    __builtin_prefetch(static_cast<const char*>(p) + offset);
 }
 }  // namespace
 
@@ -207,15 +204,18 @@ void Scene::RunPass(Behaviour::Message m, void (Behaviour::*hook)()) {
     // Behaviours attached during the pass wait for the next one.
     const std::vector<Behaviour*>& list = lists_[1 + m].items();
     const std::size_t n = list.size();
-    // Past what the caches hold the pass waits on memory: each behaviour is then fetched
-    // 2 * kAhead entries ahead, and its transform (which most hooks touch) kAhead ahead, once the
-    // behaviour's own line has arrived.
+    // Past what the caches hold the pass waits on memory: each behaviour's first line (flags,
+    // first fields) is then fetched 2 * kAhead entries ahead, and, once it has arrived, kAhead
+    // ahead its transform (which most hooks touch) and its second line if it has one.
     constexpr std::size_t kAhead = 32, kFetchFrom = 4096;
     const std::size_t fetchUntil = n >= kFetchFrom ? n : 0;
     for (std::size_t i = 0; i < n && !retired_; ++i) {
         if (i + 2 * kAhead < fetchUntil) {
-            if (const Behaviour* f = list[i + 2 * kAhead]) PrefetchBehaviour(f);
-            if (const Behaviour* f = list[i + kAhead]) f->transform_->PrefetchLocalState();
+            if (const Behaviour* f = list[i + 2 * kAhead]) Prefetch(f);
+            if (const Behaviour* f = list[i + kAhead]) {
+                f->transform_->PrefetchLocalState();
+                if (f->lines_ > 1) Prefetch(f, 64);
+            }
         }
         Behaviour* b = list[i];
         if (b && b->started_ && b->enabled_ && b->objectActive_) (b->*hook)();
@@ -255,7 +255,7 @@ void Scene::FlushDestroys(float now) {
 
 void Scene::DestroyNow(Object* o) {
     if (!o || o->destroyed()) return;
-    if (o->isGameObject_) {
+    if (o->kind_ == Object::Kind::GameObject) {
         auto* go = static_cast<GameObject*>(o);
         if (go->scene_ != this) return;
         // OnDisable for the whole tree first, then OnDestroy.
@@ -264,8 +264,8 @@ void Scene::DestroyNow(Object* o) {
         go->transform_->DetachFromParent();
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (!c->gameObject_ || c->gameObject_->scene_ != this) return;
-        if (c->isTransform_) return;  // a Transform goes only with its object
-        if (c->destroying_) return;   // already on its way out (destroyed again from its own hook)
+        if (c->kind_ == Object::Kind::Transform) return;  // a Transform goes only with its object
+        if (c->destroying_) return;  // already on its way out (destroyed again from its own hook)
         c->destroying_ = true;
         Deactivate(*c);
         DestroyComponent(c);
@@ -282,7 +282,7 @@ void Scene::DestroyNow(Object* o) {
 
 void Scene::DestroyComponent(Component* c) {
     c->destroying_ = true;
-    if (c->isBehaviour_) Unregister(*static_cast<Behaviour*>(c));
+    if (c->kind_ == Object::Kind::Behaviour) Unregister(*static_cast<Behaviour*>(c));
     if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
@@ -335,12 +335,12 @@ void Scene::MoveRootTo(GameObject* root, Scene& to) {
         go->scene_ = &to;
         go->sceneOrder_ = ++gLastSceneOrder;
         for (auto& c : go->components_) {
-            if (!c->isBehaviour_) continue;
+            if (c->kind_ != Object::Kind::Behaviour) continue;
             auto* b = static_cast<Behaviour*>(c.get());
             Unregister(*b);
             to.Register(*b);
             if (b->startQueued_) {
-                b->startSlot_ = static_cast<uint32_t>(to.startQueue_.size());
+                b->lists().startSlot = static_cast<uint32_t>(to.startQueue_.size());
                 to.startQueue_.push_back(b);
             }
         }

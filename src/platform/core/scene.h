@@ -77,7 +77,7 @@ class Scene {
 
     template <int K>
     static uint32_t& SlotOf(Behaviour& b) {
-        return b.slot_[K];
+        return b.lists().slot[K];
     }
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);

@@ -100,7 +100,7 @@ class Transform : public Component {
         __builtin_prefetch(&children_, 1);
     }
 
-    Transform() { isTransform_ = true; }
+    Transform() { kind_ = Kind::Transform; }
     void Reflect(FieldVisitor& v) override;
 
   protected:
@@ -119,15 +119,15 @@ class Transform : public Component {
 
     // Cached world values; a bit of valid_ per value. Invariant: when an object has no valid
     // bit, neither has any object below it, so Changed() stops there.
-    // A move of the local position touches only the first four members, kept next to the
-    // component's own fields so that it reaches as few cache lines as it can.
+    // parent_ fills the component's first cache line; a move of the local position then touches
+    // only the next four members, which share the second with the local rotation.
+    Transform* parent_ = nullptr;
     mutable uint8_t valid_ = 0;
     uint32_t version_ = 0;
     Vector3 localPosition_;
     std::vector<Transform*> children_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
