@@ -1,6 +1,5 @@
 #pragma once
 // RGBA colour of four floats, each nominally in 0..1.
-#include <cstring>
 #include <ostream>
 
 #include "platform/math/mathf.h"
@@ -33,9 +32,6 @@ struct Color {
                Mathf::Abs(b - o.b) < 1e-5f && Mathf::Abs(a - o.a) < 1e-5f;
     }
 };
-
-// Bit-for-bit equality (as SameBits of Vector3): -0 differs from 0; a NaN equals the same NaN.
-inline bool SameBits(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 inline std::ostream& operator<<(std::ostream& os, Color c) {
     return os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";

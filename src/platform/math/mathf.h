@@ -2,8 +2,20 @@
 // Scalar helpers on 32-bit floats.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace hop {
+
+// Bit-for-bit equality of a value made of floats (a vector, a colour; operator== of the vectors
+// allows 1e-5): tells a value left alone from one written again, for skipping work when nothing
+// changed. -0 differs from 0; a NaN equals the same NaN.
+template <class T>
+inline bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
+                  "made of floats, without padding");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 struct Mathf {
     static constexpr float PI = 3.14159274f;

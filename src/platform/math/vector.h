@@ -1,7 +1,6 @@
 #pragma once
 // 2- and 3-component vectors of 32-bit floats.
 #include <cmath>
-#include <cstring>
 #include <ostream>
 
 #include "platform/math/mathf.h"
@@ -112,12 +111,6 @@ struct Vector3 {
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 
 constexpr Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
-
-// Bit-for-bit equality (operator== allows 1e-5): tells a value left alone from one written again,
-// for skipping work when nothing changed. -0 differs from 0; a NaN equals the same NaN.
-inline bool SameBits(const Vector3& a, const Vector3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 inline std::ostream& operator<<(std::ostream& os, Vector2 v) {
     return os << "(" << v.x << ", " << v.y << ")";
