@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/base/screen.h"
-#include "platform/data/atomic_file.h"
-#include "platform/runtime/engine.h"
-#include "platform/window/window.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/window/window.h"
 
 namespace hop {
 

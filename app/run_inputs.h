@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/run.h"
-#include "platform/input/input_replay.h"
+#include "hop/platform/input/input_replay.h"
 
 namespace hop {
 

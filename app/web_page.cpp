@@ -7,13 +7,13 @@
 
 #include "app/run.h"
 #include "game/bot.h"
-#include "platform/base/screen.h"
-#include "platform/data/json_text.h"
-#include "platform/data/storage_sync.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/frame_clock.h"
-#include "platform/runtime/summary.h"
-#include "platform/services/services.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/data/json_text.h"
+#include "hop/platform/data/storage_sync.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/frame_clock.h"
+#include "hop/platform/runtime/summary.h"
+#include "hop/platform/services/services.h"
 #endif
 
 namespace hop {

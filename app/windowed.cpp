@@ -5,12 +5,12 @@
 #include "app/run_inputs.h"
 #include "app/web_page.h"
 #include "game/bot.h"
-#include "platform/render/offscreen.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/frame_clock.h"
-#include "platform/runtime/main_loop.h"
-#include "platform/runtime/stop_signal.h"
-#include "platform/window/window.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/frame_clock.h"
+#include "hop/platform/runtime/main_loop.h"
+#include "hop/platform/runtime/stop_signal.h"
+#include "hop/platform/window/window.h"
 
 namespace hop {
 namespace {

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "animate/keyframes.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/runtime/engine.h"
+#include "hop/animate/keyframes.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "game/bot.h"
 #include "game/gamescene.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/render/offscreen.h"
-#include "platform/render/render_system.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/player_prefs.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/render/render_system.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/player_prefs.h"
 
 namespace hop {
 namespace {

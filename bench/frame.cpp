@@ -1,9 +1,9 @@
 // Cost of the engine's frame loop: an empty frame, and a frame with 1,000 behaviours.
 #include <benchmark/benchmark.h>
 
-#include "platform/base/debug.h"
-#include "platform/core/scene_manager.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace {
 

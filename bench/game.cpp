@@ -6,9 +6,9 @@
 
 #include "game/bot.h"
 #include "game/gamescene.h"
-#include "platform/base/debug.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/player_prefs.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/player_prefs.h"
 
 namespace {
 

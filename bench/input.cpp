@@ -3,14 +3,14 @@
 // the colliders at the root or under a two-level parent, against the same scene with no touches.
 #include <benchmark/benchmark.h>
 
-#include "input/drag_observer.h"
-#include "input/observer_collider.h"
-#include "platform/base/debug.h"
-#include "platform/base/screen.h"
-#include "platform/core/scene_manager.h"
-#include "platform/physics/collider.h"
-#include "platform/render/camera.h"
-#include "platform/runtime/engine.h"
+#include "hop/input/drag_observer.h"
+#include "hop/input/observer_collider.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace {
 

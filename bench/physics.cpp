@@ -1,17 +1,17 @@
 // Physics steps and queries on a headless engine.
-#include "platform/physics/physics.h"
+#include "hop/platform/physics/physics.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <memory>
 
-#include "platform/base/debug.h"
-#include "platform/core/scene.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/physics_world.h"
+#include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace {
 

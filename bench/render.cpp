@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug.h"
-#include "platform/render/camera.h"
-#include "platform/render/material.h"
-#include "platform/render/offscreen.h"
-#include "platform/render/render_system.h"
-#include "platform/render/renderer.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/render/render_system.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace hop {
 namespace {

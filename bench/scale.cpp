@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug.h"
-#include "platform/core/scene_manager.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace {
 

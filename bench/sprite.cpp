@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/debug.h"
-#include "platform/render/material.h"
-#include "platform/render/renderer.h"
-#include "platform/runtime/engine.h"
-#include "sprite/animation2d.h"
-#include "sprite/animation_container.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/sprite/animation2d.h"
+#include "hop/sprite/animation_container.h"
 
 namespace {
 

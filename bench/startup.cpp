@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "game/gamescene.h"
-#include "platform/base/debug.h"
-#include "platform/data/assets.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace {
 

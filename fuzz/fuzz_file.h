@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/base/debug.h"
+#include "hop/platform/base/debug.h"
 
 namespace hopfuzz {
 

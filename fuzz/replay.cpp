@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_target.h"
-#include "platform/data/atomic_file.h"
+#include "hop/platform/data/atomic_file.h"
 
 namespace hopfuzz {
 namespace {

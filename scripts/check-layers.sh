@@ -28,7 +28,9 @@ BEGIN {
 {
     file = substr($1, 1, index($1, ":") - 1)
     from = folder(substr(file, 5))
-    to = folder($2)
+    to = $2
+    sub(/^hop\//, "", to)
+    to = folder(to)
     if (from == to || !(from in rank) || !(to in rank)) next
     if (rank[to] == 20 && rank[from] == 20) next
     if (rank[to] >= rank[from]) {

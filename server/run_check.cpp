@@ -7,13 +7,13 @@
 #include "game/game_stats.h"
 #include "game/gamescene.h"
 #include "game/start_scene.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/scene_manager.h"
-#include "platform/input/input_replay.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/player_prefs.h"
-#include "platform/window/window.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/input/input_replay.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/window/window.h"
 
 namespace hop::server {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "fuzz_file.h"
 #include "fuzz_target.h"
-#include "platform/services/local_leaderboard.h"
+#include "hop/platform/services/local_leaderboard.h"
 
 HOP_FUZZ_TARGET(leaderboard) {
     hopfuzz::ClearScratch();

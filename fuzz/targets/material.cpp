@@ -1,5 +1,5 @@
 // Fuzz target: a material file, read from disk as the asset loader does.
-#include "platform/render/material.h"
+#include "hop/platform/render/material.h"
 
 #include <exception>
 #include <string>

@@ -1,5 +1,5 @@
 // Fuzz target: a mesh file, read from disk as the asset loader does.
-#include "platform/render/mesh.h"
+#include "hop/platform/render/mesh.h"
 
 #include <exception>
 #include <string>

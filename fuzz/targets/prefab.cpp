@@ -4,7 +4,7 @@
 
 #include "fuzz_file.h"
 #include "fuzz_target.h"
-#include "platform/data/scene_loader.h"
+#include "hop/platform/data/scene_loader.h"
 
 HOP_FUZZ_TARGET(prefab) {
     hopfuzz::ScratchDir();  // quiets the log

@@ -4,7 +4,7 @@
 
 #include "fuzz_file.h"
 #include "fuzz_target.h"
-#include "platform/runtime/player_prefs.h"
+#include "hop/platform/runtime/player_prefs.h"
 
 HOP_FUZZ_TARGET(prefs) {
     hopfuzz::ClearScratch();

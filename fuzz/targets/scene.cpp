@@ -1,12 +1,12 @@
 // Fuzz target: a scene file, parsed from text (refused files throw LoadError).
-#include "platform/core/scene.h"
+#include "hop/platform/core/scene.h"
 
 #include <exception>
 #include <string>
 
 #include "fuzz_file.h"
 #include "fuzz_target.h"
-#include "platform/data/scene_loader.h"
+#include "hop/platform/data/scene_loader.h"
 
 HOP_FUZZ_TARGET(scene) {
     hopfuzz::ScratchDir();  // quiets the log

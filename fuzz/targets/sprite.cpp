@@ -4,7 +4,7 @@
 
 #include "fuzz_file.h"
 #include "fuzz_target.h"
-#include "sprite/sprite_sheet_import.h"
+#include "hop/sprite/sprite_sheet_import.h"
 
 HOP_FUZZ_TARGET(sprite) {
     hopfuzz::ScratchDir();  // quiets the log

@@ -1,10 +1,10 @@
-#include "animate/animate.h"
+#include "hop/animate/animate.h"
 
 #include <algorithm>
 
-#include "platform/base/debug.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
 
 namespace hop {
 

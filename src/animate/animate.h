@@ -27,14 +27,14 @@
 #include <memory>
 #include <vector>
 
-#include "animate/ease.h"
-#include "animate/equations.h"
-#include "animate/interpolations.h"
-#include "animate/keyframe.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/event.h"
-#include "platform/math/quaternion.h"
-#include "platform/math/vector.h"
+#include "hop/animate/ease.h"
+#include "hop/animate/equations.h"
+#include "hop/animate/interpolations.h"
+#include "hop/animate/keyframe.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/event.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,10 +1,10 @@
 // Shortcuts of the scheduler for the transform, eased (fade included) and group keyframes: each
 // builds one keyframe and starts it through StartKeyFrame, so replacement and Finished apply as
 // usual.
-#include "animate/animate.h"
-#include "animate/eased_keyframes.h"
-#include "animate/group_keyframes.h"
-#include "animate/transform_keyframes.h"
+#include "hop/animate/animate.h"
+#include "hop/animate/eased_keyframes.h"
+#include "hop/animate/group_keyframes.h"
+#include "hop/animate/transform_keyframes.h"
 
 namespace hop {
 

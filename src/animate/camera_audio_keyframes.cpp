@@ -1,10 +1,10 @@
-#include "animate/camera_audio_keyframes.h"
+#include "hop/animate/camera_audio_keyframes.h"
 
 #include <cmath>
 
-#include "platform/base/time.h"
-#include "platform/core/transform.h"
-#include "platform/math/mathf.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 

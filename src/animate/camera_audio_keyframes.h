@@ -7,11 +7,11 @@
 // ends.
 #include <cstdint>
 
-#include "animate/keyframe.h"
-#include "platform/audio/audio_source.h"
-#include "platform/math/quaternion.h"
-#include "platform/math/vector.h"
-#include "platform/render/camera.h"
+#include "hop/animate/keyframe.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop {
 

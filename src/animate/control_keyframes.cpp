@@ -1,7 +1,7 @@
-#include "animate/control_keyframes.h"
+#include "hop/animate/control_keyframes.h"
 
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
 
 namespace hop {
 

@@ -3,9 +3,9 @@
 #include <any>
 #include <vector>
 
-#include "animate/keyframe.h"
-#include "platform/core/event.h"
-#include "platform/core/transform.h"
+#include "hop/animate/keyframe.h"
+#include "hop/platform/core/event.h"
+#include "hop/platform/core/transform.h"
 
 namespace hop {
 

@@ -1,11 +1,11 @@
-#include "animate/ease_float_keyframe.h"
+#include "hop/animate/ease_float_keyframe.h"
 
 #include <string>
 
-#include "animate/animate.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/data/reflect.h"
+#include "hop/animate/animate.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

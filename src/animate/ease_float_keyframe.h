@@ -7,10 +7,10 @@
 // update. Never gives way to another keyframe.
 #include <string_view>
 
-#include "animate/ease.h"
-#include "animate/equations.h"
-#include "animate/keyframe.h"
-#include "platform/core/component.h"
+#include "hop/animate/ease.h"
+#include "hop/animate/equations.h"
+#include "hop/animate/keyframe.h"
+#include "hop/platform/core/component.h"
 
 namespace hop {
 

@@ -1,8 +1,8 @@
-#include "animate/eased_keyframes.h"
+#include "hop/animate/eased_keyframes.h"
 
-#include "animate/equations.h"
-#include "platform/base/time.h"
-#include "platform/math/quaternion.h"
+#include "hop/animate/equations.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/math/quaternion.h"
 
 namespace hop {
 

@@ -4,12 +4,12 @@
 // constructed (Start does nothing), so a keyframe started later is already advanced by the time
 // passed. Time is the engine clock (Time::time). Each gives way to a keyframe of the same class on
 // the same transform.
-#include "animate/ease.h"
-#include "animate/keyframe.h"
-#include "animate/tween_records.h"
-#include "platform/core/transform.h"
-#include "platform/math/quaternion.h"
-#include "platform/render/material.h"
+#include "hop/animate/ease.h"
+#include "hop/animate/keyframe.h"
+#include "hop/animate/tween_records.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/render/material.h"
 
 namespace hop {
 

@@ -1,8 +1,8 @@
-#include "animate/equations.h"
+#include "hop/animate/equations.h"
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 

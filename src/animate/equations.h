@@ -4,8 +4,8 @@
 // In, Out and InOut follow the classic easing equations with their default parameters; the Expo
 // curves carry small correction terms (EaseInExpo ends at b + 0.999c). OutIn curves play the
 // family's Out curve over the first half of the change and its In curve over the second.
-#include "animate/ease.h"
-#include "platform/math/vector.h"
+#include "hop/animate/ease.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

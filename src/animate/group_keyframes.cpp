@@ -1,11 +1,11 @@
-#include "animate/group_keyframes.h"
+#include "hop/animate/group_keyframes.h"
 
 #include <algorithm>
 #include <string>
 
-#include "animate/animate.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
+#include "hop/animate/animate.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
 
 namespace hop {
 

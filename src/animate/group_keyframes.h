@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "animate/keyframe.h"
+#include "hop/animate/keyframe.h"
 
 namespace hop {
 

@@ -1,8 +1,8 @@
-#include "animate/interpolations.h"
+#include "hop/animate/interpolations.h"
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 

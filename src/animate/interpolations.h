@@ -1,6 +1,6 @@
 #pragma once
 // Small interpolation helpers. AnimateInterpolations is reached as Animate::Interpolations.
-#include "platform/math/animation_curve.h"
+#include "hop/platform/math/animation_curve.h"
 
 namespace hop {
 

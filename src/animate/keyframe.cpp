@@ -1,8 +1,8 @@
-#include "animate/keyframe.h"
+#include "hop/animate/keyframe.h"
 
 #include <string>
 
-#include "platform/base/debug.h"
+#include "hop/platform/base/debug.h"
 
 namespace hop::animate_detail {
 

@@ -11,7 +11,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "platform/core/ref.h"
+#include "hop/platform/core/ref.h"
 
 namespace hop {
 

@@ -1,11 +1,11 @@
-#include "animate/material_keyframes.h"
+#include "hop/animate/material_keyframes.h"
 
 #include <cmath>
 
-#include "animate/interpolations.h"
-#include "platform/base/time.h"
-#include "platform/render/renderer.h"
-#include "platform/render/shader.h"
+#include "hop/animate/interpolations.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/render/shader.h"
 
 namespace hop {
 

@@ -7,11 +7,11 @@
 // shader "2D/Zbuf/UnlitAlphaColoring". A material's main colour is its "_Color".
 #include <memory>
 
-#include "animate/keyframe.h"
-#include "platform/core/game_object.h"
-#include "platform/math/color.h"
-#include "platform/render/material.h"
-#include "platform/render/texture.h"
+#include "hop/animate/keyframe.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

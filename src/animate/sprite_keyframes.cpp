@@ -1,10 +1,10 @@
-#include "animate/sprite_keyframes.h"
+#include "hop/animate/sprite_keyframes.h"
 
 #include <cmath>
 
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/math/mathf.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 

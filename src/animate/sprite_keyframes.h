@@ -5,9 +5,9 @@
 // it (the sprite's anchor sits on the object's origin, so the image turns about its anchor), then
 // has the sprite re-apply its current frame. MoveToAnimation2DKeyFrame only computes a point for
 // callers to read. PlayAnimation2DKeyFrame plays one clip and ends after it has finished.
-#include "animate/keyframe.h"
-#include "platform/math/vector.h"
-#include "sprite/animation2d.h"
+#include "hop/animate/keyframe.h"
+#include "hop/platform/math/vector.h"
+#include "hop/sprite/animation2d.h"
 
 namespace hop {
 

@@ -1,9 +1,9 @@
 // Scheduler shortcuts for the sprite, camera and audio keyframes.
 #include <memory>
 
-#include "animate/animate.h"
-#include "animate/camera_audio_keyframes.h"
-#include "animate/sprite_keyframes.h"
+#include "hop/animate/animate.h"
+#include "hop/animate/camera_audio_keyframes.h"
+#include "hop/animate/sprite_keyframes.h"
 
 namespace hop {
 

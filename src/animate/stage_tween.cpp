@@ -1,14 +1,14 @@
-#include "animate/stage_tween.h"
+#include "hop/animate/stage_tween.h"
 
-#include "animate/eased_keyframes.h"
-#include "animate/equations.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/registry.h"
-#include "platform/core/transform.h"
-#include "platform/math/quaternion.h"
-#include "platform/render/gui_texture.h"
-#include "platform/render/renderer.h"
+#include "hop/animate/eased_keyframes.h"
+#include "hop/animate/equations.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/render/gui_texture.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop {
 

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "animate/tween_records.h"
-#include "platform/core/behaviour.h"
-#include "platform/math/color.h"
+#include "hop/animate/tween_records.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/math/color.h"
 
 namespace hop {
 

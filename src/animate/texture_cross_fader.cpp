@@ -1,13 +1,13 @@
-#include "animate/texture_cross_fader.h"
+#include "hop/animate/texture_cross_fader.h"
 
-#include "animate/animate.h"
-#include "animate/material_keyframes.h"
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/render/renderer.h"
-#include "platform/render/shader.h"
+#include "hop/animate/animate.h"
+#include "hop/animate/material_keyframes.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/render/shader.h"
 
 namespace hop {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/render/texture.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

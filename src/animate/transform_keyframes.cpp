@@ -1,7 +1,7 @@
-#include "animate/transform_keyframes.h"
+#include "hop/animate/transform_keyframes.h"
 
-#include "platform/base/time.h"
-#include "platform/math/mathf.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 

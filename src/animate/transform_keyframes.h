@@ -8,10 +8,10 @@
 //   the remaining way and ends by a distance test.
 // Each gives way to a keyframe of the same class on the same transform. A transform that is
 // missing or destroyed is reported as an error and ends the keyframe.
-#include "animate/keyframe.h"
-#include "platform/core/transform.h"
-#include "platform/math/quaternion.h"
-#include "platform/math/vector.h"
+#include "hop/animate/keyframe.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,7 +1,7 @@
-#include "animate/tween_records.h"
+#include "hop/animate/tween_records.h"
 
-#include "platform/base/time.h"
-#include "platform/data/number_text.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/data/number_text.h"
 
 namespace hop {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "animate/ease.h"
-#include "platform/data/reflect.h"
-#include "platform/math/vector.h"
+#include "hop/animate/ease.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

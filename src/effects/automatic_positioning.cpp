@@ -1,10 +1,10 @@
-#include "effects/automatic_positioning.h"
+#include "hop/effects/automatic_positioning.h"
 
-#include "platform/base/debug.h"
-#include "platform/base/screen.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

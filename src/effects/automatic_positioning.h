@@ -8,10 +8,10 @@
 // With isRunAutomatic the object is positioned once, when first enabled or before its first frame,
 // whichever comes first, and never again. Without it, every SetPos() call adjusts the current
 // position again.
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/math/vector.h"
-#include "platform/render/camera.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "effects/event_dispatcher.h"
+#include "hop/effects/event_dispatcher.h"
 
 namespace hop {
 

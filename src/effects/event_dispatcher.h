@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "effects/listener.h"
+#include "hop/effects/listener.h"
 
 namespace hop {
 

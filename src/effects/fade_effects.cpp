@@ -1,13 +1,13 @@
-#include "effects/fade_effects.h"
+#include "hop/effects/fade_effects.h"
 
-#include "platform/base/debug.h"
-#include "platform/base/screen.h"
-#include "platform/base/time.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/math/mathf.h"
-#include "platform/render/gui.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/math/mathf.h"
+#include "hop/platform/render/gui.h"
 
 namespace hop {
 

@@ -9,10 +9,10 @@
 // it ends on its first pass; FadeOut starts at half opacity going up.
 #include <memory>
 
-#include "effects/event_dispatcher.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/render/texture.h"
+#include "hop/effects/event_dispatcher.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "effects/listener.h"
+#include "hop/effects/listener.h"
 
 #include <cxxabi.h>
 

@@ -24,7 +24,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "platform/core/bound_call.h"
+#include "hop/platform/core/bound_call.h"
 
 namespace hop {
 

@@ -1,10 +1,10 @@
-#include "effects/micro_sound_system.h"
+#include "hop/effects/micro_sound_system.h"
 
-#include "platform/base/debug.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

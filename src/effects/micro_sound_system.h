@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
+#include "hop/platform/audio/audio_clip.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
 
 namespace hop {
 

@@ -1,9 +1,9 @@
 #include "game/ad_controller.h"
 
 #include "game/common_functions.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/services/services.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/services/services.h"
 
 namespace hop {
 

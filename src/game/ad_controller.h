@@ -4,8 +4,8 @@
 // destroys itself. When it starts it sets the network's request configuration (child-directed),
 // initialises the network, loads a first interstitial and initialises the second network with
 // CommonFunctions::VideoAdID in non-test mode.
-#include "platform/core/behaviour.h"
-#include "platform/services/advertising.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/services/advertising.h"
 
 namespace hop {
 

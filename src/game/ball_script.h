@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/text/text_mesh.h"
-#include "platform/text/ui_text.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/text/text_mesh.h"
+#include "hop/platform/text/ui_text.h"
 
 namespace hop {
 

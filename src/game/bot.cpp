@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/screen.h"
-#include "platform/base/time.h"
-#include "platform/core/scene_manager.h"
-#include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/input/input.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop {
 namespace {

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/game_object.h"
-#include "platform/core/ref.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

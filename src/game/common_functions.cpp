@@ -5,15 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ad_controller.h"
-#include "platform/base/application.h"
-#include "platform/base/debug.h"
-#include "platform/core/registry.h"
-#include "platform/data/assets.h"
-#include "platform/data/atomic_file.h"
-#include "platform/data/json_text.h"
-#include "platform/runtime/engine_system.h"
-#include "platform/runtime/player_prefs.h"
-#include "platform/services/services.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/json_text.h"
+#include "hop/platform/runtime/engine_system.h"
+#include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/services/services.h"
 
 namespace hop {
 

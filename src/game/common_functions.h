@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/behaviour.h"
+#include "hop/platform/core/behaviour.h"
 
 namespace hop {
 

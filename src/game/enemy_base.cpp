@@ -2,12 +2,12 @@
 
 #include "game/common_functions.h"
 #include "game/gamescene.h"
-#include "platform/base/time.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/runtime/player_prefs.h"
-#include "platform/runtime/random.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/runtime/random.h"
 
 namespace hop {
 

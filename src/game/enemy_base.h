@@ -4,7 +4,7 @@
 // own x every 1.5 s, from the pool of the stored world.
 #include <vector>
 
-#include "platform/core/behaviour.h"
+#include "hop/platform/core/behaviour.h"
 
 namespace hop {
 

@@ -3,9 +3,9 @@
 #include "game/ball_script.h"
 #include "game/common_functions.h"
 #include "game/game_stats.h"
-#include "platform/core/scene_manager.h"
-#include "platform/runtime/player_prefs.h"
-#include "platform/runtime/summary.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/runtime/summary.h"
 
 namespace hop {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "input/observer_collider.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/render/material.h"
+#include "hop/input/observer_collider.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/render/material.h"
 
 namespace hop {
 

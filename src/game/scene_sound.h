@@ -1,8 +1,8 @@
 #pragma once
 // The scene's sound sources: the scenes keep them on the children of a "Sound" object, and the
 // controllers look them up by path once, while they set up.
-#include "platform/audio/audio_source.h"
-#include "platform/core/game_object.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/core/game_object.h"
 
 namespace hop {
 

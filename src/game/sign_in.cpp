@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/base/debug.h"
-#include "platform/services/services.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/services/services.h"
 
 namespace hop {
 

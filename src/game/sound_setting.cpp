@@ -1,7 +1,7 @@
 #include "game/sound_setting.h"
 
-#include "platform/audio/audio_source.h"
-#include "platform/runtime/player_prefs.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/runtime/player_prefs.h"
 
 namespace hop {
 

@@ -1,6 +1,6 @@
 #include "game/start_scene.h"
 
-#include "platform/data/scene_loader.h"
+#include "hop/platform/data/scene_loader.h"
 
 namespace hop {
 

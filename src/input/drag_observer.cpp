@@ -1,16 +1,16 @@
-#include "input/drag_observer.h"
+#include "hop/input/drag_observer.h"
 
 #include <string>
 
-#include "platform/base/application.h"
-#include "platform/base/debug.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/physics.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop {
 

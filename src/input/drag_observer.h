@@ -23,12 +23,12 @@
 #include <span>
 #include <vector>
 
-#include "input/drag_observer_hit_test.h"
-#include "input/observer_collider.h"
-#include "input/observer_multi_touch.h"
-#include "input/observer_touch.h"
-#include "platform/core/behaviour.h"
-#include "platform/input/input.h"
+#include "hop/input/drag_observer_hit_test.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_multi_touch.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/input/input.h"
 
 namespace hop {
 

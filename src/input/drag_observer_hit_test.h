@@ -1,6 +1,6 @@
 #pragma once
 // The hit test the touch tracker asks which touchable collider lies under a screen point.
-#include "platform/math/vector.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

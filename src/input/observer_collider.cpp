@@ -1,10 +1,10 @@
-#include "input/observer_collider.h"
+#include "hop/input/observer_collider.h"
 
-#include "input/drag_observer.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/render/renderer.h"
+#include "hop/input/drag_observer.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop {
 

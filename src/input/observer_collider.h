@@ -9,12 +9,12 @@
 // DoubleClick, LongClick, FocusOn and FocusOff exist for callers; the tracker never raises them.
 #include <any>
 
-#include "input/observer_touch.h"
-#include "platform/core/behaviour.h"
-#include "platform/math/bounds.h"
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
-#include "sprite/animation2d.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/math/bounds.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
+#include "hop/sprite/animation2d.h"
 
 namespace hop {
 

@@ -1,6 +1,6 @@
-#include "input/observer_multi_touch.h"
+#include "hop/input/observer_multi_touch.h"
 
-#include "input/drag_observer.h"
+#include "hop/input/drag_observer.h"
 
 namespace hop {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "input/observer_touch.h"
-#include "platform/core/event.h"
-#include "platform/core/ref.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/core/event.h"
+#include "hop/platform/core/ref.h"
 
 namespace hop {
 

@@ -1,8 +1,8 @@
-#include "input/observer_touch.h"
+#include "hop/input/observer_touch.h"
 
-#include "input/drag_observer.h"
-#include "input/observer_collider.h"
-#include "input/observer_multi_touch.h"
+#include "hop/input/drag_observer.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_multi_touch.h"
 
 namespace hop {
 

@@ -8,12 +8,12 @@
 // member of a multi-touch group.
 #include <cstdint>
 
-#include "input/finger_state.h"
-#include "platform/core/event.h"
-#include "platform/core/ref.h"
-#include "platform/input/input.h"
-#include "platform/math/vector.h"
-#include "platform/physics/raycast_hit.h"
+#include "hop/input/finger_state.h"
+#include "hop/platform/core/event.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/input/input.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/physics/raycast_hit.h"
 
 namespace hop {
 

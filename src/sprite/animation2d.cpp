@@ -1,5 +1,5 @@
 // Animation2D: data, initialisation, the quad mesh and frame display.
-#include "sprite/animation2d.h"
+#include "hop/sprite/animation2d.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "platform/base/debug.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
-#include "sprite/quad_layout.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/sprite/quad_layout.h"
 
 namespace hop {
 

@@ -27,13 +27,13 @@
 #include <array>
 #include <memory>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/transform.h"
-#include "platform/math/color.h"
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
-#include "sprite/animation_asset.h"
-#include "sprite/animation_types.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
+#include "hop/sprite/animation_asset.h"
+#include "hop/sprite/animation_types.h"
 
 namespace hop {
 

@@ -1,14 +1,14 @@
 // Animation2D: edit-time display, display without the component, and cloning. None of these
 // plays, registers with the container or raises an event.
-#include "platform/base/debug.h"
-#include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
-#include "sprite/animation2d.h"
-#include "sprite/quad_layout.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation2d.h"
+#include "hop/sprite/quad_layout.h"
 
 namespace hop {
 

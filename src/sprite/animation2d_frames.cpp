@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
-#include "sprite/animation2d.h"
-#include "sprite/quad_layout.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation2d.h"
+#include "hop/sprite/quad_layout.h"
 
 namespace hop {
 

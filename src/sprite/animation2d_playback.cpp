@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/render/renderer.h"
-#include "sprite/animation2d.h"
-#include "sprite/animation_container.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation2d.h"
+#include "hop/sprite/animation_container.h"
 
 namespace hop {
 

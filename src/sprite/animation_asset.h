@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/data/assets.h"
-#include "sprite/animation_event.h"
-#include "sprite/animation_types.h"
+#include "hop/platform/data/assets.h"
+#include "hop/sprite/animation_event.h"
+#include "hop/sprite/animation_types.h"
 
 namespace hop {
 

@@ -1,14 +1,14 @@
-#include "sprite/animation_container.h"
+#include "hop/sprite/animation_container.h"
 
-#include "platform/base/application.h"
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
-#include "sprite/animation2d.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation2d.h"
 
 namespace hop {
 

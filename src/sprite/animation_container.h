@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "sprite/animation2d.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/sprite/animation2d.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "sprite/animation_event.h"
+#include "hop/sprite/animation_event.h"
 
 #include <stdexcept>
 #include <string>

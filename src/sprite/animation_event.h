@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "sprite/animation_frame.h"
-#include "sprite/animation_types.h"
+#include "hop/sprite/animation_frame.h"
+#include "hop/sprite/animation_types.h"
 
 namespace hop {
 

@@ -1,8 +1,8 @@
-#include "sprite/animation_frame.h"
+#include "hop/sprite/animation_frame.h"
 
 #include <cmath>
 
-#include "sprite/quad_layout.h"
+#include "hop/sprite/quad_layout.h"
 
 namespace hop {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/math/bounds.h"
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
-#include "sprite/animation_types.h"
+#include "hop/platform/math/bounds.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
+#include "hop/sprite/animation_types.h"
 
 namespace hop {
 

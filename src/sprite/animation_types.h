@@ -3,8 +3,8 @@
 // the callback type of its events.
 #include <cstdint>
 
-#include "platform/core/event.h"
-#include "platform/core/flags.h"
+#include "hop/platform/core/event.h"
+#include "hop/platform/core/flags.h"
 
 namespace hop {
 

@@ -1,15 +1,15 @@
-#include "sprite/blur_effect.h"
+#include "hop/sprite/blur_effect.h"
 
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/render/material.h"
-#include "platform/render/renderer.h"
-#include "platform/render/shader.h"
-#include "sprite/animation2d.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/render/shader.h"
+#include "hop/sprite/animation2d.h"
 
 namespace hop {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/math/color.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/color.h"
 
 namespace hop {
 

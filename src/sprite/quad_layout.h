@@ -9,9 +9,9 @@
 // array with wider moves would stall on every element).
 #include <array>
 
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
-#include "sprite/animation_types.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
+#include "hop/sprite/animation_types.h"
 
 namespace hop {
 

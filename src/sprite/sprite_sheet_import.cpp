@@ -1,12 +1,12 @@
-#include "sprite/sprite_sheet_import.h"
+#include "hop/sprite/sprite_sheet_import.h"
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/data/atomic_file.h"
-#include "platform/data/json_text.h"
-#include "platform/render/material.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/json_text.h"
+#include "hop/platform/render/material.h"
 
 namespace hop {
 namespace {

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "sprite/animation_asset.h"
+#include "hop/sprite/animation_asset.h"
 
 namespace hop {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "animate/keyframes.h"
 #include "common/engine_fixture.h"
-#include "platform/base/time.h"
+#include "hop/animate/keyframes.h"
+#include "hop/platform/base/time.h"
 
 namespace hop::test {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "animate/animate.h"
-#include "animate/equations.h"
-#include "animate/interpolations.h"
-#include "platform/math/animation_curve.h"
+#include "hop/animate/animate.h"
+#include "hop/animate/equations.h"
+#include "hop/animate/interpolations.h"
+#include "hop/platform/math/animation_curve.h"
 
 namespace hop::test {
 namespace {

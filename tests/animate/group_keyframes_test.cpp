@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "animate_fixture.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "animate_fixture.h"
 #include "common/alloc_counter.h"
-#include "platform/core/scene_manager.h"
+#include "hop/platform/core/scene_manager.h"
 
 namespace hop::test {
 namespace {

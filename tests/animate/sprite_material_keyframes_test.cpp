@@ -1,9 +1,9 @@
 // Keyframes on sprites, materials, cameras and audio, run by the scheduler through its shortcuts.
 #include <gtest/gtest.h>
 
-#include "animate/keyframes.h"
-#include "platform/audio/audio_source.h"
-#include "platform/render/shader.h"
+#include "hop/animate/keyframes.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/render/shader.h"
 #include "sprite/sprite_fixture.h"
 
 namespace hop::test {

@@ -1,15 +1,15 @@
 // The tween component: delays, start values, same-kind replacement, loops and end frames.
-#include "animate/stage_tween.h"
+#include "hop/animate/stage_tween.h"
 
 #include <gtest/gtest.h>
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/scene_manager.h"
-#include "platform/render/gui_texture.h"
-#include "platform/render/renderer.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/render/gui_texture.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "animate_fixture.h"
-#include "platform/core/scene_manager.h"
+#include "hop/platform/core/scene_manager.h"
 
 namespace hop::test {
 namespace {

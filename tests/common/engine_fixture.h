@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/base/debug.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace hop::test {
 

@@ -1,9 +1,9 @@
-#include "effects/automatic_positioning.h"
+#include "hop/effects/automatic_positioning.h"
 
 #include "common/engine_fixture.h"
-#include "platform/base/screen.h"
-#include "platform/data/scene_loader.h"
-#include "platform/render/camera.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/data/scene_loader.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop::test {
 namespace {

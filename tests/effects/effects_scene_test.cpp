@@ -1,8 +1,8 @@
 // The effects components set up from scene data, under the field names scene files use.
 #include "common/engine_fixture.h"
-#include "effects/fade_effects.h"
-#include "effects/micro_sound_system.h"
-#include "platform/data/scene_loader.h"
+#include "hop/effects/fade_effects.h"
+#include "hop/effects/micro_sound_system.h"
+#include "hop/platform/data/scene_loader.h"
 
 namespace hop::test {
 namespace {

@@ -1,11 +1,11 @@
-#include "effects/fade_effects.h"
+#include "hop/effects/fade_effects.h"
 
 #include <vector>
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
-#include "platform/base/screen.h"
-#include "platform/render/gui.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/render/gui.h"
 
 namespace hop::test {
 namespace {

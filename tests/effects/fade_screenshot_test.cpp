@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "common/engine_fixture.h"
-#include "effects/fade_effects.h"
-#include "platform/base/screen.h"
-#include "platform/render/camera.h"
-#include "platform/render/offscreen.h"
-#include "platform/render/render_system.h"
+#include "hop/effects/fade_effects.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/render/render_system.h"
 
 namespace hop::test {
 namespace {

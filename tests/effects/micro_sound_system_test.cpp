@@ -1,10 +1,10 @@
-#include "effects/micro_sound_system.h"
+#include "hop/effects/micro_sound_system.h"
 
 #include <string>
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/audio/audio_system.h"
+#include "hop/platform/audio/audio_system.h"
 
 namespace hop::test {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "common/engine_fixture.h"
 #include "game/common_functions.h"
-#include "platform/data/atomic_file.h"
-#include "platform/data/scene_loader.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "sprite/sprite_sheet_import.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/scene_loader.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/sprite/sprite_sheet_import.h"
 
 namespace hop::test {
 namespace {

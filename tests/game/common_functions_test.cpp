@@ -5,9 +5,9 @@
 
 #include "common/engine_fixture.h"
 #include "game/ad_controller.h"
-#include "platform/base/application.h"
-#include "platform/services/recording_services.h"
-#include "platform/services/services.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/services/recording_services.h"
+#include "hop/platform/services/services.h"
 
 namespace hop::test {
 namespace {

@@ -1,5 +1,5 @@
 // The local facilities: the leaderboard file, completions on a later frame, the house adverts.
-#include "platform/services/local_services.h"
+#include "hop/platform/services/local_services.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "common/engine_fixture.h"
-#include "platform/base/application.h"
-#include "platform/services/local_leaderboard.h"
-#include "platform/services/service_overlay.h"
-#include "platform/services/services.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/services/local_leaderboard.h"
+#include "hop/platform/services/service_overlay.h"
+#include "hop/platform/services/services.h"
 
 namespace hop::test {
 namespace {

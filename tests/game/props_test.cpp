@@ -15,11 +15,11 @@
 #include "game/props/scroller.h"
 #include "game/props/smooth_follow.h"
 #include "game/props/temp.h"
-#include "platform/base/time.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/render/renderer.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/physics.h"
+#include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop::test {
 namespace {

@@ -1,7 +1,7 @@
 // The tracker's per-frame update allocates nothing, with every touch record in use.
 #include "common/alloc_counter.h"
+#include "hop/platform/physics/collider.h"
 #include "input/touch_fixture.h"
-#include "platform/physics/collider.h"
 
 namespace hop::test {
 namespace {

@@ -1,9 +1,9 @@
 // The built-in hit test: the collider rectangle, scaling, ordering by z, filtering.
 #include <gmock/gmock.h>
 
+#include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation2d.h"
 #include "input/touch_fixture.h"
-#include "platform/render/renderer.h"
-#include "sprite/animation2d.h"
 
 namespace hop::test {
 namespace {

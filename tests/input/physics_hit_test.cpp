@@ -1,8 +1,8 @@
 // The physics ray candidate of the built-in hit test and its choice against the registry.
 #include <gmock/gmock.h>
 
+#include "hop/platform/physics/collider.h"
 #include "input/touch_fixture.h"
-#include "platform/physics/collider.h"
 
 namespace hop::test {
 namespace {

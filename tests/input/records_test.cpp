@@ -1,8 +1,8 @@
 // Touch and group records, the collider's events and the tracker's singleton.
 #include <gmock/gmock.h>
 
+#include "hop/platform/core/scene_manager.h"
 #include "input/touch_fixture.h"
-#include "platform/core/scene_manager.h"
 
 namespace hop::test {
 namespace {

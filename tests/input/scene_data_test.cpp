@@ -1,8 +1,8 @@
 // The tracker and colliders as scene data: registered names and reflected fields.
 #include <gmock/gmock.h>
 
+#include "hop/platform/data/scene_loader.h"
 #include "input/touch_fixture.h"
-#include "platform/data/scene_loader.h"
 
 namespace hop::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "input/drag_observer.h"
-#include "input/observer_collider.h"
-#include "platform/base/application.h"
-#include "platform/base/screen.h"
-#include "platform/render/camera.h"
+#include "hop/input/drag_observer.h"
+#include "hop/input/observer_collider.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop::test {
 

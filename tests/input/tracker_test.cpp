@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "hop/platform/core/scene_manager.h"
 #include "input/touch_fixture.h"
-#include "platform/core/scene_manager.h"
 
 namespace hop::test {
 namespace {

@@ -1,12 +1,12 @@
 // Audio sources on the silent recording backend: durations on the game clock, one-shots,
 // loops, pause, volume, and clips loaded from the synthesised assets.
-#include "platform/audio/audio_source.h"
+#include "hop/platform/audio/audio_source.h"
 
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "platform/audio/audio_system.h"
-#include "platform/data/scene_loader.h"
+#include "hop/platform/audio/audio_system.h"
+#include "hop/platform/data/scene_loader.h"
 
 namespace hop::test {
 namespace {

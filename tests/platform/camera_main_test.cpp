@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "platform/core/game_object.h"
-#include "platform/core/scene_manager.h"
-#include "platform/render/camera.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop::test {
 namespace {

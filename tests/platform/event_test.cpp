@@ -1,5 +1,5 @@
 // Event subscription semantics and delegate equality.
-#include "platform/core/event.h"
+#include "hop/platform/core/event.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/window/event_translator.h"
-#include "platform/window/window.h"
+#include "hop/platform/window/event_translator.h"
+#include "hop/platform/window/window.h"
 
 namespace hop::test {
 namespace {

@@ -1,6 +1,6 @@
 // Input replays: what a recording captures plays back into the same frame states; awkward values
 // survive the text; bad files are refused with the line at fault.
-#include "platform/input/input_replay.h"
+#include "hop/platform/input/input_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/base/application.h"
-#include "platform/base/screen.h"
-#include "platform/window/event_translator.h"
-#include "platform/window/window.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/window/event_translator.h"
+#include "hop/platform/window/window.h"
 
 namespace hop::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/mixer_backend.h"
-#include "platform/services/http_client.h"
+#include "hop/platform/audio/audio_clip.h"
+#include "hop/platform/audio/mixer_backend.h"
+#include "hop/platform/services/http_client.h"
 
 namespace hop {
 namespace {

@@ -1,5 +1,5 @@
 // MeshList: a mesh's list that keeps a quad's values inside itself and reads like std::vector.
-#include "platform/render/mesh_list.h"
+#include "hop/platform/render/mesh_list.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/alloc_counter.h"
-#include "platform/render/mesh.h"
+#include "hop/platform/render/mesh.h"
 
 namespace hop::test {
 namespace {

@@ -1,6 +1,6 @@
 // Float text: the shortest text that reads back exactly, in the notation std::to_chars picks, and
 // a reader that refuses what std::from_chars refuses.
-#include "platform/data/number_text.h"
+#include "hop/platform/data/number_text.h"
 
 #include <gtest/gtest.h>
 

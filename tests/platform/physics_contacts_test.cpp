@@ -5,10 +5,10 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/collision.h"
+#include "hop/platform/physics/physics.h"
+#include "hop/platform/physics/rigidbody.h"
 
 namespace hop::test {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
-#include "platform/data/scene_loader.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
+#include "hop/platform/data/scene_loader.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/physics.h"
+#include "hop/platform/physics/physics_world.h"
+#include "hop/platform/physics/rigidbody.h"
 
 namespace hop::test {
 namespace {

@@ -1,6 +1,6 @@
 // The pools engine objects are allocated from: slot sizes and alignment, reuse, growth, and the
 // layout the frame's passes rely on (objects of one type made in a row lie in order).
-#include "platform/core/pool.h"
+#include "hop/platform/core/pool.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "common/engine_fixture.h"
-#include "platform/runtime/player_prefs.h"
+#include "hop/platform/runtime/player_prefs.h"
 
 namespace hop::test {
 namespace {

@@ -1,6 +1,6 @@
 // The random source maps its draws onto ranges by its own arithmetic, so every build (the desktop
 // and the browser, with different standard libraries) makes the same worlds from a seed.
-#include "platform/runtime/random.h"
+#include "hop/platform/runtime/random.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "common/engine_fixture.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/texture.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/render/draw_list.h"
+#include "hop/platform/render/draw_list.h"
 #include "render_fixture.h"
 
 namespace hop::test {

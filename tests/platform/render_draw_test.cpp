@@ -1,7 +1,7 @@
 // The renderer on the software target: placement, draw modes, mirroring, wrapping, ordering.
 #include <gtest/gtest.h>
 
-#include "platform/core/scene_manager.h"
+#include "hop/platform/core/scene_manager.h"
 #include "render_fixture.h"
 
 namespace hop::test {

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "common/engine_fixture.h"
-#include "platform/base/screen.h"
-#include "platform/render/camera.h"
-#include "platform/render/material.h"
-#include "platform/render/offscreen.h"
-#include "platform/render/render_system.h"
-#include "platform/render/renderer.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/render/render_system.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop::test {
 

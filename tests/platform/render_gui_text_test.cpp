@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "common/alloc_counter.h"
-#include "platform/render/gui.h"
-#include "platform/text/text_mesh.h"
-#include "platform/text/ui_text.h"
+#include "hop/platform/render/gui.h"
+#include "hop/platform/text/text_mesh.h"
+#include "hop/platform/text/ui_text.h"
 #include "render_fixture.h"
 
 namespace hop::test {

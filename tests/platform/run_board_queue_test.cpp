@@ -1,13 +1,13 @@
 // The board clients' shared queue: what an answer of the server does to a queued run, and what
 // is read from the board's answers (whatever a server sends).
-#include "platform/services/run_board_queue.h"
+#include "hop/platform/services/run_board_queue.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "platform/data/atomic_file.h"
+#include "hop/platform/data/atomic_file.h"
 
 namespace hop {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/base/time.h"
-#include "platform/runtime/frame_clock.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/runtime/frame_clock.h"
 
 namespace hop::test {
 namespace {

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "common/engine_fixture.h"
-#include "platform/data/atomic_file.h"
-#include "platform/runtime/player_prefs.h"
-#include "platform/runtime/save_status.h"
-#include "platform/services/local_leaderboard.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/runtime/save_status.h"
+#include "hop/platform/services/local_leaderboard.h"
 
 namespace hop::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "common/engine_fixture.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/data/scene_loader.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/data/scene_loader.h"
 
 namespace hop::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "common/engine_fixture.h"
-#include "platform/data/scene_loader.h"
+#include "hop/platform/data/scene_loader.h"
 
 namespace hop::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/base/debug.h"
-#include "platform/text/font.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/text/font.h"
 
 namespace hop::test {
 namespace {

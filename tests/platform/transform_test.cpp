@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "common/engine_fixture.h"
-#include "platform/math/bounds.h"
-#include "platform/math/color.h"
-#include "platform/math/rect.h"
+#include "hop/platform/math/bounds.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/rect.h"
 
 namespace hop::test {
 namespace {

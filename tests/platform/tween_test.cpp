@@ -1,11 +1,11 @@
-#include "platform/tween/tween.h"
+#include "hop/platform/tween/tween.h"
 
 #include <gtest/gtest.h>
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
-#include "platform/base/time.h"
-#include "platform/math/mathf.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop::test {
 namespace {

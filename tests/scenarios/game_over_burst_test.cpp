@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/props/game6_explosion.h"
-#include "platform/render/renderer.h"
+#include "hop/platform/render/renderer.h"
 #include "scenarios/game_fixture.h"
 
 namespace hop::test {

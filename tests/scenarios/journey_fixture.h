@@ -7,17 +7,17 @@
 #include <string>
 
 #include "game/menu/screen_button.h"
-#include "input/observer_collider.h"
-#include "platform/base/application.h"
-#include "platform/base/debug.h"
-#include "platform/base/screen.h"
-#include "platform/core/game_object.h"
-#include "platform/core/scene_manager.h"
-#include "platform/render/camera.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/player_prefs.h"
-#include "platform/services/recording_services.h"
-#include "platform/services/services.h"
+#include "hop/input/observer_collider.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/services/recording_services.h"
+#include "hop/platform/services/services.h"
 
 namespace hop::test {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "game/gamescene.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/render/render_system.h"
+#include "hop/platform/services/local_services.h"
 #include "journey_fixture.h"
-#include "platform/base/time.h"
-#include "platform/render/offscreen.h"
-#include "platform/render/render_system.h"
-#include "platform/services/local_services.h"
 
 namespace hop::test {
 namespace {

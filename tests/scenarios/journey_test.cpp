@@ -5,11 +5,11 @@
 #include "game/game_stats.h"
 #include "game/gamescene.h"
 #include "game/pause/pause_control.h"
+#include "hop/platform/audio/audio_system.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/text/ui_text.h"
 #include "journey_fixture.h"
-#include "platform/audio/audio_system.h"
-#include "platform/base/time.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/text/ui_text.h"
 
 namespace hop::test {
 namespace {

@@ -8,17 +8,17 @@
 
 #include "game/bot.h"
 #include "game/gamescene.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/render/render_system.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/services/local_services.h"
+#include "hop/platform/services/service_overlay.h"
+#include "hop/platform/text/text_mesh.h"
+#include "hop/platform/text/text_raster.h"
+#include "hop/platform/text/ui_text.h"
 #include "journey_fixture.h"
-#include "platform/base/time.h"
-#include "platform/physics/collider.h"
-#include "platform/render/offscreen.h"
-#include "platform/render/render_system.h"
-#include "platform/render/renderer.h"
-#include "platform/services/local_services.h"
-#include "platform/services/service_overlay.h"
-#include "platform/text/text_mesh.h"
-#include "platform/text/text_raster.h"
-#include "platform/text/ui_text.h"
 
 namespace hop::test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "hop/platform/audio/audio_system.h"
+#include "hop/platform/services/service_overlay.h"
+#include "hop/platform/text/ui_text.h"
 #include "journey_fixture.h"
-#include "platform/audio/audio_system.h"
-#include "platform/services/service_overlay.h"
-#include "platform/text/ui_text.h"
 
 namespace hop::test {
 namespace {

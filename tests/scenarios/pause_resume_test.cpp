@@ -6,9 +6,9 @@
 #include "game/props/object_destroyer.h"
 #include "game/sound_setting.h"
 #include "game_fixture.h"
-#include "platform/audio/audio_source.h"
-#include "platform/base/time.h"
-#include "platform/text/text_mesh.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/text/text_mesh.h"
 
 namespace hop::test {
 namespace {

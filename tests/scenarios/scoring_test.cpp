@@ -1,9 +1,9 @@
 // Points, applause, worlds, the game over and what it stores and shows.
-#include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
-#include "platform/text/text_mesh.h"
-#include "platform/text/ui_text.h"
-#include "platform/tween/tween.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/collision.h"
+#include "hop/platform/text/text_mesh.h"
+#include "hop/platform/text/ui_text.h"
+#include "hop/platform/tween/tween.h"
 #include "scenarios/game_fixture.h"
 
 namespace hop::test {

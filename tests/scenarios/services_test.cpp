@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "common/alloc_counter.h"
-#include "platform/services/local_services.h"
-#include "platform/services/service_overlay.h"
+#include "hop/platform/services/local_services.h"
+#include "hop/platform/services/service_overlay.h"
 #include "scenarios/game_fixture.h"
 
 namespace hop::test {

@@ -1,8 +1,8 @@
 // At a frame rate above the physics rate the ball is drawn between its last two physics poses,
 // so it moves on every frame while the rules keep the fixed 60 Hz step.
 #include "game_fixture.h"
-#include "platform/base/time.h"
-#include "platform/physics/physics_world.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/physics/physics_world.h"
 
 namespace hop::test {
 namespace {

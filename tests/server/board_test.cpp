@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/input/input_replay.h"
+#include "hop/platform/input/input_replay.h"
 #include "server/store.h"
 #include "tests/server/genuine_runs.h"
 #include "tests/server/server_process.h"

@@ -1,8 +1,8 @@
 // The blur effect: copies, their fade and their frames.
 #include <gtest/gtest.h>
 
-#include "platform/render/shader.h"
-#include "sprite/blur_effect.h"
+#include "hop/platform/render/shader.h"
+#include "hop/sprite/blur_effect.h"
 #include "sprite_fixture.h"
 
 namespace hop::test {

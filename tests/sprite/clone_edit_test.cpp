@@ -1,8 +1,8 @@
 // Edit-time display, display without the component, and cloning.
 #include <gtest/gtest.h>
 
-#include "platform/core/scene_manager.h"
-#include "platform/render/mesh.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/render/mesh.h"
 #include "sprite_fixture.h"
 
 namespace hop::test {

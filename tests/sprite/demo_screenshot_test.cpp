@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "animate/texture_cross_fader.h"
 #include "common/engine_fixture.h"
-#include "platform/base/screen.h"
-#include "platform/render/camera.h"
-#include "platform/render/offscreen.h"
-#include "platform/render/render_system.h"
-#include "sprite/animation2d.h"
-#include "sprite/blur_effect.h"
+#include "hop/animate/texture_cross_fader.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/render/offscreen.h"
+#include "hop/platform/render/render_system.h"
+#include "hop/sprite/animation2d.h"
+#include "hop/sprite/blur_effect.h"
 
 namespace hop::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/alloc_counter.h"
-#include "platform/render/mesh.h"
+#include "hop/platform/render/mesh.h"
 #include "sprite_fixture.h"
 
 namespace hop::test {

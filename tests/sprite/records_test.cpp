@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/data/assets.h"
-#include "platform/data/scene_loader.h"
-#include "sprite/sprite_sheet_import.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/data/scene_loader.h"
+#include "hop/sprite/sprite_sheet_import.h"
 #include "sprite_fixture.h"
 
 namespace hop::test {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "platform/render/material.h"
-#include "platform/render/renderer.h"
-#include "sprite/animation2d.h"
-#include "sprite/animation_container.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation2d.h"
+#include "hop/sprite/animation_container.h"
 
 namespace hop::test {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/data/atomic_file.h"
-#include "platform/render/raster_key.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/render/raster_key.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cctype>
 
 #include "game/menu/screen_button.h"
-#include "input/observer_collider.h"
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/render/camera.h"
+#include "hop/input/observer_collider.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop {
 

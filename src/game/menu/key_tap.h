@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/behaviour.h"
-#include "platform/input/input.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/input/input.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

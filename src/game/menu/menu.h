@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "game/menu/screen_button.h"
-#include "input/observer_collider.h"
-#include "input/observer_touch.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/render/camera.h"
-#include "platform/text/ui_text.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/text/ui_text.h"
 
 namespace hop {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "game/menu/menu.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/input/input.h"
-#include "platform/render/gui.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/input/input.h"
+#include "hop/platform/render/gui.h"
 
 namespace hop {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "game/menu/screen_layout.h"
-#include "input/observer_touch.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/math/color.h"
-#include "platform/render/texture.h"
-#include "platform/text/text_raster.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/render/texture.h"
+#include "hop/platform/text/text_raster.h"
 
 namespace hop {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/base/screen.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

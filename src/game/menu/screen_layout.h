@@ -3,8 +3,8 @@
 // and its size in pixels of a screen `referenceHeight` high, scaled with the real screen height
 // so that the layout keeps its proportions at any resolution; with a `referenceWidth` as well,
 // by the smaller of the two ratios, so that it still fits a screen narrower than the reference.
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

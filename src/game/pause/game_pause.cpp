@@ -3,10 +3,10 @@
 #include "game/pause/pause_control.h"
 #include "game/scene_sound.h"
 #include "game/sound_setting.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

@@ -7,13 +7,13 @@
 // press on any of them plays the touch sound.
 #include <vector>
 
-#include "input/observer_collider.h"
-#include "input/observer_touch.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
-#include "platform/text/text_mesh.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/text/text_mesh.h"
 
 namespace hop {
 

@@ -9,11 +9,11 @@
 // paused sounds resume and the time scale is back to 1.
 #include <vector>
 
-#include "input/observer_collider.h"
-#include "input/observer_touch.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
 
 namespace hop {
 

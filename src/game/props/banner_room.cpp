@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/services/service_overlay.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/services/service_overlay.h"
 
 namespace hop {
 

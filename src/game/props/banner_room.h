@@ -3,9 +3,9 @@
 // the banner strip is shown at the bottom of the screen, the camera draws into the part of the
 // screen above it (its viewport rectangle), so the floor and the ball's start stay in sight.
 // Touches follow, since screen points are read through the camera's rectangle.
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/render/camera.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop {
 

@@ -1,11 +1,11 @@
 #include "game/props/game6_explosion.h"
 
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/render/renderer.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/render/texture.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

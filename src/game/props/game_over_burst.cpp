@@ -1,11 +1,11 @@
 #include "game/props/game_over_burst.h"
 
 #include "game/gamescene.h"
-#include "platform/base/debug.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

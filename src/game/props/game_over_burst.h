@@ -6,9 +6,9 @@
 // seen), so the game over's own frame adds no object to the scene: what the scene holds then is
 // what the run left. The copy lives at the scene's root, where the stopped view leaves it, and
 // removes itself when its flip-book ends. Without a prefab it warns once and does nothing.
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/render/camera.h"
-#include "platform/render/renderer.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop {
 

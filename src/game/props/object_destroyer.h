@@ -6,10 +6,10 @@
 // part of it is still on screen.
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/physics/collider.h"
-#include "platform/render/renderer.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/render/renderer.h"
 
 namespace hop {
 

@@ -1,9 +1,9 @@
 #include "game/props/object_shake.h"
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/tween/tween.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/tween/tween.h"
 
 namespace hop {
 

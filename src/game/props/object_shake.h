@@ -4,7 +4,7 @@
 // (pingpong), or from the start again after each pass (loop). Nothing runs per frame.
 #include <cstdint>
 
-#include "platform/core/behaviour.h"
+#include "hop/platform/core/behaviour.h"
 
 namespace hop {
 

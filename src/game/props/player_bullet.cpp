@@ -1,8 +1,8 @@
 #include "game/props/player_bullet.h"
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/physics/rigidbody.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/physics/rigidbody.h"
 
 namespace hop {
 

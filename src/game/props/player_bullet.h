@@ -1,7 +1,7 @@
 #pragma once
 // playerBullet: a projectile pushed once along world x, with an ordinary force (not an impulse)
 // applied to its rigid body before its first frame.
-#include "platform/core/behaviour.h"
+#include "hop/platform/core/behaviour.h"
 
 namespace hop {
 

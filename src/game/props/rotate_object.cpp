@@ -1,10 +1,10 @@
 #include "game/props/rotate_object.h"
 
 #include "game/gamescene.h"
-#include "platform/base/time.h"
-#include "platform/core/registry.h"
-#include "platform/core/transform.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

@@ -3,8 +3,8 @@
 // not over.
 #include <string>
 
-#include "platform/core/behaviour.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

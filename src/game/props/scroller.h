@@ -3,7 +3,7 @@
 // while the run is not over. The offset is a function of the absolute time (not accumulated per
 // frame), so it is the same at a given time whatever the frame rate, jumps ahead after a pause
 // and freezes while the run is over.
-#include "platform/core/behaviour.h"
+#include "hop/platform/core/behaviour.h"
 
 namespace hop {
 

@@ -1,8 +1,8 @@
 #include "game/props/smooth_follow.h"
 
 #include "game/gamescene.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

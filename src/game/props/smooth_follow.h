@@ -1,9 +1,9 @@
 #pragma once
 // SmoothFollow: after all per-frame updates, puts its object at the world position of `target`,
 // while the target exists and the run is not over. A destroyed target leaves it where it is.
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/core/transform.h"
 
 namespace hop {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/ref.h"
-#include "platform/math/vector.h"
-#include "platform/render/material.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/material.h"
 
 namespace hop {
 

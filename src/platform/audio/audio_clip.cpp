@@ -1,4 +1,4 @@
-#include "platform/audio/audio_clip.h"
+#include "hop/platform/audio/audio_clip.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
-#include "platform/audio/audio_source.h"
+#include "hop/platform/audio/audio_source.h"
 
-#include "platform/audio/audio_system.h"
-#include "platform/audio/recording_backend.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/audio/audio_system.h"
+#include "hop/platform/audio/recording_backend.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 

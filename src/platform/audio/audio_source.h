@@ -6,9 +6,9 @@
 #include <array>
 #include <memory>
 
-#include "platform/audio/audio_backend.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/core/behaviour.h"
+#include "hop/platform/audio/audio_backend.h"
+#include "hop/platform/audio/audio_clip.h"
+#include "hop/platform/core/behaviour.h"
 
 namespace hop {
 

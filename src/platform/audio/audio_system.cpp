@@ -1,11 +1,11 @@
-#include "platform/audio/audio_system.h"
+#include "hop/platform/audio/audio_system.h"
 
 #include <vector>
 
-#include "platform/audio/audio_source.h"
-#include "platform/audio/mixer_backend.h"
-#include "platform/core/game_object.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/audio/audio_source.h"
+#include "hop/platform/audio/mixer_backend.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace hop {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
-#include "platform/audio/recording_backend.h"
-#include "platform/core/slot_list.h"
-#include "platform/runtime/engine_system.h"
+#include "hop/platform/audio/audio_backend.h"
+#include "hop/platform/audio/recording_backend.h"
+#include "hop/platform/core/slot_list.h"
+#include "hop/platform/runtime/engine_system.h"
 
 namespace hop {
 

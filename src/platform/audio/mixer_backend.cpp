@@ -1,4 +1,4 @@
-#include "platform/audio/mixer_backend.h"
+#include "hop/platform/audio/mixer_backend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/base/debug.h"
+#include "hop/platform/audio/audio_clip.h"
+#include "hop/platform/base/debug.h"
 
 namespace hop {
 namespace {

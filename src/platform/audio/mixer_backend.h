@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
+#include "hop/platform/audio/audio_backend.h"
 
 namespace hop {
 

@@ -1,9 +1,9 @@
-#include "platform/audio/recording_backend.h"
+#include "hop/platform/audio/recording_backend.h"
 
 #include <algorithm>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/base/time.h"
+#include "hop/platform/audio/audio_clip.h"
+#include "hop/platform/base/time.h"
 
 namespace hop {
 

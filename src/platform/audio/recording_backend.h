@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
+#include "hop/platform/audio/audio_backend.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/base/application.h"
+#include "hop/platform/base/application.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -11,7 +11,7 @@
 
 #include <cctype>
 
-#include "platform/base/debug.h"
+#include "hop/platform/base/debug.h"
 
 namespace hop {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/base/debug.h"
+#include "hop/platform/base/debug.h"
 
 #include <algorithm>
 #include <cstdio>

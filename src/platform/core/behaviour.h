@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/component.h"
+#include "hop/platform/core/component.h"
 
 namespace hop {
 

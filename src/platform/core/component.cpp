@@ -1,9 +1,9 @@
-#include "platform/core/component.h"
+#include "hop/platform/core/component.h"
 
-#include "platform/core/game_object.h"
-#include "platform/core/lifecycle.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene.h"
 
 namespace hop {
 

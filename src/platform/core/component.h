@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/object.h"
-#include "platform/core/ref.h"
+#include "hop/platform/core/object.h"
+#include "hop/platform/core/ref.h"
 
 namespace hop {
 

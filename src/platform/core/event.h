@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/bound_call.h"
+#include "hop/platform/core/bound_call.h"
 
 namespace hop {
 

@@ -1,10 +1,10 @@
-#include "platform/core/game_object.h"
+#include "hop/platform/core/game_object.h"
 
-#include "platform/base/application.h"
-#include "platform/core/lifecycle.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_manager.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/core/scene_manager.h"
 
 namespace hop {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/component.h"
-#include "platform/core/pool.h"
-#include "platform/core/transform.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/component.h"
+#include "hop/platform/core/pool.h"
+#include "hop/platform/core/transform.h"
 
 namespace hop {
 

@@ -13,7 +13,7 @@
 //                   objects that are not yet live)
 #include <memory>
 
-#include "platform/core/scene.h"
+#include "hop/platform/core/scene.h"
 
 namespace hop {
 

@@ -16,7 +16,7 @@
 #include <new>
 #include <string>
 
-#include "platform/core/pool.h"
+#include "hop/platform/core/pool.h"
 
 namespace hop {
 

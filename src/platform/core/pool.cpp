@@ -1,4 +1,4 @@
-#include "platform/core/pool.h"
+#include "hop/platform/core/pool.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/core/object.h"
+#include "hop/platform/core/object.h"
 
 namespace hop {
 

@@ -1,11 +1,11 @@
-#include "platform/core/registry.h"
+#include "hop/platform/core/registry.h"
 
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "platform/core/component.h"
+#include "hop/platform/core/component.h"
 
 namespace hop {
 namespace {

@@ -12,7 +12,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/behaviour.h"
+#include "hop/platform/core/behaviour.h"
 
 namespace hop {
 

@@ -1,9 +1,9 @@
-#include "platform/core/scene.h"
+#include "hop/platform/core/scene.h"
 
 #include <algorithm>
 
-#include "platform/core/lifecycle.h"
-#include "platform/core/transform.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/transform.h"
 
 namespace hop {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/game_object.h"
-#include "platform/core/slot_list.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/slot_list.h"
 
 namespace hop {
 

@@ -1,9 +1,9 @@
-#include "platform/core/scene_manager.h"
+#include "hop/platform/core/scene_manager.h"
 
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/lifecycle.h"
-#include "platform/core/scene_host.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/scene_host.h"
 
 namespace hop {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/scene.h"
-#include "platform/math/quaternion.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

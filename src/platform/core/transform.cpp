@@ -1,10 +1,10 @@
-#include "platform/core/transform.h"
+#include "hop/platform/core/transform.h"
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
-#include "platform/core/lifecycle.h"
-#include "platform/core/scene.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/scene.h"
 
 namespace hop {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/math/matrix.h"
-#include "platform/math/quaternion.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/component.h"
+#include "hop/platform/math/matrix.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

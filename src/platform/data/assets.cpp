@@ -1,10 +1,10 @@
-#include "platform/data/assets.h"
+#include "hop/platform/data/assets.h"
 
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
 
-#include "platform/data/json_text.h"
+#include "hop/platform/data/json_text.h"
 
 namespace hop {
 namespace fs = std::filesystem;

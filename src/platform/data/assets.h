@@ -17,7 +17,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/object.h"
+#include "hop/platform/core/object.h"
 
 namespace hop {
 
@@ -75,7 +75,7 @@ class Assets {
 
 }  // namespace hop
 
-#include "platform/base/debug.h"
+#include "hop/platform/base/debug.h"
 
 template <class T>
 std::shared_ptr<T> hop::Assets::TryLoad(std::string_view name) {

@@ -1,4 +1,4 @@
-#include "platform/data/atomic_file.h"
+#include "hop/platform/data/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/data/storage_sync.h"
+#include "hop/platform/data/storage_sync.h"
 
 namespace hop {
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
 #include <unordered_map>
 
-#include "platform/base/debug.h"
-#include "platform/core/lifecycle.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 namespace {

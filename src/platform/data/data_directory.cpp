@@ -1,4 +1,4 @@
-#include "platform/data/data_directory.h"
+#include "hop/platform/data/data_directory.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/base/debug.h"
-#include "platform/data/atomic_file.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/data/atomic_file.h"
 
 namespace hop {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "platform/data/json_text.h"
+#include "hop/platform/data/json_text.h"
 
 #include <cmath>
 #include <limits>

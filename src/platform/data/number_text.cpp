@@ -1,4 +1,4 @@
-#include "platform/data/number_text.h"
+#include "hop/platform/data/number_text.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "platform/data/reflect.h"
+#include "hop/platform/data/reflect.h"
 
-#include "platform/base/debug.h"
-#include "platform/core/component.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/component.h"
 
 namespace hop {
 namespace detail {

@@ -22,12 +22,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/core/ref.h"
-#include "platform/math/bounds.h"
-#include "platform/math/color.h"
-#include "platform/math/quaternion.h"
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/bounds.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 
@@ -244,7 +244,7 @@ struct FieldTraits<
 
 }  // namespace hop
 
-#include "platform/core/game_object.h"
+#include "hop/platform/core/game_object.h"
 
 namespace hop {
 namespace detail {

@@ -1,4 +1,4 @@
-#include "platform/data/scene_loader.h"
+#include "hop/platform/data/scene_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,13 @@
 #include <optional>
 #include <set>
 
-#include "platform/base/debug.h"
-#include "platform/core/lifecycle.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene.h"
-#include "platform/data/atomic_file.h"
-#include "platform/data/json_text.h"
-#include "platform/data/reflect.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/json_text.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
 namespace fs = std::filesystem;

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/assets.h"
+#include "hop/platform/data/assets.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/data/storage_sync.h"
+#include "hop/platform/data/storage_sync.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

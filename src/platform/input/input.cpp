@@ -1,4 +1,4 @@
-#include "platform/input/input.h"
+#include "hop/platform/input/input.h"
 
 namespace hop {
 

@@ -13,8 +13,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/input/input_event.h"
-#include "platform/math/vector.h"
+#include "hop/platform/input/input_event.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -3,7 +3,7 @@
 // consumes it. Replays record and play these (input_replay.h).
 #include <cstdint>
 
-#include "platform/math/vector.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/input/input_replay.h"
+#include "hop/platform/input/input_replay.h"
 
 #include <array>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/base/screen.h"
-#include "platform/data/number_text.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/data/number_text.h"
 
 namespace hop {
 namespace {

@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/input.h"
-#include "platform/input/input_event.h"
+#include "hop/platform/input/input.h"
+#include "hop/platform/input/input_event.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/math/animation_curve.h"
+#include "hop/platform/math/animation_curve.h"
 
 #include <algorithm>
 

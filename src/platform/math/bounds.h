@@ -1,6 +1,6 @@
 #pragma once
 // Axis-aligned box given by its centre and extents (half its size).
-#include "platform/math/vector.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

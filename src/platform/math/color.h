@@ -2,7 +2,7 @@
 // RGBA colour of four floats, each nominally in 0..1.
 #include <ostream>
 
-#include "platform/math/mathf.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 

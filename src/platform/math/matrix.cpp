@@ -1,4 +1,4 @@
-#include "platform/math/matrix.h"
+#include "hop/platform/math/matrix.h"
 
 namespace hop {
 

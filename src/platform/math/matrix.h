@@ -1,7 +1,7 @@
 #pragma once
 // 4x4 matrix of floats, column vectors (p' = M p), stored row-major as m[row][col].
-#include "platform/math/quaternion.h"
-#include "platform/math/vector.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/math/quaternion.h"
+#include "hop/platform/math/quaternion.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // for positive angles as seen by a camera looking along +z.
 #include <ostream>
 
-#include "platform/math/vector.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A ray: an origin and a unit direction.
-#include "platform/math/vector.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

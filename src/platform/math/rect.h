@@ -1,6 +1,6 @@
 #pragma once
 // Axis-aligned rectangle: position of its min corner, width and height.
-#include "platform/math/vector.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

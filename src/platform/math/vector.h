@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/math/mathf.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 

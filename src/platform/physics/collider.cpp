@@ -1,15 +1,15 @@
-#include "platform/physics/collider.h"
+#include "hop/platform/physics/collider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/physics/contact_tracker.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/plane.h"
-#include "platform/physics/rigidbody.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/physics/contact_tracker.h"
+#include "hop/platform/physics/physics_world.h"
+#include "hop/platform/physics/plane.h"
+#include "hop/platform/physics/rigidbody.h"
 
 namespace hop {
 

@@ -8,9 +8,9 @@
 // bounds()), a circle is a disc (a sphere for bounds()). Both follow the object's world scale.
 #include <cstdint>
 
-#include "platform/core/component.h"
-#include "platform/math/bounds.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/component.h"
+#include "hop/platform/math/bounds.h"
+#include "hop/platform/math/vector.h"
 
 class b2Body;
 class b2Fixture;

@@ -1,7 +1,7 @@
 #pragma once
 // What OnCollisionEnter receives: the other party of a new contact. Valid during the callback
 // only; keep a Ref to anything needed later.
-#include "platform/math/vector.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,12 +1,12 @@
-#include "platform/physics/contact_tracker.h"
+#include "hop/platform/physics/contact_tracker.h"
 
 #include <algorithm>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/game_object.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/plane.h"
-#include "platform/physics/rigidbody.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/plane.h"
+#include "hop/platform/physics/rigidbody.h"
 
 namespace hop {
 

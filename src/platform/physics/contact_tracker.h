@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math/vector.h"
-#include "platform/physics/collision.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/physics/collision.h"
 
 class b2World;
 class b2Contact;

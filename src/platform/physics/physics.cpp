@@ -1,13 +1,13 @@
-#include "platform/physics/physics.h"
+#include "hop/platform/physics/physics.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/plane.h"
-#include "platform/physics/rigidbody.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/physics_world.h"
+#include "hop/platform/physics/plane.h"
+#include "hop/platform/physics/rigidbody.h"
 
 namespace hop {
 

@@ -38,9 +38,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math/ray.h"
-#include "platform/math/vector.h"
-#include "platform/physics/raycast_hit.h"
+#include "hop/platform/math/ray.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/physics/raycast_hit.h"
 
 namespace hop {
 

@@ -1,14 +1,14 @@
-#include "platform/physics/physics_world.h"
+#include "hop/platform/physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/time.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/contact_tracker.h"
-#include "platform/physics/plane.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/contact_tracker.h"
+#include "hop/platform/physics/plane.h"
+#include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace hop {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/slot_list.h"
-#include "platform/math/vector.h"
-#include "platform/runtime/engine_system.h"
+#include "hop/platform/core/slot_list.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/runtime/engine_system.h"
 
 class b2World;
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/math/quaternion.h"
-#include "platform/math/vector.h"
+#include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop::plane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One hit of a ray query (Physics::RaycastAll / RaycastNonAlloc).
-#include "platform/core/ref.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,14 +1,14 @@
-#include "platform/physics/rigidbody.h"
+#include "hop/platform/physics/rigidbody.h"
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/math/mathf.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/plane.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/math/mathf.h"
+#include "hop/platform/physics/collider.h"
+#include "hop/platform/physics/physics_world.h"
+#include "hop/platform/physics/plane.h"
 
 namespace hop {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/flags.h"
-#include "platform/math/matrix.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/component.h"
+#include "hop/platform/core/flags.h"
+#include "hop/platform/math/matrix.h"
+#include "hop/platform/math/vector.h"
 
 class b2Body;
 

@@ -1,15 +1,15 @@
-#include "platform/render/camera.h"
+#include "hop/platform/render/camera.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "platform/base/screen.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/reflect.h"
-#include "platform/render/render_system.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/render_system.h"
 
 namespace hop {
 

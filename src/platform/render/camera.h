@@ -4,13 +4,13 @@
 // point's z is a distance in world units in front of the camera.
 #include <cstddef>
 
-#include "platform/core/behaviour.h"
-#include "platform/math/color.h"
-#include "platform/math/matrix.h"
-#include "platform/math/ray.h"
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
-#include "platform/render/render_entry.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/matrix.h"
+#include "hop/platform/math/ray.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/render_entry.h"
 
 namespace hop {
 

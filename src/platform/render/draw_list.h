@@ -16,9 +16,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/math/color.h"
-#include "platform/math/vector.h"
-#include "platform/render/view_cache.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/view_cache.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/render/gui.h"
+#include "hop/platform/render/gui.h"
 
 #include <algorithm>
 #include <vector>

@@ -12,10 +12,10 @@
 // and 0 when the engine starts.
 #include <cstddef>
 
-#include "platform/core/ref.h"
-#include "platform/math/color.h"
-#include "platform/math/rect.h"
-#include "platform/render/texture.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

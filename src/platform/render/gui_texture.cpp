@@ -1,9 +1,9 @@
-#include "platform/render/gui_texture.h"
+#include "hop/platform/render/gui_texture.h"
 
-#include "platform/base/screen.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/render/gui.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/gui.h"
 
 namespace hop {
 

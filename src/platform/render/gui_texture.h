@@ -4,10 +4,10 @@
 // inset is empty. Drawn at `depth` (lower depths over higher ones).
 #include <memory>
 
-#include "platform/core/behaviour.h"
-#include "platform/math/color.h"
-#include "platform/math/rect.h"
-#include "platform/render/texture.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

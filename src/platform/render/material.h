@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/assets.h"
-#include "platform/math/color.h"
-#include "platform/math/vector.h"
-#include "platform/render/shader.h"
-#include "platform/render/texture.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/shader.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

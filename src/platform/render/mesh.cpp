@@ -1,10 +1,10 @@
-#include "platform/render/mesh.h"
+#include "hop/platform/render/mesh.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/data/atomic_file.h"
-#include "platform/data/json_text.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/json_text.h"
 
 namespace hop {
 namespace {

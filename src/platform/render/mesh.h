@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/assets.h"
-#include "platform/math/bounds.h"
-#include "platform/math/color.h"
-#include "platform/math/vector.h"
-#include "platform/render/mesh_list.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/math/bounds.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/mesh_list.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/render/offscreen.h"
+#include "hop/platform/render/offscreen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/base/debug.h"
-#include "platform/render/texture.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 

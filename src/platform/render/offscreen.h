@@ -3,7 +3,7 @@
 // subsystem. Tests, benchmarks and `--screenshot` draw into it.
 #include <string>
 
-#include "platform/math/color.h"
+#include "hop/platform/math/color.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

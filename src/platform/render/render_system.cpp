@@ -1,17 +1,17 @@
-#include "platform/render/render_system.h"
+#include "hop/platform/render/render_system.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/screen.h"
-#include "platform/core/game_object.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
-#include "platform/render/gui.h"
-#include "platform/render/renderer.h"
-#include "platform/render/screen_item.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/physics/physics_world.h"
+#include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/render/gui.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/render/screen_item.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace hop {
 

@@ -16,13 +16,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/slot_list.h"
-#include "platform/math/color.h"
-#include "platform/math/matrix.h"
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
-#include "platform/render/draw_list.h"
-#include "platform/runtime/engine_system.h"
+#include "hop/platform/core/slot_list.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/matrix.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/draw_list.h"
+#include "hop/platform/runtime/engine_system.h"
 
 struct SDL_Renderer;
 

@@ -1,11 +1,11 @@
-#include "platform/render/renderer.h"
+#include "hop/platform/render/renderer.h"
 
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/render/render_system.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/render_system.h"
 
 namespace hop {
 

@@ -8,11 +8,11 @@
 // renderer) and returns it from then on.
 #include <memory>
 
-#include "platform/core/component.h"
-#include "platform/math/bounds.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/render_entry.h"
+#include "hop/platform/core/component.h"
+#include "hop/platform/math/bounds.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
+#include "hop/platform/render/render_entry.h"
 
 namespace hop {
 

@@ -1,6 +1,6 @@
-#include "platform/render/screen_item.h"
+#include "hop/platform/render/screen_item.h"
 
-#include "platform/render/render_system.h"
+#include "hop/platform/render/render_system.h"
 
 namespace hop {
 

@@ -4,10 +4,10 @@
 // scenes in scene order; components above render (text) derive from it to be drawn. Items register
 // with the render system in Awake and leave it in OnDestroy: a derived class that overrides them
 // calls these.
-#include "platform/core/behaviour.h"
-#include "platform/math/color.h"
-#include "platform/math/rect.h"
-#include "platform/render/render_entry.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/render/render_entry.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/render/shader.h"
+#include "hop/platform/render/shader.h"
 
 #include <array>
 

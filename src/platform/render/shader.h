@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/object.h"
+#include "hop/platform/core/object.h"
 
 namespace hop {
 

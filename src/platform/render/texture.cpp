@@ -1,4 +1,4 @@
-#include "platform/render/texture.h"
+#include "hop/platform/render/texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,11 +7,11 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "platform/base/debug.h"
-#include "platform/data/assets.h"
-#include "platform/data/atomic_file.h"
-#include "platform/render/raster_key.h"
-#include "platform/render/view_cache.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/render/raster_key.h"
+#include "hop/platform/render/view_cache.h"
 
 namespace hop {
 namespace {

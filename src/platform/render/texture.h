@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/assets.h"
-#include "platform/math/color.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/math/color.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "platform/render/view_cache.h"
+#include "hop/platform/render/view_cache.h"
 
 #include <algorithm>
 #include <cstdint>

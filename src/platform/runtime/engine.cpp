@@ -1,16 +1,16 @@
-#include "platform/runtime/engine.h"
+#include "hop/platform/runtime/engine.h"
 
 #include <algorithm>
 
-#include "platform/base/debug.h"
-#include "platform/base/time.h"
-#include "platform/core/lifecycle.h"
-#include "platform/core/scene_manager.h"
-#include "platform/data/assets.h"
-#include "platform/data/scene_loader.h"
-#include "platform/runtime/player_prefs.h"
-#include "platform/runtime/random.h"
-#include "platform/runtime/save_status.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/data/assets.h"
+#include "hop/platform/data/scene_loader.h"
+#include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/runtime/random.h"
+#include "hop/platform/runtime/save_status.h"
 
 namespace hop {
 namespace {

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/application.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_host.h"
-#include "platform/input/input.h"
-#include "platform/runtime/engine_system.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/core/scene.h"
+#include "hop/platform/core/scene_host.h"
+#include "hop/platform/input/input.h"
+#include "hop/platform/runtime/engine_system.h"
 
 namespace hop {
 

@@ -3,7 +3,7 @@
 // stall (a debugger pause, a suspended window) is seen as one long frame of that length.
 #include <chrono>
 
-#include "platform/base/time.h"
+#include "hop/platform/base/time.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/main_loop.h"
+#include "hop/platform/runtime/main_loop.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -1,6 +1,6 @@
-#include "platform/runtime/save_status.h"
+#include "hop/platform/runtime/save_status.h"
 
-#include "platform/base/debug.h"
+#include "hop/platform/base/debug.h"
 
 namespace hop {
 

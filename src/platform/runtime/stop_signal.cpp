@@ -1,4 +1,4 @@
-#include "platform/runtime/stop_signal.h"
+#include "hop/platform/runtime/stop_signal.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/summary.h"
+#include "hop/platform/runtime/summary.h"
 
 #include <nlohmann/json.hpp>
 

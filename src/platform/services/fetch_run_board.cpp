@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/data/atomic_file.h"
-#include "platform/services/http_run_board.h"
-#include "platform/services/run_board_queue.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/services/http_run_board.h"
+#include "hop/platform/services/run_board_queue.h"
 
 namespace hop {
 namespace {

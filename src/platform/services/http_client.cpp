@@ -1,11 +1,11 @@
-#include "platform/services/http_client.h"
+#include "hop/platform/services/http_client.h"
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "platform/services/http_module_abi.h"
+#include "hop/platform/services/http_module_abi.h"
 
 namespace hop {
 namespace {

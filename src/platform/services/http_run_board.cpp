@@ -1,4 +1,4 @@
-#include "platform/services/http_run_board.h"
+#include "hop/platform/services/http_run_board.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/data/atomic_file.h"
-#include "platform/services/http_client.h"
-#include "platform/services/run_board_queue.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/services/http_client.h"
+#include "hop/platform/services/run_board_queue.h"
 
 namespace hop {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/input/input_replay.h"
-#include "platform/services/run_board.h"
+#include "hop/platform/input/input_replay.h"
+#include "hop/platform/services/run_board.h"
 
 namespace hop {
 

@@ -1,15 +1,15 @@
-#include "platform/services/local_leaderboard.h"
+#include "hop/platform/services/local_leaderboard.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <optional>
 
-#include "platform/base/debug.h"
-#include "platform/data/atomic_file.h"
-#include "platform/data/data_directory.h"
-#include "platform/data/json_text.h"
-#include "platform/runtime/save_status.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/data_directory.h"
+#include "hop/platform/data/json_text.h"
+#include "hop/platform/runtime/save_status.h"
 
 namespace hop {
 namespace fs = std::filesystem;

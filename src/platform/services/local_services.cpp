@@ -1,12 +1,12 @@
-#include "platform/services/local_services.h"
+#include "hop/platform/services/local_services.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/base/application.h"
-#include "platform/services/service_overlay.h"
-#include "platform/services/services.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/services/service_overlay.h"
+#include "hop/platform/services/services.h"
 
 namespace hop {
 namespace {

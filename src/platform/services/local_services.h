@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/advertising.h"
-#include "platform/services/game_services.h"
-#include "platform/services/local_leaderboard.h"
+#include "hop/platform/services/advertising.h"
+#include "hop/platform/services/game_services.h"
+#include "hop/platform/services/local_leaderboard.h"
 
 namespace hop {
 

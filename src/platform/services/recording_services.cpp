@@ -1,6 +1,6 @@
-#include "platform/services/recording_services.h"
+#include "hop/platform/services/recording_services.h"
 
-#include "platform/services/services.h"
+#include "hop/platform/services/services.h"
 
 namespace hop {
 

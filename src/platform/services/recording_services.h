@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/advertising.h"
-#include "platform/services/game_services.h"
+#include "hop/platform/services/advertising.h"
+#include "hop/platform/services/game_services.h"
 
 namespace hop {
 

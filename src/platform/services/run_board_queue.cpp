@@ -1,4 +1,4 @@
-#include "platform/services/run_board_queue.h"
+#include "hop/platform/services/run_board_queue.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "platform/data/atomic_file.h"
-#include "platform/data/json_text.h"
-#include "platform/data/storage_sync.h"
+#include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/json_text.h"
+#include "hop/platform/data/storage_sync.h"
 
 namespace hop::board {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input_replay.h"
-#include "platform/services/http_run_board.h"
+#include "hop/platform/input/input_replay.h"
+#include "hop/platform/services/http_run_board.h"
 
 namespace hop::board {
 

@@ -1,14 +1,14 @@
-#include "platform/services/service_overlay.h"
+#include "hop/platform/services/service_overlay.h"
 
-#include "platform/base/screen.h"
-#include "platform/base/time.h"
-#include "platform/core/scene_manager.h"
-#include "platform/input/input.h"
-#include "platform/render/gui.h"
-#include "platform/runtime/engine.h"
-#include "platform/runtime/engine_system.h"
-#include "platform/runtime/save_status.h"
-#include "platform/text/ui_text.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/scene_manager.h"
+#include "hop/platform/input/input.h"
+#include "hop/platform/render/gui.h"
+#include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/engine_system.h"
+#include "hop/platform/runtime/save_status.h"
+#include "hop/platform/text/ui_text.h"
 
 namespace hop {
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/behaviour.h"
-#include "platform/render/texture.h"
-#include "platform/text/text_anchor.h"
+#include "hop/platform/core/behaviour.h"
+#include "hop/platform/render/texture.h"
+#include "hop/platform/text/text_anchor.h"
 
 namespace hop {
 

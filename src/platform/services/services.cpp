@@ -1,11 +1,11 @@
-#include "platform/services/services.h"
+#include "hop/platform/services/services.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "platform/base/application.h"
-#include "platform/runtime/engine_system.h"
-#include "platform/services/local_services.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/runtime/engine_system.h"
+#include "hop/platform/services/local_services.h"
 
 namespace hop {
 namespace {

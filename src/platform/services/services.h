@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/advertising.h"
-#include "platform/services/game_services.h"
-#include "platform/services/run_board.h"
+#include "hop/platform/services/advertising.h"
+#include "hop/platform/services/game_services.h"
+#include "hop/platform/services/run_board.h"
 
 namespace hop {
 

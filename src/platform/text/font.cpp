@@ -1,4 +1,4 @@
-#include "platform/text/font.h"
+#include "hop/platform/text/font.h"
 
 #include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/base/debug.h"
-#include "platform/data/assets.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/data/assets.h"
 
 #ifndef __EMSCRIPTEN__
 extern char** environ;

@@ -1,7 +1,7 @@
 #pragma once
 // Where a box of `size` lies relative to its anchor point, by TextAnchor.
-#include "platform/math/rect.h"
-#include "platform/text/text_anchor.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/text/text_anchor.h"
 
 namespace hop {
 

@@ -1,13 +1,13 @@
-#include "platform/text/text_mesh.h"
+#include "hop/platform/text/text_mesh.h"
 
 #include <cmath>
 
-#include "platform/base/screen.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/render/camera.h"
-#include "platform/text/text_layout.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/render/camera.h"
+#include "hop/platform/text/text_layout.h"
 
 namespace hop {
 

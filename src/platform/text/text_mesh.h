@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/math/color.h"
-#include "platform/render/renderer.h"
-#include "platform/text/text_anchor.h"
-#include "platform/text/text_raster.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/render/renderer.h"
+#include "hop/platform/text/text_anchor.h"
+#include "hop/platform/text/text_raster.h"
 
 namespace hop {
 

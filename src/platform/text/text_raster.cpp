@@ -1,10 +1,10 @@
-#include "platform/text/text_raster.h"
+#include "hop/platform/text/text_raster.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
 
-#include "platform/text/font.h"
+#include "hop/platform/text/font.h"
 
 namespace hop {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/texture.h"
-#include "platform/text/text_anchor.h"
+#include "hop/platform/render/texture.h"
+#include "hop/platform/text/text_anchor.h"
 
 namespace hop {
 

@@ -1,12 +1,12 @@
-#include "platform/text/ui_text.h"
+#include "hop/platform/text/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/screen.h"
-#include "platform/core/registry.h"
-#include "platform/data/reflect.h"
-#include "platform/text/text_layout.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/registry.h"
+#include "hop/platform/data/reflect.h"
+#include "hop/platform/text/text_layout.h"
 
 namespace hop {
 

@@ -8,12 +8,12 @@
 // only when the text or its size changes.
 #include <string>
 
-#include "platform/math/color.h"
-#include "platform/math/rect.h"
-#include "platform/math/vector.h"
-#include "platform/render/screen_item.h"
-#include "platform/text/text_anchor.h"
-#include "platform/text/text_raster.h"
+#include "hop/platform/math/color.h"
+#include "hop/platform/math/rect.h"
+#include "hop/platform/math/vector.h"
+#include "hop/platform/render/screen_item.h"
+#include "hop/platform/text/text_anchor.h"
+#include "hop/platform/text/text_raster.h"
 
 namespace hop {
 

@@ -11,8 +11,8 @@
 //
 // Space::World tweens the world value, Space::Local (Space::Self) the value relative to the
 // parent. Scale is always the local scale. Rotations go per Euler angle the short way round.
-#include "platform/core/transform.h"
-#include "platform/math/vector.h"
+#include "hop/platform/core/transform.h"
+#include "hop/platform/math/vector.h"
 
 namespace hop {
 

@@ -1,12 +1,12 @@
-#include "platform/tween/tween_system.h"
+#include "hop/platform/tween/tween_system.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/time.h"
-#include "platform/core/game_object.h"
-#include "platform/math/mathf.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/math/mathf.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace hop {
 

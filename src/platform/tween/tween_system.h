@@ -2,9 +2,9 @@
 // TweenSystem: the engine system that runs the tweens of one Engine (see tween.h).
 #include <vector>
 
-#include "platform/core/ref.h"
-#include "platform/runtime/engine_system.h"
-#include "platform/tween/tween.h"
+#include "hop/platform/core/ref.h"
+#include "hop/platform/runtime/engine_system.h"
+#include "hop/platform/tween/tween.h"
 
 namespace hop {
 

@@ -1,4 +1,4 @@
-#include "platform/window/event_translator.h"
+#include "hop/platform/window/event_translator.h"
 
 namespace hop {
 

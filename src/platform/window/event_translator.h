@@ -16,7 +16,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/input/input.h"
+#include "hop/platform/input/input.h"
 
 namespace hop {
 

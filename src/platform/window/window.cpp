@@ -1,4 +1,4 @@
-#include "platform/window/window.h"
+#include "hop/platform/window/window.h"
 
 #include <SDL.h>
 
@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/base/application.h"
-#include "platform/base/debug.h"
-#include "platform/base/screen.h"
-#include "platform/core/lifecycle.h"
-#include "platform/render/render_system.h"
-#include "platform/render/texture.h"
-#include "platform/runtime/engine.h"
+#include "hop/platform/base/application.h"
+#include "hop/platform/base/debug.h"
+#include "hop/platform/base/screen.h"
+#include "hop/platform/core/lifecycle.h"
+#include "hop/platform/render/render_system.h"
+#include "hop/platform/render/texture.h"
+#include "hop/platform/runtime/engine.h"
 
 namespace hop {
 namespace {

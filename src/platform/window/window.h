@@ -5,7 +5,7 @@
 // and quits the application when it is closed.
 #include <string>
 
-#include "platform/window/event_translator.h"
+#include "hop/platform/window/event_translator.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/services/http_module_abi.h"
+#include "hop/platform/services/http_module_abi.h"
 
 extern "C" {
 
