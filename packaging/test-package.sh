@@ -40,7 +40,7 @@ run() {  # run BINARY NAME: a seeded bot run and its last frame as a picture
 expected=$(run "$build/hopball" build)
 
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "./$deb" >/dev/null
 mv "$build" "$away/build"
 mv assets "$away/assets"
 
