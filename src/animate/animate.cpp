@@ -1,8 +1,11 @@
 #include "hop/animate/animate.h"
 
 #include <algorithm>
+#include <string>
+#include <typeinfo>
 
 #include "hop/platform/base/debug.h"
+#include "hop/platform/base/type_name.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
 
@@ -14,9 +17,11 @@ Animate* Animate::Instance() {
     if (Animate* cached = instance.get()) return cached;
     Animate* found = FindObjectOfType<Animate>();
     if (!found) {
-        Debug::Log(
+        ReportMissingSingleton(
+            "Animate",
             "Could not locate an Animate object. You have to have exactly one Animate in the "
-            "scene.");
+            "scene.",
+            LogLevel::Info);
         instance.reset();
         return nullptr;
     }
@@ -89,7 +94,14 @@ void Animate::Stop(int eventName) {
 }
 
 void Animate::StopAll() {
-    for ([[maybe_unused]] const KeyFramePtr& entry : Animations) {
+    // The keyframes running at the call, each stopped and removed unless an earlier one's Stop
+    // already took it out; keyframes those Stops start keep running.
+    const std::vector<KeyFramePtr> running = Animations;
+    for (const KeyFramePtr& entry : running) {
+        if (!entry || IndexOf(entry.get()) == npos) continue;
+        entry->Stop();
+        const std::size_t at = IndexOf(entry.get());
+        if (at != npos) RemoveAt(at);
     }
 }
 
@@ -105,8 +117,13 @@ bool Animate::IsPlaying(const IAnimateKeyFrame* keyFrame) const {
 }
 
 void Animate::DebugLog() const {
-    for ([[maybe_unused]] const KeyFramePtr& entry : Animations) {
-    }
+    for (const KeyFramePtr& entry : Animations)
+        if (entry) Debug::Log(std::string("Animate: ") + DescribeKeyFrame(*entry));
+}
+
+std::string Animate::DescribeKeyFrame(const IAnimateKeyFrame& keyFrame) {
+    return std::string(CachedShortTypeName(typeid(keyFrame))) + " id " +
+           std::to_string(keyFrame.GetId());
 }
 
 void Animate::OnFinished(int id) {

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hop/animate/ease.h"
@@ -151,13 +152,17 @@ class Animate : public Behaviour {
     void StopKeyFrame(const KeyFramePtr& keyFrame);
     // Stops and removes every running keyframe with this id, in list order. No Finished.
     void Stop(int eventName);
-    // Visits every running keyframe and changes nothing: keyframes are stopped by id or object.
+    // Stops and removes every keyframe running at the call, in list order. No Finished, as with
+    // Stop(id). Keyframes started by those Stops keep running.
     void StopAll();
     bool IsPlaying(int eventName) const;
     bool IsPlaying(const KeyFramePtr& keyFrame) const;
     bool IsPlaying(const IAnimateKeyFrame* keyFrame) const;
-    // Visits the running keyframes and writes nothing.
+    // Writes one information line per running keyframe, in list order: "Animate: " and
+    // DescribeKeyFrame's text.
     void DebugLog() const;
+    // "<class> id <id>", e.g. "MoveToKeyFrame id 3".
+    static std::string DescribeKeyFrame(const IAnimateKeyFrame& keyFrame);
 
     // Raises Finished with `id` when there are subscribers.
     void OnFinished(int id);

@@ -7,6 +7,12 @@
 // frame's time), so a frame with several passes fades faster. The pass that brings Alpha to exactly
 // 0 or 1 disables the component and dispatches EffectFinished. FadeIn starts at 0 going down, so
 // it ends on its first pass; FadeOut starts at half opacity going up.
+//
+// FadeTo(alpha, seconds) goes from the current Alpha to `alpha` in that many seconds of game time
+// (once per frame however many GUI passes it has), dispatches EffectFinished when it gets there,
+// and then holds: the component stays enabled and keeps drawing the overlay at that opacity
+// until the next FadeTo, FadeIn or FadeOut. An overlay held at 0 draws nothing.
+#include <cstdint>
 #include <memory>
 
 #include "hop/effects/event_dispatcher.h"
@@ -34,6 +40,11 @@ class FadeEffects : public Behaviour {
 
     void FadeIn();
     void FadeOut();
+    // Fades to `alpha` (clamped to [0, 1]) over `seconds` (0 or less: at the next pass) and
+    // holds it there.
+    void FadeTo(float alpha, float seconds);
+    // Whether a FadeTo is under way or holding.
+    bool holding() const { return toActive_; }
     void OnEffectFinished();
 
     void Start() override;
@@ -44,7 +55,17 @@ class FadeEffects : public Behaviour {
     static constexpr int kDepth = -1000;
 
   private:
+    // One GUI pass of a FadeTo: steps Alpha towards the target once per frame, draws, and
+    // announces the arrival once.
+    void FadeToPass();
+    void Draw();
+
     static inline Ref<FadeEffects> instance;
+    bool toActive_ = false;
+    bool toArrived_ = false;
+    float toTarget_ = 0;
+    float toRate_ = 0;      // opacity per second; 0: reach the target at the next pass
+    int64_t toFrame_ = -1;  // the frame whose pass last stepped Alpha
 };
 
 }  // namespace hop

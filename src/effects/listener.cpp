@@ -1,21 +1,10 @@
 #include "hop/effects/listener.h"
 
-#include <cxxabi.h>
-
 #include <array>
-#include <cstdlib>
+
+#include "hop/platform/base/type_name.h"
 
 namespace hop {
-namespace {
-// A readable type name for error messages ("std::string" rather than its mangled form).
-std::string TypeName(const std::type_info& t) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string out = status == 0 && readable ? readable : t.name();
-    std::free(readable);
-    return out;
-}
-}  // namespace
 
 namespace listener_detail {
 namespace {

@@ -22,9 +22,10 @@ MicroSoundSystem* MicroSoundSystem::Instance() {
         if (instance)
             instance->Initialize();
         else
-            Debug::Log(
-                "Could not locate an MicroSoundSystem object. You have to have exactly one "
-                "MicroSoundSystem in the scene.");
+            ReportMissingSingleton("MicroSoundSystem",
+                                   "Could not locate an MicroSoundSystem object. You have to "
+                                   "have exactly one MicroSoundSystem in the scene.",
+                                   LogLevel::Info);
     }
     return instance.get();
 }

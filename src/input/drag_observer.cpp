@@ -31,9 +31,10 @@ DragObserver* DragObserver::Instance() {
     DragObserver* found = FindObjectOfType<DragObserver>();
     instance = found;
     if (!found)
-        Debug::LogError(
-            "[DragObserver] Could not locate an DragObserver object. You have to have exactly one "
-            "DragObserver in the scene.");
+        ReportMissingSingleton("DragObserver",
+                               "[DragObserver] Could not locate an DragObserver object. You have "
+                               "to have exactly one DragObserver in the scene.",
+                               LogLevel::Error);
     return found;
 }
 
@@ -182,10 +183,10 @@ ObserverCollider* DragObserver::RegistryCandidate(Vector3 worldPos, int32_t mask
 bool DragObserver::ScreenToWorld(Vector3& position) {
     Camera* cam = Cam.get();
     if (!cam) {
-        if (!reportedNoCamera)
-            Debug::LogError(
-                "[DragObserver] Cam is not set: touches cannot be placed in the world.");
-        reportedNoCamera = true;
+        ReportMissingSingleton("DragObserver.Cam",
+                               "[DragObserver] Cam is not set: touches cannot be placed in the "
+                               "world.",
+                               LogLevel::Error);
         return false;
     }
     position = cam->ScreenToWorldPoint(position);

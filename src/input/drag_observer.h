@@ -179,7 +179,6 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     ObserverTouch* mouseTouch = nullptr;
     // The mouse record's release came in the frame of its press and is reported next frame.
     bool mouseUpPending_ = false;
-    bool reportedNoCamera = false;
 };
 
 }  // namespace hop

@@ -26,10 +26,10 @@ TEST_F(SchedulerTest, InstanceFindsCachesAndSearchesAgainWhenDestroyed) {
     DestroyImmediate(animate->gameObject());
     LogCapture log;
     EXPECT_EQ(Animate::Instance(), nullptr);
-    EXPECT_EQ(Animate::Instance(), nullptr);
+    EXPECT_EQ(Animate::Instance(), nullptr);  // searched again, reported once for this scene
     EXPECT_EQ(log.Count("Could not locate an Animate object. You have to have exactly one Animate "
-                        "in the scene."),
-              2u);
+                        "in the scene. (scene \"test\")"),
+              1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
     auto* second = Make("Other")->AddComponent<Animate>();
     EXPECT_EQ(Animate::Instance(), second);
@@ -93,11 +93,46 @@ TEST_F(SchedulerTest, StopByIdStopsEveryMatchAndNothingElse) {
     EXPECT_TRUE(animate->IsPlaying(2));
     animate->StopKeyFrame(k);  // not running: stopped again, list untouched
     EXPECT_EQ(animate->Animations.size(), 1u);
-
-    animate->StopAll();
-    animate->DebugLog();
-    EXPECT_TRUE(animate->IsPlaying(2));
     engine->Frame();
+    EXPECT_TRUE(finished.empty());
+}
+
+TEST_F(SchedulerTest, StopAllStopsEveryKeyFrameWithoutFinishedAndDebugLogListsThem) {
+    std::vector<std::string> log;
+    for (int id : {4, 7, 4}) animate->StartKeyFrame(Probe(id, &log));
+    animate->StartKeyFrame(std::make_shared<DelayKeyframe>(9, 5.0f));
+    {
+        LogCapture lines;
+        animate->DebugLog();
+        EXPECT_EQ(lines.texts(LogLevel::Info),
+                  (std::vector<std::string>{
+                      "Animate: test::ProbeKeyFrame id 4", "Animate: test::ProbeKeyFrame id 7",
+                      "Animate: test::ProbeKeyFrame id 4", "Animate: DelayKeyframe id 9"}));
+    }
+    log.clear();
+    animate->StopAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"4.Stop", "7.Stop", "4.Stop"}));
+    EXPECT_TRUE(animate->Animations.empty());
+    {
+        LogCapture lines;
+        animate->DebugLog();
+        EXPECT_TRUE(lines.lines().empty());
+    }
+
+    // From inside the pass, by a keyframe's Update: the rest of the pass updates none of them, a
+    // keyframe that a Stop starts keeps running, and nothing is announced.
+    auto starter = Probe(2, &log);
+    auto first = Probe(1, &log);
+    first->onUpdate = [&] { animate->StopAll(); };
+    starter->onStop = [&] { animate->StartKeyFrame(Probe(3, &log)); };
+    animate->StartKeyFrame(first);
+    animate->StartKeyFrame(starter);
+    log.clear();
+    engine->Frame();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1.Update", "1.Stop", "2.Stop", "3.Start", "3.Update"}));
+    ASSERT_EQ(animate->Animations.size(), 1u);
+    EXPECT_TRUE(animate->IsPlaying(3));
     EXPECT_TRUE(finished.empty());
 }
 

@@ -126,6 +126,20 @@ TEST_F(FadeEffectsSeveralPassesTest, EveryPassAdvancesTheFade) {
     EXPECT_EQ(probe->callsSeen, (std::vector<std::size_t>{1, 2, 2}));
 }
 
+TEST_F(FadeEffectsSeveralPassesTest, FadeToStepsOncePerFrame) {
+    engine->Frame();
+    fade->FadeTo(1.0f, 0.4f);
+    engine->Frame();
+    EXPECT_EQ(fade->Alpha, 0.25f);
+    engine->RunFrames(3);
+    EXPECT_EQ(fade->Alpha, 1.0f);
+    EXPECT_EQ(finished.calls.size(), 2u);
+    probe->callsSeen.clear();
+    engine->Frame();
+    EXPECT_EQ(probe->callsSeen, (std::vector<std::size_t>{1, 2, 3}));
+    GUI::ResetState();
+}
+
 TEST_F(FadeEffectsTest, ZeroSpeedFadeOutHoldsHalfOpacityWhileFadeInStillEnds) {
     engine->Frame();
     fade->FadeSpeed = 0;
@@ -139,6 +153,46 @@ TEST_F(FadeEffectsTest, ZeroSpeedFadeOutHoldsHalfOpacityWhileFadeInStillEnds) {
     EXPECT_EQ(fade->Alpha, 0.0f);
     EXPECT_FALSE(fade->enabled());
     EXPECT_EQ(finished.calls.size(), 2u);
+}
+
+TEST_F(FadeEffectsTest, FadeToReachesTheAlphaAnnouncesOnceAndHoldsIt) {
+    engine->Frame();           // the start-up fade
+    fade->FadeTo(1.0f, 0.4f);  // 2.5 per second: 0.25 a frame
+    std::vector<float> alphas;
+    for (int i = 0; i < 4; ++i) {
+        engine->Frame();
+        alphas.push_back(fade->Alpha);
+    }
+    EXPECT_EQ(alphas, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(finished.calls.size(), 2u);
+    probe->callsSeen.clear();
+    engine->RunFrames(30);  // held: still enabled, drawn opaque every frame, announced once
+    EXPECT_TRUE(fade->enabled());
+    EXPECT_TRUE(fade->holding());
+    EXPECT_EQ(fade->Alpha, 1.0f);
+    EXPECT_EQ(finished.calls.size(), 2u);
+    EXPECT_EQ(probe->callsSeen, std::vector<std::size_t>(30, 1));
+    EXPECT_EQ(GUI::color, Color(0, 0, 0, 1));
+
+    // Down to a half from the hold, then an instant FadeTo; a held 0 draws nothing.
+    fade->FadeTo(0.5f, 0.2f);
+    engine->RunFrames(2);
+    EXPECT_EQ(fade->Alpha, 0.5f);
+    EXPECT_EQ(finished.calls.size(), 3u);
+    engine->RunFrames(5);
+    EXPECT_EQ(fade->Alpha, 0.5f);
+    fade->FadeTo(0.0f, 0.0f);
+    probe->callsSeen.clear();
+    engine->RunFrames(3);
+    EXPECT_EQ(fade->Alpha, 0.0f);
+    EXPECT_EQ(finished.calls.size(), 4u);
+    EXPECT_EQ(probe->callsSeen, (std::vector<std::size_t>{0, 0, 0}));
+    // FadeOut keeps its own behaviour after a FadeTo.
+    fade->FadeOut();
+    engine->Frame();
+    EXPECT_FALSE(fade->holding());
+    EXPECT_FLOAT_EQ(fade->Alpha, 0.6f);
+    GUI::ResetState();
 }
 
 TEST_F(FadeEffectsTest, ListenerErrorLeavesThePassWithTheComponentDisabled) {
@@ -164,7 +218,7 @@ TEST_F(FadeEffectsTest, InstanceFindsTheSceneFadeAndSearchesAgainWhenDestroyed) 
         EXPECT_EQ(
             log.texts(LogLevel::Info),
             (std::vector<std::string>{"Could not locate an FadeEffects object. You have to have "
-                                      "exactly one FadeEffects in the scene."}));
+                                      "exactly one FadeEffects in the scene. (scene \"test\")"}));
     }
     second->SetActive(true);
     EXPECT_EQ(FadeEffects::Instance(), other);

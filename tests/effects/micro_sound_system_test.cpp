@@ -113,7 +113,7 @@ TEST_F(MicroSoundSystemTest, InstanceInitialisesWhatItFindsAndReportsAbsence) {
         EXPECT_EQ(log.texts(LogLevel::Info),
                   (std::vector<std::string>{
                       "Could not locate an MicroSoundSystem object. You have to have "
-                      "exactly one MicroSoundSystem in the scene."}));
+                      "exactly one MicroSoundSystem in the scene. (scene \"test\")"}));
     }
     auto* first = MakeSystem({jump});
     LogCapture log;

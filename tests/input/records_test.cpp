@@ -78,7 +78,7 @@ TEST_F(RecordsTest, InstanceIsCachedSearchedAgainAndReportsAbsence) {
         EXPECT_THAT(
             log.texts(LogLevel::Error),
             ElementsAre("[DragObserver] Could not locate an DragObserver object. You have to "
-                        "have exactly one DragObserver in the scene."));
+                        "have exactly one DragObserver in the scene. (scene \"test\")"));
     }
     DragObserver* second = MakeObserver(false, "Second");
     EXPECT_EQ(DragObserver::Instance(), second);

@@ -348,4 +348,11 @@ void Scene::MoveRootTo(GameObject* root, Scene& to) {
     hasDead_ = true;  // compacts the behaviour list
 }
 
+bool Scene::FirstReport(std::string_view key) {
+    for (const std::string& k : reported_)
+        if (k == key) return false;
+    reported_.emplace_back(key);
+    return true;
+}
+
 }  // namespace hop

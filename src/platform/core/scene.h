@@ -58,6 +58,10 @@ class Scene {
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t behaviourCount() const { return lists_[0].size(); }
 
+    // True the first time `key` is given to this scene, false after: lets a problem with the
+    // scene's construction be reported once per scene load rather than at every access.
+    bool FirstReport(std::string_view key);
+
   private:
     // The engine's side (MakeLive, the per-frame passes, destroys, loading): see lifecycle.h.
     friend class Lifecycle;
@@ -103,6 +107,7 @@ class Scene {
     };
     std::vector<PendingDestroy> pendingDestroys_;
     bool hasDead_ = false;
+    std::vector<std::string> reported_;
     // Replaced as the running scene during a frame: kept until the frame ends (a pass may still
     // be walking its lists), but it runs no further pass.
     bool retired_ = false;

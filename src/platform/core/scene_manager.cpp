@@ -27,6 +27,14 @@ const std::string& SceneManager::pendingLoad() {
     return e ? e->pendingLoad() : none;
 }
 
+void ReportMissingSingleton(std::string_view type, std::string_view message, LogLevel level) {
+    Scene* scene = SceneManager::GetActiveScene();
+    if (scene && !scene->FirstReport(type)) return;
+    std::string text(message);
+    if (scene) text += " (scene \"" + scene->name() + "\")";
+    Debug::Write(level, text);
+}
+
 static Scene* SceneOf(Object* o) {
     if (auto* go = dynamic_cast<GameObject*>(o)) return go->scene();
     if (auto* c = dynamic_cast<Component*>(o))

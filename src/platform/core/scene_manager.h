@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hop/platform/base/debug.h"
 #include "hop/platform/core/scene.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/math/vector.h"
@@ -24,6 +25,11 @@ class SceneManager {
     // The name the pending load asked for, or "".
     static const std::string& pendingLoad();
 };
+
+// A scene-wide component (`type`, e.g. "Animate") the running scene lacks: logs `message` at
+// `level` followed by ` (scene "<name>")`, once per scene load; later calls for the same type
+// while that scene runs log nothing. With no scene running it logs every time.
+void ReportMissingSingleton(std::string_view type, std::string_view message, LogLevel level);
 
 // Destroys the object (with its children) or component at the end of the frame, or `delay`
 // seconds of game time from now.

@@ -5,6 +5,7 @@
 
 #include "hop/platform/base/screen.h"
 #include "hop/platform/core/game_object.h"
+#include "hop/platform/core/scene_manager.h"
 #include "hop/platform/physics/physics_world.h"
 #include "hop/platform/physics/rigidbody.h"
 #include "hop/platform/render/camera.h"
@@ -148,9 +149,10 @@ void RenderSystem::OnRender() {
     allRenderers_.Compact();
     allCameras_.Compact();
     allScreenItems_.Compact();
-    if (!target_) return;
     active_ = engine().activeScene();
     kept_ = &engine().persistentScene();
+    if (!cameraChecked_) CheckCamera();
+    if (!target_) return;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(target_, &w, &h) == 0 &&
         (w != Screen::width() || h != Screen::height()))
@@ -200,6 +202,20 @@ inline bool RenderSystem::DrawLikeLast(const Renderer& r, DrawVertex* verts, int
     draws_.Add(verts, n, tris, ni, look_.texture, look_.blend, look_.scale, look_.offset,
                look_.wrap, &bytes);
     return true;
+}
+
+void RenderSystem::CheckCamera() {
+    cameraChecked_ = true;
+    bool anyRenderer = false;
+    for (Renderer* r : allRenderers_.items())
+        if (r && r->enabled() && Shown(*r)) anyRenderer = true;
+    if (!anyRenderer) return;
+    for (Camera* c : allCameras_.items())
+        if (c && c->enabled() && Shown(*c)) return;
+    ReportMissingSingleton("Camera",
+                           "No enabled camera in the scene: its renderers are not drawn. Add a "
+                           "Camera (tagged \"MainCamera\" for the code that looks for one).",
+                           LogLevel::Warning);
 }
 
 void RenderSystem::DrawCamera(Camera& cam) {

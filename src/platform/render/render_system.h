@@ -52,6 +52,7 @@ class RenderSystem : public EngineSystem {
     static void Leave(T& c);
     void OnRender() override;
     void OnAfterGUI() override;
+    void OnSceneLoaded(Scene&) override { cameraChecked_ = false; }
 
     // The target to draw into; null stops drawing. The caller keeps it alive while set.
     void SetTarget(SDL_Renderer* target);
@@ -76,6 +77,9 @@ class RenderSystem : public EngineSystem {
     uint64_t ObjectOrder(const Component& c) const;
     static uint64_t PlaceOf(const Component& c);
     void DrawCamera(Camera& cam);
+    // On the first frame of a scene: a scene with renderers and no enabled camera draws none of
+    // them, which is reported once (a warning naming the scene).
+    void CheckCamera();
     // Draws `verts` (projected) with `r`'s material; `oneColor`: all vertices have one colour.
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni, bool oneColor);
     // Draws `verts` as the renderer before was drawn when that applies (see look_); false if not.
@@ -101,6 +105,7 @@ class RenderSystem : public EngineSystem {
     const Scene* active_ = nullptr;
     const Scene* kept_ = nullptr;
     std::vector<Camera*> cameras_;
+    bool cameraChecked_ = false;
     struct Item {
         Renderer* renderer;
         const Mesh* mesh;
