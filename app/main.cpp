@@ -30,6 +30,39 @@ std::string CheckDt(const std::string& text) {
     return "";
 }
 
+// "WxH" with each side a whole number of pixels from 64 to 16384.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto side = [](const std::string& t, int& out) {
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(t.c_str(), &end, 10);
+        if (t.empty() || end == t.c_str() || *end != '\0' || errno == ERANGE || v < 64 || v > 16384)
+            return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    return side(text.substr(0, x), w) && side(text.substr(x + 1), h);
+}
+
+std::string CheckSize(const std::string& text) {
+    int w = 0, h = 0;
+    if (!ParseSize(text, w, h))
+        return "--window-size takes WIDTHxHEIGHT in pixels, each from 64 to 16384 (e.g. "
+               "1920x1080), got \"" +
+               text + "\"";
+    return "";
+}
+
+std::string CheckFps(const std::string& text) {
+    char* end = nullptr;
+    const double fps = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(fps) || fps < 1 || fps > 1000)
+        return "--fps takes frames a second from 1 to 1000, got \"" + text + "\"";
+    return "";
+}
+
 // The directory of the player's files by the XDG rules: $XDG_DATA_HOME when it is an absolute
 // path (a relative one is ignored), else ~/.local/share. "" (with the reason) when neither is
 // known.
@@ -75,7 +108,19 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", cfg.screenshot, "Render the last frame into this PNG file");
     app.add_flag("--mute", cfg.mute, "No sound");
     app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");
+    std::string size;
+    app.add_option("--window-size", size,
+                   "Size of the window, or of the headless frame, in pixels: WIDTHxHEIGHT "
+                   "(default: the size kept from the last run, else 540x960)")
+        ->check(CLI::Validator(CheckSize, "WxH"));
+    app.add_flag("--fullscreen", cfg.fullscreen,
+                 "Open the window fullscreen on its display (F11 or Alt+Enter toggles)");
+    app.add_option("--fps", cfg.fps,
+                   "Frames a second the window keeps to when the display does not pace it "
+                   "(default: the display's refresh rate, 60 when unknown)")
+        ->check(CLI::Validator(CheckFps, "N"));
     CLI11_PARSE(app, argc, argv);
+    if (!size.empty()) ParseSize(size, cfg.windowWidth, cfg.windowHeight);
 
 #ifdef __EMSCRIPTEN__
     // The page mounts this directory on the browser's storage before the game starts.

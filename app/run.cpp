@@ -87,6 +87,8 @@ int Run(const RunConfig& cfg) {
     // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.
     auto owned = std::make_shared<Engine>(o);
     Engine& engine = *owned;
+    // A headless frame of the asked size (the window sets its own when it opens).
+    if (cfg.headless && cfg.windowWidth > 0) Screen::SetSize(cfg.windowWidth, cfg.windowHeight);
     if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
 
     RunBoardConfig boardStart;

@@ -23,6 +23,12 @@ struct RunConfig {
     std::string screenshot;
     bool mute = false;
     bool quiet = false;
+    // The window's size (and the headless frame's), 0x0: the stored or default size.
+    int windowWidth = 0, windowHeight = 0;
+    bool fullscreen = false;
+    // Frames a second the window's loop keeps to when presenting does not wait for the display
+    // (0: the display's refresh rate, 60 when unknown).
+    double fps = 0;
     // Why the player's files have no directory ("" when they have one).
     std::string dataDirProblem;
 };

@@ -8,6 +8,7 @@
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/frame_clock.h"
+#include "hop/platform/runtime/frame_pacer.h"
 #include "hop/platform/runtime/main_loop.h"
 #include "hop/platform/runtime/stop_signal.h"
 #include "hop/platform/window/window.h"
@@ -20,7 +21,7 @@ namespace {
 struct WindowedRun {
     WindowedRun(std::shared_ptr<Engine> e, const RunConfig& cfg, RunInputs in)
         : engine(std::move(e)),
-          window(*engine),
+          window(*engine, Options(cfg)),
           bot(cfg.botSkill, engine->options().seed),
           inputs(std::move(in)),
           limit(inputs.FrameLimit(cfg.frames)) {}
@@ -32,6 +33,15 @@ struct WindowedRun {
     int limit = 0;  // frames to run, 0: until the window closes
     int frames = 0;
     int exitCode = 0;
+
+    static WindowOptions Options(const RunConfig& cfg) {
+        WindowOptions o;
+        if (cfg.windowWidth > 0) {
+            o.width = cfg.windowWidth;
+            o.height = cfg.windowHeight;
+        }
+        return o;
+    }
 };
 
 }  // namespace
@@ -45,8 +55,8 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
         return 1;
     }
     WebPage::Attach(run->engine, &run->frames);
-    // Without vsync the desktop loop is paced at about 60 frames a second instead of spinning.
-    const bool pace = !run->window.vsync();
+    // Frames are paced to --fps, else to the display's refresh rate (60 when unknown), whenever
+    // presenting returns sooner than that (no vsync, or one that does not wait).
     RunMainLoop(
         [run, cfg] {
             if ((run->limit != 0 && run->frames >= run->limit) || Application::quitRequested())
@@ -76,7 +86,11 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             WebPage::FrameShown(run->frames);
             return !stopping;
         },
-        pace);
+        [run, fps = cfg.fps] {
+            if (fps > 0) return fps;
+            const double display = run->window.refreshRate();
+            return display > 0 ? display : FramePacer::kDefaultRate;
+        });
     if (!run->inputs.Save(run->frames)) return 1;
     return run->exitCode != 0 ? run->exitCode : StoppedBySignal();
 }

@@ -6,11 +6,36 @@
 #include "common/engine_fixture.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/runtime/frame_clock.h"
+#include "hop/platform/runtime/frame_pacer.h"
 
 namespace hop::test {
 namespace {
 
 using RuntimeTest = EngineTest;
+
+// A frame that presents at once is stretched to the period; one that a waiting present made
+// about a period long (or longer) is not slept after, so a working vsync is left alone.
+TEST(FramePacer, StretchesOnlyFramesThatDidNotWait) {
+    struct Case {
+        double rate, spent, sleep;
+    };
+    const Case cases[] = {
+        {60, 0.001, 1.0 / 60 - 0.001},  // the software renderer: present returned at once
+        {60, 0.010, 1.0 / 60 - 0.010},
+        {60, 0.0166, 0},                 // vsync waited: already a period
+        {60, 0.016, 0},                  // vsync with a little jitter: more than 90 % of the period
+        {60, 0.040, 0},                  // a slow frame is never slowed further
+        {30, 0.020, 1.0 / 30 - 0.020},   // --fps 30
+        {0, 0.001, 1.0 / 60 - 0.001},    // an unknown rate is 60
+        {1e9, 0.001, 1.0 / 60 - 0.001},  // so is an absurd one
+    };
+    for (const Case& c : cases) {
+        const FramePacer p(c.rate);
+        EXPECT_NEAR(p.SleepAfter(100.0, 100.0 + c.spent), c.sleep, 1e-9)
+            << c.rate << " Hz, " << c.spent << " s spent";
+    }
+    EXPECT_EQ(FramePacer(60).SleepAfter(5.0, 4.0), 0) << "a clock that went back: no sleep";
+}
 
 TEST_F(RuntimeTest, HeadlessClockGivesExactlyTheFrameTimeAndHonoursTimeScale) {
     engine->SetFrameTime(0.25f);

@@ -6,9 +6,10 @@
 
 namespace hop {
 
-// Calls `frame` once per displayed frame until it returns false. With `pace`, a desktop frame
-// that took less than 1/60 s is stretched to that (for displays without vsync); the browser's
-// frames are always paced by the display.
-void RunMainLoop(std::function<bool()> frame, bool pace = false);
+// Calls `frame` once per displayed frame until it returns false. On the desktop, when `rate`
+// returns more than 0 (frames a second, asked before each frame), a frame that took clearly less
+// than its period is stretched to it (FramePacer's rule: for presents that do not wait for the
+// display); the browser's frames are always paced by the display.
+void RunMainLoop(std::function<bool()> frame, std::function<double()> rate = nullptr);
 
 }  // namespace hop

@@ -90,6 +90,10 @@ EventTranslator::Result EventTranslator::OnWindow(const SDL_WindowEvent& w) {
     switch (w.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             return Result::Resized;
+        // Moved, maybe onto another display (with another refresh rate).
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return Result::Moved;
         case SDL_WINDOWEVENT_ENTER:
             mouseInside_ = true;
             return Result::None;

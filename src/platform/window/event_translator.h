@@ -22,7 +22,7 @@ namespace hop {
 
 class EventTranslator {
   public:
-    enum class Result { None, Quit, FocusLost, FocusGained, Resized };
+    enum class Result { None, Quit, FocusLost, FocusGained, Resized, Moved };
 
     explicit EventTranslator(InputDevice& device) : device_(device) {}
     // Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).

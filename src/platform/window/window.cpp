@@ -82,6 +82,7 @@ Window::Window(Engine& engine, const WindowOptions& o)
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     UpdateSizes();
+    UpdateRefreshRate();
     if (auto* rs = engine_.GetSystem<RenderSystem>()) rs->SetTarget(renderer_);
 }
 
@@ -107,6 +108,15 @@ void Window::UpdateSizes() {
     Screen::SetSize(pw, ph);
 }
 
+void Window::UpdateRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    refreshRate_ =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 0;
+}
+
 void Window::PumpEvents() {
     if (!window_) return;
     SDL_Event e;
@@ -123,6 +133,9 @@ void Window::PumpEvents() {
                 break;
             case EventTranslator::Result::Resized:
                 if (renderer_) UpdateSizes();
+                break;
+            case EventTranslator::Result::Moved:
+                UpdateRefreshRate();
                 break;
             case EventTranslator::Result::None:
                 break;

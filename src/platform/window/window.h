@@ -34,8 +34,11 @@ class Window {
     bool ok() const { return renderer_ != nullptr; }
     SDL_Renderer* renderer() const { return renderer_; }
     const std::string& rendererName() const { return rendererName_; }
-    // True when presenting waits for the display's refresh.
+    // True when the renderer says presenting waits for the display's refresh (SDL's software
+    // renderer says so and does not wait: the loop paces itself, see FramePacer).
     bool vsync() const { return vsync_; }
+    // The refresh rate of the display the window is on, in frames a second; 0 when unknown.
+    double refreshRate() const { return refreshRate_; }
 
     // Handles pending events (input, focus, resize, close).
     void PumpEvents();
@@ -44,12 +47,14 @@ class Window {
 
   private:
     void UpdateSizes();
+    void UpdateRefreshRate();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
     bool vsync_ = false;
+    double refreshRate_ = 0;
     EventTranslator translator_;
 };
 
