@@ -28,10 +28,9 @@ namespace hop {
 namespace {
 
 // Sends the session's runs to the board server, when one is set and the run can be checked
-// there: a desktop session from the start scene.
-// `start` holds the seed and the stored progress as the session began, which the server's
-// replay starts from.
-void ConnectBoard(const RunConfig& cfg, RunBoardConfig start, RunInputs& inputs, Engine& engine) {
+// there: a desktop session from the start scene. Each run goes alone, as it started (its seed
+// and the stored progress then) with its own inputs.
+void ConnectBoard(const RunConfig& cfg, RunInputs& inputs, Engine& engine) {
     const std::string url = cfg.leaderboard.empty() ? CommonFunctions::BoardUrl : cfg.leaderboard;
     if (url.empty() || url == "none") return;
     // Anything else would be read as a path on the page's own server, which refuses the runs.
@@ -53,13 +52,13 @@ void ConnectBoard(const RunConfig& cfg, RunBoardConfig start, RunInputs& inputs,
                      "starts at the menu and keeps a data directory\n");
         return;
     }
-    RunBoardConfig b = std::move(start);
+    RunBoardConfig b;
     b.url = url;
     b.board = CommonFunctions::HighScoresId;
     b.player = DesktopUserName();
     b.version = HOP_GAME_VERSION;
     b.queueDir = (std::filesystem::path(cfg.dataDir) / "board-queue").string();
-    b.replay = inputs.RecordSession(engine);
+    b.replay = inputs.RecordRuns(engine);
     Services::SetBoard(MakeHttpRunBoard(std::move(b)));
 }
 
@@ -91,11 +90,14 @@ int Run(const RunConfig& cfg) {
     if (cfg.headless && cfg.windowWidth > 0) Screen::SetSize(cfg.windowWidth, cfg.windowHeight);
     if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
 
-    RunBoardConfig boardStart;
-    boardStart.seed = o.seed;
-    boardStart.world = PlayerPrefs::GetInt(keys::kWorld);
-    boardStart.worldScore = PlayerPrefs::GetInt(keys::kWorldScore);
-    boardStart.best = PlayerPrefs::GetInt(keys::kScore);
+    // The inputs and the board first: a run may start with the first scene.
+    RunInputs inputs;
+    if (!inputs.Open(cfg, engine)) return 2;
+    ConnectBoard(cfg, inputs, engine);
+    // The board sender ends (writing what is left to its queue) before the engine goes.
+    struct BoardEnd {
+        ~BoardEnd() { Services::SetBoard(std::make_shared<LocalRunBoard>()); }
+    } boardEnd;
 
     std::string scene = cfg.scene.empty() ? StartScene() : cfg.scene;
     if (scene.empty()) {
@@ -108,13 +110,6 @@ int Run(const RunConfig& cfg) {
                      scene.c_str());
         return 1;
     }
-    RunInputs inputs;
-    if (!inputs.Open(cfg, engine)) return 2;
-    ConnectBoard(cfg, std::move(boardStart), inputs, engine);
-    // The board sender ends (writing what is left to its queue) before the engine goes.
-    struct BoardEnd {
-        ~BoardEnd() { Services::SetBoard(std::make_shared<LocalRunBoard>()); }
-    } boardEnd;
     if (!cfg.headless) return RunWindowed(owned, cfg, std::move(inputs));
 
     // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no

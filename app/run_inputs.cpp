@@ -5,6 +5,7 @@
 #include "hop/platform/base/screen.h"
 #include "hop/platform/data/atomic_file.h"
 #include "hop/platform/runtime/engine.h"
+#include "hop/platform/runtime/run_seeds.h"
 #include "hop/platform/window/window.h"
 
 namespace hop {
@@ -22,20 +23,28 @@ bool RunInputs::Open(const RunConfig& cfg, Engine& engine) {
             std::fprintf(stderr, "hopball: bad replay %s: %s\n", cfg.replay.c_str(), error.c_str());
             return false;
         }
-        feeder_ = std::make_unique<ReplayFeeder>(std::move(*replay), [&engine](bool focused) {
+        feeder_ = std::make_shared<ReplayFeeder>(std::move(*replay), [&engine](bool focused) {
             NotifyApplicationFocus(engine, focused);
         });
+        // The replay's seed lines start its runs as they started when it was recorded.
+        RunSeeds::SetReplaySource([f = feeder_] { return f->TakeSeed(); });
     }
     if (!cfg.record.empty()) {
         recordPath_ = cfg.record;
-        recorder_ = std::make_shared<InputRecorder>(engine.input());
+        Record(engine);
     }
     return true;
 }
 
-std::function<Replay()> RunInputs::RecordSession(Engine& engine) {
-    if (!recorder_) recorder_ = std::make_shared<InputRecorder>(engine.input());
-    return [r = recorder_] { return r->Finish(r->frame() + 1); };
+void RunInputs::Record(Engine& engine) {
+    if (recorder_) return;
+    recorder_ = std::make_shared<InputRecorder>(engine.input());
+    RunSeeds::SetListener([r = recorder_](uint32_t seed) { r->RunStarts(seed); });
+}
+
+std::function<Replay()> RunInputs::RecordRuns(Engine& engine) {
+    Record(engine);
+    return [r = recorder_] { return r->CurrentRun(r->frame() + 1); };
 }
 
 void RunInputs::BeginFrame(int64_t frame) {

@@ -29,11 +29,14 @@ class RunInputs {
     // Writes the recording, if one was asked for; false (and a message) when it cannot.
     bool Save(int64_t frames) const;
     // Records the session even without --record (for the online board). The function returns
-    // the session's inputs up to the frame running now; it stays valid when the inputs move.
-    std::function<Replay()> RecordSession(Engine& engine);
+    // the inputs of the run started last up to the frame running now; it stays valid when the
+    // inputs move.
+    std::function<Replay()> RecordRuns(Engine& engine);
 
   private:
-    std::unique_ptr<ReplayFeeder> feeder_;
+    void Record(Engine& engine);
+
+    std::shared_ptr<ReplayFeeder> feeder_;
     std::shared_ptr<InputRecorder> recorder_;
     std::string recordPath_;
 };

@@ -162,8 +162,8 @@ void BoardServer::Routes() {
         const std::string version = run["version"];
         if (version != settings_.version)
             return Refuse(res, 409,
-                          "the run comes from game version \"" + version.substr(0, 40) +
-                              "\"; this board takes version \"" + settings_.version + "\"");
+                          "update the game: this board checks runs of version \"" +
+                              settings_.version + "\", not \"" + version.substr(0, 40) + "\"");
         int64_t seed = 0, world = 0, worldScore = 0, best = 0, score = 0;
         for (std::string why : {IntField(run, "seed", 0, 0xFFFFFFFFll, true, seed),
                                 IntField(run, "world", 0, 3, true, world),
@@ -171,6 +171,8 @@ void BoardServer::Routes() {
                                 IntField(run, "best", 0, 1000000000, false, best),
                                 IntField(run, "score", 0, 1000000000, true, score)})
             if (!why.empty()) return Refuse(res, 400, why);
+        if (run.contains("again") && !run["again"].is_boolean())
+            return Refuse(res, 400, "\"again\" must be true or false");
         // The client's id for the run, so that a run sent again is answered, not stored twice.
         std::string key;
         if (run.contains("run_id")) {
@@ -193,7 +195,8 @@ void BoardServer::Routes() {
                               std::to_string(settings_.perMinute) + " a minute");
         }
         RunStart start{static_cast<uint32_t>(seed), static_cast<int>(world),
-                       static_cast<int>(worldScore), static_cast<int>(best)};
+                       static_cast<int>(worldScore), static_cast<int>(best),
+                       run.value("again", false)};
         const std::string replay = run["replay"];
         auto pending = verifier_.Submit(start, replay);
         if (!pending.valid()) {
@@ -205,15 +208,18 @@ void BoardServer::Routes() {
         if (!check.over)
             return Refuse(res, 422,
                           "the run was not accepted: its replay does not end in a game over");
+        // The computed score is not told: a refusal must not let a client search for a score.
         if (check.score != score)
             return Refuse(res, 422,
-                          "the run was not accepted: it claims " + std::to_string(score) +
-                              " points, its replay scores " + std::to_string(check.score));
+                          "the run was not accepted: its replay does not make the score it claims");
         AcceptedRun accepted{board, player,     version,     req.remote_addr, replay,
                              key,   start.seed, start.world, score,           check.frames};
         const StoreResult stored = store_.Add(accepted);
         if (stored.rank <= 0) return Refuse(res, 500, "the run could not be stored");
-        json answer = {{"rank", stored.rank}, {"best", stored.best}, {"score", score}};
+        json answer = {{"rank", stored.rank},
+                       {"best", stored.best},
+                       {"score", score},
+                       {"frames", check.frames}};
         if (stored.known) answer["known"] = true;
         Reply(res, stored.known ? 200 : 201, answer);
     });

@@ -1,6 +1,7 @@
 #include "server/run_check.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/ball_script.h"
 #include "game/common_functions.h"
@@ -10,7 +11,6 @@
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/scene_manager.h"
-#include "hop/platform/input/input_replay.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/player_prefs.h"
 #include "hop/platform/window/window.h"
@@ -18,30 +18,56 @@
 namespace hop::server {
 namespace {
 
-// Frame times are the client's word, and a run played in slow motion is easier. A window's
-// frames last up to the engine's clamp (a stall); on average they must not be shorter than a
-// 250 Hz display's.
-std::string FrameTimeProblem(const Replay& replay) {
-    double total = 0;
-    int64_t from = 0;
-    float dt = 1.0f / 60.0f;
+using Kind = InputEvent::Kind;
+
+bool IsInput(Kind k) {
+    return k != Kind::FrameTime && k != Kind::Screen && k != Kind::Focus && k != Kind::Seed &&
+           k != Kind::End;
+}
+
+// "" when the replay holds one run: no seed line but one at its first frame, naming `seed`.
+std::string SeedProblem(const Replay& replay, uint32_t seed) {
     for (const auto& e : replay.events) {
-        if (e.kind != InputEvent::Kind::FrameTime) continue;
-        if (e.value < kShortestFrame || e.value > Time::kMaxFrameTime)
-            return "frame " + std::to_string(e.frame) + " lasts " + std::to_string(e.value) +
-                   " s; a frame lasts 1/1000 to " + std::to_string(Time::kMaxFrameTime) + " s";
-        total += static_cast<double>(e.frame - from) * dt;
-        from = e.frame;
-        dt = e.value;
+        if (e.kind != Kind::Seed) continue;
+        if (e.frame != 0) return "it starts another run at frame " + std::to_string(e.frame);
+        if (e.seed != seed) return "its seed line names another seed than the run's";
     }
-    total += static_cast<double>(std::max<int64_t>(0, replay.endFrame - from)) * dt;
-    if (replay.endFrame > 0 && total / static_cast<double>(replay.endFrame) < kShortestMeanFrame)
-        return "its frames last " + std::to_string(total / static_cast<double>(replay.endFrame)) +
-               " s on average; at least 1/250 s";
     return "";
 }
 
 }  // namespace
+
+// Frame times are the client's word, and a run played in slow motion is easier. A window's
+// frames last up to the engine's clamp (a stall); over any kFrameWindow frames in a row they must
+// on average not be shorter than a 250 Hz display's, so that a slow stretch cannot hide among
+// padding.
+std::string FrameTimeProblem(const Replay& replay) {
+    if (replay.endFrame <= 0) return "";
+    const int64_t window = std::min(kFrameWindow, replay.endFrame);
+    std::vector<float> ring(static_cast<std::size_t>(window), 0.0f);
+    double sum = 0;
+    float dt = 1.0f / 60.0f;
+    std::size_t next = 0;
+    const auto& ev = replay.events;
+    for (int64_t f = 0; f < replay.endFrame; ++f) {
+        for (; next < ev.size() && ev[next].frame <= f; ++next) {
+            const InputEvent& e = ev[next];
+            if (e.kind != Kind::FrameTime) continue;
+            if (e.value < kShortestFrame || e.value > Time::kMaxFrameTime)
+                return "frame " + std::to_string(e.frame) + " lasts " + std::to_string(e.value) +
+                       " s; a frame lasts 1/1000 to " + std::to_string(Time::kMaxFrameTime) + " s";
+            dt = e.value;
+        }
+        float& slot = ring[static_cast<std::size_t>(f % window)];
+        sum += static_cast<double>(dt) - static_cast<double>(slot);
+        slot = dt;
+        if (f + 1 >= window && sum / static_cast<double>(window) < kShortestMeanFrame * 0.9999)
+            return "its frames " + std::to_string(f + 1 - window) + " to " + std::to_string(f) +
+                   " last " + std::to_string(sum / static_cast<double>(window)) +
+                   " s on average; at least 1/250 s";
+    }
+    return "";
+}
 
 RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t maxFrames) {
     RunCheck out;
@@ -55,45 +81,73 @@ RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t 
         out.error = "bad replay: it has no end line";
         return out;
     }
-    if (std::string why = FrameTimeProblem(*replay); !why.empty()) {
-        out.error = "bad replay: " + why;
-        return out;
-    }
     if (replay->endFrame > maxFrames) {
         out.error = "replay too long: " + std::to_string(replay->endFrame) + " frames, at most " +
                     std::to_string(maxFrames);
         return out;
     }
+    for (std::string why : {FrameTimeProblem(*replay), SeedProblem(*replay, start.seed)})
+        if (!why.empty()) {
+            out.error = "bad replay: " + why;
+            return out;
+        }
     Debug::SetQuiet(true);
     EngineOptions o;
     o.headless = true;
-    o.seed = start.seed;
+    o.seed = start.seed;  // the session's first run plays it
     o.mute = true;
     Engine engine(o);
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt(keys::kWorld, start.world);
     PlayerPrefs::SetInt(keys::kWorldScore, start.worldScore);
     PlayerPrefs::SetInt(keys::kScore, start.best);
-    gamescene::isGameStart = false;
     gamescene::isGameOver = false;
     GameStats::Reset();
+    // The start scene first, for what it leaves to the game scene (the objects kept across
+    // scenes), then the game scene as the run loaded it.
     const std::string scene = StartScene();
     if (scene.empty() || !engine.LoadSceneNow(scene)) {
         out.error = "the server cannot load the game's start scene";
         return out;
     }
+    gamescene::isGameStart = start.again;
+    if (!engine.LoadSceneNow("gamePlay")) {
+        out.error = "the server cannot load the game scene";
+        return out;
+    }
+    const std::vector<InputEvent> events = replay->events;
     ReplayFeeder feeder(std::move(*replay),
                         [&engine](bool f) { NotifyApplicationFocus(engine, f); });
     const int64_t frames = feeder.endFrame();
+    int64_t overAt = -1;
     for (int64_t f = 0; f < frames && !Application::quitRequested(); ++f) {
         feeder.Feed(f, engine.input());
         engine.Frame(feeder.frameTime() > 0 ? feeder.frameTime() : o.frameTime);
         ++out.frames;
+        if (gamescene::isGameOver) {
+            overAt = f;
+            break;
+        }
     }
     const ballScript* ball = FindObjectOfType<ballScript>(true);
     out.ok = true;
-    out.over = gamescene::isGameOver && ball;
+    out.over = overAt >= 0 && ball;
     out.score = ball ? ball->currentScore() : 0;
+    if (!out.over) return out;
+    // The run ends at its game over: what follows is not the run's.
+    if (frames - 1 - overAt > kFramesAfterGameOver) {
+        out.ok = false;
+        out.error = "bad replay: it goes on " + std::to_string(frames - 1 - overAt) +
+                    " frames after its game over; at most " + std::to_string(kFramesAfterGameOver);
+        return out;
+    }
+    for (const auto& e : events)
+        if (e.frame > overAt && IsInput(e.kind)) {
+            out.ok = false;
+            out.error = "bad replay: it has input after its game over (frame " +
+                        std::to_string(e.frame) + ")";
+            return out;
+        }
     return out;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // Replays a submitted run with the game's own headless engine and reports what it scored.
 //
-// A run is a whole session of the game: the engine starts as `hopball` does (the start scene,
-// the seed, the player's stored world and progress), the recorded inputs are fed frame by frame,
-// and at the end of the replay the game must be over; its score is the run's score. The engine
-// keeps process-wide state, so a process checks one run at a time (the server runs each check
-// in a child process of its own: see verifier.h).
+// A run is one game, checked alone: the engine starts as `hopball` does (the start scene, with
+// the player's stored world and progress as the run began), loads the game scene as the game did
+// for the run (with its seed, and without waiting for a first press when it came from "play
+// again"), and feeds the recorded inputs frame by frame until the game is over; its score then is
+// the run's score. The replay must end there: inputs after the game over, or more than a few
+// seconds of frames, are refused. The engine keeps process-wide state, so a process checks one
+// run at a time (the server runs each check in a child process of its own: see verifier.h).
 #include <cstdint>
 #include <string>
+
+#include "hop/platform/input/input_replay.h"
 
 namespace hop::server {
 
@@ -16,6 +20,7 @@ struct RunStart {
     int world = 0;
     int worldScore = 0;
     int best = 0;
+    bool again = false;  // started from "play again"
 };
 
 struct RunCheck {
@@ -26,9 +31,16 @@ struct RunCheck {
     int64_t frames = 0;  // frames replayed
 };
 
-// The shortest frame time a replay may set, and the shortest mean over the run.
+// The frame times a replay may set, and the shortest mean over any kFrameWindow frames in a row
+// (over the whole replay when it is shorter).
 inline constexpr float kShortestFrame = 1.0f / 1000.0f;
 inline constexpr double kShortestMeanFrame = 1.0 / 250.0;
+inline constexpr int64_t kFrameWindow = 300;
+// Frames a replay may go on after its game over (three seconds at 60 a second).
+inline constexpr int64_t kFramesAfterGameOver = 180;
+
+// What is wrong with the replay's frame times, or "".
+std::string FrameTimeProblem(const Replay& replay);
 
 // `maxFrames` bounds the replay's length: a longer one is refused before it runs.
 RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t maxFrames);

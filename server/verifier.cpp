@@ -122,8 +122,9 @@ RunCheck Verifier::RunChild(const Job& job) {
         return {false, "the server cannot start a check", false, 0, 0};
     }
     const json request = {
-        {"seed", job.start.seed}, {"world", job.start.world},  {"worldscore", job.start.worldScore},
-        {"best", job.start.best}, {"maxFrames", o_.maxFrames}, {"replay", job.replay}};
+        {"seed", job.start.seed}, {"world", job.start.world}, {"worldscore", job.start.worldScore},
+        {"best", job.start.best}, {"again", job.start.again}, {"maxFrames", o_.maxFrames},
+        {"replay", job.replay}};
     signal(SIGPIPE, SIG_IGN);
     WriteAll(in[1], request.dump());
     close(in[1]);
@@ -191,6 +192,7 @@ int CheckRunMain() {
         start.world = req.value("world", 0);
         start.worldScore = req.value("worldscore", 0);
         start.best = req.value("best", 0);
+        start.again = req.value("again", false);
         const RunCheck r =
             CheckRun(start, req.value("replay", std::string()), req.value("maxFrames", int64_t{0}));
         answer = {{"ok", r.ok},

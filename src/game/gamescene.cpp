@@ -1,6 +1,7 @@
 #include "game/gamescene.h"
 
 #include "game/enemy_base.h"
+#include "game/run_start.h"
 #include "game/scene_sound.h"
 #include "game/sound_setting.h"
 #include "hop/platform/base/time.h"
@@ -34,6 +35,7 @@ void gamescene::Reflect(FieldVisitor& v) {
 
 void gamescene::Awake() {
     isGameOver = false;
+    StartRun();
     SoundSetting::Apply();
     Transform* base = transform()->Find("EnemyBase");
     enBase = base ? base->gameObject()->GetComponent<enemyBase>() : nullptr;

@@ -161,6 +161,8 @@ TEST(InputReplay, ValuesSurviveTheTextExactly) {
     r.events.push_back({frame, InputEvent::Kind::KeyDown, static_cast<int>(KeyCode::F12), {}, 0});
     r.events.push_back({frame, InputEvent::Kind::KeyUp, 300, {}, 0});  // a key without a name
     r.events.push_back({frame, InputEvent::Kind::Screen, 0, {1080, 1920}, 0});
+    r.events.push_back({frame, InputEvent::Kind::Seed, 0, {}, 0});
+    r.events.back().seed = 4294967295u;
     r.endFrame = frame + 1;
     std::string error;
     auto back = ParseReplay(FormatReplay(r), &error);
@@ -174,8 +176,34 @@ TEST(InputReplay, ValuesSurviveTheTextExactly) {
         EXPECT_EQ(a.pos.x, b.pos.x);
         EXPECT_EQ(a.pos.y, b.pos.y);
         EXPECT_EQ(a.value, b.value);
+        EXPECT_EQ(a.seed, b.seed);
     }
     EXPECT_EQ(back->endFrame, r.endFrame);
+}
+
+// A run cut out of a session plays alone: it carries the frame time, screen size and lost focus
+// in force where it starts, its seed line, and only its own frames.
+TEST(InputReplay, ARunCutFromASessionCarriesItsStartAndOnlyItsFrames) {
+    std::string error;
+    const auto session = ParseReplay(
+        "0 dt 0.016666668\n0 screen 540 960\n0 seed 1\n3 down 0 10 20\n4 up 0 10 20\n"
+        "5 focus 0\n6 dt 0.008333334\n7 focus 1\n8 focus 0\n9 seed 77\n9 down 0 5 5\n"
+        "11 up 0 5 5\n12 down 0 1 1\n14 end\n",
+        &error);
+    ASSERT_TRUE(session) << error;
+    const Replay run = SliceReplay(*session, 9, 12);
+    EXPECT_EQ(FormatReplay(run),
+              "# hopball input replay: <frame> <event> <arguments>\n0 dt 0.008333334\n"
+              "0 screen 540 960\n0 focus 0\n0 seed 77\n0 down 0 5 5\n2 up 0 5 5\n3 end\n");
+    // The feeder gives each run's seed as that run starts: before frame 0, then after frame 8.
+    ReplayFeeder feeder(*session, nullptr);
+    InputDevice device;
+    EXPECT_EQ(feeder.TakeSeed(), 1u);
+    EXPECT_EQ(feeder.TakeSeed(), std::nullopt) << "taken once";
+    for (int64_t f = 0; f <= 7; ++f) feeder.Feed(f, device);
+    EXPECT_EQ(feeder.TakeSeed(), std::nullopt);
+    feeder.Feed(8, device);
+    EXPECT_EQ(feeder.TakeSeed(), 77u);
 }
 
 TEST(InputReplay, HandWrittenNamesAndCommentsAreRead) {
@@ -221,6 +249,8 @@ TEST(InputReplay, ABadFileIsRefusedWithItsLine) {
         {"1 dt 2\n", "line 1:", "frame time"},
         {"1 screen 0 960\n", "line 1:", "width and a height"},
         {"1 end now\n", "line 1:", "no arguments"},
+        {"1 seed -1\n", "line 1:", "seed expects"},
+        {"1 seed 4294967296\n", "line 1:", "seed expects"},
         {"1 end\n2 down 0 1 2\n", "line 2:", "follow the end"},
     };
     for (const Case& c : cases) {

@@ -43,7 +43,7 @@ TEST_F(RunBoardQueue, RunsAreQueuedInOrderAndSettledByTheAnswer) {
     Replay replay;
     replay.endFrame = 3;
     for (int64_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(board::QueueRun(dir.string(), board::RunBody(config, i, replay), i));
+        ASSERT_TRUE(board::QueueRun(dir.string(), board::RunBody(config, {}, i, replay), i));
     const auto queued = board::QueuedRuns(dir.string());
     ASSERT_EQ(queued.size(), 3u);
     for (int64_t i = 0; i < 3; ++i)

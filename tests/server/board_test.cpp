@@ -5,10 +5,13 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,7 +71,7 @@ class BoardTest : public ::testing::TestWithParam<std::string> {
 
 TEST_P(BoardTest, GenuineRunsAreRankedAsASortOfThemSays) {
     const auto& runs = GenuineRuns();
-    ASSERT_GE(runs.size(), 6u) << "the bot at skill 0.8 should lose several runs in 8000 frames";
+    ASSERT_GE(runs.size(), 6u) << "the bot at skill 0.8 should lose several runs in 12000 frames";
     StartServer();
     // Six players; some send two runs. The model: each player's best (an equal score keeps the
     // earlier run), ranked by score, then by the earlier run.
@@ -140,6 +143,18 @@ TEST_P(BoardTest, ForgedAndBadRunsAreRefusedWithTheirReasonAndNothingIsStored) {
                       [&](const InputEvent& e) { return e.frame >= replay.endFrame; });
         run["replay"] = FormatReplay(replay);
     };
+    // The replay's text with `lines` added before its end line, which moves to `end`.
+    auto extended = [&](const std::string& lines, int64_t end) {
+        return with([&](json& r) {
+            std::string t = r["replay"];
+            t = t.substr(0, t.rfind('\n', t.size() - 2) + 1) + lines + std::to_string(end) +
+                " end\n";
+            r["replay"] = t;
+        });
+    };
+    std::string error;
+    const int64_t over = ParseReplay(genuine["replay"].get<std::string>(), &error)->endFrame;
+    const std::string at = std::to_string(over);
     std::string badUtf8 = with([](json& r) { r["player"] = "NAME"; });
     badUtf8.replace(badUtf8.find("NAME"), 4, "ab\xC3\x28");
     const std::string body = genuine.dump();
@@ -150,7 +165,7 @@ TEST_P(BoardTest, ForgedAndBadRunsAreRefusedWithTheirReasonAndNothingIsStored) {
         const char* reason;
     } cases[] = {
         {"score raised by one", with([](json& r) { r["score"] = r["score"].get<int>() + 1; }), 422,
-         "its replay scores"},
+         "does not make the score it claims"},
         {"replay cut short", with(cutShort), 422, "does not end in a game over"},
         {"another seed", with([](json& r) { r["seed"] = r["seed"].get<uint32_t>() ^ 1; }), 422,
          "not accepted"},
@@ -160,7 +175,20 @@ TEST_P(BoardTest, ForgedAndBadRunsAreRefusedWithTheirReasonAndNothingIsStored) {
              r["replay"] = t;
          }),
          422, "on average"},
-        {"another version", with([](json& r) { r["version"] = "0.0.1"; }), 409, "version"},
+        // Slow motion hidden by a long padding of slow frames after the game over.
+        {"slow motion, then padding", with([&](json& r) {
+             std::string t = extended(at + " dt 0.1\n", over + 1651);
+             t = json::parse(t)["replay"];
+             t.replace(t.find("0 dt 0.016666668"), 16, "0 dt 0.001");
+             r["replay"] = t;
+         }),
+         422, "on average"},
+        {"padding after the game over", extended(at + " dt 0.1\n", over + 1651), 422,
+         "after its game over"},
+        {"a tap after the game over", extended(at + " down 1 270 480\n", over + 2), 422,
+         "input after its game over"},
+        {"a second run in the replay", extended(at + " seed 5\n", over + 2), 422, "another run"},
+        {"another version", with([](json& r) { r["version"] = "0.0.1"; }), 409, "update the game"},
         {"name of 10 KB", with([](json& r) { r["player"] = std::string(10240, 'a'); }), 400,
          "name"},
         {"name with a control character", with([](json& r) { r["player"] = "a\x07z"; }), 400,
@@ -181,8 +209,42 @@ TEST_P(BoardTest, ForgedAndBadRunsAreRefusedWithTheirReasonAndNothingIsStored) {
         EXPECT_NE(answer.value("error", std::string()).find(c.reason), std::string::npos)
             << c.what << ": " << res->body;
     }
+    // A refusal does not tell the score the replay makes: claims that are wrong by any amount
+    // are answered alike.
+    std::set<std::string> answers;
+    for (int delta : {-1, 1, 7})
+        answers.insert(
+            Post(with([&](json& r) { r["score"] = r["score"].get<int>() + delta; }))->body);
+    EXPECT_EQ(answers.size(), 1u) << *answers.begin();
     EXPECT_TRUE(Get(std::string("/v1/boards/") + kBoard)["entries"].empty());
     EXPECT_EQ(StoredRuns(), 0);
+}
+
+// A run of a long session costs what it costs alone: the check replays only that run.
+TEST_P(BoardTest, ARunAfterALongSessionIsCheckedAlone) {
+    StartServer();
+    PlaySession(dir / "game", "http://127.0.0.1:1", 200000);
+    const auto runs = QueuedRuns(dir / "game/board-queue");
+    ASSERT_GE(runs.size(), 2u);
+    std::string error;
+    int64_t frames = 0;
+    for (const json* run : {&runs.front(), &runs.back()}) {
+        const auto replay = ParseReplay((*run)["replay"].get<std::string>(), &error);
+        ASSERT_TRUE(replay) << error;
+        const auto start = std::chrono::steady_clock::now();
+        auto res = Post(run->dump());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 201) << res->body;
+        EXPECT_EQ(json::parse(res->body)["frames"], replay->endFrame)
+            << "the check replays the run's own frames";
+        frames += replay->endFrame;
+        std::printf("run of %lld frames checked in %.1f ms\n",
+                    static_cast<long long>(replay->endFrame), ms);
+    }
+    EXPECT_LT(frames, 200000 / 4) << "two runs of a session are a small part of it";
 }
 
 TEST_P(BoardTest, ARunSentAgainIsKnownAndStoredOnce) {

@@ -43,7 +43,7 @@ inline std::string PlaySession(const std::string& dataDir, const std::string& ur
 inline const std::vector<nlohmann::json>& GenuineRuns() {
     static const std::vector<nlohmann::json> runs = [] {
         TempDir dir;
-        PlaySession(dir / "game", "http://127.0.0.1:1", 8000);
+        PlaySession(dir / "game", "http://127.0.0.1:1", 12000);
         return QueuedRuns(dir / "game/board-queue");
     }();
     return runs;

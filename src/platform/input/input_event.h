@@ -22,12 +22,14 @@ struct InputEvent {
         FrameTime,  // value: seconds each frame lasts from this frame on
         Screen,     // pos: the screen's size in pixels from this frame on
         End,        // the run ended before this frame
+        Seed,       // a run of the game starts at this frame, its random source seeded with `seed`
     };
     int64_t frame = 0;
     Kind kind = Kind::FingerDown;
     int id = 0;  // finger id, key code, mouse button or focus state
     Vector2 pos;
     float value = 0;
+    uint32_t seed = 0;
 };
 
 // Told of every raw input a device pushes, before InputDevice filters it.

@@ -1,5 +1,6 @@
 #include "hop/platform/input/input_replay.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -138,6 +139,12 @@ std::string ParseEvent(const std::vector<std::string_view>& w, InputEvent& e) {
         e.pos = {static_cast<float>(width), static_cast<float>(height)};
         return "";
     }
+    if (what == "seed") {
+        e.kind = Kind::Seed;
+        if (w.size() != 3 || !Number(w[2], e.seed))
+            return "seed expects a whole number from 0 to 4294967295";
+        return "";
+    }
     if (what == "end") {
         e.kind = Kind::End;
         return w.size() == 2 ? "" : "end takes no arguments";
@@ -245,6 +252,10 @@ std::string FormatReplay(const Replay& replay) {
                 out += std::to_string(static_cast<int>(e.pos.x)) + ' ' +
                        std::to_string(static_cast<int>(e.pos.y));
                 break;
+            case Kind::Seed:
+                line(e, "seed ");
+                out += std::to_string(e.seed);
+                break;
             case Kind::End:
                 continue;
         }
@@ -273,6 +284,14 @@ void InputRecorder::ScreenSize(int width, int height) {
     }
 }
 
+void InputRecorder::RunStarts(uint32_t seed) {
+    const int64_t at = begun_ ? frame_ + 1 : frame_;
+    runFrom_ = at;
+    InputEvent e{at, Kind::Seed, 0, {}, 0};
+    e.seed = seed;
+    Add(e);
+}
+
 void InputRecorder::OnInput(const InputEvent& e) {
     InputEvent stamped = e;
     stamped.frame = frame_;
@@ -289,10 +308,55 @@ Replay InputRecorder::Finish(int64_t frames) const {
     return r;
 }
 
+Replay InputRecorder::CurrentRun(int64_t frames) const {
+    return SliceReplay(replay_, runFrom_, frames);
+}
+
+Replay SliceReplay(const Replay& replay, int64_t from, int64_t to) {
+    const auto& ev = replay.events;
+    const auto first = std::lower_bound(ev.begin(), ev.end(), from,
+                                        [](const InputEvent& e, int64_t f) { return e.frame < f; });
+    Replay out;
+    // What was in force when the slice starts: the last frame time, screen size and focus.
+    const InputEvent* dt = nullptr;
+    const InputEvent* screen = nullptr;
+    const InputEvent* focus = nullptr;
+    for (auto it = ev.begin(); it != first; ++it) {
+        if (it->kind == Kind::FrameTime) dt = &*it;
+        if (it->kind == Kind::Screen) screen = &*it;
+        if (it->kind == Kind::Focus) focus = &*it;
+    }
+    for (const InputEvent* e : {dt, screen})
+        if (e) {
+            out.events.push_back(*e);
+            out.events.back().frame = 0;
+        }
+    if (focus && focus->id == 0) {
+        out.events.push_back(*focus);
+        out.events.back().frame = 0;
+    }
+    for (auto it = first; it != ev.end() && it->frame < to; ++it) {
+        out.events.push_back(*it);
+        out.events.back().frame -= from;
+    }
+    out.endFrame = std::max<int64_t>(0, to - from);
+    return out;
+}
+
 ReplayFeeder::ReplayFeeder(Replay replay, std::function<void(bool)> onFocus)
     : replay_(std::move(replay)), onFocus_(std::move(onFocus)) {}
 
+std::optional<uint32_t> ReplayFeeder::TakeSeed() {
+    const auto& ev = replay_.events;
+    const int64_t now = fed_ + 1;
+    while (nextSeed_ < ev.size() && (ev[nextSeed_].kind != Kind::Seed || ev[nextSeed_].frame < now))
+        ++nextSeed_;
+    if (nextSeed_ >= ev.size() || ev[nextSeed_].frame != now) return std::nullopt;
+    return ev[nextSeed_++].seed;
+}
+
 void ReplayFeeder::Feed(int64_t frame, InputDevice& device) {
+    fed_ = frame;
     const auto& ev = replay_.events;
     while (next_ < ev.size() && ev[next_].frame < frame) ++next_;  // frames skipped by the caller
     for (; next_ < ev.size() && ev[next_].frame == frame; ++next_) {
@@ -333,6 +397,7 @@ void ReplayFeeder::Feed(int64_t frame, InputDevice& device) {
             case Kind::Screen:
                 Screen::SetSize(static_cast<int>(e.pos.x), static_cast<int>(e.pos.y));
                 break;
+            case Kind::Seed:  // taken by the run that starts (TakeSeed)
             case Kind::End:
                 break;
         }

@@ -19,6 +19,8 @@
 //   <f> focus 0|1                 the window lost (0) or gained (1) the focus
 //   <f> dt <seconds>              every frame from f on lasts this long
 //   <f> screen <width> <height>   the screen's size in pixels from frame f on
+//   <f> seed <n>                  a run of the game starts at frame f, its random source seeded
+//                                 with n (0..4294967295)
 //   <f> end                       the run ended after f frames (the last line)
 #include <cstdint>
 #include <functional>
@@ -44,6 +46,11 @@ std::string FormatReplay(const Replay& replay);
 // "escape", "a", ... or the decimal code for keys without a name.
 std::string KeyName(int code);
 
+// The part of `replay` from frame `from` up to (not including) frame `to`, its frames counted
+// from `from`: a run cut out of a session. It starts with the frame time, screen size and focus
+// in force at `from`, so that it plays alone as it played within the session.
+Replay SliceReplay(const Replay& replay, int64_t from, int64_t to);
+
 // Collects the events a device pushes, stamped with the frame the loop says is next.
 class InputRecorder : public InputObserver {
   public:
@@ -54,16 +61,25 @@ class InputRecorder : public InputObserver {
     InputRecorder& operator=(const InputRecorder&) = delete;
 
     // The events pushed from now on are consumed by frame `frame`.
-    void BeginFrame(int64_t frame) { frame_ = frame; }
+    void BeginFrame(int64_t frame) {
+        frame_ = frame;
+        begun_ = true;
+    }
     int64_t frame() const { return frame_; }
     // That frame lasts `dt` seconds (recorded when it changes).
     void FrameTime(float dt);
     // The screen's size during that frame (recorded when it changes).
     void ScreenSize(int width, int height);
     void Focus(bool focused) { Add({frame_, InputEvent::Kind::Focus, focused ? 1 : 0, {}, 0}); }
+    // A run starts with this seed: at the next frame when called during a frame (a scene loads at
+    // a frame's end), else at the frame about to begin.
+    void RunStarts(uint32_t seed);
     void OnInput(const InputEvent& e) override;
     // The replay of everything recorded, ended after `frames` frames.
     Replay Finish(int64_t frames) const;
+    // The replay of the run started last (all that was recorded when none started), ended after
+    // `frames` frames of the session.
+    Replay CurrentRun(int64_t frames) const;
 
   private:
     void Add(InputEvent e);
@@ -73,6 +89,8 @@ class InputRecorder : public InputObserver {
     int64_t frame_ = 0;
     float dt_ = -1;
     Vector2 screen_{-1, -1};
+    bool begun_ = false;  // a frame has begun: what happens now belongs to frame_
+    int64_t runFrom_ = 0;
 };
 
 // Plays a replay into a device, frame by frame.
@@ -83,6 +101,9 @@ class ReplayFeeder {
     // Pushes the events of `frame` (frames are fed in increasing order) into `device`; a screen
     // size is applied to Screen.
     void Feed(int64_t frame, InputDevice& device);
+    // The seed of a run starting now (a seed line for the frame after the one fed last, or for
+    // frame 0 before any is fed), taken once; nullopt when the replay names none.
+    std::optional<uint32_t> TakeSeed();
     // The frame time the replay sets for the frame last fed; 0 before any `dt` line.
     float frameTime() const { return dt_; }
     int64_t endFrame() const { return replay_.endFrame; }
@@ -91,6 +112,8 @@ class ReplayFeeder {
     Replay replay_;
     std::function<void(bool)> onFocus_;
     std::size_t next_ = 0;
+    std::size_t nextSeed_ = 0;
+    int64_t fed_ = -1;
     float dt_ = 0;
 };
 

@@ -102,6 +102,10 @@ void PhysicsWorld::PullTransforms() {
         if (Rigidbody* rb = bodies_[i]) rb->PullPose();
 }
 
+// A scene starts on whole steps, whatever time the one before left over: a run replays alike
+// whichever frames came before it.
+void PhysicsWorld::OnSceneLoaded(Scene&) { accumulator_ = 0; }
+
 void PhysicsWorld::OnSceneUnloading(Scene& scene) { contacts_->Forget(scene); }
 
 Vector3 PhysicsWorld::gravity() const { return plane::ToVector3(world_->GetGravity()); }

@@ -30,6 +30,7 @@ class PhysicsWorld : public EngineSystem {
 
     int order() const override { return kOrderPhysics; }
     void OnPhysics(float dt) override;
+    void OnSceneLoaded(Scene& scene) override;
     void OnSceneUnloading(Scene& scene) override;
 
     // One fixed step of `dt` seconds with its push, write-back and callbacks.

@@ -10,6 +10,7 @@
 #include "hop/platform/data/scene_loader.h"
 #include "hop/platform/runtime/player_prefs.h"
 #include "hop/platform/runtime/random.h"
+#include "hop/platform/runtime/run_seeds.h"
 #include "hop/platform/runtime/save_status.h"
 
 namespace hop {
@@ -43,6 +44,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Time::ResetClock();
     Input::device().Clear();
     Random::InitState(options_.seed);
+    RunSeeds::StartSession(options_.seed);
     Application::SetPlatform(options_.platform);
     Application::SetOffline(options_.offline);
     Application::SetReachabilityOverride(std::nullopt);
@@ -71,7 +73,10 @@ Engine::~Engine() {
     systems_.clear();
     Assets::ClearCache();
     Input::device().Clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this) {
+        RunSeeds::EndSession();
+        gCurrent = nullptr;
+    }
     if (SceneHost::Current() == this) SceneHost::Install(nullptr);
 }
 

@@ -24,6 +24,7 @@ namespace {
 struct State {
     RunBoardConfig config;
     struct Pending {
+        RunStartInfo start;
         int64_t score;
         Replay replay;
     };
@@ -53,7 +54,7 @@ StateRef Release(void* user) {
 
 void WritePending(State& s) {
     for (auto& p : s.pending)
-        board::QueueRun(s.config.queueDir, board::RunBody(s.config, p.score, p.replay),
+        board::QueueRun(s.config.queueDir, board::RunBody(s.config, p.start, p.score, p.replay),
                         s.sequence++);
     s.pending.clear();
 }
@@ -182,15 +183,17 @@ class FetchRunBoard : public IRunBoard {
     }
     bool online() const override { return true; }
     // Only copies the run: it is written and sent after this frame.
+    void RunStarted(const RunStartInfo& start) override { start_ = start; }
     void RunEnded(int64_t score) override {
         Replay replay = state_->config.replay ? state_->config.replay() : Replay{};
-        state_->pending.push_back({score, std::move(replay)});
+        state_->pending.push_back({start_, score, std::move(replay)});
         Schedule(state_, 0);
     }
     std::optional<BoardStanding> Standing() const override { return state_->standing; }
 
   private:
     StateRef state_;
+    RunStartInfo start_;  // the run started last
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ struct Shared {
     std::mutex mutex;
     std::condition_variable wake, idle;
     struct Pending {
+        RunStartInfo start;
         int64_t score;
         Replay replay;
     };
@@ -57,10 +58,11 @@ class HttpRunBoard : public IRunBoard {
         }
     }
     bool online() const override { return true; }
+    void RunStarted(const RunStartInfo& start) override { start_ = start; }
     void RunEnded(int64_t score) override {
         Replay replay = shared_->config.replay ? shared_->config.replay() : Replay{};
         std::lock_guard lock(shared_->mutex);
-        shared_->pending.push_back({score, std::move(replay)});
+        shared_->pending.push_back({start_, score, std::move(replay)});
         shared_->wake.notify_all();
     }
     std::optional<BoardStanding> Standing() const override {
@@ -77,7 +79,7 @@ class HttpRunBoard : public IRunBoard {
             s.writing = !batch.empty();
         }
         for (auto& p : batch)
-            board::QueueRun(s.config.queueDir, board::RunBody(s.config, p.score, p.replay),
+            board::QueueRun(s.config.queueDir, board::RunBody(s.config, p.start, p.score, p.replay),
                             s.sequence++);
         std::lock_guard lock(s.mutex);
         s.writing = false;
@@ -138,6 +140,7 @@ class HttpRunBoard : public IRunBoard {
 
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
+    RunStartInfo start_;  // the run started last (main thread only)
 };
 
 }  // namespace

@@ -23,10 +23,8 @@ struct RunBoardConfig {
     std::string player;
     std::string version;   // the game's version
     std::string queueDir;  // where runs wait to be sent
-    // How the session started: the seed and the stored progress.
-    uint32_t seed = 0;
-    int world = 0, worldScore = 0, best = 0;
-    // The session's inputs so far (called on the main thread when a run ends).
+    // The inputs of the run started last, up to the frame running now (called on the main
+    // thread when a run ends).
     std::function<Replay()> replay;
     int retrySeconds = 15;
 };

@@ -21,12 +21,32 @@ struct BoardStanding {
     int64_t ownBest = 0;
 };
 
+// How a run started: what the board's replay of it starts from.
+struct RunStartInfo {
+    uint32_t seed = 0;
+    int world = 0, worldScore = 0, best = 0;
+    bool again = false;  // started from "play again": it runs without waiting for a first press
+    std::string token;   // the board's token the run was started under ("" if none)
+};
+
+// A board's permission for one ranked run, with the seed that run plays.
+struct RunToken {
+    std::string token;
+    uint32_t seed = 0;
+};
+
 class IRunBoard {
   public:
     virtual ~IRunBoard() = default;
     // True when a board server is configured.
     virtual bool online() const = 0;
-    // A run ended with this score: queue it and send it when the server can be reached.
+    // A token for the run about to start, from the stock kept; nullopt when there is none (the
+    // run is then not ranked). Never waits on the network.
+    virtual std::optional<RunToken> TakeToken() { return std::nullopt; }
+    // A run started (told before its first frame).
+    virtual void RunStarted(const RunStartInfo&) {}
+    // The run started last ended with this score: queue it and send it when the server can be
+    // reached.
     virtual void RunEnded(int64_t score) = 0;
     // The standings last fetched; nullopt while the server cannot be reached.
     virtual std::optional<BoardStanding> Standing() const = 0;

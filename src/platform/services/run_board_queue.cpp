@@ -75,11 +75,19 @@ std::string OwnPath(const RunBoardConfig& config) {
     return BoardPath(config) + "/around/" + PathSegment(config.player) + "?radius=0";
 }
 
-std::string RunBody(const RunBoardConfig& c, int64_t score, const Replay& replay) {
-    const json body = {
-        {"player", c.player}, {"version", c.version},       {"seed", c.seed},
-        {"world", c.world},   {"worldscore", c.worldScore}, {"best", c.best},
-        {"score", score},     {"run_id", RunId()},          {"replay", FormatReplay(replay)}};
+std::string RunBody(const RunBoardConfig& c, const RunStartInfo& start, int64_t score,
+                    const Replay& replay) {
+    json body = {{"player", c.player},
+                 {"version", c.version},
+                 {"seed", start.seed},
+                 {"world", start.world},
+                 {"worldscore", start.worldScore},
+                 {"best", start.best},
+                 {"again", start.again},
+                 {"score", score},
+                 {"run_id", RunId()},
+                 {"replay", FormatReplay(replay)}};
+    if (!start.token.empty()) body["token"] = start.token;
     return DumpJson(body);
 }
 

@@ -18,9 +18,10 @@ std::string RunsPath(const RunBoardConfig& config);
 std::string TopPath(const RunBoardConfig& config);  // the top 10
 std::string OwnPath(const RunBoardConfig& config);  // the player's own place
 
-// The body of a run that ended with `score`, with a fresh run id (so that the server knows a run
-// sent twice).
-std::string RunBody(const RunBoardConfig& config, int64_t score, const Replay& replay);
+// The body of a run that started as `start` and ended with `score`, with a fresh run id (so that
+// the server knows a run sent twice).
+std::string RunBody(const RunBoardConfig& config, const RunStartInfo& start, int64_t score,
+                    const Replay& replay);
 
 // Writes the run to the queue directory under a name that sorts after the runs queued before it
 // (`sequence` counts this client's runs); false, with a message on stderr, when it cannot.
