@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/run.h"
+#include "hop/platform/data/component_catalogue.h"
 
 namespace {
 // The checks say what is wanted in words; CLI11's own range check prints bounds like 1.8e308.
@@ -119,7 +120,19 @@ int main(int argc, char** argv) {
                    "Frames a second the window keeps to when the display does not pace it "
                    "(default: the display's refresh rate, 60 when unknown)")
         ->check(CLI::Validator(CheckFps, "N"));
+    bool listComponents = false;
+    app.add_flag("--list-components", listComponents,
+                 "Print every component type scene files can use, with its fields and their "
+                 "types, and exit");
     CLI11_PARSE(app, argc, argv);
+    if (listComponents) {
+        std::fputs(
+            "# A component in a scene file: { \"type\": NAME, \"enabled\": bool, FIELD: value, "
+            "... } (format: hop/platform/data/scene_loader.h)\n",
+            stdout);
+        std::fputs(hop::FormatComponents(hop::DescribeComponents()).c_str(), stdout);
+        return 0;
+    }
     if (!size.empty()) ParseSize(size, cfg.windowWidth, cfg.windowHeight);
 
 #ifdef __EMSCRIPTEN__

@@ -117,9 +117,9 @@ TEST_F(BadInput, NumbersOutOfTheirFieldsRangeAreRefused) {
          "importSettings: expected 0 (Simple) or 1"},
         {2, R"({"importSettings": 18446744073709551617})", "importSettings: expected 0"},
         {0, R"({"names": ["a"], "objects": [{"name": "x", "position": [1e300, 0]}]})",
-         "$.objects[0].position[0]: expected a number within the range of a float"},
+         "$.objects[\"x\"].position[0]: expected a number within the range of a float"},
         {0, R"({"names": ["a"], "objects": [{"name": "x", "layer": 4294967297}]})",
-         "$.objects[0].layer: expected an integer from 0 to 31"},
+         "$.objects[\"x\"].layer: expected an integer from 0 to 31"},
         {5, R"({"totalLevels": 4294967297})", "\"totalLevels\" is out of range"},
     };
     for (const auto& c : cases) {
@@ -133,7 +133,7 @@ TEST_F(BadInput, ABadValueIsQuotedByAShortExcerpt) {
     const std::string longText(100000, 'x');
     const std::string msg = kLoaders[0].load(
         *this, R"({"names": ["a"], "objects": [{"name": "x", "layer": [")" + longText + R"("]}]})");
-    EXPECT_NE(msg.find("$.objects[0].layer"), std::string::npos) << msg.substr(0, 200);
+    EXPECT_NE(msg.find("$.objects[\"x\"].layer"), std::string::npos) << msg.substr(0, 200);
     EXPECT_LT(msg.size(), 300u);
     const std::string key = kLoaders[0].load(
         *this, R"({"names": ["a"], "objects": [{"name": "x", ")" + longText + R"(": 1}]})");

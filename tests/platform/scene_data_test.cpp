@@ -113,6 +113,21 @@ TEST_F(SceneDataTest, LoadsByAliasWithFieldsAndReferencesBeforeAwake) {
     EXPECT_NEAR(gate2->transform()->position().x, 5, 1e-5);
     EXPECT_FLOAT_EQ(*FindFloatField(*h, "speed"), 2.5f);
     EXPECT_EQ(FindFloatField(*h, "count"), nullptr);
+
+    // An unknown name is told the scenes there are and where they were looked for.
+    LogCapture log;
+    EXPECT_FALSE(engine->LoadSceneNow("gamplay"));
+    ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
+    const std::string msg = log.texts(LogLevel::Error)[0];
+    EXPECT_EQ(msg.rfind("Scene 'gamplay' couldn't be loaded: no scene file lists that name. "
+                        "Known scenes: ",
+                        0),
+              0u)
+        << msg;
+    EXPECT_NE(msg.find("gamePlay (also gameplay)"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(". Searched: " + (assets.root / "scenes").string()), std::string::npos)
+        << msg;
+    EXPECT_EQ(engine->activeScene(), s);
 }
 
 TEST_F(SceneDataTest, CatalogueFollowsAFileRewrittenInPlace) {
@@ -154,41 +169,45 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
     } cases[] = {
         {R"({ "names": ["b"], "objects": [ )", "not valid JSON"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
-         "$.objects[0].components[0].type: unknown component type \"Nope\""},
+         "$.objects[\"A\"].components[0].type: unknown component type \"Nope\""},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "sped": 1 } ] } ] })",
-         "$.objects[0].components[0].sped: unknown field of Holder"},
+         "$.objects[\"A\"].components[0].sped: unknown field of Holder"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "speed": "fast" } ] } ] })",
-         "$.objects[0].components[0].speed: expected a number, got a string"},
+         "$.objects[\"A\"].components[0].speed: expected a number, got a string"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "target": { "object": "A/Missing" } } ] } ] })",
-         "$.objects[0].components[0].target: no object at path \"A/Missing\""},
+         "$.objects[\"A\"].components[0].target: no object at path \"A/Missing\""},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "children": [ { "name": "B" } ], "components": [ { "type": "Holder", "peer": { "object": "A/B" } } ] } ] })",
          "object \"A/B\" has no component of the type this field needs"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A" }, { "name": "StarA", "children": [ { "name": "Glow", "components": [ { "type": "Holder" }, { "type": "Holder", "speed": [] } ] } ] } ] })",
+         "$.objects[\"StarA\"].children[\"Glow\"].components[1].speed: expected a number"},
+        {R"({ "names": ["b"], "objects": [ { "name": "A" }, { "tag": "t" } ] })",
+         "$.objects[1]: missing \"name\""},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "layer": 40 } ] })",
-         "$.objects[0].layer: expected an integer from 0 to 31"},
+         "$.objects[\"A\"].layer: expected an integer from 0 to 31"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/none" } ] })",
          "missing prefab \"prefabs/none\""},
         {R"({ "objects": [] })", "$.names"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e400, 0, 0] } ] })",
          "not valid JSON"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "position": [1e39, 0, 0] } ] })",
-         "$.objects[0].position[0]: expected a number within the range of a float"},
+         "$.objects[\"A\"].position[0]: expected a number within the range of a float"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "count": 5000000000 } ] } ] })",
-         "$.objects[0].components[0].count: expected a 32-bit integer"},
+         "$.objects[\"A\"].components[0].count: expected a 32-bit integer"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/loop" } ] })",
          "prefab \"prefabs/loop\" includes itself"},
         {R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/self" } ] })",
          "prefab \"prefabs/self\" includes itself"},
         {deep.c_str(), "nested deeper than 64 levels"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "size": [1, 2, 3] } ] } ] })",
-         "$.objects[0].components[0].size: expected [x, y]"},
+         "$.objects[\"A\"].components[0].size: expected [x, y]"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "area": [0, 0, 1] } ] } ] })",
-         "$.objects[0].components[0].area: expected [x, y, width, height], got an array"},
+         "$.objects[\"A\"].components[0].area: expected [x, y, width, height], got an array"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "box": { "center": [0, 0] } } ] } ] })",
-         "$.objects[0].components[0].box: missing \"size\""},
+         "$.objects[\"A\"].components[0].box: missing \"size\""},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "list": { "object": "A" } } ] } ] })",
-         "$.objects[0].components[0].list: expected an array, got an object"},
+         "$.objects[\"A\"].components[0].list: expected an array, got an object"},
         {R"({ "names": ["b"], "objects": [ { "name": "A", "components": [ { "type": "Holder", "list": [ { "object": "A" }, 3 ] } ] } ] })",
-         "$.objects[0].components[0].list[1]: expected {\"object\": \"path\"}"},
+         "$.objects[\"A\"].components[0].list[1]: expected {\"object\": \"path\"}"},
     };
     for (const Case& c : cases) {
         try {

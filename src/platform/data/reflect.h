@@ -58,16 +58,20 @@ struct FieldOps {
     FieldKind kind;
     const char* typeName;
     void (*copy)(void* dst, const void* src);
+    // The field's C++ type (for listings: which enum, which struct).
+    const std::type_info* valueType = nullptr;
 
     // Enum
     int (*getInt)(const void* field) = nullptr;
     void (*setInt)(void* field, int value) = nullptr;
 
-    // ObjectRef: `pick` returns what a reference to `go` means for this field (the object itself,
-    // or its component of the field's type, or null when it has none).
+    // ObjectRef: the referenced type (GameObject or a component type). `pick` returns what a
+    // reference to `go` means for this field (the object itself, or its component of the field's
+    // type, or null when it has none).
     Object* (*getRef)(const void* field) = nullptr;
     void (*setRef)(void* field, Object* target) = nullptr;
     Object* (*pick)(GameObject* go) = nullptr;
+    const std::type_info* refType = nullptr;
 
     // AssetRef
     const std::type_info* assetType = nullptr;
@@ -120,7 +124,9 @@ void CopyValue(void* d, const void* s) {
 }
 template <class T>
 FieldOps Simple(FieldKind k, const char* name) {
-    return FieldOps{k, name, &CopyValue<T>};
+    FieldOps o{k, name, &CopyValue<T>};
+    o.valueType = &typeid(T);
+    return o;
 }
 template <class T, class = void>
 struct HasReflect : std::false_type {};
@@ -195,6 +201,7 @@ struct FieldTraits<Ref<T>> {
         o.setRef = [](void* f, Object* t) {
             *static_cast<Ref<T>*>(f) = Ref<T>(dynamic_cast<T*>(t));
         };
+        o.refType = &typeid(T);
         if constexpr (std::is_same_v<T, GameObject>)
             o.pick = &detail::PickGameObject;
         else

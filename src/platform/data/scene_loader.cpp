@@ -48,6 +48,16 @@ std::string TypeOf(const json& j) {
     }
 }
 
+// The path of element `i` of the object list at `list` ("$.objects", "...children"): by the
+// object's name when it has one (`$.objects["StarA"]`), which is what a reader looks for in the
+// file, else by its index.
+std::string ObjectPath(const std::string& list, const json& j, std::size_t i) {
+    if (j.is_object())
+        if (auto n = j.find("name"); n != j.end() && n->is_string())
+            return list + "[" + json(Shorten(n->get<std::string>(), 40)).dump() + "]";
+    return list + "[" + std::to_string(i) + "]";
+}
+
 // Builds objects of one file into a scene, collecting component data for the second pass.
 class Builder {
   public:
@@ -131,7 +141,7 @@ class Builder {
         if (auto ch = j.find("children"); ch != j.end()) {
             if (!ch->is_array()) Fail(path + ".children", "expected an array, got " + TypeOf(*ch));
             for (std::size_t i = 0; i < ch->size(); ++i)
-                BuildObject((*ch)[i], tr, path + ".children[" + std::to_string(i) + "]", depth + 1);
+                BuildObject((*ch)[i], tr, ObjectPath(path + ".children", (*ch)[i], i), depth + 1);
         }
         return go;
     }
@@ -431,7 +441,7 @@ std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std:
     if (auto objs = j.find("objects"); objs != j.end()) {
         if (!objs->is_array()) throw LoadError(file + ": $.objects: expected an array");
         for (std::size_t i = 0; i < objs->size(); ++i)
-            b.BuildObject((*objs)[i], nullptr, "$.objects[" + std::to_string(i) + "]");
+            b.BuildObject((*objs)[i], nullptr, ObjectPath("$.objects", (*objs)[i], i));
     }
     b.ReadComponents();
     return scene;

@@ -25,7 +25,8 @@
 // object named.
 //
 // A bad file is refused whole: LoadError names the file, the JSON path and the problem, and no
-// object of it is kept.
+// object of it is kept. Paths name objects by their names where they have one
+// (`$.objects["Star"].children["Glow"].components[2].speed`), by index otherwise.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>

@@ -1,6 +1,8 @@
 #include "hop/platform/runtime/engine.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
@@ -112,8 +114,32 @@ Scene& Engine::CreateScene(std::string name) {
 
 void Engine::SetScene(std::unique_ptr<Scene> scene) { SwapScene(std::move(scene)); }
 
+namespace {
+// "Known scenes: demo, menu (also Menu). Searched: <root>/scenes, ...": what an unknown scene
+// name is told, so that a misspelt name or a missing asset directory shows at once.
+std::string KnownScenes(const std::vector<SceneEntry>& catalogue) {
+    std::string known;
+    for (const SceneEntry& e : catalogue) {
+        known += (known.empty() ? "" : ", ") + e.names.front();
+        for (std::size_t i = 1; i < e.names.size(); ++i)
+            known +=
+                (i == 1 ? " (also " : ", ") + e.names[i] + (i + 1 == e.names.size() ? ")" : "");
+    }
+    std::string searched;
+    for (const auto& root : Assets::Roots()) {
+        std::error_code ec;
+        const auto dir = root / "scenes";
+        searched += (searched.empty() ? "" : ", ") + dir.string() +
+                    (std::filesystem::is_directory(dir, ec) ? "" : " (missing)");
+    }
+    return "Known scenes: " + (known.empty() ? std::string("none") : known) +
+           ". Searched: " + (searched.empty() ? std::string("no asset directory") : searched);
+}
+}  // namespace
+
 bool Engine::LoadSceneNow(std::string_view name) {
-    for (const SceneEntry& e : SceneLoader::Catalogue()) {
+    const std::vector<SceneEntry> catalogue = SceneLoader::Catalogue();
+    for (const SceneEntry& e : catalogue) {
         if (std::find(e.names.begin(), e.names.end(), name) == e.names.end()) continue;
         try {
             SwapScene(SceneLoader::LoadFile(e.file));
@@ -125,7 +151,8 @@ bool Engine::LoadSceneNow(std::string_view name) {
         }
     }
     Debug::LogError("Scene '" + std::string(name) +
-                    "' couldn't be loaded: no scene file lists that name");
+                    "' couldn't be loaded: no scene file lists that name. " +
+                    KnownScenes(catalogue));
     return false;
 }
 
