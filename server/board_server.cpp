@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "server/json_depth.h"
 #include "server/names.h"
 
 namespace hop::server {
@@ -66,29 +67,25 @@ std::string IntField(const json& run, const char* name, int64_t lo, int64_t hi, 
 }  // namespace
 
 BoardServer::BoardServer(BoardSettings settings, Store& store, Verifier& verifier)
-    : settings_(std::move(settings)),
-      store_(store),
-      verifier_(verifier),
-      http_(std::make_unique<httplib::Server>()) {
+    : settings_(std::move(settings)), store_(store), verifier_(verifier) {
     int threads = settings_.requestThreads;
     if (threads <= 0)
         threads = std::max(8, 4 * static_cast<int>(std::thread::hardware_concurrency()));
-    http_->new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    http_->set_payload_max_length(settings_.maxBody);
+    FrontLimits limits = settings_.front;
+    limits.maxBody = settings_.maxBody;
+    limits.threads = threads;
+    // Each check holds four pipe ends while it runs; the database a few more.
+    limits.reserveDescriptors = 32 + 4 * verifier_.workers();
+    http_ = std::make_unique<HttpFront>(limits);
     Routes();
 }
 
 BoardServer::~BoardServer() = default;
 
-int BoardServer::Bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
-}
+int BoardServer::Bind(const std::string& host, int port) { return http_->Bind(host, port); }
 
-void BoardServer::Listen() { http_->listen_after_bind(); }
-void BoardServer::Stop() { http_->stop(); }
+void BoardServer::Listen() { http_->Listen(); }
+void BoardServer::Stop() { http_->Stop(); }
 
 bool BoardServer::Admit(const std::string& address) {
     const auto now = std::chrono::steady_clock::now();
@@ -102,7 +99,7 @@ bool BoardServer::Admit(const std::string& address) {
 }
 
 void BoardServer::Routes() {
-    auto& h = *http_;
+    auto& h = http_->routes();
     const auto known = [this](const std::string& id) {
         return std::find(settings_.boards.begin(), settings_.boards.end(), id) !=
                settings_.boards.end();
@@ -151,6 +148,10 @@ void BoardServer::Routes() {
                 res, 413,
                 "the body is larger than " + std::to_string(settings_.maxBody) + " bytes");
         if (!IsUtf8(req.body)) return Refuse(res, 400, "the body is not valid UTF-8");
+        if (!JsonNestingWithin(req.body, kMaxJsonDepth))
+            return Refuse(
+                res, 400,
+                "the body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         const json run = json::parse(req.body, nullptr, false);
         if (run.is_discarded()) return Refuse(res, 400, "the body is not valid JSON");
         if (!run.is_object()) return Refuse(res, 400, "the body must be a JSON object");

@@ -12,12 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "server/http_front.h"
 #include "server/store.h"
 #include "server/verifier.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace hop::server {
 
@@ -29,6 +26,7 @@ struct BoardSettings {
     int64_t maxFrames = 108000;               // frames of a replay (30 minutes at 60 a second)
     int perMinute = 30;                       // submissions per address per minute
     int requestThreads = 0;                   // 0: four per core, at least 8
+    FrontLimits front;  // connection and request limits (maxBody and threads are set from above)
 };
 
 class BoardServer {
@@ -49,7 +47,7 @@ class BoardServer {
     BoardSettings settings_;
     Store& store_;
     Verifier& verifier_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpFront> http_;
     std::mutex rateMutex_;
     std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> recent_;
 };

@@ -2,6 +2,7 @@
 // own engine and keeps the boards in SQLite (or PostgreSQL).
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -54,7 +55,24 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--per-minute", settings.perMinute, "Runs one address may submit a minute")
         ->check(CLI::PositiveNumber);
+    app.add_option("--per-prefix-connections", settings.front.perPrefix,
+                   "Connections open at once from one network (IPv4 /24, IPv6 /56; default 32)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-connections", settings.front.maxConnections,
+                   "Connections open at once (default: what the descriptor limit allows)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--header-seconds", settings.front.headerSeconds,
+                   "Seconds a request's headers may take, whole (default 10)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--min-body-rate", settings.front.minBodyRate,
+                   "Bytes a second a request body must keep up after a 5 s grace (default 32768)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
+    // Connections are capped to fit the descriptor limit: take all the system allows.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     if (settings.boards.empty() && hop::CommonFunctions::LoadSettings())
         settings.boards.push_back(hop::CommonFunctions::HighScoresId);

@@ -72,6 +72,7 @@ class Child {
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // Waits for the exit; the exit code, or 128 + the signal, or -1. `usage` gets the CPU the
     // process and the children it waited for used.
     int Wait(rusage* usage = nullptr) {
@@ -106,10 +107,13 @@ inline int RunProgram(const std::vector<std::string>& argv, const std::string& o
 // The real board server on a loopback port the system picks.
 class BoardServerProcess {
   public:
-    // `extra`: more flags (--database, limits). The data directory is `dataDir`.
-    BoardServerProcess(const std::string& dataDir, std::vector<std::string> extra)
+    // `extra`: more flags (--database, limits). The data directory is `dataDir`. `before`: a
+    // command line that runs the server (e.g. prlimit with its options).
+    BoardServerProcess(const std::string& dataDir, std::vector<std::string> extra,
+                       std::vector<std::string> before = {})
         : out_(dataDir + ".log") {
-        std::vector<std::string> argv = {HOP_TEST_SERVER, "--port", "0", "--data-dir", dataDir};
+        std::vector<std::string> argv = before;
+        argv.insert(argv.end(), {HOP_TEST_SERVER, "--port", "0", "--data-dir", dataDir});
         argv.insert(argv.end(), extra.begin(), extra.end());
         child_ = std::make_unique<Child>(argv, out_);
         // The server prints the address once it listens.
@@ -125,6 +129,7 @@ class BoardServerProcess {
         }
     }
     int port() const { return port_; }
+    pid_t pid() const { return child_->pid(); }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string output() const { return ReadAll(out_); }
     // Stops the server as an operator would (SIGTERM); its exit code.
