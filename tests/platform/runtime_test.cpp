@@ -51,7 +51,9 @@ TEST_F(RuntimeTest, HeadlessClockGivesExactlyTheFrameTimeAndHonoursTimeScale) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "every scene load resets the time scale";
     // The windowed clock clamps a stall (debugger, suspended window) to the documented maximum.
     EXPECT_FLOAT_EQ(RealtimeClock::Clamp(5.0f), Time::kMaxFrameTime);
-    EXPECT_FLOAT_EQ(RealtimeClock::Clamp(-1.0f), 0.0f);
+    // A clock that stands still or steps back gives the shortest frame, never 0 or less.
+    EXPECT_EQ(RealtimeClock::Clamp(-1.0f), Time::kMinFrameTime);
+    EXPECT_EQ(RealtimeClock::Clamp(0.0f), Time::kMinFrameTime);
     EXPECT_FLOAT_EQ(RealtimeClock::Clamp(0.016f), 0.016f);
 }
 
@@ -79,18 +81,31 @@ TEST_F(RuntimeTest, ClockStaysExactOverLongRuns) {
 }
 
 TEST_F(RuntimeTest, OpenUrlPassesOnlyWellFormedAddressesAsOneArgument) {
-    std::vector<std::string> opened;
-    Application::SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
+    // A headless engine keeps a recorder: nothing outside the game is started.
+    auto* recorder = dynamic_cast<RecordingUrlOpener*>(&Application::urlOpener());
+    ASSERT_NE(recorder, nullptr);
     LogCapture log;
     for (const char* bad :
          {"", "--help", "no scheme", "http://a b", "1http://x", "javascript", "http:"})
         Application::OpenURL(bad);
     Application::OpenURL("https://example.org/p?q=$(id);x");
     Application::OpenURL("market://details?id=game");
-    Application::SetUrlOpener(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/p?q=$(id);x",
-                                                "market://details?id=game"}));
+    EXPECT_EQ(recorder->opened(), (std::vector<std::string>{"https://example.org/p?q=$(id);x",
+                                                            "market://details?id=game"}));
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 7u);
+}
+
+TEST(UrlOpenerTest, EachEngineInstallsTheOpenerOfItsKind) {
+    for (bool headless : {false, true}) {
+        EngineOptions o;
+        o.headless = headless;
+        Engine engine(o);
+        const bool recorder = dynamic_cast<RecordingUrlOpener*>(&Application::urlOpener());
+        EXPECT_EQ(recorder, headless);
+        EXPECT_EQ(dynamic_cast<SystemUrlOpener*>(&Application::urlOpener()) != nullptr, !headless);
+    }
+    Application::SetUrlOpener(nullptr);
+    EXPECT_NE(dynamic_cast<RecordingUrlOpener*>(&Application::urlOpener()), nullptr);
 }
 
 class OfflineTest : public EngineTest {

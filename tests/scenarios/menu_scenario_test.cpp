@@ -230,12 +230,13 @@ TEST_F(MenuScene, LeaderboardIsForThePhoneWithServices) {
 }
 
 TEST_F(MenuScene, RateAndPrivacyOpenTheirPages) {
-    std::vector<std::string> opened;
-    Application::SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
     Start("menu");
+    // The headless engine's recorder takes the addresses; no outside program starts.
+    auto* recorder = dynamic_cast<RecordingUrlOpener*>(&Application::urlOpener());
+    ASSERT_NE(recorder, nullptr);
     Tap("AllGUI/btnRate");
     Tap("AllGUI/btnpravicy");
-    Application::SetUrlOpener(nullptr);
+    const std::vector<std::string> opened = recorder->opened();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_THAT(opened[0], ::testing::HasSubstr("/store/apps/details?id="));
     EXPECT_THAT(opened[1], ::testing::HasSubstr("/privacypolicy.html"));

@@ -5,8 +5,6 @@
 #else
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include <cctype>
@@ -15,42 +13,18 @@
 
 namespace hop {
 namespace {
-std::function<void(const std::string&)>& Opener() {
-    static std::function<void(const std::string&)> f;
-    return f;
+// Until an engine says otherwise nothing is started outside the game.
+std::shared_ptr<UrlOpener>& Opener() {
+    static std::shared_ptr<UrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+    return opener;
 }
 
 #ifdef __EMSCRIPTEN__
-// In the browser an address opens in a new tab, cut off from the game's page.
-// clang-format off
-void SpawnDetached(const std::string& url) {
-    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
-}
-// clang-format on
-
 // The browser's own idea of being online.
 bool MachineOnline() {
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
 }
 #else
-void SpawnDetached(const std::string& url) {
-    // Double fork so the handler is reparented and never left as a zombie of the game.
-    pid_t pid = fork();
-    if (pid < 0) {
-        Debug::LogError("could not start xdg-open");
-        return;
-    }
-    if (pid == 0) {
-        if (fork() == 0) {
-            execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
-
 bool MachineOnline() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -89,9 +63,11 @@ bool Application::IsOpenableUrl(std::string_view url) {
     return colon + 1 < url.size();
 }
 
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
-    Opener() = std::move(opener);
+void Application::SetUrlOpener(std::shared_ptr<UrlOpener> opener) {
+    Opener() = opener ? std::move(opener) : std::make_shared<RecordingUrlOpener>();
 }
+
+UrlOpener& Application::urlOpener() { return *Opener(); }
 
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
@@ -99,11 +75,7 @@ void Application::OpenURL(std::string_view url) {
                         std::string(url) + "\"");
         return;
     }
-    std::string u(url);
-    if (Opener())
-        Opener()(u);
-    else
-        SpawnDetached(u);
+    Opener()->Open(std::string(url));
 }
 
 }  // namespace hop

@@ -1,9 +1,11 @@
 #pragma once
 // What the game knows of the program and the machine it runs on.
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "hop/platform/base/url_opener.h"
 
 namespace hop {
 
@@ -33,12 +35,13 @@ class Application {
         reachabilityOverride_ = r;
     }
 
-    // Opens an address with the desktop's handler (xdg-open), passing it as one argument without
-    // a shell; in the browser, in a new tab. Only addresses of the form scheme:rest, without spaces
-    // or control characters, are opened; anything else is refused with an error line. Tests may
-    // install their own opener.
+    // Opens an address through the installed opener (url_opener.h): each engine installs the
+    // desktop's for a run with a window and a recorder for a headless one; null installs a
+    // recorder. Only addresses of the form scheme:rest, without spaces or control characters, are
+    // passed on; anything else is refused with an error line.
     static void OpenURL(std::string_view url);
-    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    static void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
+    static UrlOpener& urlOpener();
     static bool IsOpenableUrl(std::string_view url);
 
     static void Quit() { quitRequested_ = true; }

@@ -54,6 +54,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Application::SetFocused(true);
     Application::ClearQuit();
     Application::SetPersistentDataPath(options_.dataDir);
+    // A headless run (a test, a check of a submitted run) never starts an outside program.
+    if (options_.headless)
+        Application::SetUrlOpener(std::make_shared<RecordingUrlOpener>());
+    else
+        Application::SetUrlOpener(std::make_shared<SystemUrlOpener>());
     SaveStatus::Reset();
     PlayerPrefs::Open(options_.dataDir);
     std::vector<std::filesystem::path> roots(options_.assetRoots.begin(),
