@@ -124,15 +124,15 @@ int Run(const RunConfig& cfg) {
         }
     }
     Bot bot(cfg.botSkill, o.seed);
-    const int limit = inputs.FrameLimit(cfg.frames);
+    const int64_t limit = inputs.FrameLimit(cfg.frames);
     int frames = 0;
-    while ((limit == 0 || frames < limit) && !Application::quitRequested()) {
+    while ((limit < 0 || frames < limit) && !Application::quitRequested()) {
         // A stop signal ends the run after one more frame, drawn for the screenshot.
         const bool stopping = StopSignal() != 0;
         inputs.BeginFrame(frames);
         if (cfg.bot) bot.BeforeFrame();
-        const bool last = stopping || (limit != 0 && frames + 1 == limit);
-        if (shot && (last || limit == 0)) renderSystem->SetTarget(shot->renderer());
+        const bool last = stopping || frames + 1 == limit;
+        if (shot && (last || limit < 0)) renderSystem->SetTarget(shot->renderer());
         engine.Frame(inputs.FrameTime(cfg.dt));
         ++frames;
         if (stopping) break;

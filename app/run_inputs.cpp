@@ -12,13 +12,8 @@ namespace hop {
 
 bool RunInputs::Open(const RunConfig& cfg, Engine& engine) {
     if (!cfg.replay.empty()) {
-        const auto text = ReadFileText(cfg.replay);
-        if (!text) {
-            std::fprintf(stderr, "hopball: cannot read the replay %s\n", cfg.replay.c_str());
-            return false;
-        }
         std::string error;
-        auto replay = ParseReplay(*text, &error);
+        auto replay = ReadReplayFile(cfg.replay, &error);
         if (!replay) {
             std::fprintf(stderr, "hopball: bad replay %s: %s\n", cfg.replay.c_str(), error.c_str());
             return false;
@@ -65,9 +60,9 @@ void RunInputs::Focus(bool focused) {
     if (recorder_) recorder_->Focus(focused);
 }
 
-int RunInputs::FrameLimit(int configured) const {
-    if (configured != 0 || !feeder_ || feeder_->endFrame() < 0) return configured;
-    return static_cast<int>(feeder_->endFrame());
+int64_t RunInputs::FrameLimit(int configured) const {
+    if (configured > 0) return configured;
+    return feeder_ ? feeder_->endFrame() : -1;
 }
 
 bool RunInputs::Save(int64_t frames) const {

@@ -24,8 +24,9 @@ class RunInputs {
     float FrameTime(float fallback);
     // Records a focus change the window reported in this frame.
     void Focus(bool focused);
-    // The number of frames to run: the configured count, else the replay's length (0: no limit).
-    int FrameLimit(int configured) const;
+    // The number of frames to run: the configured count (0: none), else the replay's length
+    // (which may be 0), else -1: no limit.
+    int64_t FrameLimit(int configured) const;
     // Writes the recording, if one was asked for; false (and a message) when it cannot.
     bool Save(int64_t frames) const;
     // Records the session even without --record (for the online board). The function returns

@@ -30,7 +30,7 @@ struct WindowedRun {
     RealtimeClock clock;
     Bot bot;
     RunInputs inputs;
-    int limit = 0;  // frames to run, 0: until the window closes
+    int64_t limit = -1;  // frames to run, -1: until the window closes
     int frames = 0;
     int exitCode = 0;
 
@@ -59,7 +59,7 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
     // presenting returns sooner than that (no vsync, or one that does not wait).
     RunMainLoop(
         [run, cfg] {
-            if ((run->limit != 0 && run->frames >= run->limit) || Application::quitRequested())
+            if ((run->limit >= 0 && run->frames >= run->limit) || Application::quitRequested())
                 return false;
             if (WebPage::Held()) {
                 run->clock.Tick();  // the held time is not part of the next frame
@@ -76,7 +76,7 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             if (cfg.bot) run->bot.BeforeFrame();
             run->engine->Frame(run->inputs.FrameTime(WebPage::FrameTime(run->clock.Tick())));
             ++run->frames;
-            const bool last = stopping || (run->limit != 0 && run->frames == run->limit);
+            const bool last = stopping || run->frames == run->limit;
             if (last && !cfg.screenshot.empty() &&
                 !SaveRendererPNG(run->window.renderer(), cfg.screenshot)) {
                 run->exitCode = 1;

@@ -27,6 +27,7 @@ declare -A seeds=(
   [prefs]="fuzz/seeds/prefs/*"
   [leaderboard]="fuzz/seeds/leaderboard/*"
   [sound]="assets/sounds/*.txt"
+  [input_replay]="docs/replays/*.txt fuzz/seeds/input_replay/*"
 )
 
 run_one() {

@@ -78,7 +78,7 @@ RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t 
         return out;
     }
     if (replay->endFrame < 1) {
-        out.error = "bad replay: it has no end line";
+        out.error = "bad replay: it runs no frames";
         return out;
     }
     if (replay->endFrame > maxFrames) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hop/platform/base/time.h"
 #include "hop/platform/input/input_replay.h"
 
 namespace hop::server {
@@ -33,7 +34,7 @@ struct RunCheck {
 
 // The frame times a replay may set, and the shortest mean over any kFrameWindow frames in a row
 // (over the whole replay when it is shorter).
-inline constexpr float kShortestFrame = 1.0f / 1000.0f;
+inline constexpr float kShortestFrame = Time::kMinFrameTime;
 inline constexpr double kShortestMeanFrame = 1.0 / 250.0;
 inline constexpr int64_t kFrameWindow = 300;
 // Frames a replay may go on after its game over (three seconds at 60 a second).

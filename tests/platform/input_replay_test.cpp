@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/engine_fixture.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/screen.h"
+#include "hop/platform/runtime/frame_clock.h"
 #include "hop/platform/window/event_translator.h"
 #include "hop/platform/window/window.h"
 
@@ -160,25 +162,82 @@ TEST(InputReplay, ValuesSurviveTheTextExactly) {
     r.events.push_back({frame, InputEvent::Kind::FrameTime, 0, {}, 1.0f / 60});
     r.events.push_back({frame, InputEvent::Kind::KeyDown, static_cast<int>(KeyCode::F12), {}, 0});
     r.events.push_back({frame, InputEvent::Kind::KeyUp, 300, {}, 0});  // a key without a name
+    // Key codes without a name, the low ones included, are not read back as the digit keys.
+    for (int code : {1, 7, 10, 48, 57})
+        r.events.push_back({frame, InputEvent::Kind::KeyDown, code, {}, 0});
     r.events.push_back({frame, InputEvent::Kind::Screen, 0, {1080, 1920}, 0});
     r.events.push_back({frame, InputEvent::Kind::Seed, 0, {}, 0});
     r.events.back().seed = 4294967295u;
+    // A window's frame times, one a frame (among them a clock that stood still and one that
+    // stepped back), then an input between two of them.
+    const float times[] = {0.016f,
+                           0.0171f,
+                           RealtimeClock::Clamp(0.0f),
+                           RealtimeClock::Clamp(-3.0f),
+                           0.1f,
+                           1e-4f,
+                           0.33f,
+                           0.5f,
+                           0.25f,
+                           0.125f,
+                           0.0625f,
+                           1.0f / 60,
+                           1.0f};
+    for (float t : times) r.events.push_back({++frame, InputEvent::Kind::FrameTime, 0, {}, t});
+    r.events.push_back({frame, InputEvent::Kind::FingerDown, 0, {1, 2}, 0});
+    r.events.push_back({++frame, InputEvent::Kind::FrameTime, 0, {}, 0.02f});
     r.endFrame = frame + 1;
     std::string error;
-    auto back = ParseReplay(FormatReplay(r), &error);
+    const std::string text = FormatReplay(r);
+    auto back = ParseReplay(text, &error);
     ASSERT_TRUE(back) << error;
-    ASSERT_EQ(back->events.size(), r.events.size());
-    for (std::size_t i = 0; i < r.events.size(); ++i) {
-        const InputEvent &a = r.events[i], &b = back->events[i];
-        EXPECT_EQ(a.frame, b.frame);
-        EXPECT_EQ(a.kind, b.kind);
-        EXPECT_EQ(a.id, b.id);
-        EXPECT_EQ(a.pos.x, b.pos.x);
-        EXPECT_EQ(a.pos.y, b.pos.y);
-        EXPECT_EQ(a.value, b.value);
-        EXPECT_EQ(a.seed, b.seed);
+    EXPECT_TRUE(SameReplay(*back, r)) << text;
+    EXPECT_EQ(FormatReplay(*back), text);
+    EXPECT_NE(text.find("key down code1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("key down 0\n"), std::string::npos) << text;
+    // The frame times of consecutive frames share lines (ten to a line at most).
+    std::size_t dtLines = 0;
+    for (std::size_t at = text.find(" dt "); at != std::string::npos;
+         at = text.find(" dt ", at + 1))
+        ++dtLines;
+    EXPECT_EQ(dtLines, 4u) << text;
+}
+
+TEST(InputReplay, AReplayWithoutAnEndLineEndsAfterItsLastEvent) {
+    struct Case {
+        const char* text;
+        int64_t end;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"# nothing\n", 0}, Case{"0 end\n", 0},
+                          Case{"3 down 0 1 2\n7 up 0 1 2", 8}, Case{"5 dt 0.1 0.2 0.3\n", 8},
+                          Case{"3 down 0 1 2\n9 end\n", 9}}) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto r = ParseReplay(c.text, &error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->endFrame, c.end);
     }
-    EXPECT_EQ(back->endFrame, r.endFrame);
+}
+
+// A long window session: a frame time on nearly every frame, streamed in pieces of any size.
+TEST(InputReplay, ALongSessionStreamsThroughTheReader) {
+    Replay r;
+    const int64_t frames = 200000;
+    for (int64_t f = 0; f < frames; ++f) {
+        r.events.push_back({f, InputEvent::Kind::FrameTime, 0, {}, 0.016f + (f % 97) * 1e-5f});
+        if (f % 1000 == 0) r.events.push_back({f, InputEvent::Kind::FingerDown, 0, {1, 2}, 0});
+    }
+    r.endFrame = frames;
+    const std::string text = FormatReplay(r);
+    EXPECT_LT(text.size(), static_cast<std::size_t>(frames) * 13) << "bytes a frame";
+    for (std::size_t piece : {std::size_t{1} << 16, std::size_t{7}}) {
+        ReplayReader reader;
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            ASSERT_TRUE(reader.Text(std::string_view(text).substr(at, piece))) << reader.error();
+        auto back = reader.Finish();
+        ASSERT_TRUE(back) << reader.error();
+        EXPECT_TRUE(SameReplay(*back, r));
+    }
 }
 
 // A run cut out of a session plays alone: it carries the frame time, screen size and lost focus
@@ -245,8 +304,16 @@ TEST(InputReplay, ABadFileIsRefusedWithItsLine) {
         {"1 key down 9999\n", "line 1:", "unknown key"},
         {"1 mouse down 5 1 2\n", "line 1:", "button 0..2"},
         {"1 focus yes\n", "line 1:", "focus expects"},
-        {"1 dt 0\n", "line 1:", "frame time"},
-        {"1 dt 2\n", "line 1:", "frame time"},
+        {"1 dt 0\n", "line 1:", "frame times"},
+        {"1 dt 2\n", "line 1:", "frame times"},
+        {"1 dt\n", "line 1:", "frame times"},
+        {"1 dt 0.1 0 0.1\n", "line 1:", "found \"0\""},
+        {"1 dt 0.1 0.1 0.1\n2 up 0 1 2\n", "line 2:", "comes after frame 3"},
+        {"2147483647 dt 0.1 0.1\n", "line 1:", "frame times"},
+        {"+1 down 0 1 2\n", "line 1:", "frame number"},
+        {"0x1 down 0 1 2\n", "line 1:", "frame number"},
+        {"1 key down code\n", "line 1:", "unknown key"},
+        {"1 key down code-1\n", "line 1:", "unknown key"},
         {"1 screen 0 960\n", "line 1:", "width and a height"},
         {"1 end now\n", "line 1:", "no arguments"},
         {"1 seed -1\n", "line 1:", "seed expects"},

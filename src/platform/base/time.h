@@ -31,6 +31,9 @@ class Time {
     // Longest frame the windowed clock reports; a longer stall (debugger, suspended window) is
     // clamped to this so that physics and animations do not jump.
     static constexpr float kMaxFrameTime = 0.1f;
+    // Shortest frame the windowed clock reports: a clock that stands still or steps back gives
+    // this, so that every frame advances time and its recording replays (and the board accepts it).
+    static constexpr float kMinFrameTime = 1.0f / 1000.0f;
 
     // --- set by the engine -------------------------------------------------------------------
     static void BeginFrame(float unscaledDt) {

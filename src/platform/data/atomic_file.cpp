@@ -54,20 +54,38 @@ constexpr const char* kTempMarker = ".tmp-";
 
 }  // namespace
 
-FileRead ReadFile(const std::string& path, std::size_t cap) {
-    FileRead r;
+int OpenRegularFile(const std::string& path, std::string* error, bool* missing) {
+    if (missing) *missing = false;
     // Non-blocking, so that opening a FIFO returns at once; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        r.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
-        r.error = std::strerror(errno);
+        if (missing) *missing = errno == ENOENT;
+        if (error) *error = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = "not a regular file";
+    if (why.empty()) return fd;
+    ::close(fd);
+    if (error) *error = why;
+    return -1;
+}
+
+FileRead ReadFile(const std::string& path, std::size_t cap) {
+    FileRead r;
+    bool missing = false;
+    const int fd = OpenRegularFile(path, &r.error, &missing);
+    if (fd < 0) {
+        r.status = missing ? FileRead::Status::Missing : FileRead::Status::Failed;
         return r;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         r.error = std::strerror(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        r.error = "not a regular file";
     } else if (static_cast<unsigned long long>(st.st_size) > cap) {
         r.error = "larger than " + std::to_string(cap) + " bytes";
     } else {
@@ -97,6 +115,26 @@ FileRead ReadFile(const std::string& path, std::size_t cap) {
     }
     ::close(fd);
     return r;
+}
+
+bool ReadFilePieces(const std::string& path, const std::function<bool(std::string_view)>& piece,
+                    std::string* error) {
+    const int fd = OpenRegularFile(path, error);
+    if (fd < 0) return false;
+    std::vector<char> buffer(64 << 10);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) {
+            if (error) *error = std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0 || !piece(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) break;
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::optional<std::string> ReadFileText(const std::string& path, std::size_t cap) {

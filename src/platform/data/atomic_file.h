@@ -12,8 +12,10 @@
 // crash leaves ("."<name>".tmp-XXXXXX") are removed by RemoveStaleTempFiles. In the browser each
 // completed write also starts a sync of the data directory to the page's storage (storage_sync.h).
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace hop {
 
@@ -31,6 +33,17 @@ struct FileRead {
 
 // Reads the whole file when it is a regular file of at most `cap` bytes.
 FileRead ReadFile(const std::string& path, std::size_t cap);
+
+// Opens a file by name for reading the way ReadFile does: non-blocking (a FIFO returns at once),
+// then checked to be a regular file. The descriptor (close it), or -1 with `error` saying why and
+// `missing` set when nothing is at the path.
+int OpenRegularFile(const std::string& path, std::string* error, bool* missing = nullptr);
+
+// Reads a regular file of any size in pieces, handing each to `piece` in order (a piece ends
+// anywhere, not at a line's end); stops early when `piece` returns false. False (and `error`)
+// when the file cannot be opened or read.
+bool ReadFilePieces(const std::string& path, const std::function<bool(std::string_view)>& piece,
+                    std::string* error);
 
 // The whole content of the file; nullopt when it cannot be read (see ReadFile).
 std::optional<std::string> ReadFileText(const std::string& path, std::size_t cap = kAssetFileCap);

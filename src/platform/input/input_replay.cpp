@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "hop/platform/base/screen.h"
+#include "hop/platform/data/atomic_file.h"
 #include "hop/platform/data/number_text.h"
+#include "hop/platform/math/mathf.h"
 
 namespace hop {
 namespace {
@@ -30,6 +32,10 @@ constexpr NamedKey kNamedKeys[] = {
     {"down", KeyCode::DownArrow},      {"right", KeyCode::RightArrow}, {"left", KeyCode::LeftArrow},
 };
 
+constexpr std::string_view kCodePrefix = "code";
+// Frame times of consecutive frames written on one `dt` line, at most.
+constexpr std::size_t kFrameTimesPerLine = 10;
+
 int KeyFromName(std::string_view s) {
     for (const auto& k : kNamedKeys)
         if (s == k.name) return static_cast<int>(k.code);
@@ -41,9 +47,12 @@ int KeyFromName(std::string_view s) {
         if (ec == std::errc{} && p == s.data() + s.size() && n >= 1 && n <= 12)
             return static_cast<int>(KeyCode::F1) + n - 1;
     }
+    // code<N>, or a bare number of two or more digits (one digit is the digit key above).
+    std::string_view digits = s.substr(0, 4) == kCodePrefix ? s.substr(4) : s;
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9') return 0;
     int code = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), code);
-    if (ec == std::errc{} && p == s.data() + s.size() && code > 0 &&
+    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    if (ec == std::errc{} && p == digits.data() + digits.size() && code > 0 &&
         code < static_cast<int>(KeyCode::Count))
         return code;
     return 0;
@@ -70,7 +79,7 @@ bool Number(std::string_view s, T& out) {
         return ParseFloat(s, out);
     } else {
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return ec == std::errc{} && p == s.data() + s.size();
+        return !s.empty() && ec == std::errc{} && p == s.data() + s.size();
     }
 }
 
@@ -124,12 +133,6 @@ std::string ParseEvent(const std::vector<std::string_view>& w, InputEvent& e) {
         e.id = w[2] == "1";
         return "";
     }
-    if (what == "dt") {
-        e.kind = Kind::FrameTime;
-        if (w.size() != 3 || !Number(w[2], e.value) || !(e.value > 0) || e.value > 1)
-            return "dt expects a frame time in seconds (above 0, at most 1)";
-        return "";
-    }
     if (what == "screen") {
         e.kind = Kind::Screen;
         int width = 0, height = 0;
@@ -161,42 +164,116 @@ std::string KeyName(int code) {
         return std::string(1, static_cast<char>(code));
     const int f1 = static_cast<int>(KeyCode::F1);
     if (code >= f1 && code < f1 + 12) return "f" + std::to_string(code - f1 + 1);
-    return std::to_string(code);
+    return std::string(kCodePrefix) + std::to_string(code);
+}
+
+bool SameReplay(const Replay& a, const Replay& b) {
+    if (a.endFrame != b.endFrame || a.events.size() != b.events.size()) return false;
+    for (std::size_t i = 0; i < a.events.size(); ++i) {
+        const InputEvent &x = a.events[i], &y = b.events[i];
+        if (x.frame != y.frame || x.kind != y.kind || x.id != y.id || !SameBits(x.pos, y.pos) ||
+            !SameBits(x.value, y.value) || x.seed != y.seed)
+            return false;
+    }
+    return true;
+}
+
+bool ReplayReader::Fail(const std::string& why) {
+    if (error_.empty()) error_ = "line " + std::to_string(lineNo_) + ": " + why;
+    return false;
+}
+
+bool ReplayReader::Line(std::string_view line) {
+    if (!error_.empty()) return false;
+    ++lineNo_;
+    const auto w = Words(line);
+    if (w.empty()) return true;
+    if (ended_) return Fail("nothing may follow the end line");
+    InputEvent e;
+    if (!Number(w[0], e.frame) || e.frame < 0 || e.frame > kMaxFrame)
+        return Fail("expects a frame number first, found \"" + std::string(w[0]) + "\"");
+    if (e.frame < lastFrame_)
+        return Fail("frame " + std::to_string(e.frame) + " comes after frame " +
+                    std::to_string(lastFrame_));
+    if (w.size() < 2) return Fail("expects an event after the frame number");
+    if (w[1] == "dt") {
+        // One frame time for each frame from this one on.
+        if (w.size() < 3 || e.frame + static_cast<int64_t>(w.size()) - 3 > kMaxFrame)
+            return Fail("dt expects frame times in seconds (above 0, at most 1)");
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            InputEvent t{e.frame + static_cast<int64_t>(i) - 2, Kind::FrameTime, 0, {}, 0};
+            if (!Number(w[i], t.value) || !(t.value > 0) || t.value > 1)
+                return Fail("dt expects frame times in seconds (above 0, at most 1), found \"" +
+                            std::string(w[i]) + "\"");
+            replay_.events.push_back(t);
+            lastFrame_ = t.frame;
+        }
+        return true;
+    }
+    if (std::string why = ParseEvent(w, e); !why.empty()) return Fail(why);
+    lastFrame_ = e.frame;
+    if (e.kind == Kind::End) {
+        replay_.endFrame = e.frame;
+        ended_ = true;
+    } else {
+        replay_.events.push_back(e);
+    }
+    return true;
+}
+
+bool ReplayReader::Text(std::string_view piece) {
+    while (error_.empty()) {
+        const std::size_t nl = piece.find('\n');
+        if (nl == std::string_view::npos) {
+            partial_.append(piece);
+            // A line longer than any the writer makes is not a replay.
+            if (partial_.size() > (1u << 20)) {
+                ++lineNo_;
+                return Fail("line too long");
+            }
+            return true;
+        }
+        if (partial_.empty()) {
+            Line(piece.substr(0, nl));
+        } else {
+            partial_.append(piece.substr(0, nl));
+            Line(partial_);
+            partial_.clear();
+        }
+        piece.remove_prefix(nl + 1);
+    }
+    return false;
+}
+
+std::optional<Replay> ReplayReader::Finish() {
+    if (error_.empty()) {
+        Line(partial_);
+        partial_.clear();
+    }
+    if (!error_.empty()) return std::nullopt;
+    // Without an end line the run ends after the frame of its last event.
+    if (!ended_) replay_.endFrame = replay_.events.empty() ? 0 : lastFrame_ + 1;
+    return std::move(replay_);
 }
 
 std::optional<Replay> ParseReplay(std::string_view text, std::string* error) {
-    Replay r;
-    int64_t lastFrame = 0;
-    std::size_t lineNo = 0;
-    auto fail = [&](const std::string& why) -> std::optional<Replay> {
-        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    ReplayReader reader;
+    reader.Text(text);
+    auto r = reader.Finish();
+    if (error) *error = reader.error();
+    return r;
+}
+
+std::optional<Replay> ReadReplayFile(const std::string& path, std::string* error) {
+    ReplayReader reader;
+    std::string why;
+    if (!ReadFilePieces(
+            path, [&reader](std::string_view piece) { return reader.Text(piece); }, &why)) {
+        if (error) *error = why;
         return std::nullopt;
-    };
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNo;
-        const auto w = Words(line);
-        if (w.empty()) continue;
-        if (r.endFrame >= 0) return fail("nothing may follow the end line");
-        InputEvent e;
-        if (!Number(w[0], e.frame) || e.frame < 0 || e.frame > kMaxFrame)
-            return fail("expects a frame number first, found \"" + std::string(w[0]) + "\"");
-        if (e.frame < lastFrame)
-            return fail("frame " + std::to_string(e.frame) + " comes after frame " +
-                        std::to_string(lastFrame));
-        if (w.size() < 2) return fail("expects an event after the frame number");
-        if (std::string why = ParseEvent(w, e); !why.empty()) return fail(why);
-        lastFrame = e.frame;
-        if (e.kind == Kind::End)
-            r.endFrame = e.frame;
-        else
-            r.events.push_back(e);
     }
-    if (error) error->clear();
+    auto r = reader.Finish();
+    if (error) *error = reader.error();
     return r;
 }
 
@@ -213,7 +290,9 @@ std::string FormatReplay(const Replay& replay) {
         out += ' ';
         AppendFloat(out, p.y);
     };
-    for (const InputEvent& e : replay.events) {
+    const std::vector<InputEvent>& ev = replay.events;
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        const InputEvent& e = ev[i];
         switch (e.kind) {
             case Kind::FingerDown:
             case Kind::FingerMove:
@@ -243,10 +322,22 @@ std::string FormatReplay(const Replay& replay) {
             case Kind::Focus:
                 line(e, e.id ? "focus 1" : "focus 0");
                 break;
-            case Kind::FrameTime:
-                line(e, "dt ");
-                AppendFloat(out, e.value);
+            case Kind::FrameTime: {
+                line(e, "dt");
+                // The frame times of the frames after it that follow it directly share its line.
+                std::size_t n = 0;
+                for (;;) {
+                    out += ' ';
+                    AppendFloat(out, ev[i + n].value);
+                    const std::size_t next = i + n + 1;
+                    if (++n == kFrameTimesPerLine || next == ev.size() ||
+                        ev[next].kind != Kind::FrameTime ||
+                        ev[next].frame != ev[next - 1].frame + 1)
+                        break;
+                }
+                i += n - 1;
                 break;
+            }
             case Kind::Screen:
                 line(e, "screen ");
                 out += std::to_string(static_cast<int>(e.pos.x)) + ' ' +

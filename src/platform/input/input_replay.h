@@ -5,23 +5,28 @@
 //
 // One event a line, `<frame> <what> <arguments>`; frames count from 0 (the first frame the run
 // executes) and never decrease; an event belongs to the frame it is consumed by. Blank lines and
-// text after '#' are ignored.
+// text after '#' are ignored. Numbers are decimal. A file may be of any length: it is read line by
+// line.
 //
 //   <f> down <finger> <x> <y>     finger pressed at screen pixel (x, y), origin bottom-left
 //   <f> move <finger> <x> <y>     finger moved
 //   <f> up <finger> <x> <y>       finger released
 //   <f> cancel <finger> <x> <y>   finger stopped without a release (focus lost)
 //   <f> key down <key>            key pressed: a name (escape, return, space, backspace, tab,
-//   <f> key up <key>              a..z, 0..9, up, down, left, right, f1..f12) or a key code
+//   <f> key up <key>              a..z, 0..9, up, down, left, right, f1..f12) or, for a key
+//                                 without a name, code<N> (N its decimal code; a bare number of
+//                                 two or more digits reads as a code too)
 //   <f> mouse down <b> <x> <y>    mouse button b (0 left, 1 right, 2 middle) pressed, released
 //   <f> mouse up <b> <x> <y>
 //   <f> mouse move <x> <y>
 //   <f> focus 0|1                 the window lost (0) or gained (1) the focus
-//   <f> dt <seconds>              every frame from f on lasts this long
+//   <f> dt <s0> [<s1> ...]        frame f lasts s0 seconds, f+1 lasts s1, ...; every frame after
+//                                 the last one named lasts as long as it (above 0, at most 1)
 //   <f> screen <width> <height>   the screen's size in pixels from frame f on
 //   <f> seed <n>                  a run of the game starts at frame f, its random source seeded
 //                                 with n (0..4294967295)
-//   <f> end                       the run ended after f frames (the last line)
+//   <f> end                       the run ended after f frames (the last line); without it the
+//                                 run ends after the frame of the last event
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,14 +41,45 @@ namespace hop {
 
 struct Replay {
     std::vector<InputEvent> events;
-    // The frame count of the run (its `end` line); -1 when the file has none.
+    // The frame count of the run: its `end` line, else the frame after the last event's (a replay
+    // read from text always has one); -1 for a replay built in memory without one.
     int64_t endFrame = -1;
+};
+
+// The same events (floats compared bit for bit) and the same end.
+bool SameReplay(const Replay& a, const Replay& b);
+
+// Reads a replay a line at a time, so that a file of any length streams through it.
+class ReplayReader {
+  public:
+    // Reads the next line (without its '\n'); false from the first line at fault on.
+    bool Line(std::string_view line);
+    // Reads the next piece of the text; lines may span pieces.
+    bool Text(std::string_view piece);
+    // The replay read (the text's last line ends here); nullopt after a fault.
+    std::optional<Replay> Finish();
+    // "line N: what is wrong" after a fault.
+    const std::string& error() const { return error_; }
+
+  private:
+    bool Fail(const std::string& why);
+
+    Replay replay_;
+    bool ended_ = false;
+    int64_t lastFrame_ = 0;
+    std::size_t lineNo_ = 0;
+    std::string partial_;  // a line not yet ended by Text
+    std::string error_;
 };
 
 // Reads a replay; on a fault returns nullopt and sets `error` to "line N: what is wrong".
 std::optional<Replay> ParseReplay(std::string_view text, std::string* error);
+// Reads a replay file (a regular file, opened without blocking); on a fault returns nullopt and
+// sets `error` to the system's reason or "line N: what is wrong".
+std::optional<Replay> ReadReplayFile(const std::string& path, std::string* error);
+// The text of a replay. Frame times of consecutive frames share one `dt` line.
 std::string FormatReplay(const Replay& replay);
-// "escape", "a", ... or the decimal code for keys without a name.
+// "escape", "a", ... or code<N> for keys without a name.
 std::string KeyName(int code);
 
 // The part of `replay` from frame `from` up to (not including) frame `to`, its frames counted

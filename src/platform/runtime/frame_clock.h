@@ -1,6 +1,7 @@
 #pragma once
 // The windowed clock: real elapsed time between frames, clamped to Time::kMaxFrameTime so that a
-// stall (a debugger pause, a suspended window) is seen as one long frame of that length.
+// stall (a debugger pause, a suspended window) is seen as one long frame of that length, and to
+// Time::kMinFrameTime when the clock stood still or stepped back.
 #include <chrono>
 
 #include "hop/platform/base/time.h"
@@ -18,7 +19,8 @@ class RealtimeClock {
         return Clamp(dt);
     }
     static float Clamp(float dt) {
-        return dt < 0 ? 0 : (dt > Time::kMaxFrameTime ? Time::kMaxFrameTime : dt);
+        if (!(dt >= Time::kMinFrameTime)) return Time::kMinFrameTime;  // NaN too
+        return dt > Time::kMaxFrameTime ? Time::kMaxFrameTime : dt;
     }
 
   private:
