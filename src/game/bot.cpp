@@ -36,6 +36,14 @@ constexpr int kRefreshFrames = 30;
 
 bool Live(const Ref<GameObject>& r) { return r && !r->destroyed() && r->activeInHierarchy(); }
 
+// An object whose face looks at the view (its forward axis along the view's, within 2.5 degrees).
+bool Facing(const Quaternion& q) { return std::fabs((q * Vector3{0, 0, 1}).z) > 0.999f; }
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z) +
+               std::fabs(a.w - b.w) <
+           1e-5f;
+}
+
 }  // namespace
 
 Bot::Bot(float skill, uint32_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed) {
@@ -153,9 +161,17 @@ void Bot::BeforeFrame() {
     if (!SceneManager::GetActiveScene()) return;
     Refresh();
 
-    // Buttons that lead into play: the popup's play-again, or a menu's play button.
+    // Buttons that lead into play: the popup's play-again, or a menu's play button. The popup
+    // comes in turning: the bot waits until the button faces the view and has stood still.
     for (const auto& b : playButtons_) {
         if (Live(b)) {
+            const Quaternion turn = b->transform()->rotation();
+            const bool settled = Facing(turn) && Same(turn, buttonTurn_);
+            buttonTurn_ = turn;
+            if (!settled) {
+                waitBeforeButton_ = 0;
+                return;
+            }
             waitBeforeButton_ += Time::deltaTime();
             if (waitBeforeButton_ < 0.5f) return;  // as a player would, look at the score first
             waitBeforeButton_ = 0;

@@ -18,6 +18,7 @@
 
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/ref.h"
+#include "hop/platform/math/quaternion.h"
 #include "hop/platform/math/vector.h"
 
 namespace hop {
@@ -54,6 +55,7 @@ class Bot {
     bool fingerDown_ = false;
     float sinceTap_ = 1.0f;
     float waitBeforeButton_ = 0;
+    Quaternion buttonTurn_;  // the button's world rotation in the frame before
     int taps_ = 0;
     int misjudged_ = 0;
     float skill_ = 1.0f;

@@ -1,5 +1,7 @@
 #include "game/gamescene.h"
 
+#include <utility>
+
 #include "game/enemy_base.h"
 #include "game/run_start.h"
 #include "game/scene_sound.h"
@@ -31,6 +33,7 @@ void gamescene::Reflect(FieldVisitor& v) {
     v("tapStart", tapStart);
     v("matBg", matBg);
     v("gameBg", gameBg);
+    v("popupReadyAfter", popupReadyAfter);
 }
 
 void gamescene::Awake() {
@@ -80,7 +83,15 @@ void gamescene::Subscribe(bool on) {
 }
 
 void gamescene::Update() {
-    if (!isGameOver) MoveCamera();
+    if (!isGameOver) {
+        MoveCamera();
+        return;
+    }
+    if (overAt_ < 0) overAt_ = Time::time();
+}
+
+bool gamescene::popupReady() const {
+    return isGameOver && overAt_ >= 0 && Time::time() - overAt_ >= popupReadyAfter;
 }
 
 void gamescene::MoveCamera() {
@@ -107,6 +118,10 @@ void gamescene::processButtonsUp(const std::string& source) { Release(source); }
 
 void gamescene::Press(const std::string& name, bool hideTitle) {
     const bool play = name == "touchPlay";
+    if (name == "btnMenu" || name == "btnPlayagain") {
+        popupPressed_ = popupReady();
+        if (!popupPressed_) return;  // the popup is not fully shown: the press is not a choice
+    }
     if (AudioSource* s = (play ? auJump : auTouch).get()) s->Play();
     if (!play) return;
     if (!isGameStart) {
@@ -130,6 +145,9 @@ void gamescene::Press(const std::string& name, bool hideTitle) {
 }
 
 void gamescene::Release(const std::string& name) {
+    if (name == "btnMenu" || name == "btnPlayagain") {
+        if (!std::exchange(popupPressed_, false)) return;
+    }
     if (name == "btnMenu") {
         SceneManager::LoadScene("menu");
     } else if (name == "btnPlayagain") {

@@ -4,6 +4,11 @@
 // ball, starts the run on the first press and handles the game-over popup's buttons
 // ("btnPlayagain", "btnMenu"). Owns the run's flags isGameStart and isGameOver, which outlive
 // scene loads.
+//
+// The popup comes up while the crash shows and turns into place (its entrance is scene data);
+// its buttons take presses only from `popupReadyAfter` seconds of game time after the game over,
+// and a release acts only for a press that began from then on, so a panic tap or a key held
+// through the crash never skips the result.
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +48,11 @@ class gamescene : public Behaviour {
   public:
     std::vector<std::shared_ptr<Material>> matBg;
     Ref<GameObject> gameBg;
+    // Seconds of game time from the game over until the popup is fully shown.
+    float popupReadyAfter = 0;
+
+    // The popup's buttons take presses (the run is over and the popup has had its entrance).
+    bool popupReady() const;
 
     void processButtonsDown(ObserverTouch& source);
     void processButtonsUp(ObserverTouch& source);
@@ -62,6 +72,8 @@ class gamescene : public Behaviour {
     void Release(const std::string& name);
     void Subscribe(bool on);
     bool subscribed_ = false;
+    float overAt_ = -1;          // game time of the game over; negative while the run goes on
+    bool popupPressed_ = false;  // a popup button press began once the popup was ready
 };
 
 }  // namespace hop

@@ -58,8 +58,11 @@ TEST_F(RunBoardQueue, RunsAreQueuedInOrderAndSettledByTheAnswer) {
         EXPECT_EQ(fs::exists(file), c.outcome == board::Sent::Later) << c.status;
         EXPECT_EQ(fs::exists(file + ".refused"), c.outcome == board::Sent::Refused) << c.status;
         if (c.outcome == board::Sent::Refused) {
-            EXPECT_EQ(*ReadFileText(file + ".refused.reason"),
-                      std::to_string(c.status) + R"( {"error":"why"})" + "\n");
+            const std::string note = *ReadFileText(file + ".refused.reason");
+            EXPECT_EQ(note.rfind(std::to_string(c.status) + R"( {"error":"why"})" + "\n", 0), 0u)
+                << note;
+            // Only a refusal for another version asks the player to update.
+            EXPECT_EQ(note.find("update the game") != std::string::npos, c.status == 409) << note;
         }
     }
 }

@@ -129,6 +129,12 @@ class GameScene : public ::testing::Test {
         for (int i = 0; i < 600 && !gamescene::isGameOver; ++i) engine->Frame();
         ASSERT_TRUE(gamescene::isGameOver);
     }
+    // Waits for the game-over popup to come in: its buttons take presses from then on.
+    void WaitForThePopup() {
+        auto* controller = GameObject::Find("Controller")->GetComponent<gamescene>();
+        for (int i = 0; i < 180 && !controller->popupReady(); ++i) engine->Frame();
+        ASSERT_TRUE(controller->popupReady());
+    }
 
     std::filesystem::path extraRoot;
     std::unique_ptr<Engine> engine;

@@ -102,7 +102,7 @@ TEST_F(Screenshots, GameOverPopupAndPausePanel) {
     const float until = Time::time() + 40;
     while (!gamescene::isGameOver && Time::time() < until) engine->Frame();
     ASSERT_TRUE(gamescene::isGameOver);
-    engine->RunFrames(5);
+    engine->RunFrames(70);  // the popup comes in while the crash shows
     Draw();
     Save("game_over_popup.png");
     EXPECT_GT(Share(RectOf("Controller/Popup/btnPlayagain"), White), 0.02f)

@@ -14,6 +14,9 @@
 namespace hop::test {
 namespace {
 
+// Frames from the game over until the popup has come in and takes presses (1.05 s).
+constexpr int kPopupComesIn = 64;
+
 class Journey : public SceneTest {
   protected:
     ballScript* Ball() const {
@@ -72,7 +75,7 @@ TEST_F(Journey, MenuPlayScoreGameOverReplayPauseMenuChangeWorldReset) {
     EXPECT_GE(GameStats::points, 1) << "gates were passed";
     WaitForGameOver(30);
     ASSERT_TRUE(gamescene::isGameOver);
-    engine->RunFrames(5);
+    engine->RunFrames(kPopupComesIn);
     EXPECT_TRUE(Active("Controller/Popup"));
     EXPECT_GE(PlayerPrefs::GetInt("score"), 1);
 
@@ -117,7 +120,7 @@ TEST_F(Journey, KeysWorkEveryPanel) {
     TapAt(CentreOfWorld({0, 0, 0}));
     WaitForGameOver(40);
     ASSERT_TRUE(gamescene::isGameOver);
-    engine->RunFrames(5);
+    engine->RunFrames(kPopupComesIn);
     PressKey(KeyCode::Escape);
     EXPECT_FALSE(Pause()->paused()) << "no pause once the run is over";
     PressKey(KeyCode::Return);
@@ -193,7 +196,7 @@ TEST_F(Journey, ALongPlayKeepsTheSceneSmall) {
     int64_t frames = 0, overFor = 0;
     while (frames < 100000) {
         if (gamescene::isGameOver) {
-            if (++overFor == 30) Tap("Controller/Popup/btnPlayagain");
+            if (++overFor == kPopupComesIn) Tap("Controller/Popup/btnPlayagain");
             engine->Frame();
             ++frames;
         } else {

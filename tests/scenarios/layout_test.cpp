@@ -320,7 +320,7 @@ TEST_F(Layout, GameScreens) {
         const float until = Time::time() + 60;
         while (!gamescene::isGameOver && Time::time() < until) engine->Frame();
         ASSERT_TRUE(gamescene::isGameOver);
-        engine->RunFrames(60);  // the popup's turn into place
+        engine->RunFrames(70);  // the popup comes in
         AddGameScreen();
         for (const char* t : {"heading", "scoreLabel", "tmScore", "bestLabel", "tmBestScore"})
             AddText((std::string("Controller/Popup/") + t).c_str(), "Controller/Popup/panel");

@@ -20,6 +20,7 @@ std::size_t CountPrefix(const std::vector<std::string>& calls, const std::string
 TEST_F(GameScene, PlayAgainStartsStraightIntoPlayAndTheLoadComesOnRelease) {
     Start();
     LoseRun();
+    WaitForThePopup();
     const Scene* before = SceneManager::GetActiveScene();
     audio().ClearRecords();
     Press(ScreenOf(GameObject::Find("Controller/Popup/btnPlayagain")->transform()->position()));
@@ -39,6 +40,7 @@ TEST_F(GameScene, PlayAgainStartsStraightIntoPlayAndTheLoadComesOnRelease) {
 TEST_F(GameScene, MenuLoadsTheMenuScene) {
     Start();
     LoseRun();
+    WaitForThePopup();
     Tap(ScreenOf(GameObject::Find("Controller/Popup/btnMenu")->transform()->position()));
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "menu");
     EXPECT_TRUE(gamescene::isGameStart) << "the menu, not the game scene, resets the flags";
@@ -64,6 +66,7 @@ TEST_F(GameScene, EveryThirdGameOverTakesAnAdvertTurnOnThePhoneOnly) {
                 CountPrefix(ads->calls, "ShowInterstitial") + video->calls.size() - 1;
             EXPECT_EQ(shows, phone ? static_cast<std::size_t>(run / 3) : 0u) << "run " << run;
             EXPECT_EQ(ballScript::cntGameOver, run % 3);
+            WaitForThePopup();
             TapObject("Controller/Popup/btnPlayagain");
         }
         EXPECT_EQ(CommonFunctions::AdTurn, 0) << "two turns: interstitial, then the second network";
@@ -80,12 +83,14 @@ TEST_F(GameScene, TheTapThatClosesTheAdvertCardDoesNotPlayAgain) {
     for (int run = 1; run <= 2; ++run) {
         LoseRun();
         EXPECT_EQ(ServiceOverlay::Current(), nullptr) << "no card at game over " << run;
+        WaitForThePopup();
         TapObject("Controller/Popup/btnPlayagain");
     }
     LoseRun();
     ASSERT_NE(ServiceOverlay::Current(), nullptr);
     ASSERT_TRUE(ServiceOverlay::Current()->cardShown())
         << "the third game over shows the interstitial";
+    WaitForThePopup();
     const Scene* over = SceneManager::GetActiveScene();
     const Vector2 playAgain =
         ScreenOf(GameObject::Find("Controller/Popup/btnPlayagain")->transform()->position());

@@ -82,6 +82,10 @@ void PauseControl::onPauseButtonDown(ObserverTouch&) {
 void PauseControl::onPauseButtonUp(ObserverTouch&) { Open(); }
 
 void PauseControl::Update() {
+    // Once the run is over the panel cannot open: its button goes with the run.
+    if (gamescene::isGameOver)
+        if (ObserverCollider* b = pauseButton.get(); b && b->gameObject()->activeSelf())
+            b->gameObject()->SetActive(false);
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
     if (!Close()) Open();
 }

@@ -3,10 +3,10 @@
 //
 // The panel opens on a release of the corner pause button, on the back key (Escape), and when the
 // window loses focus while a run is in play; never once the run is over (the game-over popup is up
-// then). While it is shown the engine's time scale is 0, so physics, spawning and the props stand
-// still, and every sound that was playing is paused. Close() (the panel's resume button, or the
-// back key while the panel is up) hides it and lets the same run go on where it stopped: the
-// paused sounds resume and the time scale is back to 1.
+// then; its button hides with the game over). While it is shown the engine's time scale is 0, so
+// physics, spawning and the props stand still, and every sound that was playing is paused. Close()
+// (the panel's resume button, or the back key while the panel is up) hides it and lets the same run
+// go on where it stopped: the paused sounds resume and the time scale is back to 1.
 #include <vector>
 
 #include "hop/input/observer_collider.h"

@@ -130,7 +130,10 @@ Sent SettleRun(const std::string& file, int status, const std::string& answer) {
         return Sent::Stored;
     }
     fs::rename(file, file + ".refused", ec);
-    WriteFileAtomic(file + ".refused.reason", std::to_string(status) + " " + answer + "\n");
+    std::string note = std::to_string(status) + " " + answer + "\n";
+    // The board checks runs with its own version of the game: this one is older or newer.
+    if (status == 409) note += "update the game to the board's version to send runs to it\n";
+    WriteFileAtomic(file + ".refused.reason", note);
     return Sent::Refused;
 }
 
