@@ -23,6 +23,12 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
     Reply(res, status, {{"error", why}});
 }
 
+// The server's own failure: never the client's fault, so never a 4xx; the client tries later.
+void Unavailable(httplib::Response& res, const std::string& why) {
+    res.set_header("Retry-After", "5");
+    Refuse(res, 503, why);
+}
+
 json Entries(const std::vector<BoardEntry>& entries) {
     json out = json::array();
     for (const auto& e : entries)
@@ -78,6 +84,7 @@ BoardServer::BoardServer(BoardSettings settings, Store& store, Verifier& verifie
     limits.reserveDescriptors = 32 + 4 * verifier_.workers();
     http_ = std::make_unique<HttpFront>(limits);
     Routes();
+    HealthRoutes();
 }
 
 BoardServer::~BoardServer() = default;
@@ -128,6 +135,19 @@ void BoardServer::Routes() {
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // A handler that throws (the database cannot answer) is the server's failure.
+    h.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr failure) {
+            std::string why = "the server failed";
+            try {
+                std::rethrow_exception(failure);
+            } catch (const StoreUnavailable& e) {
+                why = e.what();
+            } catch (...) {
+            }
+            res.headers.erase("Retry-After");
+            Unavailable(res, why);
+        });
     h.set_error_handler([this](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         if (res.status == 413)
@@ -205,6 +225,7 @@ void BoardServer::Routes() {
             return Refuse(res, 503, "busy, retry later");
         }
         const RunCheck check = pending.get();
+        if (check.serverFault) return Unavailable(res, check.error + "; send it again later");
         if (!check.ok) return Refuse(res, 422, "the run was not accepted: " + check.error);
         if (!check.over)
             return Refuse(res, 422,
@@ -216,7 +237,8 @@ void BoardServer::Routes() {
         AcceptedRun accepted{board, player,     version,     req.remote_addr, replay,
                              key,   start.seed, start.world, score,           check.frames};
         const StoreResult stored = store_.Add(accepted);
-        if (stored.rank <= 0) return Refuse(res, 500, "the run could not be stored");
+        if (stored.rank <= 0)
+            return Unavailable(res, "the run could not be stored; send it again later");
         json answer = {{"rank", stored.rank},
                        {"best", stored.best},
                        {"score", score},

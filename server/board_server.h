@@ -3,6 +3,8 @@
 //   POST /v1/boards/{id}/runs            a run to check and store; answers its rank
 //   GET  /v1/boards/{id}?limit=N         the top N (1..100, default 10), one best per player
 //   GET  /v1/boards/{id}/around/{player}?radius=R   the player's entry and R on each side
+//   GET  /healthz                        the database and the checker pool (200, or 503)
+//   GET  /metrics                        counters in the Prometheus text format
 // Every refusal is a status with {"error": "..."}; the service's limits are in BoardSettings.
 #include <chrono>
 #include <cstdint>
@@ -41,6 +43,8 @@ class BoardServer {
 
   private:
     void Routes();
+    // /healthz and /metrics (board_health.cpp).
+    void HealthRoutes();
     // True when the address may submit once more now (and counts it).
     bool Admit(const std::string& address);
 

@@ -331,9 +331,17 @@ struct HttpFront::Loop {
         [[maybe_unused]] const ssize_t n = write(wakeFd, &one, sizeof one);
     }
 
+    void Count(const std::string& answer) {
+        const int status = answer.rfind("HTTP/1.", 0) == 0 && answer.size() > 12
+                               ? std::atoi(answer.c_str() + 9)
+                               : 0;
+        if (status >= 100 && status < 600) ++owner.statuses_[static_cast<std::size_t>(status)];
+    }
+
     // A connection past a cap: told so at once (best effort) and closed.
     void TurnAway(int fd, const std::string& why) {
         const std::string answer = Refusal(503, why);
+        Count(answer);
         [[maybe_unused]] const ssize_t n =
             send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         close(fd);
@@ -432,6 +440,7 @@ struct HttpFront::Loop {
     }
 
     void StartWrite(uint64_t id, Conn& c, std::string answer) {
+        Count(answer);
         c.state = State::Write;
         c.out = std::move(answer);
         c.outAt = 0;

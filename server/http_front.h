@@ -26,6 +26,7 @@
 //
 // Threads: Listen() runs the loop on the calling thread; `threads` workers run the handlers
 // (they may block, e.g. on a check). Stop() may be called from any thread.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -67,6 +68,11 @@ class HttpFront {
     // Open connections now, and the connections refused at a cap since the start.
     int openConnections() const { return open_.load(); }
     long refusedConnections() const { return refused_.load(); }
+    // Answers sent since the start with each status (100-599), the front's refusals included.
+    long answered(int status) const {
+        return status >= 100 && status < 600 ? statuses_[static_cast<std::size_t>(status)].load()
+                                             : 0;
+    }
 
   private:
     struct Loop;
@@ -74,6 +80,7 @@ class HttpFront {
     std::unique_ptr<Loop> loop_;
     std::atomic<int> open_{0};
     std::atomic<long> refused_{0};
+    std::array<std::atomic<long>, 600> statuses_{};
 };
 
 }  // namespace hop::server

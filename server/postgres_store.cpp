@@ -93,17 +93,16 @@ class PostgresStore : public Store {
     }
 
     std::optional<StoreResult> Known(const std::string& board, const std::string& key) override {
-        return Call<std::optional<StoreResult>>(std::nullopt,
-                                                [&] { return KnownLocked(board, key); });
+        return Read([&] { return KnownLocked(board, key); });
     }
 
     std::vector<BoardEntry> Top(const std::string& board, int limit) override {
-        return Call<std::vector<BoardEntry>>({}, [&] { return PageLocked(board, limit, 0); });
+        return Read([&] { return PageLocked(board, limit, 0); });
     }
 
     std::vector<BoardEntry> Around(const std::string& board, const std::string& player,
                                    int radius) override {
-        return Call<std::vector<BoardEntry>>({}, [&]() -> std::vector<BoardEntry> {
+        return Read([&]() -> std::vector<BoardEntry> {
             pqxx::read_transaction t(*db_);
             const auto best = t.exec_prepared("player_best", board, player);
             if (best.empty()) return {};
@@ -159,6 +158,19 @@ class PostgresStore : public Store {
             }
         }
         return failed;
+    }
+
+    // Call for a read: a failure throws StoreUnavailable rather than answering empty.
+    template <class F>
+    auto Read(F fn) -> decltype(fn()) {
+        bool answered = false;
+        auto out = Call<decltype(fn())>({}, [&] {
+            auto r = fn();
+            answered = true;
+            return r;
+        });
+        if (!answered) throw StoreUnavailable("the board's database cannot be reached");
+        return out;
     }
 
     StoreResult StandingLocked(const std::string& board, const std::string& player) {

@@ -30,6 +30,9 @@ struct RunCheck {
     bool over = false;   // the game was over at its end
     int64_t score = 0;   // the score shown then
     int64_t frames = 0;  // frames replayed
+    // The check itself could not be made (no child, a crash, out of time): the server's fault,
+    // not the run's, so the run is to be sent again later rather than refused.
+    bool serverFault = false;
 };
 
 // The frame times a replay may set, and the shortest mean over any kFrameWindow frames in a row

@@ -123,6 +123,22 @@ class SqliteStore : public Store {
                 return Fail(error, "cannot record schema version " + std::to_string(v));
             }
         }
+        // A file the server cannot write would pass every check and then fail every run:
+        // found here, by writing the header's user version back as it is.
+        if (sqlite3_db_readonly(db_, "main") == 1) return Fail(error, "the database is read-only");
+        int64_t userVersion = 0;
+        {
+            Statement q(db_, "PRAGMA user_version");
+            auto use = q.Bind();
+            if (!q.ok() || !q.Row()) return Fail(error, "cannot read the database");
+            userVersion = q.Int(0);
+        }
+        if (!Exec("BEGIN IMMEDIATE", error) ||
+            !Exec("PRAGMA user_version = " + std::to_string(userVersion), error) ||
+            !Exec("COMMIT", error)) {
+            Exec("ROLLBACK", nullptr);
+            return false;
+        }
         return Prepare(error);
     }
 
@@ -247,9 +263,11 @@ class SqliteStore : public Store {
     std::vector<BoardEntry> PageLocked(const std::string& board, int64_t limit, int64_t offset) {
         std::vector<BoardEntry> out;
         auto use = page_->Bind(board, limit, offset);
-        while (page_->Row())
+        int step;
+        while ((step = page_->Step()) == SQLITE_ROW)
             out.push_back(
                 {offset + static_cast<int64_t>(out.size()) + 1, page_->Text(0), page_->Int(1)});
+        if (step != SQLITE_DONE) throw StoreUnavailable("the board's database cannot be read");
         return out;
     }
 

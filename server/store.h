@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,19 @@ struct StoreResult {
     int64_t runScore = 0;  // when known: the score of the run stored under the key
 };
 
+// Thrown by a read when the database cannot answer (down, unreachable, failing): the caller
+// must not take it for an empty board.
+struct StoreUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class Store {
   public:
     virtual ~Store() = default;
-    // Stores the run and raises the player's best when the run beats it. A run whose key is
-    // stored already adds nothing and answers the player's standing with `known` set.
+    // Known, Top and Around throw StoreUnavailable when the database fails.
+    // Stores the run and raises the player's best when the run beats it (rank 0 when it cannot
+    // be stored). A run whose key is stored already adds nothing and answers the player's
+    // standing with `known` set.
     virtual StoreResult Add(const AcceptedRun& run) = 0;
     // The standing of the player who sent the run with this key (`known` set); nullopt when
     // no run has it.

@@ -49,7 +49,7 @@ Verifier::~Verifier() {
     }
     wake_.notify_all();
     for (auto& t : threads_) t.join();
-    for (auto& j : queue_) j.done.set_value({false, "the server is stopping", false, 0, 0});
+    for (auto& j : queue_) j.done.set_value({false, "the server is stopping", false, 0, 0, true});
 }
 
 std::future<RunCheck> Verifier::Submit(const RunStart& start, std::string replay) {
@@ -71,6 +71,16 @@ double Verifier::childCpuSeconds() const {
     return childCpu_;
 }
 
+bool Verifier::Healthy() const {
+    std::lock_guard lock(mutex_);
+    return !stopping_ && !threads_.empty() && queue_.size() < o_.queueCap;
+}
+
+VerifierStats Verifier::Stats() const {
+    std::lock_guard lock(mutex_);
+    return {workers(), busy_, queue_.size(), checksDone_, checksFailed_, wall_, childCpu_};
+}
+
 void Verifier::Work() {
     for (;;) {
         Job job;
@@ -80,8 +90,18 @@ void Verifier::Work() {
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
+            ++busy_;
         }
+        const auto start = std::chrono::steady_clock::now();
         RunCheck r = RunChild(job);
+        {
+            std::lock_guard lock(mutex_);
+            --busy_;
+            ++checksDone_;
+            checksFailed_ += r.serverFault;
+            wall_ +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         job.done.set_value(std::move(r));
     }
 }
@@ -89,11 +109,12 @@ void Verifier::Work() {
 RunCheck Verifier::RunChild(const Job& job) {
     RunCheck out;
     int in[2], outPipe[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return {false, "the server cannot start a check", false, 0, 0};
+    if (pipe2(in, O_CLOEXEC) != 0)
+        return {false, "the server cannot start a check", false, 0, 0, true};
     if (pipe2(outPipe, O_CLOEXEC) != 0) {
         close(in[0]);
         close(in[1]);
-        return {false, "the server cannot start a check", false, 0, 0};
+        return {false, "the server cannot start a check", false, 0, 0, true};
     }
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -119,7 +140,7 @@ RunCheck Verifier::RunChild(const Job& job) {
     if (rc != 0) {
         close(in[1]);
         close(outPipe[0]);
-        return {false, "the server cannot start a check", false, 0, 0};
+        return {false, "the server cannot start a check", false, 0, 0, true};
     }
     const json request = {
         {"seed", job.start.seed}, {"world", job.start.world}, {"worldscore", job.start.worldScore},
@@ -160,14 +181,13 @@ RunCheck Verifier::RunChild(const Job& job) {
     }
     {
         std::lock_guard lock(mutex_);
-        ++checksDone_;
         childCpu_ += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     }
-    if (timedOut) return {false, "the replay took too long to check", false, 0, 0};
+    if (timedOut) return {false, "the replay took too long to check", false, 0, 0, true};
     const json a = json::parse(answer, nullptr, false);
     if (!WIFEXITED(status) || a.is_discarded() || !a.is_object())
-        return {false, "the replay could not be checked (the check failed)", false, 0, 0};
+        return {false, "the replay could not be checked (the check failed)", false, 0, 0, true};
     out.ok = a.value("ok", false);
     out.error = a.value("error", std::string());
     out.over = a.value("over", false);

@@ -25,6 +25,17 @@ struct VerifierOptions {
     int timeoutSeconds = 120;
 };
 
+// What the pool has done and holds now (for health and metrics).
+struct VerifierStats {
+    int workers = 0;
+    int busy = 0;            // checks running now
+    std::size_t queued = 0;  // checks waiting
+    int64_t checks = 0;      // checks ended since the start
+    int64_t failed = 0;      // of which the check itself failed (RunCheck::serverFault)
+    double wallSeconds = 0;  // time the checks took, summed
+    double cpuSeconds = 0;   // CPU the children spent, summed
+};
+
 class Verifier {
   public:
     explicit Verifier(VerifierOptions o);
@@ -38,6 +49,9 @@ class Verifier {
     int64_t checksDone() const;
     // Seconds of CPU the children spent checking, summed.
     double childCpuSeconds() const;
+    VerifierStats Stats() const;
+    // True when a submitted run would be taken (workers running, room in the queue).
+    bool Healthy() const;
 
   private:
     struct Job {
@@ -53,8 +67,9 @@ class Verifier {
     std::condition_variable wake_;
     std::deque<Job> queue_;
     bool stopping_ = false;
-    int64_t checksDone_ = 0;
-    double childCpu_ = 0;
+    int64_t checksDone_ = 0, checksFailed_ = 0;
+    int busy_ = 0;
+    double childCpu_ = 0, wall_ = 0;
     std::vector<std::thread> threads_;
 };
 

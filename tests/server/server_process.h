@@ -183,8 +183,11 @@ class PostgresProcess {
         }
         started_ = true;
     }
-    ~PostgresProcess() {
+    ~PostgresProcess() { Stop(); }
+    // Stops the database at once (as a crash would).
+    void Stop() {
         if (started_) Run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "stop"}, "/dev/null");
+        started_ = false;
     }
     PostgresProcess(const PostgresProcess&) = delete;
     PostgresProcess& operator=(const PostgresProcess&) = delete;
