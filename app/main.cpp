@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
                    "Frames a second the window keeps to when the display does not pace it "
                    "(default: the display's refresh rate, 60 when unknown)")
         ->check(CLI::Validator(CheckFps, "N"));
+    app.add_flag("--overlay", cfg.overlay,
+                 "Show the debug overlay (frame time, counts, colliders, touches, keyframes); F3 "
+                 "toggles it");
     bool listComponents = false;
     app.add_flag("--list-components", listComponents,
                  "Print every component type scene files can use, with its fields and their "

@@ -10,6 +10,7 @@
 #include "game/bot.h"
 #include "game/common_functions.h"
 #include "game/start_scene.h"
+#include "hop/effects/debug_overlay.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/screen.h"
 #include "hop/platform/data/assets.h"
@@ -89,6 +90,8 @@ int Run(const RunConfig& cfg) {
     // A headless frame of the asked size (the window sets its own when it opens).
     if (cfg.headless && cfg.windowWidth > 0) Screen::SetSize(cfg.windowWidth, cfg.windowHeight);
     if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
+    if (cfg.overlay)
+        if (auto* overlay = engine.GetSystem<DebugOverlay>()) overlay->SetShown(true);
 
     // The inputs and the board first: a run may start with the first scene.
     RunInputs inputs;

@@ -23,6 +23,7 @@ struct RunConfig {
     std::string screenshot;
     bool mute = false;
     bool quiet = false;
+    bool overlay = false;  // the debug overlay from the first frame (F3 toggles it)
     // The window's size (and the headless frame's), 0x0: the stored or default size.
     int windowWidth = 0, windowHeight = 0;
     bool fullscreen = false;

@@ -274,6 +274,7 @@ void Animation2D::SetFrameInterpolate(const Animation2DFrame& frame, bool SendSi
     t->SetLocalPosition(currentPosition);
     UpdateUVs(frame.uvRect);
     SetFrameSize(frame.ptRect, frame.Correct);
+    shownFrame_ = true;
     if (SendSignal) FrameChanged.Raise(this);
 }
 

@@ -85,6 +85,7 @@ class Animation2D : public Behaviour {
   private:
     // Counts the plays started, so that an advance notices a play started by one of its handlers.
     uint32_t plays_ = 0;
+    bool shownFrame_ = false;
     AnimationFlags currentFlags = AnimationFlags::EVENT_ONCE;
     bool isPlaying = false;
     bool lastTickInterpolated_ = false;
@@ -202,6 +203,10 @@ class Animation2D : public Behaviour {
     // ---------------------------------------------------------------------------------
     bool IsPlaying() const { return isPlaying; }
     bool IsPaused() const { return isPaused; }
+    // Whether the component has shown a frame since it was made (a play shows its first frame).
+    // One without Autoplay that nothing plays or sets shows nothing and builds no quad; the debug
+    // overlay names such sprites.
+    bool HasShownAFrame() const { return shownFrame_; }
     bool GoForward() const { return !HasFlag(currentFlags, AnimationFlags::EVENT_REVERSE); }
     bool GoReverse() const { return HasFlag(currentFlags, AnimationFlags::EVENT_REVERSE); }
     // Interpolate and the container's AllowInterpolations (reaching the container creates one).

@@ -197,6 +197,7 @@ void Animation2D::ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool
     else if (stayOnPosition)
         MoveTo(FrameTransform(), currentPosition = PivotOf(frame));
     ShowQuad(frame);
+    shownFrame_ = true;
     if (sendSignal) FrameChanged.Raise(this);
 }
 

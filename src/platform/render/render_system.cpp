@@ -94,6 +94,7 @@ RenderSystem::RenderSystem() {
     GUI::ResetState();
     GUI::Clear();
     cameras_.reserve(8);
+    lines_.reserve(4096);
     items_.reserve(1024);
     renderers_.reserve(1024);
     allRenderers_.Reserve(1024);
@@ -421,8 +422,23 @@ void RenderSystem::OnAfterGUI() {
         DrawScreenItems();
         DrawGUI();
         draws_.Flush();
+        DrawLines();
     }
     GUI::Clear();
+    lines_.clear();
+}
+
+void RenderSystem::AddLine(Vector2 a, Vector2 b, Color c) { lines_.push_back(Line{a, b, c}); }
+
+void RenderSystem::DrawLines() {
+    if (lines_.empty()) return;
+    const float H = static_cast<float>(Screen::height());
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    for (const Line& l : lines_) {
+        const SDL_Color c = DrawList::Bytes(l.color);
+        SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
+        SDL_RenderDrawLineF(target_, l.a.x, H - l.a.y, l.b.x, H - l.b.y);
+    }
 }
 
 void RenderSystem::DrawScreenItems() {

@@ -60,6 +60,11 @@ class RenderSystem : public EngineSystem {
 
     // The list the frame's draws go through (to record them).
     DrawList& drawList() { return draws_; }
+    // A line in screen pixels (origin bottom-left, y up) drawn over everything this frame, after
+    // the GUI: outlines of the debug overlay. The frame's lines are dropped once drawn.
+    void AddLine(Vector2 a, Vector2 b, Color c);
+    std::size_t lineCount() const { return lines_.size(); }
+
     // Figures of the last frame.
     std::size_t drawnRenderers() const { return drawn_; }
     std::size_t geometryCalls() const { return draws_.calls(); }
@@ -106,6 +111,12 @@ class RenderSystem : public EngineSystem {
     const Scene* kept_ = nullptr;
     std::vector<Camera*> cameras_;
     bool cameraChecked_ = false;
+    struct Line {
+        Vector2 a, b;
+        Color color;
+    };
+    std::vector<Line> lines_;
+    void DrawLines();
     struct Item {
         Renderer* renderer;
         const Mesh* mesh;

@@ -25,6 +25,8 @@ enum EngineOrder : int {
     kOrderTween = 40,         // OnUpdate: the tweens, after the behaviours' Updates
     kOrderAudio = 50,         // OnLateUpdate: sources' volumes, after the LateUpdates
     kOrderRender = 100,       // OnRender, OnAfterGUI: draws and presents
+    kOrderOverlay = 110,      // OnRender: the debug overlay, after the world is drawn (its GUI
+                              // draws and lines are drawn with the frame's GUI)
 };
 
 class EngineSystem {
