@@ -1,6 +1,7 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
-        package test-package web serve-web test-web fuzz fuzz-ci clean run-server load-test
+        package test-package web serve-web test-web fuzz fuzz-ci clean run-server load-test \
+        install-sdk test-sdk docs
 
 PRESET ?= release
 WEB_PORT ?= 8080
@@ -40,8 +41,23 @@ fuzz:
 fuzz-ci:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
+# The game and the SDK (headers, libraries, CMake and pkg-config files for games of your own).
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The SDK alone: only the two libraries are built for it.
+install-sdk: $(BUILD)/build.ninja
+	@cmake --build $(BUILD) --target hop_platform hop_toolkit
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --component sdk
+
+# The SDK installed into a temporary prefix, templates/hello built on it out of the tree and run
+# headless with a screenshot check.
+test-sdk: $(BUILD)/build.ninja
+	@bash scripts/test-sdk.sh $(BUILD)
+
+# The API reference of the installed headers (Doxygen) in build/docs/html; fails on a warning.
+docs:
+	@bash scripts/docs.sh
 
 # A Debian package of the release build (build/release/hopball_<version>_<arch>.deb).
 package: build

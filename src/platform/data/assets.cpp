@@ -26,6 +26,19 @@ std::vector<fs::path>& Extra() {
     static std::vector<fs::path> r;
     return r;
 }
+std::vector<fs::path>& Development() {
+    static std::vector<fs::path> r;
+    return r;
+}
+struct Installed {
+    std::string gameName;
+    bool known = false;  // `root` was looked up for `gameName`
+    std::optional<fs::path> root;
+};
+Installed& InstalledState() {
+    static Installed s;
+    return s;
+}
 }  // namespace
 
 void Assets::RegisterLoader(std::type_index type, const char* typeName,
@@ -34,32 +47,36 @@ void Assets::RegisterLoader(std::type_index type, const char* typeName,
 }
 
 std::optional<fs::path> Assets::InstalledRoot() {
-    // Read once: the executable does not move while it runs.
-    static const std::optional<fs::path> root = []() -> std::optional<fs::path> {
-        std::error_code ec;
-        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (ec || exe.empty()) return std::nullopt;
-        fs::path share = exe.parent_path().parent_path() / "share" / "hopball";
-        if (!fs::is_directory(share / "scenes", ec)) return std::nullopt;
-        return share;
-    }();
-    return root;
+    // Looked up once per game name: the executable does not move while it runs.
+    Installed& s = InstalledState();
+    if (s.known) return s.root;
+    s.known = true;
+    s.root.reset();
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return s.root;
+    const std::string name = s.gameName.empty() ? exe.filename().string() : s.gameName;
+    const fs::path share = exe.parent_path().parent_path() / "share" / name;
+    if (fs::is_directory(share / "scenes", ec)) s.root = share;
+    return s.root;
 }
+
+void Assets::SetGameName(std::string name) {
+    Installed& s = InstalledState();
+    s.gameName = std::move(name);
+    s.known = false;
+}
+
+void Assets::SetDevelopmentRoots(std::vector<fs::path> roots) { Development() = std::move(roots); }
+const std::vector<fs::path>& Assets::DevelopmentRoots() { return Development(); }
 
 std::vector<fs::path> Assets::Roots() {
     std::vector<fs::path> r = Extra();
     const std::optional<fs::path> installed = InstalledRoot();
     if (installed) r.push_back(*installed);
     if (const char* env = std::getenv("HOPBALL_ASSETS"); env && *env) r.emplace_back(env);
-    // The build's own trees serve a binary run from its build directory, never an installed one.
-    if (!installed) {
-#ifdef HOP_SOURCE_ASSETS
-        r.emplace_back(HOP_SOURCE_ASSETS);
-#endif
-#ifdef HOP_GENERATED_ASSETS
-        r.emplace_back(HOP_GENERATED_ASSETS);
-#endif
-    }
+    // A game's own trees serve a binary run from its build directory, never an installed one.
+    if (!installed) r.insert(r.end(), Development().begin(), Development().end());
     return r;
 }
 

@@ -4,10 +4,11 @@
 //
 // Each asset type registers a loader with the file extensions it reads. A loaded asset is cached
 // by (type, name) and shared; a failed load throws AssetError with a message naming the file.
-// The directories searched, in order: those given to the engine; the installed assets beside the
-// executable (<prefix>/share/hopball for <prefix>/bin/hopball); $HOPBALL_ASSETS; and, only for a
-// binary that has no installed assets (one run from its build tree), the source tree's assets/
-// and the build's generated assets (e.g. synthesised sounds).
+// The directories searched, in order: those given to the engine (EngineOptions::assetRoots); the
+// installed assets beside the executable (<prefix>/share/<game name> for <prefix>/bin/<exe>);
+// $HOPBALL_ASSETS; and, only for a binary that has no installed assets (one run from its build
+// tree), the development roots the game registered (its source tree's assets/ and the build's
+// generated assets). The engine itself knows no asset directory.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,9 +62,16 @@ class Assets {
     // A file by its path relative to an asset directory (with extension).
     static std::optional<std::filesystem::path> ResolveFile(std::string_view relativePath);
     static std::vector<std::filesystem::path> Roots();
-    // <prefix>/share/hopball when the executable is <prefix>/bin/... and that directory holds
-    // scenes/; none otherwise.
+    // <prefix>/share/<game name> when the executable is <prefix>/bin/... and that directory
+    // holds scenes/; none otherwise.
     static std::optional<std::filesystem::path> InstalledRoot();
+    // The folder name of the installed assets under <prefix>/share/; "" (the default) takes the
+    // executable's file name.
+    static void SetGameName(std::string name);
+    // Directories searched last, and only when there are no installed assets: a game's own
+    // checkout, for the binary run from its build tree.
+    static void SetDevelopmentRoots(std::vector<std::filesystem::path> roots);
+    static const std::vector<std::filesystem::path>& DevelopmentRoots();
     // The searched directories for an error message: "a, b (missing), c".
     static std::string DescribeRoots();
     static void SetExtraRoots(std::vector<std::filesystem::path> roots);

@@ -19,6 +19,11 @@ struct Module {
     std::string error;  // why it did not load
 };
 
+fs::path& BuiltModule() {
+    static fs::path p;
+    return p;
+}
+
 std::vector<fs::path> Candidates() {
     std::vector<fs::path> out;
 #ifndef __EMSCRIPTEN__
@@ -28,9 +33,7 @@ std::vector<fs::path> Candidates() {
         out.push_back(exe.parent_path() / "libhop_http.so");
         out.push_back(exe.parent_path().parent_path() / "lib" / "hopball" / "libhop_http.so");
     }
-#ifdef HOP_HTTP_MODULE_BUILT
-    out.emplace_back(HOP_HTTP_MODULE_BUILT);
-#endif
+    if (!BuiltModule().empty()) out.push_back(BuiltModule());
 #endif
     return out;
 }
@@ -65,6 +68,8 @@ const Module& Loaded() {
     return m;
 }
 }  // namespace
+
+void HttpClient::SetBuiltModule(std::filesystem::path file) { BuiltModule() = std::move(file); }
 
 bool HttpClient::Available(std::string* why) {
     const Module& m = Loaded();

@@ -1,7 +1,8 @@
 #pragma once
 // A client for one HTTP server, through the HTTP client module (http_module_abi.h), which is
 // loaded the first time a client is made: next to the executable (the build tree), in
-// ../lib/hopball beside it (an installed game), or where the build put it.
+// ../lib/hopball beside it (an installed game), or where the game's build put it (SetBuiltModule).
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ class HttpClient {
                                                std::string* why = nullptr);
     // Whether the module loads (it is looked for once per process).
     static bool Available(std::string* why = nullptr);
+    // The module as the game's build made it, tried last; call before the first client is made.
+    static void SetBuiltModule(std::filesystem::path file);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
