@@ -9,6 +9,7 @@
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/frame_clock.h"
+#include "hop/platform/runtime/frame_pacer.h"
 #include "hop/platform/runtime/main_loop.h"
 
 namespace hop {
@@ -87,7 +88,7 @@ int RunGameLoop(std::shared_ptr<Engine> engine, const GameLoopOptions& options) 
     if (options.headless) return RunHeadless(*engine, options);
     auto loop = std::make_shared<WindowedLoop>(std::move(engine), options);
     if (!loop->window.ok()) return 1;
-    // Without vsync the desktop loop is paced at about 60 frames a second instead of spinning.
+    // Paced to the display's refresh rate (60 when unknown) whenever presenting returns sooner.
     RunMainLoop(
         [loop] {
             const GameLoopOptions& o = loop->options;
@@ -105,7 +106,10 @@ int RunGameLoop(std::shared_ptr<Engine> engine, const GameLoopOptions& options) 
             loop->window.Present();
             return true;
         },
-        !loop->window.vsync());
+        [loop] {
+            const double display = loop->window.refreshRate();
+            return display > 0 ? display : FramePacer::kDefaultRate;
+        });
     return loop->exitCode;
 }
 
