@@ -85,8 +85,16 @@ screenshots: build
 	@$(SHOT) --replay docs/replays/reset.txt --seed 3 --screenshot docs/reset-popup.png >/dev/null
 	@$(SHOT) --platform android --replay docs/replays/scores.txt --seed 3 \
 	    --screenshot docs/phone-scores.png >/dev/null
+	@$(SHOT) --window-size 1920x1080 --frames 5 --seed 3 --screenshot docs/wide-menu.png >/dev/null
+	@$(SHOT) --window-size 1920x1080 --bot --frames 700 --seed 3 \
+	    --screenshot docs/wide-midrun.png >/dev/null
+	@$(SHOT) --window-size 2520x1080 --bot --frames 700 --seed 3 \
+	    --screenshot docs/ultrawide-midrun.png >/dev/null
+	@$(SHOT) --window-size 540x1260 --bot --frames 700 --seed 3 \
+	    --screenshot docs/tall-midrun.png >/dev/null
 	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png" \
-	    "world-banner.png pause.png game-over.png reset-popup.png phone-scores.png"
+	    "world-banner.png pause.png game-over.png reset-popup.png phone-scores.png" \
+	    "wide-menu.png wide-midrun.png ultrawide-midrun.png tall-midrun.png"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,10 @@
-// The layout of every screen a player reads, at three screen shapes (9:16, 9:19.5, 3:4): every
-// text lies inside the screen and inside the panel or button it belongs to, and no two texts or
-// icons overlap. The HUD's texts keep a contrast of at least 4.5:1 against each world's sky.
+// The layout of every screen a player reads, at the portrait shapes (9:16, 9:19.5, 3:4) and the
+// landscape ones (21:9, 16:9, 4:3): every text lies inside the layout column (the whole screen
+// in portrait, its centred 9:16 part on a wider one) and inside the panel or button it belongs
+// to, and no two texts or icons overlap. The HUD sits on the column's corners, also after the
+// window is resized mid-run; backdrop, dims and cards cover the window, so the cameras' clear
+// colours show on at most 1 % of it. The HUD's texts keep a contrast of at least 4.5:1 against
+// each world's sky.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -23,11 +27,16 @@
 namespace hop::test {
 namespace {
 
+float Luminance(Color c);
+
 struct Shape {
     const char* name;
     int w, h;
 };
-constexpr Shape kShapes[] = {{"9:16", 540, 960}, {"9:19.5", 540, 1170}, {"3:4", 720, 960}};
+constexpr Shape kShapes[] = {{"9:16", 540, 960},   {"9:19.5", 540, 1170}, {"3:4", 720, 960},
+                             {"21:9", 2520, 1080}, {"16:9", 1920, 1080},  {"4:3", 1440, 1080}};
+// The narrowest screen the game lays out for (not a phone's, a tall window's).
+constexpr Shape kNarrowest{"9:21", 540, 1260};
 
 struct Item {
     std::string name;
@@ -178,12 +187,11 @@ class Layout : public SceneTest {
 
     // The checks of one screen; `what` names it in failures.
     void Check(const std::string& what) {
-        const Rect screen{0, 0, static_cast<float>(Screen::width()),
-                          static_cast<float>(Screen::height())};
+        const Rect column = Screen::column();
         ASSERT_FALSE(items.empty()) << what;
         for (const Item& it : items) {
-            EXPECT_TRUE(Inside(it.r, screen))
-                << what << ": " << it.name << " " << Str(it.r) << " leaves the screen";
+            EXPECT_TRUE(Inside(it.r, column)) << what << ": " << it.name << " " << Str(it.r)
+                                              << " leaves the layout column " << Str(column);
             if (it.hasBox) {
                 EXPECT_TRUE(Inside(it.r, it.box)) << what << ": " << it.name << " " << Str(it.r)
                                                   << " leaves its panel " << Str(it.box);
@@ -243,6 +251,48 @@ class Layout : public SceneTest {
             EXPECT_GT(r->sortingOrder, ball) << r->gameObject()->name << " under " << path;
     }
 
+    // The HUD's corner pieces on the layout column's corners: the world plate flush with its
+    // top-left, the pause button near its top-right, the score plate centred.
+    void ExpectHudOnTheCorners(const std::string& what) const {
+        const Rect col = Screen::column();
+        const Rect plate = Whole(*Find("Controller/WorldPlate")->GetComponent<Renderer>());
+        const Rect pause = RendererRect("Controller/btnPause/art");
+        const Rect score = RendererRect("Controller/ScorePlate");
+        const float near = col.width * 0.03f;
+        EXPECT_NEAR(plate.x, col.x, near) << what << ": world plate " << Str(plate);
+        EXPECT_NEAR(plate.yMax(), col.yMax(), near) << what << ": world plate " << Str(plate);
+        EXPECT_TRUE(Inside(pause, col)) << what << ": pause button " << Str(pause);
+        EXPECT_NEAR(pause.xMax(), col.xMax(), col.width * 0.05f) << what << ": " << Str(pause);
+        EXPECT_NEAR(pause.yMax(), col.yMax(), col.height * 0.04f) << what << ": " << Str(pause);
+        EXPECT_NEAR(score.x + score.width / 2, col.x + col.width / 2, 2)
+            << what << ": score plate " << Str(score);
+    }
+
+    // The frame drawn at the current size with every camera clearing to magenta (a colour no art
+    // has); the share of its pixels that show it, that is what no art covers. The frame drawn
+    // stays in `target`, with the scene's own clear colours.
+    float ClearShare(OffscreenTarget& target) {
+        auto* rs = engine->GetSystem<RenderSystem>();
+        std::vector<std::pair<Camera*, Color>> cams;
+        for (const auto& go : engine->activeScene()->objects())
+            if (Camera* c = go->GetComponent<Camera>()) cams.emplace_back(c, c->backgroundColor);
+        EXPECT_FALSE(cams.empty());
+        for (auto& [c, colour] : cams) c->backgroundColor = Color(1, 0, 1, 1);
+        rs->SetTarget(target.renderer());
+        engine->Frame();
+        long bare = 0;
+        for (int y = 0; y < target.height(); y += 2)
+            for (int x = 0; x < target.width(); x += 2) {
+                const Color p = target.Pixel(x, y);
+                if (p.r > 0.99f && p.g < 0.01f && p.b > 0.99f) ++bare;
+            }
+        for (auto& [c, colour] : cams) c->backgroundColor = colour;
+        engine->Frame();
+        rs->SetTarget(nullptr);
+        return static_cast<float>(bare) /
+               (static_cast<float>(target.width() / 2) * static_cast<float>(target.height() / 2));
+    }
+
     std::vector<Item> items;
 };
 
@@ -284,7 +334,7 @@ TEST_F(Layout, GameScreens) {
         big->text = "188";
         big->Rebuild();
         const Rect bigRect = OnScreen(big->bounds());
-        EXPECT_TRUE(Inside(bigRect, {0, 0, static_cast<float>(s.w), static_cast<float>(s.h)}))
+        EXPECT_TRUE(Inside(bigRect, Screen::column()))
             << s.name << ": the faint score " << Str(bigRect) << " is clipped";
 
         TapAt({static_cast<float>(s.w) / 2, static_cast<float>(s.h) / 2});
@@ -392,6 +442,84 @@ TEST_F(Layout, CardsAndThePhoneBanner) {
             << s.name << ": the floor is under the banner";
         AddGameScreen();
         Check(std::string("game with banner ") + s.name);
+    }
+}
+
+TEST_F(Layout, HudOnTheColumnCornersAtEveryShape) {
+    std::vector<Shape> shapes(std::begin(kShapes), std::end(kShapes));
+    shapes.push_back(kNarrowest);
+    for (const Shape& s : shapes) {
+        Open("gamePlay", s);
+        ExpectHudOnTheCorners(s.name);
+        AddGameScreen();
+        Check(std::string("before the first tap ") + s.name);
+        const Rect ball = RendererRect("Controller/Ball");
+        EXPECT_TRUE(Inside(ball, Screen::column())) << s.name << ": the ball " << Str(ball);
+    }
+}
+
+// A window resized mid-run lays the HUD out again for its new shape, and the run plays on as it
+// would have at one size: the window changes the view, never the rules or the physics.
+TEST_F(Layout, RelayoutOnEveryResizeMidRunAndTheSameRun) {
+    auto play = [this](bool resize) {
+        gamescene::isGameStart = false;  // each run waits for its first tap
+        Open("gamePlay", kShapes[0]);
+        TapAt({270, 480});
+        Bot bot;
+        const Shape sizes[] = {kShapes[1], kShapes[4], kShapes[3], kNarrowest,
+                               kShapes[2], kShapes[5], kShapes[0]};
+        for (int i = 0; i < 420; ++i) {
+            const bool resizing = resize && i % 60 == 30;
+            const Shape& s = sizes[(i / 60) % std::size(sizes)];
+            if (resizing) Screen::SetSize(s.w, s.h);
+            bot.BeforeFrame();
+            engine->Frame();
+            if (resizing) {
+                const std::string what = std::string("resized to ") + s.name;
+                ExpectHudOnTheCorners(what);
+                AddGameScreen();
+                Check(what);
+            }
+        }
+        return std::pair{Find("Controller/Ball")->transform()->position(),
+                         Find("ScoreOverlay")->GetComponent<UIText>()->text};
+    };
+    const auto still = play(false);
+    const auto resized = play(true);
+    EXPECT_EQ(resized.second, still.second) << "the score";
+    EXPECT_EQ(resized.first.x, still.first.x);
+    EXPECT_EQ(resized.first.y, still.first.y);
+    EXPECT_FALSE(gamescene::isGameOver);
+}
+
+// Backdrop, dims and cards cover the whole window; the clear colours show on at most 1 % of it.
+TEST_F(Layout, EveryShapeIsCovered) {
+    std::vector<Shape> shapes(std::begin(kShapes), std::end(kShapes));
+    shapes.push_back(kNarrowest);
+    for (const Shape& s : shapes) {
+        OffscreenTarget target(s.w, s.h);
+        ASSERT_TRUE(target.ok());
+        Open("menu", s);
+        EXPECT_LE(ClearShare(target), 0.01f) << "menu " << s.name;
+        const Color side = target.Pixel(2, 2);
+        Tap("AllGUI/btnResetGame");
+        EXPECT_LE(ClearShare(target), 0.01f) << "reset popup " << s.name;
+        EXPECT_LT(Luminance(target.Pixel(2, 2)), Luminance(side) * 0.8f)
+            << s.name << ": the reset popup's dim leaves the window's edge";
+
+        Open("gamePlay", s);
+        TapAt({static_cast<float>(s.w) / 2, static_cast<float>(s.h) / 2});
+        Bot bot;
+        for (int i = 0; i < 300; ++i) {
+            bot.BeforeFrame();
+            engine->Frame();
+        }
+        EXPECT_LE(ClearShare(target), 0.01f) << "mid-run " << s.name;
+        const Color playing = target.Pixel(2, 2);
+        Tap("Controller/btnPause");
+        EXPECT_LE(ClearShare(target), 0.01f) << "pause " << s.name;
+        EXPECT_LT(Luminance(target.Pixel(2, 2)), Luminance(playing) * 0.8f)
+            << s.name << ": the pause dim leaves the window's edge";
     }
 }
 

@@ -9,17 +9,17 @@ namespace hop {
 
 float ScreenLayout::scale() const {
     if (referenceHeight <= 0) return 1.0f;
-    const float byHeight = static_cast<float>(Screen::height()) / referenceHeight;
-    return referenceWidth > 0
-               ? std::min(byHeight, static_cast<float>(Screen::width()) / referenceWidth)
-               : byHeight;
+    const Rect column = Screen::column();
+    const float byHeight = column.height / referenceHeight;
+    return referenceWidth > 0 ? std::min(byHeight, column.width / referenceWidth) : byHeight;
 }
 
 Rect ScreenLayout::screenRect() const {
     const float s = scale();
     const float w = size.x * s, h = size.y * s;
-    const float cx = viewportPosition.x * static_cast<float>(Screen::width());
-    const float cy = viewportPosition.y * static_cast<float>(Screen::height());
+    const Rect column = Screen::column();
+    const float cx = column.x + viewportPosition.x * column.width;
+    const float cy = column.y + viewportPosition.y * column.height;
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where a screen-space control sits: its centre as a fraction of the screen (origin bottom-left)
-// and its size in pixels of a screen `referenceHeight` high, scaled with the real screen height
+// Where a screen-space control sits: its centre as a fraction of the screen's layout column
+// (Screen::column(): the whole screen, or its centred 9:16 part on a wider one; origin
+// bottom-left) and its size in pixels of a column `referenceHeight` high, scaled with its height
 // so that the layout keeps its proportions at any resolution; with a `referenceWidth` as well,
 // by the smaller of the two ratios, so that it still fits a screen narrower than the reference.
 #include "hop/platform/math/rect.h"

@@ -30,8 +30,12 @@ void objectDestroyer::OnTriggerEnter(Collider& other) {
 void objectDestroyer::LateUpdate() {
     if (pending_.empty()) return;
     const Camera* cam = Camera::main();
-    // Without a camera there is no view to leave: clean up at the volume as before.
-    const float viewLeft = cam ? cam->ViewportToWorldPoint({0, 0.5f, 0}).x : 1e30f;
+    // Without a camera there is no view to leave: clean up at the volume as before. The view is
+    // the 9:16 one the game is laid out for (what a wider window's column shows; a narrower
+    // window sees less of it), so obstacles go at the same moment whatever the window's shape.
+    constexpr float kViewAspect = 9.0f / 16.0f;
+    const float viewLeft =
+        cam ? cam->transform()->position().x - cam->orthographicSize * kViewAspect : 1e30f;
     std::erase_if(pending_, [&](const Ref<GameObject>& p) {
         GameObject* go = p.get();
         if (!go) return true;

@@ -27,6 +27,8 @@ void Camera::Reflect(FieldVisitor& v) {
     v("clearFlags", clearFlags);
     v("rect", rect);
     v("cullingMask", cullingMask);
+    v("inColumn", inColumn);
+    v("minAspect", minAspect);
 }
 
 namespace {
@@ -81,8 +83,11 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+    const Rect area = inColumn ? Screen::column()
+                               : Rect(0, 0, static_cast<float>(Screen::width()),
+                                      static_cast<float>(Screen::height()));
+    return {area.x + rect.x * area.width, area.y + rect.y * area.height, rect.width * area.width,
+            rect.height * area.height};
 }
 
 float Camera::aspect() const {
@@ -94,7 +99,9 @@ float Camera::aspect() const {
 Vector2 Camera::HalfExtentsAt(float distance) const {
     float halfH =
         orthographic ? orthographicSize : distance * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
-    return {halfH * aspect(), halfH};
+    const float a = aspect();
+    if (orthographic && minAspect > 0 && a < minAspect) halfH *= minAspect / a;
+    return {halfH * a, halfH};
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {

@@ -31,9 +31,16 @@ class Camera : public Behaviour {
     float depth = 0.0f;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    // Viewport in normalised screen coordinates.
+    // Viewport in normalised screen coordinates (of the layout column when `inColumn`).
     Rect rect{0, 0, 1, 1};
     int32_t cullingMask = -1;
+    // Draws into the screen's layout column (Screen::column()) instead of the whole screen: on a
+    // screen wider than the column the camera sees the same world as at the column's aspect.
+    bool inColumn = false;
+    // The narrowest view (width / height; 0: none): on a narrower pixel rectangle the view keeps
+    // this aspect's width and grows in height (orthographic cameras), so what sits near the
+    // sides stays in sight.
+    float minAspect = 0;
 
     // The enabled camera on the first active object tagged "MainCamera", or null: the first such
     // object of the active scene's, then the kept scene's objects, whose first camera is

@@ -176,9 +176,12 @@ void RenderSystem::OnRender() {
         return ListOrder(*a) < ListOrder(*b);
     });
     // What no camera clears is black; skipped when the first camera clears the whole target.
-    const bool firstClearsAll = !cams.empty() && cams[0]->rect == Rect(0, 0, 1, 1) &&
-                                (cams[0]->clearFlags == CameraClearFlags::SolidColor ||
-                                 cams[0]->clearFlags == CameraClearFlags::Skybox);
+    const bool firstClearsAll =
+        !cams.empty() &&
+        cams[0]->pixelRect() ==
+            Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) &&
+        (cams[0]->clearFlags == CameraClearFlags::SolidColor ||
+         cams[0]->clearFlags == CameraClearFlags::Skybox);
     if (!firstClearsAll) {
         SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
         SDL_RenderClear(target_);
@@ -240,6 +243,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     const float aspect = cam.aspect();
     const float tanHalf = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float near = cam.nearClipPlane, far = cam.farClipPlane;
+    const float orthoHalf = ortho ? cam.HalfExtentsAt(0).y : 0;  // with the camera's minAspect
 
     items_.clear();
     for (Renderer* r : renderers_) {
@@ -256,7 +260,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
                      std::fabs(mv(row, 2)) * me.z;
         if (c.z + e.z < near || c.z - e.z > far) continue;
         if (!ortho && c.z - e.z < near) continue;  // crosses the camera plane: not drawn
-        float halfH = ortho ? cam.orthographicSize : (c.z + e.z) * tanHalf;
+        float halfH = ortho ? orthoHalf : (c.z + e.z) * tanHalf;
         float halfW = halfH * aspect;
         if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH)
             continue;
@@ -280,7 +284,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     std::vector<DrawVertex>& verts = scratch_;
     const PhysicsWorld* physics = PhysicsWorld::Current();
     const bool offsets = physics && physics->anyDrawOffset();
-    const float orthoH = cam.orthographicSize, orthoW = orthoH * aspect;
+    const float orthoH = orthoHalf, orthoW = orthoH * aspect;
     Matrix4x4 moved;  // with physics draw offsets
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "hop/platform/base/debug.h"
+#include "hop/platform/base/screen.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/lifecycle.h"
 #include "hop/platform/core/scene_manager.h"
@@ -108,6 +109,7 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
     }
     active_ = std::move(next);
     Time::SetTimeScale(1.0f);
+    Screen::SetColumnAspect(0);  // the new scene sets its own when it wakes
     Lifecycle::MakeLive(*active_);
     for (auto& s : systems_) s->OnSceneLoaded(*active_);
 }

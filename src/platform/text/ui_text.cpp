@@ -29,10 +29,9 @@ void UIText::Reflect(FieldVisitor& v) {
 
 float UIText::Scale() const {
     if (!scaleWithScreen || referenceHeight <= 0) return 1.0f;
-    const float byHeight = static_cast<float>(Screen::height()) / referenceHeight;
-    return referenceWidth > 0
-               ? std::min(byHeight, static_cast<float>(Screen::width()) / referenceWidth)
-               : byHeight;
+    const Rect column = Screen::column();
+    const float byHeight = column.height / referenceHeight;
+    return referenceWidth > 0 ? std::min(byHeight, column.width / referenceWidth) : byHeight;
 }
 
 Texture* UIText::texture() {
@@ -43,8 +42,9 @@ Texture* UIText::texture() {
 
 Rect UIText::screenRect() {
     const float s = Scale();
-    const Vector2 at{viewportPosition.x * static_cast<float>(Screen::width()) + pixelOffset.x * s,
-                     viewportPosition.y * static_cast<float>(Screen::height()) + pixelOffset.y * s};
+    const Rect column = Screen::column();
+    const Vector2 at{column.x + viewportPosition.x * column.width + pixelOffset.x * s,
+                     column.y + viewportPosition.y * column.height + pixelOffset.y * s};
     const Vector2 size{static_cast<float>(raster_.width()), static_cast<float>(raster_.height())};
     const Vector2 mn = at + AnchoredMin(anchor, size);
     return {std::round(mn.x), std::round(mn.y), size.x, size.y};

@@ -1,6 +1,7 @@
 #pragma once
 // UIText: text on the screen, in pixels, drawn after the world and under the immediate-mode GUI.
-// Its anchor point is `viewportPosition` (0-1 across the screen, origin bottom-left) moved by
+// Its anchor point is `viewportPosition` (0-1 across the screen's layout column, Screen::column(),
+// which is the whole screen unless the scene narrows it; origin bottom-left) moved by
 // `pixelOffset`; `anchor` says which point of the text's box sits there. With scaleWithScreen
 // the font size and the offset are for a screen `referenceHeight` pixels high and scale with
 // the real height; with a `referenceWidth` as well they scale by the smaller of the two ratios,
