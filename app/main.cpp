@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
     app.add_flag("--overlay", cfg.overlay,
                  "Show the debug overlay (frame time, counts, colliders, touches, keyframes); F3 "
                  "toggles it");
+    app.add_flag("--hot-reload", cfg.hotReload,
+                 "Reload the running scene when a scene, prefab, material, mesh, sprite sheet or "
+                 "image file changes (a broken edit keeps the scene and shows the error)");
     bool listComponents = false;
     app.add_flag("--list-components", listComponents,
                  "Print every component type scene files can use, with its fields and their "

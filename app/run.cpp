@@ -11,6 +11,7 @@
 #include "game/common_functions.h"
 #include "game/start_scene.h"
 #include "hop/effects/debug_overlay.h"
+#include "hop/effects/hot_reload.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/screen.h"
 #include "hop/platform/data/assets.h"
@@ -92,6 +93,8 @@ int Run(const RunConfig& cfg) {
     if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
     if (cfg.overlay)
         if (auto* overlay = engine.GetSystem<DebugOverlay>()) overlay->SetShown(true);
+    if (cfg.hotReload)
+        if (auto* reload = engine.GetSystem<HotReload>()) reload->SetEnabled(true);
 
     // The inputs and the board first: a run may start with the first scene.
     RunInputs inputs;

@@ -23,7 +23,8 @@ struct RunConfig {
     std::string screenshot;
     bool mute = false;
     bool quiet = false;
-    bool overlay = false;  // the debug overlay from the first frame (F3 toggles it)
+    bool overlay = false;    // the debug overlay from the first frame (F3 toggles it)
+    bool hotReload = false;  // reload edited scenes and art while running
     // The window's size (and the headless frame's), 0x0: the stored or default size.
     int windowWidth = 0, windowHeight = 0;
     bool fullscreen = false;

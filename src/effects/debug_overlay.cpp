@@ -214,11 +214,7 @@ void DebugOverlay::DrawTouches() {
 void DebugOverlay::Panel() {
     Texture2D* tex = panel_.texture();
     if (!tex) return;
-    if (!white_) {
-        white_ = std::make_shared<Texture2D>(1, 1);
-        white_->SetPixel(0, 0, Color(1, 1, 1, 1));
-        white_->Apply();
-    }
+    if (!white_) white_ = Texture2D::Solid(Color(1, 1, 1, 1));
     const float w = static_cast<float>(panel_.width()), h = static_cast<float>(panel_.height());
     constexpr float pad = 6;
     GUI::color = Color(0, 0, 0, 0.65f);

@@ -59,11 +59,7 @@ void FadeEffects::FadeTo(float alpha, float seconds) {
 void FadeEffects::OnEffectFinished() { EffectFinished.Dispatch(this); }
 
 void FadeEffects::Start() {
-    if (!FadeOutTexture) {
-        FadeOutTexture = std::make_shared<Texture2D>(1, 1);
-        FadeOutTexture->SetPixel(0, 0, Color(1, 1, 1, 1));
-        FadeOutTexture->Apply();
-    }
+    if (!FadeOutTexture) FadeOutTexture = Texture2D::Solid(Color(1, 1, 1, 1));
     FadeIn();
 }
 

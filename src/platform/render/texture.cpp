@@ -231,6 +231,13 @@ Color Texture2D::GetPixel(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+std::shared_ptr<Texture2D> Texture2D::Solid(Color c) {
+    auto t = std::make_shared<Texture2D>(1, 1);
+    t->SetPixel(0, 0, c);
+    t->Apply();
+    return t;
+}
+
 void Texture2D::Fill(Color c) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);

@@ -94,6 +94,8 @@ class Texture2D : public Texture {
     Color GetPixel(int x, int y) const;
     // Sets every pixel to `c`.
     void Fill(Color c);
+    // A 1 x 1 texture of colour `c`, applied: what a tinted GUI rectangle is drawn with.
+    static std::shared_ptr<Texture2D> Solid(Color c);
     // Makes the changes since the last Apply visible to drawing.
     void Apply();
 
