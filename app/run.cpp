@@ -24,6 +24,7 @@
 #include "hop/platform/runtime/stop_signal.h"
 #include "hop/platform/runtime/summary.h"
 #include "hop/platform/services/http_run_board.h"
+#include "hop/platform/services/run_board_queue.h"
 #include "hop/platform/services/services.h"
 
 namespace hop {
@@ -60,6 +61,8 @@ void ConnectBoard(const RunConfig& cfg, RunInputs& inputs, Engine& engine) {
     b.player = DesktopUserName();
     b.version = HOP_GAME_VERSION;
     b.queueDir = (std::filesystem::path(cfg.dataDir) / "board-queue").string();
+    b.installKey = board::InstallKey(cfg.dataDir);
+    b.tokenStock = (std::filesystem::path(cfg.dataDir) / "board-tokens.json").string();
     b.replay = inputs.RecordRuns(engine);
     Services::SetBoard(MakeHttpRunBoard(std::move(b)));
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "server/canonical_replay.h"
 #include "server/json_depth.h"
 #include "server/names.h"
 
@@ -70,10 +71,24 @@ std::string IntField(const json& run, const char* name, int64_t lo, int64_t hi, 
     return "";
 }
 
+int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A run's standing as the answer says it.
+json Standing(const StoreResult& s, int64_t score) {
+    return {{"rank", s.rank}, {"best", s.best}, {"score", score}};
+}
+
 }  // namespace
 
 BoardServer::BoardServer(BoardSettings settings, Store& store, Verifier& verifier)
-    : settings_(std::move(settings)), store_(store), verifier_(verifier) {
+    : settings_(std::move(settings)),
+      signer_(settings_.signingKey),
+      store_(store),
+      verifier_(verifier) {
     int threads = settings_.requestThreads;
     if (threads <= 0)
         threads = std::max(8, 4 * static_cast<int>(std::thread::hardware_concurrency()));
@@ -159,6 +174,31 @@ void BoardServer::Routes() {
             Refuse(res, res.status, "the request cannot be served");
     });
 
+    // A few tokens for the install whose key the body names: each the permission for one
+    // ranked run, with the seed that run plays.
+    h.Post("/v1/tokens", [this](const httplib::Request& req, httplib::Response& res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("install") || !body["install"].is_string() ||
+            !IsInstallKey(body["install"].get<std::string>()))
+            return Refuse(res, 400, "\"install\" must be the install's key (32 to 64 of 0-9 a-f)");
+        if (!Admit(req.remote_addr)) {
+            res.set_header("Retry-After", "60");
+            return Refuse(res, 429, "too many requests from this address");
+        }
+        const std::string install = InstallHash(body["install"].get<std::string>());
+        const int64_t now = NowSeconds();
+        json tokens = json::array();
+        for (int i = 0; i < kTokensPerRequest; ++i) {
+            const std::string r = RandomHex(4);
+            if (r.empty()) return Refuse(res, 503, "the server cannot make tokens now");
+            const auto seed = static_cast<uint32_t>(std::stoul(r, nullptr, 16));
+            tokens.push_back({{"token", signer_.Issue(install, seed, now)}, {"seed", seed}});
+        }
+        Reply(
+            res, 201,
+            {{"tokens", tokens}, {"life", kTokenLifeSeconds}, {"send_within", kSendWithinSeconds}});
+    });
+
     h.Post(R"(/v1/boards/([^/]+)/runs)", [this, known](const httplib::Request& req,
                                                        httplib::Response& res) {
         const std::string board = req.matches[1];
@@ -195,20 +235,50 @@ void BoardServer::Routes() {
         if (run.contains("again") && !run["again"].is_boolean())
             return Refuse(res, 400, "\"again\" must be true or false");
         // The client's id for the run, so that a run sent again is answered, not stored twice.
-        std::string key;
-        if (run.contains("run_id")) {
-            if (!run["run_id"].is_string() || !IsRunKey(run["run_id"].get<std::string>()))
-                return Refuse(res, 400, "\"run_id\" must be 8 to 64 of A-Z a-z 0-9 - _");
-            key = run["run_id"].get<std::string>();
-            // Only the same run again is answered so; another body under a stored key is checked
-            // (and cannot be stored under it).
-            if (auto known = store_.Known(board, key); known && known->runScore == score)
-                return Reply(res, 200,
-                             {{"rank", known->rank},
-                              {"best", known->best},
-                              {"score", score},
-                              {"known", true}});
-        }
+        if (!run.contains("run_id") || !run["run_id"].is_string() ||
+            !IsRunKey(run["run_id"].get<std::string>()))
+            return Refuse(res, 400, "\"run_id\" must be 8 to 64 of A-Z a-z 0-9 - _");
+        const std::string key = run["run_id"];
+        // Only a run started under a token of this board, sent by the install it was given to,
+        // is ranked: a replay taken from another player cannot be sent as one's own.
+        if (!run.contains("token") || !run["token"].is_string())
+            return Refuse(res, 403,
+                          "the run is not ranked: it was not started under a token of this board");
+        if (!run.contains("install") || !run["install"].is_string() ||
+            !IsInstallKey(run["install"].get<std::string>()))
+            return Refuse(res, 400, "\"install\" must be the install's key (32 to 64 of 0-9 a-f)");
+        std::string why;
+        const auto claims = signer_.Verify(run["token"].get<std::string>(), NowSeconds(), &why);
+        if (!claims) return Refuse(res, 403, "the run is not ranked: " + why);
+        const std::string install = InstallHash(run["install"].get<std::string>());
+        if (claims->installHash != install)
+            return Refuse(res, 403,
+                          "the run is not ranked: its token was given to another install");
+        if (claims->seed != static_cast<uint32_t>(seed))
+            return Refuse(res, 403, "the run is not ranked: it does not play its token's seed");
+        // A token used already: the same run (install, run id, player and score) sent again
+        // after a lost answer is answered as it was; any other run under it is refused.
+        const auto knownRun = [&]() -> bool {
+            const auto used = store_.TokenUse(board, claims->nonce);
+            if (!used) return false;
+            if (used->install != install || used->key != key || used->player != player ||
+                used->score != score) {
+                Refuse(res, 409, "the run's token was used by another run");
+                return true;
+            }
+            json answer = Standing(store_.Standing(board, used->player), score);
+            answer["known"] = true;
+            Reply(res, 200, answer);
+            return true;
+        };
+        if (knownRun()) return;
+        std::string error;
+        const auto parsed = ParseReplay(run["replay"].get<std::string>(), &error);
+        if (!parsed) return Refuse(res, 422, "the run was not accepted: bad replay: " + error);
+        const std::string replay = CanonicalReplay(*parsed, static_cast<uint32_t>(seed));
+        const std::string fingerprint = ReplayFingerprint(replay);
+        if (store_.HasFingerprint(board, fingerprint))
+            return Refuse(res, 409, "this replay is on the board already");
         if (!Admit(req.remote_addr)) {
             res.set_header("Retry-After", "60");
             return Refuse(res, 429,
@@ -218,7 +288,6 @@ void BoardServer::Routes() {
         RunStart start{static_cast<uint32_t>(seed), static_cast<int>(world),
                        static_cast<int>(worldScore), static_cast<int>(best),
                        run.value("again", false)};
-        const std::string replay = run["replay"];
         auto pending = verifier_.Submit(start, replay);
         if (!pending.valid()) {
             res.set_header("Retry-After", "5");
@@ -234,17 +303,36 @@ void BoardServer::Routes() {
         if (check.score != score)
             return Refuse(res, 422,
                           "the run was not accepted: its replay does not make the score it claims");
-        AcceptedRun accepted{board, player,     version,     req.remote_addr, replay,
-                             key,   start.seed, start.world, score,           check.frames};
+        AcceptedRun accepted;
+        accepted.board = board;
+        accepted.player = player;
+        accepted.version = version;
+        accepted.address = req.remote_addr;
+        accepted.replay = replay;
+        accepted.key = key;
+        accepted.token = claims->nonce;
+        accepted.install = install;
+        accepted.fingerprint = fingerprint;
+        accepted.seed = start.seed;
+        accepted.world = start.world;
+        accepted.score = score;
+        accepted.frames = check.frames;
         const StoreResult stored = store_.Add(accepted);
-        if (stored.rank <= 0)
-            return Unavailable(res, "the run could not be stored; send it again later");
-        json answer = {{"rank", stored.rank},
-                       {"best", stored.best},
-                       {"score", score},
-                       {"frames", check.frames}};
-        if (stored.known) answer["known"] = true;
-        Reply(res, stored.known ? 200 : 201, answer);
+        switch (stored.outcome) {
+            case StoreResult::Outcome::Stored: {
+                json answer = Standing(stored, score);
+                answer["frames"] = check.frames;
+                return Reply(res, 201, answer);
+            }
+            case StoreResult::Outcome::TokenUsed:  // the same run sent twice at once
+                if (knownRun()) return;
+                return Refuse(res, 409, "the run's token was used by another run");
+            case StoreResult::Outcome::SameReplay:
+                return Refuse(res, 409, "this replay is on the board already");
+            case StoreResult::Outcome::Failed:
+                break;
+        }
+        Unavailable(res, "the run could not be stored; send it again later");
     });
 
     h.Get(R"(/v1/boards/([^/]+))",

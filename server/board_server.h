@@ -1,5 +1,6 @@
 #pragma once
 // The board service over HTTP (JSON bodies):
+//   POST /v1/tokens                      a few run tokens for an install (tokens.h)
 //   POST /v1/boards/{id}/runs            a run to check and store; answers its rank
 //   GET  /v1/boards/{id}?limit=N         the top N (1..100, default 10), one best per player
 //   GET  /v1/boards/{id}/around/{player}?radius=R   the player's entry and R on each side
@@ -16,6 +17,7 @@
 
 #include "server/http_front.h"
 #include "server/store.h"
+#include "server/tokens.h"
 #include "server/verifier.h"
 
 namespace hop::server {
@@ -24,6 +26,7 @@ struct BoardSettings {
     std::vector<std::string> boards;          // the board ids served
     std::vector<std::string> allowedOrigins;  // CORS: origins whose pages may call the service
     std::string version;                      // the game version runs must come from
+    std::string signingKey;                   // what signs the run tokens (a setting)
     std::size_t maxBody = 4u << 20;           // bytes of a request body
     int64_t maxFrames = 108000;               // frames of a replay (30 minutes at 60 a second)
     int perMinute = 30;                       // submissions per address per minute
@@ -49,6 +52,7 @@ class BoardServer {
     bool Admit(const std::string& address);
 
     BoardSettings settings_;
+    TokenSigner signer_;
     Store& store_;
     Verifier& verifier_;
     std::unique_ptr<HttpFront> http_;

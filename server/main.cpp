@@ -14,6 +14,7 @@
 #include "game/common_functions.h"
 #include "server/board_server.h"
 #include "server/store.h"
+#include "server/tokens.h"
 #include "server/verifier.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
-    std::string host = "127.0.0.1", dataDir, database;
+    std::string host = "127.0.0.1", dataDir, database, keyFile;
     int port = 8080;
     hop::server::BoardSettings settings;
     hop::server::VerifierOptions verify;
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
         ->required();
     app.add_option("--database", database,
                    "sqlite (default: DATA-DIR/board.sqlite) or postgresql://user@host/dbname");
+    app.add_option("--signing-key", keyFile,
+                   "File of the key that signs run tokens, made (mode 0600) on first start "
+                   "(default: DATA-DIR/signing.key; servers of one board share it)");
     app.add_option("--board", settings.boards,
                    "A board id to serve (repeatable; default: the game's HighScoresId)");
     app.add_option("--allow-origin", settings.allowedOrigins,
@@ -82,12 +86,19 @@ int main(int argc, char** argv) {
     }
     settings.version = HOP_GAME_VERSION;
     std::string error;
+    std::error_code ec;
     auto store = hop::server::OpenStore(database, dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "hopball-server: cannot open the database: %s\n", error.c_str());
         return 1;
     }
-    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (keyFile.empty()) keyFile = (std::filesystem::path(dataDir) / "signing.key").string();
+    settings.signingKey = hop::server::LoadOrCreateSigningKey(keyFile, &error);
+    if (settings.signingKey.empty()) {
+        std::fprintf(stderr, "hopball-server: %s\n", error.c_str());
+        return 1;
+    }
     verify.executable = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) verify.executable = argv[0];
     verify.maxFrames = settings.maxFrames;

@@ -32,7 +32,12 @@ const struct {
     {"rank_of", schema::kRankOf},
     {"page", schema::kPage},
     {"run_count", schema::kRunCount},
-    {"find_run", schema::kFindRun},
+    {"insert_token", schema::kInsertToken},
+    {"find_token", schema::kFindToken},
+    {"find_key", schema::kFindKey},
+    {"find_fingerprint", schema::kFindFingerprint},
+    {"prune_player", schema::kPrunePlayer},
+    {"accepted_count", schema::kAcceptedCount},
     {"current_version", schema::kCurrentVersion},
 };
 
@@ -73,27 +78,65 @@ class PostgresStore : public Store {
     }
 
     StoreResult Add(const AcceptedRun& r) override {
+        using Outcome = StoreResult::Outcome;
         return Call<StoreResult>({}, [&] {
+            StoreResult out;
             try {
                 pqxx::work w(*db_);
-                const int64_t id =
-                    w.exec_prepared1("insert_run", r.board, r.player, r.version,
-                                     static_cast<int64_t>(r.seed), r.world, r.score, r.frames,
-                                     r.address, r.replay, NowMs(), r.key)[0]
-                        .as<int64_t>();
+                if (!r.token.empty()) {
+                    // A token used already: nothing is stored.
+                    try {
+                        pqxx::subtransaction s(w);
+                        s.exec_prepared0("insert_token", r.board, r.token, r.install, r.key,
+                                         r.player, r.score, NowMs());
+                        s.commit();
+                    } catch (const pqxx::unique_violation&) {
+                        out.outcome = Outcome::TokenUsed;
+                        return out;
+                    }
+                }
+                const int64_t id = w.exec_prepared1("insert_run", r.board, r.player, r.version,
+                                                    static_cast<int64_t>(r.seed), r.world, r.score,
+                                                    r.frames, r.address, r.replay, NowMs(), r.key,
+                                                    r.fingerprint, r.install)[0]
+                                       .as<int64_t>();
                 w.exec_prepared0("upsert_best", r.board, r.player, r.score, id);
+                w.exec_prepared0("prune_player", r.board, r.player, kKeptPerPlayer);
                 w.commit();
             } catch (const pqxx::unique_violation&) {
-                // The same run sent twice at once: the second finds the first's key.
-                if (auto known = KnownLocked(r.board, r.key)) return *known;
-                return StoreResult{};
+                out.outcome = Outcome::SameReplay;
+                return out;
             }
-            return StandingLocked(r.board, r.player);
+            out = StandingLocked(r.board, r.player);
+            out.outcome = Outcome::Stored;
+            return out;
         });
     }
 
-    std::optional<StoreResult> Known(const std::string& board, const std::string& key) override {
-        return Read([&] { return KnownLocked(board, key); });
+    std::optional<UsedToken> TokenUse(const std::string& board, const std::string& token) override {
+        return Read([&] { return UseLocked("find_token", board, token); });
+    }
+
+    std::optional<UsedToken> KeyUse(const std::string& board, const std::string& key) override {
+        return Read([&] { return UseLocked("find_key", board, key); });
+    }
+
+    bool HasFingerprint(const std::string& board, const std::string& fingerprint) override {
+        return Read([&] {
+            pqxx::read_transaction t(*db_);
+            return t.exec_prepared1("find_fingerprint", board, fingerprint)[0].as<int64_t>() > 0;
+        });
+    }
+
+    StoreResult Standing(const std::string& board, const std::string& player) override {
+        return Read([&] { return StandingLocked(board, player); });
+    }
+
+    int64_t AcceptedCount() override {
+        return Call<int64_t>(-1, [&] {
+            pqxx::read_transaction t(*db_);
+            return t.exec_prepared1("accepted_count")[0].as<int64_t>();
+        });
     }
 
     std::vector<BoardEntry> Top(const std::string& board, int limit) override {
@@ -185,21 +228,13 @@ class PostgresStore : public Store {
         return out;
     }
 
-    std::optional<StoreResult> KnownLocked(const std::string& board, const std::string& key) {
-        if (key.empty()) return std::nullopt;
-        std::string player;
-        int64_t runScore = 0;
-        {
-            pqxx::read_transaction t(*db_);
-            const auto run = t.exec_prepared("find_run", board, key);
-            if (run.empty()) return std::nullopt;
-            player = run[0][0].as<std::string>();
-            runScore = run[0][1].as<int64_t>();
-        }
-        StoreResult out = StandingLocked(board, player);
-        out.known = true;
-        out.runScore = runScore;
-        return out;
+    std::optional<UsedToken> UseLocked(const char* query, const std::string& board,
+                                       const std::string& value) {
+        pqxx::read_transaction t(*db_);
+        const auto row = t.exec_prepared(query, board, value);
+        if (row.empty()) return std::nullopt;
+        return UsedToken{row[0][0].as<std::string>(), row[0][1].as<std::string>(),
+                         row[0][2].as<std::string>(), row[0][3].as<int64_t>()};
     }
 
     std::vector<BoardEntry> PageLocked(const std::string& board, int64_t limit, int64_t offset) {

@@ -16,6 +16,19 @@ const std::vector<std::vector<std::string_view>>& Migrations() {
             "run_id BIGINT NOT NULL, PRIMARY KEY (board, player))",
             "CREATE INDEX best_order ON best (board, score DESC, run_id)",
         },
+        // 2: runs under tokens. Each accepted run's token is kept as used (with who sent it, to
+        // answer a resend); a replay's fingerprint is unique on its board; only each player's
+        // best few runs are kept, so a player's runs are found by score.
+        {
+            "ALTER TABLE runs ADD COLUMN fingerprint TEXT",
+            "ALTER TABLE runs ADD COLUMN install TEXT",
+            "CREATE UNIQUE INDEX runs_fingerprint ON runs (board, fingerprint)",
+            "CREATE INDEX runs_player ON runs (board, player, score DESC, id)",
+            "CREATE TABLE tokens_used (board TEXT NOT NULL, token TEXT NOT NULL, "
+            "install TEXT NOT NULL, run_key TEXT NOT NULL, player TEXT NOT NULL, "
+            "score BIGINT NOT NULL, used_ms BIGINT NOT NULL, PRIMARY KEY (board, token))",
+            "CREATE INDEX tokens_used_key ON tokens_used (board, run_key)",
+        },
     };
     return m;
 }

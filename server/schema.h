@@ -20,10 +20,22 @@ inline constexpr std::string_view kRecordVersion =
 
 inline constexpr std::string_view kInsertRun =
     "INSERT INTO runs (board, player, version, seed, world, score, frames, address, replay, "
-    "created_ms, run_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, NULLIF($11, '')) "
-    "RETURNING id";
-inline constexpr std::string_view kFindRun =
-    "SELECT player, score FROM runs WHERE board = $1 AND run_key = $2";
+    "created_ms, run_key, fingerprint, install) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, "
+    "NULLIF($11, ''), NULLIF($12, ''), NULLIF($13, '')) RETURNING id";
+inline constexpr std::string_view kInsertToken =
+    "INSERT INTO tokens_used (board, token, install, run_key, player, score, used_ms) VALUES ($1, "
+    "$2, $3, $4, $5, $6, $7)";
+inline constexpr std::string_view kFindToken =
+    "SELECT install, run_key, player, score FROM tokens_used WHERE board = $1 AND token = $2";
+inline constexpr std::string_view kFindKey =
+    "SELECT install, run_key, player, score FROM tokens_used WHERE board = $1 AND run_key = $2";
+inline constexpr std::string_view kFindFingerprint =
+    "SELECT COUNT(*) FROM runs WHERE board = $1 AND fingerprint = $2";
+// Each player keeps their best `$3` runs on a board (the best of all among them).
+inline constexpr std::string_view kPrunePlayer =
+    "DELETE FROM runs WHERE board = $1 AND player = $2 AND id NOT IN (SELECT id FROM runs WHERE "
+    "board = $1 AND player = $2 ORDER BY score DESC, id ASC LIMIT $3)";
+inline constexpr std::string_view kAcceptedCount = "SELECT COUNT(*) FROM tokens_used";
 inline constexpr std::string_view kUpsertBest =
     "INSERT INTO best (board, player, score, run_id) VALUES ($1, $2, $3, $4) "
     "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, run_id = excluded.run_id "

@@ -87,7 +87,8 @@ class SqliteStore : public Store {
     explicit SqliteStore(sqlite3* db) : db_(db) {}
     ~SqliteStore() override {
         for (auto* s :
-             {&insertRun_, &upsertBest_, &playerBest_, &rankOf_, &page_, &runCount_, &findRun_})
+             {&insertRun_, &upsertBest_, &playerBest_, &rankOf_, &page_, &runCount_, &insertToken_,
+              &findToken_, &findKey_, &findFingerprint_, &prune_, &acceptedCount_})
             s->reset();
         sqlite3_close(db_);
     }
@@ -143,31 +144,72 @@ class SqliteStore : public Store {
     }
 
     StoreResult Add(const AcceptedRun& r) override {
+        using Outcome = StoreResult::Outcome;
         std::lock_guard lock(mutex_);
         if (!Exec("BEGIN IMMEDIATE", nullptr)) return {};
-        auto insert = insertRun_->Bind(r.board, r.player, r.version, r.seed, r.world, r.score,
-                                       r.frames, r.address, r.replay, NowMs(), r.key);
-        const int step = insertRun_->Step();
-        if (step != SQLITE_ROW) {
+        auto fail = [&](Outcome why) {
             Exec("ROLLBACK", nullptr);
-            // The same run sent twice at once: the second finds the first's key.
-            if (step == SQLITE_CONSTRAINT && !r.key.empty())
-                if (auto known = KnownLocked(r.board, r.key)) return *known;
-            return {};
+            StoreResult out;
+            out.outcome = why;
+            return out;
+        };
+        if (!r.token.empty()) {
+            auto use =
+                insertToken_->Bind(r.board, r.token, r.install, r.key, r.player, r.score, NowMs());
+            const int step = insertToken_->Step();
+            if (step == SQLITE_CONSTRAINT) return fail(Outcome::TokenUsed);
+            if (step != SQLITE_DONE) return fail(Outcome::Failed);
         }
-        const int64_t id = insertRun_->Int(0);
-        insertRun_->Done();
-        auto upsert = upsertBest_->Bind(r.board, r.player, r.score, id);
-        if (!upsertBest_->Done() || !Exec("COMMIT", nullptr)) {
-            Exec("ROLLBACK", nullptr);
-            return {};
+        int64_t id = 0;
+        {
+            auto insert =
+                insertRun_->Bind(r.board, r.player, r.version, r.seed, r.world, r.score, r.frames,
+                                 r.address, r.replay, NowMs(), r.key, r.fingerprint, r.install);
+            const int step = insertRun_->Step();
+            if (step == SQLITE_CONSTRAINT) return fail(Outcome::SameReplay);
+            if (step != SQLITE_ROW) return fail(Outcome::Failed);
+            id = insertRun_->Int(0);
         }
-        return StandingLocked(r.board, r.player);
+        {
+            auto upsert = upsertBest_->Bind(r.board, r.player, r.score, id);
+            if (!upsertBest_->Done()) return fail(Outcome::Failed);
+        }
+        {
+            auto prune = prune_->Bind(r.board, r.player, kKeptPerPlayer);
+            if (!prune_->Done()) return fail(Outcome::Failed);
+        }
+        if (!Exec("COMMIT", nullptr)) return fail(Outcome::Failed);
+        StoreResult out = StandingLocked(r.board, r.player);
+        out.outcome = Outcome::Stored;
+        return out;
     }
 
-    std::optional<StoreResult> Known(const std::string& board, const std::string& key) override {
+    std::optional<UsedToken> TokenUse(const std::string& board, const std::string& token) override {
         std::lock_guard lock(mutex_);
-        return KnownLocked(board, key);
+        return UseLocked(*findToken_, board, token);
+    }
+
+    std::optional<UsedToken> KeyUse(const std::string& board, const std::string& key) override {
+        std::lock_guard lock(mutex_);
+        return UseLocked(*findKey_, board, key);
+    }
+
+    bool HasFingerprint(const std::string& board, const std::string& fingerprint) override {
+        std::lock_guard lock(mutex_);
+        auto use = findFingerprint_->Bind(board, fingerprint);
+        if (!findFingerprint_->Row()) throw StoreUnavailable("the board's database cannot be read");
+        return findFingerprint_->Int(0) > 0;
+    }
+
+    StoreResult Standing(const std::string& board, const std::string& player) override {
+        std::lock_guard lock(mutex_);
+        return StandingLocked(board, player);
+    }
+
+    int64_t AcceptedCount() override {
+        std::lock_guard lock(mutex_);
+        auto use = acceptedCount_->Bind();
+        return acceptedCount_->Row() ? acceptedCount_->Int(0) : -1;
     }
 
     std::vector<BoardEntry> Top(const std::string& board, int limit) override {
@@ -233,7 +275,10 @@ class SqliteStore : public Store {
         if (!make(insertRun_, schema::kInsertRun) || !make(upsertBest_, schema::kUpsertBest) ||
             !make(playerBest_, schema::kPlayerBest) || !make(rankOf_, schema::kRankOf) ||
             !make(page_, schema::kPage) || !make(runCount_, schema::kRunCount) ||
-            !make(findRun_, schema::kFindRun))
+            !make(insertToken_, schema::kInsertToken) || !make(findToken_, schema::kFindToken) ||
+            !make(findKey_, schema::kFindKey) ||
+            !make(findFingerprint_, schema::kFindFingerprint) ||
+            !make(prune_, schema::kPrunePlayer) || !make(acceptedCount_, schema::kAcceptedCount))
             return Fail(error, "cannot prepare the queries");
         return true;
     }
@@ -246,15 +291,13 @@ class SqliteStore : public Store {
         }
         return out;
     }
-    std::optional<StoreResult> KnownLocked(const std::string& board, const std::string& key) {
-        auto use = findRun_->Bind(board, key);
-        if (!findRun_->Row()) return std::nullopt;
-        const std::string player = findRun_->Text(0);
-        const int64_t runScore = findRun_->Int(1);
-        StoreResult out = StandingLocked(board, player);
-        out.known = true;
-        out.runScore = runScore;
-        return out;
+    static std::optional<UsedToken> UseLocked(Statement& q, const std::string& board,
+                                              const std::string& value) {
+        auto use = q.Bind(board, value);
+        const int step = q.Step();
+        if (step == SQLITE_DONE) return std::nullopt;
+        if (step != SQLITE_ROW) throw StoreUnavailable("the board's database cannot be read");
+        return UsedToken{q.Text(0), q.Text(1), q.Text(2), q.Int(3)};
     }
     int64_t RankLocked(const std::string& board, int64_t score, int64_t runId) {
         auto use = rankOf_->Bind(board, score, runId);
@@ -274,7 +317,7 @@ class SqliteStore : public Store {
     sqlite3* db_;
     std::mutex mutex_;
     std::unique_ptr<Statement> insertRun_, upsertBest_, playerBest_, rankOf_, page_, runCount_,
-        findRun_;
+        insertToken_, findToken_, findKey_, findFingerprint_, prune_, acceptedCount_;
 };
 
 }  // namespace

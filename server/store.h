@@ -1,5 +1,6 @@
 #pragma once
-// Where the boards live: every accepted run, and each player's best per board. One schema for
+// Where the boards live: each player's best runs per board (kKeptPerPlayer of them, with their
+// canonical replays), each player's best score, and the tokens accepted runs used. One schema for
 // both back ends, migrated by version (schema.h); every query a prepared statement with bound
 // values. Ranks order by score, higher first, then by the earlier run.
 #include <cstdint>
@@ -13,13 +14,26 @@
 
 namespace hop::server {
 
+// Runs kept per player and board: their best ones.
+inline constexpr int kKeptPerPlayer = 5;
+
 struct AcceptedRun {
-    std::string board, player, version, address, replay;
-    std::string key;  // the client's id for the run ("" if it gave none)
+    std::string board, player, version, address;
+    std::string replay;       // the canonical replay (not the bytes sent)
+    std::string key;          // the client's id for the run
+    std::string token;        // the nonce of the token it used ("" for none)
+    std::string install;      // the hash of the install that sent it
+    std::string fingerprint;  // of the run's start and canonical replay
     uint32_t seed = 0;
     int world = 0;
     int64_t score = 0;
     int64_t frames = 0;
+};
+
+// Who used a token: the install, its run id, the player and the score.
+struct UsedToken {
+    std::string install, key, player;
+    int64_t score = 0;
 };
 
 struct BoardEntry {
@@ -29,10 +43,15 @@ struct BoardEntry {
 };
 
 struct StoreResult {
-    int64_t rank = 0;      // the player's rank on the board after the run
-    int64_t best = 0;      // the player's best score there
-    bool known = false;    // the run was stored before (same key): nothing was added
-    int64_t runScore = 0;  // when known: the score of the run stored under the key
+    enum class Outcome {
+        Stored,
+        Failed,      // the database could not take it
+        TokenUsed,   // another run used its token first: nothing was added
+        SameReplay,  // a run with its fingerprint is on the board: nothing was added
+    };
+    Outcome outcome = Outcome::Failed;
+    int64_t rank = 0;  // the player's rank on the board after the run (0: none)
+    int64_t best = 0;  // the player's best score there
 };
 
 // Thrown by a read when the database cannot answer (down, unreachable, failing): the caller
@@ -44,20 +63,27 @@ struct StoreUnavailable : std::runtime_error {
 class Store {
   public:
     virtual ~Store() = default;
-    // Known, Top and Around throw StoreUnavailable when the database fails.
-    // Stores the run and raises the player's best when the run beats it (rank 0 when it cannot
-    // be stored). A run whose key is stored already adds nothing and answers the player's
-    // standing with `known` set.
+    // TokenUse, KeyUse, HasFingerprint, Standing, Top and Around throw StoreUnavailable when
+    // the database fails.
+    // In one transaction: marks the run's token used, stores the run, raises the player's best
+    // when the run beats it and drops the player's runs beyond their best kKeptPerPlayer.
     virtual StoreResult Add(const AcceptedRun& run) = 0;
-    // The standing of the player who sent the run with this key (`known` set); nullopt when
-    // no run has it.
-    virtual std::optional<StoreResult> Known(const std::string& board, const std::string& key) = 0;
+    // Who used the token with this nonce, or the run id, on the board; nullopt: nobody.
+    virtual std::optional<UsedToken> TokenUse(const std::string& board,
+                                              const std::string& token) = 0;
+    virtual std::optional<UsedToken> KeyUse(const std::string& board, const std::string& key) = 0;
+    // True when a run with this fingerprint is on the board.
+    virtual bool HasFingerprint(const std::string& board, const std::string& fingerprint) = 0;
+    // The player's rank and best (rank 0: no run on the board).
+    virtual StoreResult Standing(const std::string& board, const std::string& player) = 0;
     virtual std::vector<BoardEntry> Top(const std::string& board, int limit) = 0;
     // The player's entry and up to `radius` entries on each side; empty when the player has none.
     virtual std::vector<BoardEntry> Around(const std::string& board, const std::string& player,
                                            int radius) = 0;
     // Runs stored on all boards.
     virtual int64_t RunCount() = 0;
+    // Runs accepted under a token on all boards (kept or not).
+    virtual int64_t AcceptedCount() = 0;
     // "" when the tables agree (each player's best is their best stored run) and the database
     // itself is sound; else what is wrong.
     virtual std::string Check() = 0;

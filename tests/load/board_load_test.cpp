@@ -122,9 +122,9 @@ TEST_P(BoardLoad, ClientsSubmittingThroughAKillLoseNothing) {
     for (const auto& keys : acknowledged)
         for (const auto& key : keys) {
             ++acked;
-            EXPECT_TRUE(store->Known(kBoard, key)) << "run " << key << " was acknowledged";
+            EXPECT_TRUE(store->KeyUse(kBoard, key)) << "run " << key << " was acknowledged";
         }
-    const int64_t stored = store->RunCount();
+    const int64_t stored = store->AcceptedCount();
     EXPECT_EQ(stored, acked) << "every stored run was acknowledged once, and only those";
     EXPECT_EQ(other, 0);
 

@@ -25,18 +25,23 @@ class RunBoardQueue : public ::testing::Test {
 };
 
 TEST_F(RunBoardQueue, RunsAreQueuedInOrderAndSettledByTheAnswer) {
+    const std::string rule = R"({"error":"why"})";
     const struct {
         int status;
+        std::string answer;
         board::Sent outcome;
     } cases[] = {
-        {201, board::Sent::Stored},   // stored now
-        {200, board::Sent::Stored},   // the server knew the run already: not refused
-        {422, board::Sent::Refused},  // the replay does not score the claim
-        {409, board::Sent::Refused},  // another version
-        {0, board::Sent::Later},      // no answer
-        {429, board::Sent::Later},    // too many runs from this address
-        {503, board::Sent::Later},    // busy
-        {500, board::Sent::Later},
+        {201, "{}", board::Sent::Stored},   // stored now
+        {200, "{}", board::Sent::Stored},   // the server knew the run already: not refused
+        {422, rule, board::Sent::Refused},  // the replay does not score the claim
+        {409, rule, board::Sent::Refused},  // another version, a token used
+        {403, rule, board::Sent::Refused},  // no token of this board
+        {0, "", board::Sent::Later},        // no answer
+        {429, rule, board::Sent::Later},    // too many runs from this address
+        {503, rule, board::Sent::Later},    // busy
+        {500, rule, board::Sent::Later},
+        {404, "<html>not found</html>", board::Sent::Later},  // not the board's answer
+        {408, rule, board::Sent::Later},                      // a timeout on the way
     };
     RunBoardConfig config;
     config.player = "ana";
@@ -54,17 +59,51 @@ TEST_F(RunBoardQueue, RunsAreQueuedInOrderAndSettledByTheAnswer) {
         ASSERT_TRUE(WriteFileAtomic(file, "{}"));
         fs::remove(file + ".refused");
         fs::remove(file + ".refused.reason");
-        EXPECT_EQ(board::SettleRun(file, c.status, R"({"error":"why"})"), c.outcome) << c.status;
+        std::string reason;
+        EXPECT_EQ(board::SettleRun(file, c.status, c.answer, &reason), c.outcome) << c.status;
         EXPECT_EQ(fs::exists(file), c.outcome == board::Sent::Later) << c.status;
         EXPECT_EQ(fs::exists(file + ".refused"), c.outcome == board::Sent::Refused) << c.status;
         if (c.outcome == board::Sent::Refused) {
             const std::string note = *ReadFileText(file + ".refused.reason");
-            EXPECT_EQ(note.rfind(std::to_string(c.status) + R"( {"error":"why"})" + "\n", 0), 0u)
-                << note;
+            EXPECT_EQ(reason, c.answer == rule ? "why" : "update the game: version 9");
+            EXPECT_EQ(note.rfind(std::to_string(c.status) + " " + c.answer + "\n", 0), 0u) << note;
             // Only a refusal for another version asks the player to update.
-            EXPECT_EQ(note.find("update the game") != std::string::npos, c.status == 409) << note;
+            EXPECT_EQ(note.find("update the game to") != std::string::npos, c.answer != rule)
+                << note;
         }
     }
+}
+
+// The token stock: tokens read from the board's answer last their stated life on this device's
+// clock; a run takes the oldest that may still start it; the stock survives a restart.
+TEST_F(RunBoardQueue, TheTokenStockGivesTheOldestLiveTokenOnce) {
+    const auto fresh = board::ParseTokens(
+        R"({"tokens":[{"token":"t1","seed":7},{"token":"t2","seed":4294967295},
+                      {"token":"t3","seed":-1},{"token":5,"seed":1}],"life":100})",
+        1000);
+    ASSERT_EQ(fresh.size(), 2u) << "rows that are not tokens are dropped";
+    EXPECT_EQ(fresh[1].token.seed, 4294967295u);
+    EXPECT_EQ(fresh[0].startBy, 1100);
+    EXPECT_TRUE(board::ParseTokens(R"({"tokens":[{"token":"t1","seed":7}]})", 0).empty())
+        << "no stated life";
+
+    std::vector<board::StockToken> stock = {{{"old", 1}, 50}, fresh[0], fresh[1]};
+    fs::create_directories(dir);
+    const std::string file = (dir / "board-tokens.json").string();
+    ASSERT_TRUE(board::WriteStock(file, stock));
+    stock = board::ReadStock(file);
+    ASSERT_EQ(stock.size(), 3u);
+    const auto first = board::TakeStockToken(stock, 60);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->token, "t1") << "the expired one is dropped, not given";
+    EXPECT_EQ(board::TakeStockToken(stock, 60)->token, "t2");
+    EXPECT_FALSE(board::TakeStockToken(stock, 60));
+
+    const std::string key = board::InstallKey(dir.string());
+    EXPECT_EQ(key.size(), 64u);
+    EXPECT_EQ(board::InstallKey(dir.string()), key) << "made once";
+    EXPECT_EQ(fs::status(dir / "board-install.key").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(RunBoardAnswers, StandingsTakeOnlyWellFormedRows) {

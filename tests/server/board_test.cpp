@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "hop/platform/input/input_replay.h"
+#include "hop/platform/services/run_board_queue.h"
 #include "server/store.h"
+#include "server/tokens.h"
 #include "tests/server/genuine_runs.h"
 #include "tests/server/server_process.h"
 
@@ -52,14 +54,14 @@ class BoardTest : public ::testing::TestWithParam<std::string> {
         EXPECT_TRUE(res && res->status == 200) << path << ": " << (res ? res->body : "no answer");
         return res ? json::parse(res->body, nullptr, false) : json();
     }
-    // The runs stored, once the store has checked itself.
-    int64_t StoredRuns() {
+    // The runs stored (or, `accepted`, the runs accepted), once the store has checked itself.
+    int64_t StoredRuns(bool accepted = false) {
         std::string error;
         auto store = server::OpenStore(database, dir / "server", &error);
         EXPECT_TRUE(store) << error;
         if (!store) return -1;
         EXPECT_EQ(store->Check(), "");
-        return store->RunCount();
+        return accepted ? store->AcceptedCount() : store->RunCount();
     }
 
     TempDir dir;
@@ -71,7 +73,7 @@ class BoardTest : public ::testing::TestWithParam<std::string> {
 
 TEST_P(BoardTest, GenuineRunsAreRankedAsASortOfThemSays) {
     const auto& runs = GenuineRuns();
-    ASSERT_GE(runs.size(), 6u) << "the bot at skill 0.8 should lose several runs in 12000 frames";
+    ASSERT_GE(runs.size(), 8u) << "the bot at skill 0.8 should lose several runs in 16000 frames";
     StartServer();
     // Six players; some send two runs. The model: each player's best (an equal score keeps the
     // earlier run), ranked by score, then by the earlier run.
@@ -167,8 +169,18 @@ TEST_P(BoardTest, ForgedAndBadRunsAreRefusedWithTheirReasonAndNothingIsStored) {
         {"score raised by one", with([](json& r) { r["score"] = r["score"].get<int>() + 1; }), 422,
          "does not make the score it claims"},
         {"replay cut short", with(cutShort), 422, "does not end in a game over"},
-        {"another seed", with([](json& r) { r["seed"] = r["seed"].get<uint32_t>() ^ 1; }), 422,
-         "not accepted"},
+        {"another seed", with([](json& r) { r["seed"] = r["seed"].get<uint32_t>() ^ 1; }), 403,
+         "does not play its token's seed"},
+        {"no token", with([](json& r) { r.erase("token"); }), 403, "not started under a token"},
+        {"a forged token", with([](json& r) {
+             std::string t = r["token"];
+             t.back() = t.back() == '0' ? '1' : '0';
+             r["token"] = t;
+         }),
+         403, "not one of this board's"},
+        {"another install", with([](json& r) { r["install"] = std::string(32, 'a'); }), 403,
+         "another install"},
+        {"no run id", with([](json& r) { r.erase("run_id"); }), 400, "\"run_id\""},
         {"slow motion", with([](json& r) {
              std::string t = r["replay"];
              t.replace(t.find("0 dt 0.016666668"), 16, "0 dt 0.002");
@@ -247,31 +259,86 @@ TEST_P(BoardTest, ARunAfterALongSessionIsCheckedAlone) {
     EXPECT_LT(frames, 200000 / 4) << "two runs of a session are a small part of it";
 }
 
-TEST_P(BoardTest, ARunSentAgainIsKnownAndStoredOnce) {
+// The same run sent again by its install (an answer lost on the way) is known; sent by anyone
+// else, or under another name or run id, it is refused and stored nowhere.
+TEST_P(BoardTest, ARunSentAgainIsKnownAndAStolenOneIsRefused) {
     StartServer();
-    const std::string body = GenuineRuns().front().dump();
-    auto first = Post(body);
+    const json genuine = GenuineRuns().front();
+    auto first = Post(genuine.dump());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 201) << first->body;
-    auto again = Post(body);
+    auto again = Post(genuine.dump());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200) << again->body;
     EXPECT_EQ(json::parse(again->body)["known"], true);
     EXPECT_EQ(json::parse(again->body)["rank"], json::parse(first->body)["rank"]);
+
+    // Another install with the same seed's token of its own: the replay itself is on the board.
+    TempDir thief;
+    const std::string thiefKey = board::InstallKey(thief.path());
+    std::string error;
+    const server::TokenSigner signer(server::LoadOrCreateSigningKey(SigningKeyFile(), &error));
+    const std::string thiefToken =
+        signer.Issue(server::InstallHash(thiefKey), genuine["seed"], board::NowSeconds());
+    const struct {
+        const char* what;
+        std::function<void(json&)> change;
+        int status;
+        const char* reason;
+    } thefts[] = {
+        {"another name", [](json& r) { r["player"] = "thief"; }, 409, "token was used"},
+        {"another run id", [](json& r) { r["run_id"] = "stolen-run-01"; }, 409, "token was used"},
+        {"another name and run id",
+         [](json& r) {
+             r["player"] = "thief";
+             r["run_id"] = "stolen-run-02";
+         },
+         409, "token was used"},
+        {"the thief's install", [&](json& r) { r["install"] = thiefKey; }, 403, "another install"},
+        {"the thief's own token",
+         [&](json& r) {
+             r["install"] = thiefKey;
+             r["token"] = thiefToken;
+             r["player"] = "thief";
+             r["run_id"] = "stolen-run-03";
+         },
+         409, "on the board already"},
+        {"the thief's own token, the replay respelled",
+         [&](json& r) {
+             r["install"] = thiefKey;
+             r["token"] = thiefToken;
+             r["player"] = "thief";
+             r["run_id"] = "stolen-run-04";
+             std::string t = r["replay"];
+             r["replay"] = "# mine\n0 focus 1\n" + t.substr(t.find('\n') + 1);
+         },
+         409, "on the board already"},
+    };
+    for (const auto& t : thefts) {
+        json run = genuine;
+        t.change(run);
+        auto res = Post(run.dump());
+        ASSERT_TRUE(res) << t.what;
+        EXPECT_EQ(res->status, t.status) << t.what << ": " << res->body;
+        EXPECT_NE(res->body.find(t.reason), std::string::npos) << t.what << ": " << res->body;
+    }
     EXPECT_EQ(StoredRuns(), 1);
+    const json top = Get(std::string("/v1/boards/") + kBoard);
+    ASSERT_EQ(top["entries"].size(), 1u);
+    EXPECT_EQ(top["entries"][0]["player"], genuine["player"]);
 }
 
 // One checker and one place in its queue: runs sent at once beyond that are told to come back.
 TEST_P(BoardTest, AFullQueueAnswersBusyAndTheRateIsCapped) {
     StartServer({"--workers", "1", "--queue", "1", "--per-minute", "7"});
-    json run = GenuineRuns().back();
+    const auto& runs = GenuineRuns();
+    json run = runs[6];
     std::vector<int> status(6);
     std::vector<std::string> retry(6);
     std::vector<std::thread> clients;
     for (int i = 0; i < 6; ++i)
         clients.emplace_back([&, i] {
-            json mine = run;
-            mine["run_id"] = "parallel-run-" + std::to_string(i);
+            json mine = runs[static_cast<std::size_t>(i)];
             mine["player"] = "p" + std::to_string(i);
             httplib::Client c(server->url());
             c.set_read_timeout(60, 0);
@@ -319,12 +386,13 @@ TEST_P(BoardTest, OnlyAllowedOriginsGetCorsHeaders) {
 }
 
 // The game with its board server stopped: runs wait in the data directory; the next session
-// with the server up sends them, and the leaderboard's best is the session's.
+// with the server up sends them, and the leaderboard's best is the session's. The board keeps
+// the player's best few runs of them.
 TEST_P(BoardTest, RunsQueuedWhileTheServerIsDownAreSentWhenItIsBack) {
     StartServer();
     const std::string url = server->url();
     EXPECT_EQ(server->Stop(), 0);
-    const std::string summary = PlaySession(dir / "game", url, 4000);
+    const std::string summary = PlaySession(dir / "game", url, 8000);
     const auto queued = QueuedRuns(dir / "game/board-queue");
     const auto gameovers = json::parse(summary.substr(summary.find('{')))["gameovers"];
     ASSERT_GE(queued.size(), 2u) << summary;
@@ -334,7 +402,9 @@ TEST_P(BoardTest, RunsQueuedWhileTheServerIsDownAreSentWhenItIsBack) {
     // Back at the same address? The port is the system's choice, so point the game at it.
     PlaySession(dir / "game", server->url(), 10);
     EXPECT_TRUE(QueuedRuns(dir / "game/board-queue").empty());
-    EXPECT_EQ(StoredRuns(), static_cast<int64_t>(queued.size()));
+    ASSERT_GT(queued.size(), static_cast<std::size_t>(server::kKeptPerPlayer));
+    EXPECT_EQ(StoredRuns(true), static_cast<int64_t>(queued.size()));
+    EXPECT_EQ(StoredRuns(), server::kKeptPerPlayer);
     int64_t best = 0;
     for (const auto& r : queued) best = std::max(best, r["score"].get<int64_t>());
     const json top = Get(std::string("/v1/boards/") + kBoard);

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "hop/platform/services/run_board_queue.h"
+#include "server/tokens.h"
 #include "tests/server/server_process.h"
 
 namespace hop::test {
@@ -27,8 +30,28 @@ inline std::vector<nlohmann::json> QueuedRuns(const std::string& queueDir) {
     return runs;
 }
 
-// The game's headless bot session with the board at `url`; its summary line.
-inline std::string PlaySession(const std::string& dataDir, const std::string& url, int frames) {
+// Gives the game of `dataDir` a stock of `count` run tokens of the test's board servers, as if it
+// had fetched them while the board could be reached.
+inline void StockTokens(const std::string& dataDir, int count) {
+    std::filesystem::create_directories(dataDir);
+    const std::string install = server::InstallHash(board::InstallKey(dataDir));
+    std::string error;
+    const server::TokenSigner signer(server::LoadOrCreateSigningKey(SigningKeyFile(), &error));
+    std::mt19937 seeds(static_cast<uint32_t>(count));
+    std::vector<board::StockToken> stock;
+    const int64_t now = board::NowSeconds();
+    for (int i = 0; i < count; ++i) {
+        const uint32_t seed = seeds();
+        stock.push_back({{signer.Issue(install, seed, now), seed}, now + 3600});
+    }
+    board::WriteStock(dataDir + "/board-tokens.json", stock);
+}
+
+// The game's headless bot session with the board at `url`, after `tokens` run tokens were put
+// in its stock; its summary line.
+inline std::string PlaySession(const std::string& dataDir, const std::string& url, int frames,
+                               int tokens = 300) {
+    if (tokens > 0) StockTokens(dataDir, tokens);
     const std::string out = dataDir + ".out";
     const int code = RunProgram(
         {HOP_TEST_GAME, "--headless", "--quiet", "--bot", "--bot-skill", "0.8", "--seed", "1",
@@ -43,7 +66,7 @@ inline std::string PlaySession(const std::string& dataDir, const std::string& ur
 inline const std::vector<nlohmann::json>& GenuineRuns() {
     static const std::vector<nlohmann::json> runs = [] {
         TempDir dir;
-        PlaySession(dir / "game", "http://127.0.0.1:1", 12000);
+        PlaySession(dir / "game", "http://127.0.0.1:1", 16000);
         return QueuedRuns(dir / "game/board-queue");
     }();
     return runs;

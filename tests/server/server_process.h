@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/tokens.h"
+
 extern char** environ;
 
 namespace hop::test {
@@ -50,6 +52,19 @@ inline std::string ReadAll(const std::string& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// The signing key every board server of a test program uses, so that each takes the tokens the
+// program's fixtures made (their stores are separate: a token is unused in each).
+inline const std::string& SigningKeyFile() {
+    static TempDir dir;
+    static const std::string path = [] {
+        const std::string p = dir / "signing.key";
+        std::string error;
+        server::LoadOrCreateSigningKey(p, &error);
+        return p;
+    }();
+    return path;
 }
 
 // A child process running `argv` with stdout and stderr in `outFile`.
@@ -113,7 +128,8 @@ class BoardServerProcess {
                        std::vector<std::string> before = {})
         : out_(dataDir + ".log") {
         std::vector<std::string> argv = before;
-        argv.insert(argv.end(), {HOP_TEST_SERVER, "--port", "0", "--data-dir", dataDir});
+        argv.insert(argv.end(), {HOP_TEST_SERVER, "--port", "0", "--data-dir", dataDir,
+                                 "--signing-key", SigningKeyFile()});
         argv.insert(argv.end(), extra.begin(), extra.end());
         child_ = std::make_unique<Child>(argv, out_);
         // The server prints the address once it listens.

@@ -34,12 +34,17 @@ struct Shared {
     bool finished = false;
     std::optional<BoardStanding> standing;
     int64_t sequence = 0;
+    std::vector<board::StockToken> stock;  // the run tokens kept (see TakeToken)
+    bool stockChanged = false;             // to be written to its file
+    std::string note;                      // what the player should know of their runs
 };
 
 class HttpRunBoard : public IRunBoard {
   public:
     explicit HttpRunBoard(RunBoardConfig c) : shared_(std::make_shared<Shared>()) {
         shared_->config = std::move(c);
+        if (!shared_->config.tokenStock.empty())
+            shared_->stock = board::ReadStock(shared_->config.tokenStock);
         thread_ = std::thread([s = shared_] { Run(*s); });
     }
     ~HttpRunBoard() override {
@@ -58,6 +63,17 @@ class HttpRunBoard : public IRunBoard {
         }
     }
     bool online() const override { return true; }
+    std::optional<RunToken> TakeToken() override {
+        std::lock_guard lock(shared_->mutex);
+        auto token = board::TakeStockToken(shared_->stock, board::NowSeconds());
+        shared_->stockChanged = true;
+        shared_->wake.notify_all();  // written, and the stock filled again, off this thread
+        return token;
+    }
+    std::string Note() const override {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->note;
+    }
     void RunStarted(const RunStartInfo& start) override { start_ = start; }
     void RunEnded(int64_t score) override {
         Replay replay = shared_->config.replay ? shared_->config.replay() : Replay{};
@@ -78,12 +94,48 @@ class HttpRunBoard : public IRunBoard {
             batch.swap(s.pending);
             s.writing = !batch.empty();
         }
-        for (auto& p : batch)
-            board::QueueRun(s.config.queueDir, board::RunBody(s.config, p.start, p.score, p.replay),
-                            s.sequence++);
+        for (auto& p : batch) {
+            const std::string body = board::RunBody(s.config, p.start, p.score, p.replay);
+            if (!p.start.token.empty()) {
+                board::QueueRun(s.config.queueDir, body, s.sequence++);
+                continue;
+            }
+            board::SetAsideUnranked(s.config.queueDir, body, s.sequence++, board::kNoTokenNote);
+            std::lock_guard lock(s.mutex);
+            s.note = board::kNoTokenNote;
+        }
         std::lock_guard lock(s.mutex);
         s.writing = false;
         s.idle.notify_all();
+    }
+
+    // Writes the stock when it changed, and asks for more tokens when it runs low.
+    static void KeepStock(Shared& s, HttpClient* http) {
+        if (s.config.tokenStock.empty()) return;
+        std::vector<board::StockToken> stock;
+        bool changed = false, low = false;
+        {
+            std::lock_guard lock(s.mutex);
+            changed = s.stockChanged;
+            s.stockChanged = false;
+            low = s.stock.size() < board::kTokenStockLow;
+        }
+        if (low && http && !s.config.installKey.empty()) {
+            auto res = http->Post(board::kTokensPath, board::TokensBody(s.config.installKey),
+                                  "application/json");
+            if (res && res->status == 201) {
+                auto fresh = board::ParseTokens(res->body, board::NowSeconds());
+                std::lock_guard lock(s.mutex);
+                s.stock.insert(s.stock.end(), fresh.begin(), fresh.end());
+                changed = changed || !fresh.empty();
+            }
+        }
+        if (!changed) return;
+        {
+            std::lock_guard lock(s.mutex);
+            stock = s.stock;
+        }
+        board::WriteStock(s.config.tokenStock, stock);
     }
 
     // Sends the queued runs in order; false when the server cannot take them now.
@@ -92,9 +144,14 @@ class HttpRunBoard : public IRunBoard {
             const auto body = ReadFileText(f);
             if (!body) continue;
             auto res = http.Post(board::RunsPath(s.config), *body, "application/json");
-            if (board::SettleRun(f, res ? res->status : 0, res ? res->body : std::string()) ==
-                board::Sent::Later)
-                return false;
+            std::string reason;
+            const auto sent = board::SettleRun(f, res ? res->status : 0,
+                                               res ? res->body : std::string(), &reason);
+            if (sent == board::Sent::Later) return false;
+            if (sent == board::Sent::Refused) {
+                std::lock_guard lock(s.mutex);
+                s.note = board::RefusedNote(reason);
+            }
         }
         return true;
     }
@@ -120,6 +177,7 @@ class HttpRunBoard : public IRunBoard {
                          why.c_str());
         for (;;) {
             WritePending(s);
+            KeepStock(s, http.get());
             const bool sent = http && SendQueued(s, *http);
             bool stopping = false;
             {
@@ -131,7 +189,7 @@ class HttpRunBoard : public IRunBoard {
             if (!s.stopping) s.standing = std::move(standing);
             if (s.stopping && s.pending.empty()) break;
             s.wake.wait_for(lock, std::chrono::seconds(s.config.retrySeconds),
-                            [&s] { return s.stopping || !s.pending.empty(); });
+                            [&s] { return s.stopping || !s.pending.empty() || s.stockChanged; });
         }
         std::lock_guard lock(s.mutex);
         s.finished = true;

@@ -21,8 +21,10 @@ struct RunBoardConfig {
     std::string url;    // the server, e.g. "http://127.0.0.1:8080"
     std::string board;  // the board's id (the leaderboard id of the settings)
     std::string player;
-    std::string version;   // the game's version
-    std::string queueDir;  // where runs wait to be sent
+    std::string version;     // the game's version
+    std::string queueDir;    // where runs wait to be sent
+    std::string installKey;  // the install's secret key ("": runs are not ranked)
+    std::string tokenStock;  // the file of the token stock ("": none is kept)
     // The inputs of the run started last, up to the frame running now (called on the main
     // thread when a run ends).
     std::function<Replay()> replay;

@@ -62,6 +62,7 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, Lea
             rows.push_back({rank++, e.score, e.player});
         if (board.online()) footer = "\nonline board unreachable:\nscores on this device\n";
     }
+    if (const std::string note = board.Note(); !note.empty()) footer += "\n" + note + "\n";
     if (rows.empty()) text += "no scores yet\n";
     // Columns that line up in a proportional font: rank, score, then the name, the numbers
     // padded on the left with figure spaces (as wide as a digit).

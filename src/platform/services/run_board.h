@@ -50,6 +50,9 @@ class IRunBoard {
     virtual void RunEnded(int64_t score) = 0;
     // The standings last fetched; nullopt while the server cannot be reached.
     virtual std::optional<BoardStanding> Standing() const = 0;
+    // What the player should know of their runs ("" when all is well): a run not ranked, or one
+    // the board refused (with the board's reason, such as "update the game").
+    virtual std::string Note() const { return ""; }
 };
 
 // No board server: runs stay on the device.

@@ -35,7 +35,7 @@ std::string PathSegment(const std::string& s) {
 }
 
 // 128 random bits as hex.
-std::string RunId() {
+std::string RandomId() {
     static const char* hex = "0123456789abcdef";
     std::random_device rd;
     std::string out;
@@ -44,6 +44,23 @@ std::string RunId() {
         for (int b = 0; b < 8; ++b) out += hex[(v >> (4 * b)) & 15];
     }
     return out;
+}
+
+bool IsHexKey(const std::string& s) {
+    if (s.size() < 32 || s.size() > 64) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string QueueName(int64_t sequence) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    char name[64];
+    std::snprintf(name, sizeof name, "run-%013lld-%04lld.json", static_cast<long long>(now),
+                  static_cast<long long>(sequence % 10000));
+    return name;
 }
 
 std::string BoardPath(const RunBoardConfig& config) {
@@ -77,7 +94,8 @@ std::string OwnPath(const RunBoardConfig& config) {
 
 std::string RunBody(const RunBoardConfig& c, const RunStartInfo& start, int64_t score,
                     const Replay& replay) {
-    json body = {{"player", c.player},
+    json body = {{"install", c.installKey},
+                 {"player", c.player},
                  {"version", c.version},
                  {"seed", start.seed},
                  {"world", start.world},
@@ -85,19 +103,116 @@ std::string RunBody(const RunBoardConfig& c, const RunStartInfo& start, int64_t 
                  {"best", start.best},
                  {"again", start.again},
                  {"score", score},
-                 {"run_id", RunId()},
+                 {"run_id", RandomId()},
                  {"replay", FormatReplay(replay)}};
     if (!start.token.empty()) body["token"] = start.token;
     return DumpJson(body);
 }
 
+int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string InstallKey(const std::string& dataDir) {
+    const std::string path = (fs::path(dataDir) / "board-install.key").string();
+    const FileRead r = ReadFile(path, 4096);
+    if (r.ok()) {
+        std::string key = r.text;
+        while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+        if (IsHexKey(key)) return key;
+    }
+    if (r.status != FileRead::Status::Missing && !r.ok()) {
+        std::fprintf(stderr, "hopball: cannot read %s (%s); runs are not ranked\n", path.c_str(),
+                     r.error.c_str());
+        return "";
+    }
+    const std::string key = RandomId() + RandomId();
+    std::string error;
+    if (!WriteFileAtomic(path, key + "\n", &error)) {
+        std::fprintf(stderr, "hopball: cannot write %s (%s); runs are not ranked\n", path.c_str(),
+                     error.c_str());
+        return "";
+    }
+    // A secret: readable by its owner alone.
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    ec);
+    return key;
+}
+
+std::vector<StockToken> ReadStock(const std::string& path) {
+    std::vector<StockToken> out;
+    const auto text = ReadFileText(path, 1u << 20);
+    if (!text) return out;
+    const json j = json::parse(*text, nullptr, false);
+    if (!j.is_array()) return out;
+    for (const auto& t : j) {
+        if (!t.is_object() || !t.contains("token") || !t["token"].is_string()) continue;
+        const auto seed = t.contains("seed") ? JsonInt(t["seed"], 0, UINT32_MAX) : std::nullopt;
+        const auto by =
+            t.contains("start_by") ? JsonInt(t["start_by"], 0, INT64_MAX) : std::nullopt;
+        if (!seed || !by) continue;
+        out.push_back({{t["token"].get<std::string>(), static_cast<uint32_t>(*seed)}, *by});
+    }
+    return out;
+}
+
+std::optional<RunToken> TakeStockToken(std::vector<StockToken>& stock, int64_t now) {
+    std::erase_if(stock, [now](const StockToken& t) { return t.startBy <= now; });
+    if (stock.empty()) return std::nullopt;
+    RunToken out = stock.front().token;
+    stock.erase(stock.begin());
+    return out;
+}
+
+std::string RefusedNote(const std::string& reason) {
+    if (reason.rfind("update the game", 0) == 0)
+        return "update the game:\nthe board takes a newer one";
+    return "a run was refused\nby the online board";
+}
+
+bool WriteStock(const std::string& path, const std::vector<StockToken>& stock) {
+    json j = json::array();
+    for (const auto& t : stock)
+        j.push_back({{"token", t.token.token}, {"seed", t.token.seed}, {"start_by", t.startBy}});
+    return WriteFileAtomic(path, DumpJson(j) + "\n");
+}
+
+std::string TokensBody(const std::string& installKey) {
+    return DumpJson(json{{"install", installKey}});
+}
+
+std::vector<StockToken> ParseTokens(const std::string& answer, int64_t now) {
+    std::vector<StockToken> out;
+    const json j = json::parse(answer, nullptr, false);
+    if (!j.is_object() || !j.contains("tokens") || !j["tokens"].is_array()) return out;
+    // The token's life, counted on this device's clock from when it arrived.
+    const auto life = j.contains("life") ? JsonInt(j["life"], 0, 365ll * 24 * 3600) : std::nullopt;
+    for (const auto& t : j["tokens"]) {
+        if (!t.is_object() || !t.contains("token") || !t["token"].is_string() ||
+            t["token"].get<std::string>().size() > 200)
+            continue;
+        const auto seed = t.contains("seed") ? JsonInt(t["seed"], 0, UINT32_MAX) : std::nullopt;
+        if (!seed || !life) continue;
+        out.push_back({{t["token"].get<std::string>(), static_cast<uint32_t>(*seed)}, now + *life});
+    }
+    return out;
+}
+
+void SetAsideUnranked(const std::string& queueDir, const std::string& body, int64_t sequence,
+                      const std::string& why) {
+    // Kept, not sent: the board would not rank it.
+    std::error_code ec;
+    fs::create_directories(queueDir, ec);
+    const std::string file = (fs::path(queueDir) / QueueName(sequence)).string() + ".unranked";
+    WriteFileAtomic(file, body);
+    WriteFileAtomic(file + ".reason", why + "\n");
+}
+
 bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequence) {
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    char name[64];
-    std::snprintf(name, sizeof name, "run-%013lld-%04lld.json", static_cast<long long>(now),
-                  static_cast<long long>(sequence % 10000));
+    const std::string name = QueueName(sequence);
     std::error_code ec;
     fs::create_directories(queueDir, ec);
     std::string error;
@@ -118,7 +233,8 @@ std::vector<std::string> QueuedRuns(const std::string& queueDir) {
     return files;
 }
 
-Sent SettleRun(const std::string& file, int status, const std::string& answer) {
+Sent SettleRun(const std::string& file, int status, const std::string& answer,
+               std::string* reason) {
     // No answer, too many runs from this address, or the server busy or failing: try later.
     if (status == 0 || status == 429 || status >= 500) return Sent::Later;
     std::error_code ec;
@@ -129,10 +245,18 @@ Sent SettleRun(const std::string& file, int status, const std::string& answer) {
         StorageChanged();  // in the browser the storage keeps the queue: drop it there too
         return Sent::Stored;
     }
+    // A refusal by the board names its rule; any other 4xx (a proxy's page, a timeout) is not
+    // the board's word on the run.
+    const json why = json::parse(answer, nullptr, false);
+    if (status < 400 || status >= 500 || status == 408 || !why.is_object() ||
+        !why.contains("error") || !why["error"].is_string())
+        return Sent::Later;
+    if (reason) *reason = why["error"].get<std::string>();
     fs::rename(file, file + ".refused", ec);
     std::string note = std::to_string(status) + " " + answer + "\n";
     // The board checks runs with its own version of the game: this one is older or newer.
-    if (status == 409) note += "update the game to the board's version to send runs to it\n";
+    if (why["error"].get<std::string>().rfind("update the game", 0) == 0)
+        note += "update the game to the board's version to send runs to it\n";
     WriteFileAtomic(file + ".refused.reason", note);
     return Sent::Refused;
 }

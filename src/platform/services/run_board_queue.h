@@ -13,15 +13,37 @@
 
 namespace hop::board {
 
-// The request paths of the board `config.board`.
+// The request paths of the board `config.board`, and of the tokens.
 std::string RunsPath(const RunBoardConfig& config);
+inline constexpr const char* kTokensPath = "/v1/tokens";
 std::string TopPath(const RunBoardConfig& config);  // the top 10
 std::string OwnPath(const RunBoardConfig& config);  // the player's own place
 
 // The body of a run that started as `start` and ended with `score`, with a fresh run id (so that
-// the server knows a run sent twice).
+// the server knows a run sent twice) and the install's key, which its token is bound to.
 std::string RunBody(const RunBoardConfig& config, const RunStartInfo& start, int64_t score,
                     const Replay& replay);
+
+// The install's key: a random secret made on the first start with a board and kept in the data
+// directory ("board-install.key", readable by its owner alone); "" when it can be neither read
+// nor made (the runs are then not ranked).
+std::string InstallKey(const std::string& dataDir);
+
+// The stock of run tokens kept in the data directory ("board-tokens.json"), oldest first; a
+// token must start its run before `startBy` (seconds since the epoch, by this device's clock).
+struct StockToken {
+    RunToken token;
+    int64_t startBy = 0;
+};
+inline constexpr std::size_t kTokenStockLow = 4;  // fetch more below this many
+std::vector<StockToken> ReadStock(const std::string& path);
+// Takes the oldest token that may still start a run at `now` (dropping those that may not).
+std::optional<RunToken> TakeStockToken(std::vector<StockToken>& stock, int64_t now);
+bool WriteStock(const std::string& path, const std::vector<StockToken>& stock);
+// The body asking for tokens, and the tokens of the server's answer (given at `now`).
+std::string TokensBody(const std::string& installKey);
+std::vector<StockToken> ParseTokens(const std::string& answer, int64_t now);
+int64_t NowSeconds();
 
 // Writes the run to the queue directory under a name that sorts after the runs queued before it
 // (`sequence` counts this client's runs); false, with a message on stderr, when it cannot.
@@ -32,11 +54,22 @@ std::vector<std::string> QueuedRuns(const std::string& queueDir);
 
 enum class Sent {
     Stored,   // the server has the run: it leaves the queue
-    Refused,  // refused for good: kept aside as "<file>.refused" with the reason beside it
-    Later,    // not reachable, busy or failing: it stays queued for a later try
+    Refused,  // refused by a rule: kept aside as "<file>.refused" with the reason beside it
+    Later,    // not reachable, busy, failing, or an answer that names no rule: stays queued
 };
 // Settles a queued run by the server's answer (`status` 0: no answer) and says what became of it.
-Sent SettleRun(const std::string& file, int status, const std::string& answer);
+// Only a 4xx with the board's {"error": ...} is a rule refusing the run; `reason` gets its text.
+Sent SettleRun(const std::string& file, int status, const std::string& answer,
+               std::string* reason = nullptr);
+
+// What the leaderboard card says (in lines that fit it) of a run that is not ranked, or that the
+// board refused; the whole reason is in the queue beside the run ("<file>.reason").
+inline constexpr const char* kNoTokenNote = "last run not ranked:\nno board token when it began";
+std::string RefusedNote(const std::string& reason);
+
+// Keeps a run that cannot be ranked (no token) beside the queue as "<name>.unranked", with why.
+void SetAsideUnranked(const std::string& queueDir, const std::string& body, int64_t sequence,
+                      const std::string& why);
 
 // The standings from the answer to TopPath; nullopt when it is not a board's answer.
 std::optional<BoardStanding> ParseTop(const std::string& answer);

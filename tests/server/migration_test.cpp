@@ -1,0 +1,102 @@
+// A board made by the previous server (schema version 1, its runs and bests) is migrated forward
+// when the current server opens it: its runs keep their ranks, and new runs go in beside them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+
+#if HOP_HAVE_PQXX
+#include <pqxx/pqxx>
+#endif
+
+#include "server/schema.h"
+#include "server/store.h"
+#include "tests/server/server_process.h"
+
+namespace hop::test {
+namespace {
+
+// The previous server's tables, with two players' runs in them, through `exec`.
+void MakeVersionOneBoard(const std::function<void(const std::string&)>& exec,
+                         std::string_view idType) {
+    exec(std::string(server::schema::kCreateVersionTable));
+    for (std::string_view sql : server::schema::Migrations()[0])
+        exec(server::schema::WithIdType(sql, idType));
+    exec("INSERT INTO schema_migrations (version, applied_ms) VALUES (1, 0)");
+    exec(
+        "INSERT INTO runs (board, player, version, seed, world, score, frames, address, replay, "
+        "created_ms, run_key) VALUES ('b', 'ana', '0.1.0', 1, 0, 30, 900, '127.0.0.1', "
+        "'900 end', 0, 'old-run-0001'), ('b', 'bo', '0.1.0', 2, 0, 12, 500, '127.0.0.1', "
+        "'500 end', 0, 'old-run-0002')");
+    exec(
+        "INSERT INTO best (board, player, score, run_id) VALUES ('b', 'ana', 30, 1), "
+        "('b', 'bo', 12, 2)");
+}
+
+void ExpectMigrated(server::Store& store) {
+    EXPECT_EQ(store.SchemaVersion(), static_cast<int>(server::schema::Migrations().size()));
+    EXPECT_EQ(store.Check(), "");
+    server::AcceptedRun run;
+    run.board = "b";
+    run.player = "cy";
+    run.version = "0.2.0";
+    run.replay = "0 seed 7\n600 end\n";
+    run.key = "new-run-0001";
+    run.token = "0123456789abcdef01234567";
+    run.install = std::string(32, 'c');
+    run.fingerprint = std::string(64, 'f');
+    run.seed = 7;
+    run.score = 20;
+    run.frames = 600;
+    const auto stored = store.Add(run);
+    EXPECT_EQ(stored.outcome, server::StoreResult::Outcome::Stored);
+    EXPECT_EQ(stored.rank, 2);
+    const auto top = store.Top("b", 10);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0].player, "ana");
+    EXPECT_EQ(top[1].player, "cy");
+    EXPECT_EQ(top[2].player, "bo");
+    EXPECT_EQ(store.RunCount(), 3);
+    EXPECT_EQ(store.Check(), "");
+}
+
+TEST(BoardSchema, AVersionOneSqliteBoardIsMigratedForward) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "board.sqlite").c_str(), &db), SQLITE_OK);
+    MakeVersionOneBoard(
+        [&](const std::string& sql) {
+            char* msg = nullptr;
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK)
+                << (msg ? msg : "") << " in " << sql;
+            sqlite3_free(msg);
+        },
+        "INTEGER PRIMARY KEY AUTOINCREMENT");
+    sqlite3_close(db);
+    std::string error;
+    auto store = server::OpenStore("", dir.path(), &error);
+    ASSERT_TRUE(store) << error;
+    ExpectMigrated(*store);
+}
+
+#if HOP_HAVE_PQXX
+TEST(BoardSchema, AVersionOnePostgresBoardIsMigratedForward) {
+    TempDir dir;
+    PostgresProcess postgres(dir.path());
+    if (!postgres.ok()) GTEST_SKIP() << postgres.why() << ": skipped";
+    {
+        pqxx::connection c(postgres.url());
+        pqxx::work w(c);
+        MakeVersionOneBoard([&](const std::string& sql) { w.exec(sql); }, "BIGSERIAL PRIMARY KEY");
+        w.commit();
+    }
+    std::string error;
+    auto store = server::OpenStore(postgres.url(), dir.path(), &error);
+    ASSERT_TRUE(store) << error;
+    ExpectMigrated(*store);
+}
+#endif
+
+}  // namespace
+}  // namespace hop::test
