@@ -53,7 +53,7 @@ install-sdk: $(BUILD)/build.ninja
 # The SDK installed into a temporary prefix, templates/hello built on it out of the tree and run
 # headless with a screenshot check.
 test-sdk: $(BUILD)/build.ninja
-	@bash scripts/test-sdk.sh $(BUILD)
+	+@bash scripts/test-sdk.sh
 
 # The API reference of the installed headers (Doxygen) in build/docs/html; fails on a warning.
 docs:

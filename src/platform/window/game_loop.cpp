@@ -29,6 +29,7 @@ int RunHeadless(Engine& engine, const GameLoopOptions& o) {
     for (int frame = 0; (o.frames == 0 || frame < o.frames) && !Application::quitRequested();
          ++frame) {
         if (shot && frame + 1 == o.frames) renderSystem->SetTarget(shot->renderer());
+        if (o.beforeFrame) o.beforeFrame(frame);
         engine.Frame(o.frameTime);
     }
     if (!shot) return 0;
@@ -96,6 +97,7 @@ int RunGameLoop(std::shared_ptr<Engine> engine, const GameLoopOptions& options) 
                 return false;
             loop->window.PumpEvents();
             if (Application::quitRequested()) return false;
+            if (o.beforeFrame) o.beforeFrame(loop->frames);
             loop->engine->Frame(loop->clock.Tick());
             ++loop->frames;
             if (loop->frames == o.frames && !o.screenshot.empty() &&

@@ -8,6 +8,7 @@
 ///     auto engine = std::make_shared<hop::Engine>(engineOptions);
 ///     engine->LoadSceneNow("hello");
 ///     return hop::RunGameLoop(engine, loop);
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,9 +26,12 @@ struct GameLoopOptions {
     int frames = 0;
     /// Seconds per headless frame.
     float frameTime = 1.0f / 60.0f;
-    /// When set, the last frame is written to this PNG file (headless: drawn off-screen at the
-    /// screen's size).
+    /// When set, the last of `frames` is written to this PNG file (headless: drawn off-screen at
+    /// the screen's size; windowed: only when `frames` is set).
     std::string screenshot;
+    /// Called before each frame with its number (from 0), e.g. to feed scripted input through
+    /// Input::device() in a headless run.
+    std::function<void(int frame)> beforeFrame;
     /// The window's title, size and vsync.
     WindowOptions window;
 };
