@@ -34,12 +34,15 @@ struct WindowedRun {
     int frames = 0;
     int exitCode = 0;
 
+    // The place kept from the last run, with what the command line says over it.
     static WindowOptions Options(const RunConfig& cfg) {
         WindowOptions o;
+        o.place = WindowPlace::Load();
         if (cfg.windowWidth > 0) {
-            o.width = cfg.windowWidth;
-            o.height = cfg.windowHeight;
+            o.place.width = cfg.windowWidth;
+            o.place.height = cfg.windowHeight;
         }
+        if (cfg.fullscreen) o.place.fullscreen = true;
         return o;
     }
 };
@@ -91,6 +94,8 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             const double display = run->window.refreshRate();
             return display > 0 ? display : FramePacer::kDefaultRate;
         });
+    // The next run opens where this one's window was (the browser's page never gets here).
+    run->window.place().Save();
     if (!run->inputs.Save(run->frames)) return 1;
     return run->exitCode != 0 ? run->exitCode : StoppedBySignal();
 }

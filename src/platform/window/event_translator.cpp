@@ -160,6 +160,10 @@ EventTranslator::Result EventTranslator::OnMouseButton(const SDL_MouseButtonEven
 
 EventTranslator::Result EventTranslator::OnKey(const SDL_KeyboardEvent& k) {
     const bool down = k.type == SDL_KEYDOWN;
+    const bool altEnter = (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) &&
+                          (k.keysym.mod & KMOD_ALT) != 0;
+    if (k.keysym.sym == SDLK_F11 || altEnter)
+        return down && !k.repeat ? Result::ToggleFullscreen : Result::None;
     const KeyCode key = MapKey(k.keysym.sym);
     if (key == KeyCode::None) return Result::None;
     if (!(down && k.repeat)) device_.Key(key, down);

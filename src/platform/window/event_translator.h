@@ -6,7 +6,8 @@
 // at the mouse position, or the screen's centre when the mouse is outside the window). Mouse
 // events that SDL synthesises from touches are ignored, so a tap is never seen twice. Screen
 // positions are drawable pixels, origin bottom-left, y up. Escape and Android's back key are
-// KeyCode::Escape.
+// KeyCode::Escape. F11 and Alt+Enter ask for fullscreen on or off and are not passed on (Enter
+// would press the menu's PLAY).
 //
 // SDL does not end fingers held when the window loses focus or the app goes to the background:
 // the translator cancels every held finger then and reports the focus change. A hidden window
@@ -22,7 +23,7 @@ namespace hop {
 
 class EventTranslator {
   public:
-    enum class Result { None, Quit, FocusLost, FocusGained, Resized, Moved };
+    enum class Result { None, Quit, FocusLost, FocusGained, Resized, Moved, ToggleFullscreen };
 
     explicit EventTranslator(InputDevice& device) : device_(device) {}
     // Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).

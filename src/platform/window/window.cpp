@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/debug.h"
@@ -61,10 +62,21 @@ Window::Window(Engine& engine, const WindowOptions& o)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     PreferSoftwareWithoutGpu();
+    std::vector<Rect> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(i, &b) == 0 || SDL_GetDisplayBounds(i, &b) == 0)
+            displays.emplace_back(static_cast<float>(b.x), static_cast<float>(b.y),
+                                  static_cast<float>(b.w), static_cast<float>(b.h));
+    }
+    const WindowPlace at = o.place.FitTo(displays, o.width, o.height);
+    fullscreen_ = at.fullscreen;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.width, o.height, flags);
+                   (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                   (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ =
+        SDL_CreateWindow(o.title.c_str(), at.placed ? at.x : SDL_WINDOWPOS_CENTERED,
+                         at.placed ? at.y : SDL_WINDOWPOS_CENTERED, at.width, at.height, flags);
     if (!window_) {
         Debug::LogError(std::string("window: cannot open: ") + SDL_GetError());
         return;
@@ -81,6 +93,9 @@ Window::Window(Engine& engine, const WindowOptions& o)
         rendererName_ = info.name;
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
+    windowed_ = at;
+    windowed_.fullscreen = false;
+    RememberPlace();
     UpdateSizes();
     UpdateRefreshRate();
     if (auto* rs = engine_.GetSystem<RenderSystem>()) rs->SetTarget(renderer_);
@@ -108,6 +123,35 @@ void Window::UpdateSizes() {
     Screen::SetSize(pw, ph);
 }
 
+// The windowed size and place, taken only out of fullscreen (a fullscreen window has the
+// display's).
+void Window::RememberPlace() {
+    if (!window_ || fullscreen_ ||
+        (SDL_GetWindowFlags(window_) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.placed = true;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (on) RememberPlace();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogWarning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    if (renderer_) UpdateSizes();
+}
+
+WindowPlace Window::place() const {
+    WindowPlace p = windowed_;
+    p.fullscreen = fullscreen_;
+    return p;
+}
+
 void Window::UpdateRefreshRate() {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -133,9 +177,14 @@ void Window::PumpEvents() {
                 break;
             case EventTranslator::Result::Resized:
                 if (renderer_) UpdateSizes();
+                RememberPlace();
                 break;
             case EventTranslator::Result::Moved:
                 UpdateRefreshRate();
+                RememberPlace();
+                break;
+            case EventTranslator::Result::ToggleFullscreen:
+                SetFullscreen(!fullscreen_);
                 break;
             case EventTranslator::Result::None:
                 break;

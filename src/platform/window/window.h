@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hop/platform/window/event_translator.h"
+#include "hop/platform/window/window_place.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,8 +17,11 @@ class Engine;
 
 struct WindowOptions {
     std::string title = "hopball";
-    int width = 540;
+    int width = 540;  // the default size, for a place without one
     int height = 960;
+    // Size, desktop place and fullscreen state to open with, fitted to the displays there are
+    // (WindowPlace::FitTo); by default the default size, centred.
+    WindowPlace place;
     bool vsync = true;
     bool hidden = false;
 };
@@ -40,14 +44,22 @@ class Window {
     // The refresh rate of the display the window is on, in frames a second; 0 when unknown.
     double refreshRate() const { return refreshRate_; }
 
-    // Handles pending events (input, focus, resize, close).
+    // Handles pending events (input, focus, resize, close; F11 and Alt+Enter toggle fullscreen).
     void PumpEvents();
+
+    // Desktop fullscreen (the display's own mode, no mode switch) on or off.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // The window's size and place when not fullscreen (kept while it is), and whether it is:
+    // what the next run opens with.
+    WindowPlace place() const;
     // Shows the frame drawn since the last call.
     void Present();
 
   private:
     void UpdateSizes();
     void UpdateRefreshRate();
+    void RememberPlace();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -55,6 +67,8 @@ class Window {
     std::string rendererName_;
     bool vsync_ = false;
     double refreshRate_ = 0;
+    bool fullscreen_ = false;
+    WindowPlace windowed_;  // size and place out of fullscreen
     EventTranslator translator_;
 };
 
