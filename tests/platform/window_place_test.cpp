@@ -1,15 +1,15 @@
 // The window's size, place and fullscreen state: kept in the preferences, fitted to the displays
 // there are when read back, and toggled by F11 and Alt+Enter (which the game never sees).
-#include <gtest/gtest.h>
+#include "hop/platform/window/window_place.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
 #include "hop/platform/input/input.h"
 #include "hop/platform/runtime/player_prefs.h"
 #include "hop/platform/window/event_translator.h"
 #include "hop/platform/window/window.h"
-#include "hop/platform/window/window_place.h"
 
 namespace hop::test {
 namespace {

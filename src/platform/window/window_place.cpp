@@ -59,8 +59,8 @@ WindowPlace WindowPlace::FitTo(const std::vector<Rect>& displays, int defaultW,
     std::size_t on = 0;
     float best = 0;
     if (p.placed) {
-        const Rect r(static_cast<float>(p.x), static_cast<float>(p.y),
-                     static_cast<float>(p.width), static_cast<float>(p.height));
+        const Rect r(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.width),
+                     static_cast<float>(p.height));
         for (std::size_t i = 0; i < displays.size(); ++i)
             if (const float s = Shared(r, displays[i]); s > best) {
                 best = s;
@@ -69,8 +69,8 @@ WindowPlace WindowPlace::FitTo(const std::vector<Rect>& displays, int defaultW,
     }
     const Rect& d = displays[on];
     // Too large for the display: shrunk to fit, keeping the window's shape.
-    const float shrink = std::min({1.0f, d.width / static_cast<float>(p.width),
-                                   d.height / static_cast<float>(p.height)});
+    const float shrink = std::min(
+        {1.0f, d.width / static_cast<float>(p.width), d.height / static_cast<float>(p.height)});
     if (shrink < 1) {
         p.width = std::max(kMinSide, static_cast<int>(std::floor(p.width * shrink)));
         p.height = std::max(kMinSide, static_cast<int>(std::floor(p.height * shrink)));
