@@ -92,9 +92,11 @@ screenshots: build
 	    --screenshot docs/ultrawide-midrun.png >/dev/null
 	@$(SHOT) --window-size 540x1260 --bot --frames 700 --seed 3 \
 	    --screenshot docs/tall-midrun.png >/dev/null
+	@bash scripts/board_pictures.sh ./$(HOPBALL) ./$(BUILD)/hopball-server docs
 	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png" \
 	    "world-banner.png pause.png game-over.png reset-popup.png phone-scores.png" \
-	    "wide-menu.png wide-midrun.png ultrawide-midrun.png tall-midrun.png"
+	    "wide-menu.png wide-midrun.png ultrawide-midrun.png tall-midrun.png scores.png" \
+	    "scores-online.png"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -153,7 +153,7 @@ void ballScript::GameOver() {
     const bool newBest = PlayerPrefs::GetInt(keys::kScore) < score;
     if (newBest) PlayerPrefs::SetInt(keys::kScore, score);
     PlayerPrefs::SetInt(keys::kWorldScore, worldScore);
-    Services::board().RunEnded(score);
+    Services::RunEnded(score);
     ShowResult(newBest);
     if (OnAndroid()) ReportScore(score, CommonFunctions::HighScoresId);
     if (popupGameOver) popupGameOver->SetActive(true);

@@ -1,5 +1,5 @@
 // Screenshots of the menu, the reset popup, the game-over popup, the pause panel and the
-// leaderboard card on the software renderer, checked for what each must show. The PNGs are kept
+// scores card on the software renderer, checked for what each must show. The PNGs are kept
 // in the test's temporary directory.
 #include <filesystem>
 
@@ -8,6 +8,7 @@
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/services/local_services.h"
+#include "hop/platform/text/ui_text.h"
 #include "journey_fixture.h"
 
 namespace hop::test {
@@ -115,27 +116,33 @@ TEST_F(Screenshots, GameOverPopupAndPausePanel) {
         << "the best score, in dark text on the panel";
 }
 
-TEST_F(Screenshots, LeaderboardCard) {
+TEST_F(Screenshots, ScoresCard) {
     ASSERT_TRUE(target.ok());
-    Start("menu", RuntimePlatform::Android);
-    // The shipped local services: the view is their card over the menu.
-    Services::InstallLocal();
-    Tap("AllGUI/btnGamecenter");
-    engine->RunFrames(3);
-    Draw();
-    Save("leaderboard.png");
-    EXPECT_LT(MeanBrightness({10, 10, 100, 100}), 0.2f) << "the card covers the menu";
-    EXPECT_GT(Share({120, 380, 300, 200}, White), 0.01f) << "its text";
-    const float playGreen = Share(RectOf("AllGUI/btnPlay"), Green);
-    EXPECT_LT(playGreen, 0.1f) << "the play button is under the card";
+    for (RuntimePlatform p : {RuntimePlatform::Desktop, RuntimePlatform::Android}) {
+        // The shipped local services: on the phone the card is their leaderboard view.
+        beforeLoad = [] {
+            Services::InstallLocal();
+            for (int64_t s : {40, 12, 7}) Services::RunEnded(s);
+        };
+        Start("menu", p);
+        engine->RunFrames(2);
+        Tap("AllGUI/btnGamecenter");
+        engine->RunFrames(3);
+        Draw();
+        Save(p == RuntimePlatform::Android ? "scores_phone.png" : "scores.png");
+        const float playGreen = Share(RectOf("AllGUI/btnPlay"), Green);
+        EXPECT_LT(playGreen, 0.05f) << "the play button is hidden under the card";
+        const Vector2 close = CentreOf("PopupScores/btnScoresClose");
+        EXPECT_GT(Share({close.x - 60, close.y - 15, 120, 30}, White), 0.05f) << "its label";
+        const Rect rows = Find("PopupScores/Rows")->GetComponent<UIText>()->screenRect();
+        EXPECT_GT(Share(rows, White), 0.02f) << "the rows";
 
-    // A tap closes the card and does not reach the play button beneath it.
-    Tap("AllGUI/btnPlay");
-    engine->RunFrames(2);
-    EXPECT_EQ(SceneName(), "menu");
-    Draw();
-    EXPECT_GT(Share({10, 10, 100, 100}, [](Color c) { return Brightness(c) > 0.2f; }), 0.5f)
-        << "the card is gone";
+        Tap("PopupScores/btnScoresClose");
+        engine->RunFrames(2);
+        EXPECT_EQ(SceneName(), "menu");
+        Draw();
+        EXPECT_GT(Share(RectOf("AllGUI/btnPlay"), Green), 0.3f) << "the menu is back";
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/render/renderer.h"
+#include "hop/platform/services/board_table.h"
 #include "hop/platform/services/local_services.h"
 #include "hop/platform/services/service_overlay.h"
 #include "hop/platform/text/text_mesh.h"
@@ -414,17 +415,28 @@ TEST_F(Layout, CardsAndThePhoneBanner) {
         AddButton("AllGUI/btnResetGame");
         Check(std::string("menu banner ") + s.name);
 
-        // The menu has signed the player in; a few scores of different lengths.
-        for (int64_t score : {1888, 12, 250})
-            Services::gameServices().ReportScore("leaderboard_high_scores", score, nullptr);
+        // A full board of scores of different lengths, under long names.
+        for (int i = 0; i < 10; ++i) Services::RunEnded(i % 3 == 0 ? 188888 : 12 + i * 37);
         engine->RunFrames(2);
         Tap("AllGUI/btnGamecenter");
         engine->RunFrames(3);
-        ASSERT_TRUE(overlay->cardShown());
+        ASSERT_TRUE(Visible("PopupScores")) << s.name;
+        auto* rows = Find("PopupScores/Rows")->GetComponent<UIText>();
+        rows->text = BoardTable(std::vector<BoardRow>(10, {10, 188888, "Maximiliana-Ekaterina"}));
+        Find("PopupScores/Note")->GetComponent<UIText>()->text =
+            "board unreachable: scores on this device";
+        const Rect card = RendererRect("PopupScores/Panel");
+        for (const char* t :
+             {"PopupScores/Heading", "PopupScores/Rows", "PopupScores/You", "PopupScores/Note"})
+            AddScreenText(t, &card);
+        AddButton("PopupScores/btnScoresClose");
+        EXPECT_TRUE(Inside(
+            Find("PopupScores/btnScoresClose")->GetComponent<ScreenButton>()->layout.screenRect(),
+            card))
+            << s.name << ": the close button leaves the card";
+        Check(std::string("scores card ") + s.name);
+        Tap("PopupScores/btnScoresClose");
         const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
-        AddScreenText("ServiceOverlay/CardText", &screen, true);
-        Check(std::string("leaderboard card ") + s.name);
-        overlay->CloseCard();
         overlay->ShowCard("A HOUSE ADVERT\n\nanother game to play\n\ntap to close", 0, nullptr);
         engine->RunFrames(1);
         AddScreenText("ServiceOverlay/CardText", &screen, true);

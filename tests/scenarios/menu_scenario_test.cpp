@@ -101,25 +101,6 @@ TEST_F(MenuScene, TheBackKeyQuitsInEitherPanelState) {
     }
 }
 
-// The shipped local services on the emulated phone: the leaderboard is their card over the menu.
-TEST_F(MenuScene, TheBackKeyThatClosesTheLeaderboardCardDoesNotQuit) {
-    Start("menu", RuntimePlatform::Android);
-    Services::InstallLocal();
-    Tap("AllGUI/btnGamecenter");
-    engine->RunFrames(3);
-    ASSERT_NE(ServiceOverlay::Current(), nullptr);
-    ASSERT_TRUE(ServiceOverlay::Current()->cardShown());
-    engine->input().Key(KeyCode::Escape, true);
-    engine->RunFrames(5);  // held on after the card has gone
-    EXPECT_FALSE(ServiceOverlay::Current()->cardShown());
-    EXPECT_FALSE(Application::quitRequested());
-    engine->input().Key(KeyCode::Escape, false);
-    engine->Frame();
-    engine->input().Key(KeyCode::Escape, true);
-    engine->Frame();
-    EXPECT_TRUE(Application::quitRequested()) << "the next press of the back key quits";
-}
-
 TEST_F(MenuScene, KeyboardShortcutsWorkTheMenu) {
     Start("menu", RuntimePlatform::Desktop, {{"world", 1}});
     PressKey(KeyCode::W);
@@ -182,7 +163,8 @@ TEST_F(MenuScene, LeaderboardSignsInFirstThenShowsTheViewAndLogsItsDismissal) {
     LogCapture log;
     Start("menu", RuntimePlatform::Android, {}, /*online=*/false);  // no start-up sign-in
     Tap("AllGUI/btnGamecenter");
-    EXPECT_TRUE(services->calls.empty()) << "no network: the button does nothing";
+    EXPECT_TRUE(services->calls.empty()) << "no network: the card of this device's runs";
+    EXPECT_TRUE(Active("PopupScores"));
 
     Start("menu", RuntimePlatform::Android);
     services->signedIn = false;
@@ -218,7 +200,8 @@ TEST_F(MenuScene, LeaderboardSignsInFirstThenShowsTheViewAndLogsItsDismissal) {
     EXPECT_TRUE(log.Contains("Sign-In Failed with error sign-in refused"));
 }
 
-TEST_F(MenuScene, LeaderboardIsForThePhoneWithServices) {
+// Off the phone, or on it without the game services, the menu shows its own scores card.
+TEST_F(MenuScene, TheLeaderboardViewIsForThePhoneWithServices) {
     for (RuntimePlatform p : {RuntimePlatform::Desktop, RuntimePlatform::Android}) {
         Start("menu", p);
         services->available = p == RuntimePlatform::Desktop;
@@ -226,6 +209,7 @@ TEST_F(MenuScene, LeaderboardIsForThePhoneWithServices) {
         Tap("AllGUI/btnGamecenter");
         engine->RunFrames(2);
         EXPECT_TRUE(services->calls.empty());
+        EXPECT_TRUE(Active("PopupScores"));
     }
 }
 

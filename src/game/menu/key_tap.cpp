@@ -10,10 +10,13 @@
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/render/camera.h"
+#include "hop/platform/runtime/engine_system.h"
 
 namespace hop {
 
 HOP_REGISTER_COMPONENT(KeyTap)
+// A second engine in one process (a test, a checker replaying runs) counts frames from 0 again.
+HOP_ON_ENGINE_START(KeyTap::ForgetTaps)
 
 std::optional<KeyCode> KeyTap::ParseKey(std::string_view name) {
     if (name.size() == 1) {

@@ -33,6 +33,9 @@ class KeyTap : public Behaviour {
     // Finger ids used for taps: above any the window reports for the mouse or emulated touches.
     static constexpr int kFingerId = 1000;
 
+    // Forgets the last tap's frame: frame counts start again with every engine.
+    static void ForgetTaps() { lastTapFrame_ = -1; }
+
   private:
     KeyCode code_ = KeyCode::None;
     static inline int64_t lastTapFrame_ = -1;

@@ -1,6 +1,7 @@
 #include "game/menu/menu.h"
 
 #include <charconv>
+#include <utility>
 
 #include "game/ball_script.h"
 #include "game/common_functions.h"
@@ -10,12 +11,14 @@
 #include "game/sound_setting.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/debug.h"
+#include "hop/platform/base/time.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/input/input.h"
 #include "hop/platform/runtime/player_prefs.h"
+#include "hop/platform/services/board_table.h"
 #include "hop/platform/services/services.h"
 
 namespace hop {
@@ -38,6 +41,10 @@ void Menu::Start() {
     if (CommonFunctions::CheckInternetConnection() && services.IsAvailable() &&
         !services.localUser().authenticated())
         SignIn(false);
+    // The local game services show the menu's card as their leaderboard view.
+    Services::SetLeaderboardView([self = Ref<Menu>(this)](ViewClosed closed) {
+        if (Menu* m = self.get()) m->ShowScores(std::move(closed));
+    });
     if (!PlayerPrefs::HasKey(keys::kWorld)) PlayerPrefs::SetInt(keys::kWorld, 0);
     if (PlayerPrefs::GetInt(keys::kWorld) > 0)
         if (GameObject* b = btnChange.get()) b->SetActive(true);
@@ -50,8 +57,74 @@ void Menu::Start() {
 }
 
 void Menu::Update() {
+    if (scoresShown()) {
+        if (Input::GetKeyDown(KeyCode::Escape)) {
+            CloseScores();
+            backHeldFromCard_ = true;
+            return;
+        }
+        // Standings fetched while the card is up replace what it shows.
+        if (Services::board().online() && (scoresRefresh_ -= Time::unscaledDeltaTime()) <= 0)
+            FillScores();
+        return;
+    }
+    if (backHeldFromCard_) {
+        if (Input::GetKey(KeyCode::Escape)) return;
+        backHeldFromCard_ = false;
+    }
     // A back key that closes a facility card never reaches here: the card withholds it.
     if (Input::GetKey(KeyCode::Escape)) Application::Quit();
+}
+
+bool Menu::scoresShown() const {
+    const GameObject* p = popupScores.get();
+    return p && p->activeSelf();
+}
+
+void Menu::OnDestroy() { Services::SetLeaderboardView(nullptr); }
+
+void Menu::ShowScores(ViewClosed closed) {
+    // A view asked for again while it is up: the earlier request ends here.
+    if (ViewClosed earlier = std::exchange(scoresClosed_, std::move(closed)))
+        Services::Later([earlier = std::move(earlier)] { earlier(""); });
+    FillScores();
+    if (GameObject* g = allGUI.get()) g->SetActive(false);
+    if (GameObject* p = popupScores.get()) p->SetActive(true);
+}
+
+void Menu::CloseScores() {
+    if (!scoresShown()) return;
+    if (GameObject* p = popupScores.get()) p->SetActive(false);
+    if (GameObject* g = allGUI.get()) g->SetActive(true);
+    if (ViewClosed done = std::exchange(scoresClosed_, nullptr))
+        Services::Later([done = std::move(done)] { done(""); });
+}
+
+void Menu::FillScores() {
+    scoresRefresh_ = 1.0f;
+    const IRunBoard& board = Services::board();
+    const std::optional<BoardStanding> standing = board.online() ? board.Standing() : std::nullopt;
+    std::vector<BoardRow> rows;
+    std::string you, note;
+    if (standing) {
+        for (const auto& r : standing->top) rows.push_back({r.rank, r.score, r.player});
+        you = standing->ownRank > 0 ? "YOU  #" + std::to_string(standing->ownRank) + "   BEST " +
+                                          std::to_string(standing->ownBest)
+                                    : "YOU  not on the board yet";
+        note = "the online board";
+    } else {
+        int64_t rank = 1;
+        for (const auto& e : Services::DeviceRuns()) rows.push_back({rank++, e.score, e.player});
+        you = "YOUR BEST  " + std::to_string(PlayerPrefs::GetInt(keys::kScore));
+        note =
+            board.online() ? "board unreachable: scores on this device" : "scores on this device";
+    }
+    if (UIText* t = txtScoresRows.get()) {
+        t->text = rows.empty() ? "no scores yet" : BoardTable(rows, kBoardRows);
+        t->alignment = rows.empty() ? TextAlignment::Center : TextAlignment::Left;
+    }
+    if (UIText* t = txtScoresYou.get()) t->text = you;
+    if (UIText* t = txtScoresNote.get()) t->text = note;
 }
 
 int32_t Menu::ShownWorld() const {
@@ -119,12 +192,16 @@ void Menu::Release(const std::string& name, bool fromTouch) {
         CommonFunctions::showTurnAds();
     } else if (name == "btnGamecenter" && !fromTouch) {
         if (Application::platform() != RuntimePlatform::Android ||
-            !CommonFunctions::CheckInternetConnection() || !Services::gameServices().IsAvailable())
-            return;
-        if (Services::gameServices().localUser().authenticated())
+            !CommonFunctions::CheckInternetConnection() ||
+            !Services::gameServices().IsAvailable()) {
+            ShowScores();
+        } else if (Services::gameServices().localUser().authenticated()) {
             ShowLeaderboard();
-        else
+        } else {
             SignIn(true);
+        }
+    } else if (name == "btnScoresClose") {
+        CloseScores();
     }
 }
 
@@ -145,6 +222,10 @@ void Menu::Reflect(FieldVisitor& v) {
     v("txtWorldNo", txtWorldNo);
     v("txtBest", txtBest);
     v("btnSound", btnSound);
+    v("popupScores", popupScores);
+    v("txtScoresRows", txtScoresRows);
+    v("txtScoresYou", txtScoresYou);
+    v("txtScoresNote", txtScoresNote);
 }
 
 }  // namespace hop

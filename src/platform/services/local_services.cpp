@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hop/platform/base/application.h"
+#include "hop/platform/services/board_table.h"
 #include "hop/platform/services/service_overlay.h"
 #include "hop/platform/services/services.h"
 
@@ -40,14 +41,13 @@ void LocalGameServices::ReportScore(const std::string& leaderboardGid, int64_t s
 
 void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, LeaderboardTimeScope,
                                           ViewClosed closed) {
+    if (const auto& view = Services::leaderboardView()) {
+        view(std::move(closed));
+        return;
+    }
     std::string text = "HIGH SCORES\n\n";
-    // Rows of rank, score and name: the online board's top when it can be reached, else the
-    // board on this device.
-    struct Row {
-        int64_t rank, score;
-        std::string player;
-    };
-    std::vector<Row> rows;
+    // The online board's top when it can be read, else the board on this device.
+    std::vector<BoardRow> rows;
     std::string footer;
     const IRunBoard& board = Services::board();
     const auto standing = board.online() ? board.Standing() : std::nullopt;
@@ -64,21 +64,7 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardGid, Lea
     }
     if (const std::string note = board.Note(); !note.empty()) footer += "\n" + note + "\n";
     if (rows.empty()) text += "no scores yet\n";
-    // Columns that line up in a proportional font: rank, score, then the name, the numbers
-    // padded on the left with figure spaces (as wide as a digit).
-    std::size_t scoreDigits = 1, rankDigits = 1;
-    for (const auto& r : rows) {
-        scoreDigits = std::max(scoreDigits, std::to_string(r.score).size());
-        rankDigits = std::max(rankDigits, std::to_string(r.rank).size());
-    }
-    auto padded = [](const std::string& digits, std::size_t width) {
-        std::string out;
-        for (std::size_t i = digits.size(); i < width; ++i) out += "\u2007";
-        return out + digits;
-    };
-    for (const auto& r : rows)
-        text += padded(std::to_string(r.rank), rankDigits) + ".   " +
-                padded(std::to_string(r.score), scoreDigits) + "   " + r.player + "\n";
+    if (!rows.empty()) text += BoardTable(rows, rows.size()) + "\n";
     text += footer;
     text += "\ntap to close";
     ServiceOverlay::Get().ShowCard(

@@ -38,6 +38,21 @@ void Services::InstallLocal() {
     ads_ = std::make_shared<LocalAdNetwork>();
     videoAds_ = std::make_shared<LocalVideoAds>();
     board_ = std::make_shared<LocalRunBoard>();
+    deviceBoards_ = boards;
+}
+
+void Services::RunEnded(int64_t score) {
+    if (deviceBoards_) {
+        std::string error;
+        // A failed write is reported by the leaderboard (SaveStatus); the run still goes online.
+        deviceBoards_->Submit(kDeviceRunsBoard, DesktopUserName(), score, error);
+    }
+    if (board_) board_->RunEnded(score);
+}
+
+const std::vector<LocalLeaderboard::Entry>& Services::DeviceRuns() {
+    static const std::vector<LocalLeaderboard::Entry> none;
+    return deviceBoards_ ? deviceBoards_->Entries(kDeviceRunsBoard) : none;
 }
 
 void Services::Later(std::function<void()> fn) {

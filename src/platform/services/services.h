@@ -11,6 +11,7 @@
 
 #include "hop/platform/services/advertising.h"
 #include "hop/platform/services/game_services.h"
+#include "hop/platform/services/local_leaderboard.h"
 #include "hop/platform/services/run_board.h"
 
 namespace hop {
@@ -35,6 +36,20 @@ class Services {
     // The local implementations, keeping their files in the player's data directory.
     static void InstallLocal();
 
+    // A run ended: it is kept on this device's board of runs and handed to the online board.
+    static void RunEnded(int64_t score);
+    // This device's best runs, best first (at most LocalLeaderboard::kMaxEntries), whatever
+    // online board is set: what the scores card shows when no online board can be read.
+    static const std::vector<LocalLeaderboard::Entry>& DeviceRuns();
+    // The board id of those runs in the device's leaderboard file.
+    static constexpr const char* kDeviceRunsBoard = "device_runs";
+
+    // The game's own leaderboard card, which the local game services show as their leaderboard
+    // view (it calls `closed` when it closes); unset, they show a plain card of the overlay.
+    using LeaderboardView = std::function<void(ViewClosed closed)>;
+    static void SetLeaderboardView(LeaderboardView view) { leaderboardView_ = std::move(view); }
+    static const LeaderboardView& leaderboardView() { return leaderboardView_; }
+
     static void Later(std::function<void()> fn);
     // Runs the calls queued before this frame (the frame loop calls it).
     static void RunDue();
@@ -47,6 +62,8 @@ class Services {
     static inline std::shared_ptr<IAdNetwork> ads_;
     static inline std::shared_ptr<IVideoAdNetwork> videoAds_;
     static inline std::shared_ptr<IRunBoard> board_;
+    static inline std::shared_ptr<LocalLeaderboard> deviceBoards_;
+    static inline LeaderboardView leaderboardView_;
 };
 
 }  // namespace hop
