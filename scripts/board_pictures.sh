@@ -17,7 +17,7 @@ shot --seed 3 --leaderboard none --data-dir "$work/local" --bot --bot-skill 0.7 
 shot --seed 3 --leaderboard none --data-dir "$work/local" --replay docs/replays/scores.txt \
     --screenshot "$out/scores.png"
 
-"$server" --port 0 --data-dir "$work/server" --workers 2 >"$work/server.log" 2>&1 &
+"$server" --port 0 --data-dir "$work/server" --workers 2 --per-minute 100000 >"$work/server.log" 2>&1 &
 pid=$!
 url=
 for _ in $(seq 100); do

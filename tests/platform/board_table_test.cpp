@@ -1,8 +1,8 @@
 // A board's rows as text: numbers lined up with figure spaces, long names cut, at most the rows
 // asked for.
-#include <gtest/gtest.h>
-
 #include "hop/platform/services/board_table.h"
+
+#include <gtest/gtest.h>
 
 namespace hop {
 namespace {
@@ -17,10 +17,10 @@ TEST(BoardTable, LinesUpNumbersAndCutsLongNames) {
         std::string text;
     } cases[] = {
         {{}, 10, ""},
-        {{{1, 120, "ana"}, {2, 7, "bo"}}, 10,
+        {{{1, 120, "ana"}, {2, 7, "bo"}},
+         10,
          std::string("1.   120   ana\n2.   ") + kFig + kFig + "7   bo"},
-        {{{9, 5, "a"}, {10, 5, "b"}}, 10,
-         std::string(kFig) + "9.   5   a\n10.   5   b"},
+        {{{9, 5, "a"}, {10, 5, "b"}}, 10, std::string(kFig) + "9.   5   a\n10.   5   b"},
         {{{1, 1, fourteen}}, 10, "1.   1   " + fourteen},
         {{{1, 1, fourteen + "o"}}, 10, "1.   1   " + fourteen + "\u2026"},
         // Code points, not bytes: fourteen two-byte letters stay whole, the fifteenth goes.
