@@ -2,11 +2,15 @@
 // is read from the board's answers (whatever a server sends).
 #include "hop/platform/services/run_board_queue.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "hop/platform/base/debug.h"
 #include "hop/platform/data/atomic_file.h"
 
 namespace hop {
@@ -104,6 +108,87 @@ TEST_F(RunBoardQueue, TheTokenStockGivesTheOldestLiveTokenOnce) {
     EXPECT_EQ(board::InstallKey(dir.string()), key) << "made once";
     EXPECT_EQ(fs::status(dir / "board-install.key").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The queue keeps the newest runs within its bounds, dropping the oldest with a log line; the
+// newest always stays, even alone over the byte bound.
+TEST_F(RunBoardQueue, TheQueueIsBoundedInRunsAndBytes) {
+    struct Case {
+        std::size_t maxRuns;
+        std::uintmax_t maxBytes;
+        std::size_t bodyBytes;
+        std::vector<int> kept;  // the scores left, oldest first
+    };
+    const Case cases[] = {
+        {3, 1u << 20, 10, {2, 3, 4}},
+        {10, 250, 100, {3, 4}},
+        {10, 50, 100, {4}},
+        {10, 1u << 20, 100, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxRuns);
+        fs::remove_all(dir);
+        LogCapture log;
+        for (int i = 0; i < 5; ++i) {
+            std::string body(c.bodyBytes, ' ');
+            body[0] = static_cast<char>('0' + i);
+            ASSERT_TRUE(board::QueueRun(dir.string(), body, i, c.maxRuns, c.maxBytes));
+        }
+        std::vector<int> kept;
+        for (const auto& f : board::QueuedRuns(dir.string()))
+            kept.push_back((*ReadFileText(f))[0] - '0');
+        EXPECT_EQ(kept, c.kept);
+        const auto warnings = log.texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 5 - c.kept.size());
+        for (const auto& w : warnings)
+            EXPECT_NE(w.find("dropped its oldest run run-"), std::string::npos) << w;
+    }
+}
+
+// Temporary files a killed run left in the queue go when this process owns the data directory,
+// and stay while another instance holds it (its write may be under way).
+TEST_F(RunBoardQueue, StaleTemporaryFilesAreRemovedByTheDirectoryOwner) {
+    const fs::path queue = dir / "board-queue";
+    fs::create_directories(queue);
+    const fs::path stale = queue / ".run-1-0001.json.tmp-abcdef";
+    for (bool otherInstance : {true, false}) {
+        SCOPED_TRACE(otherInstance);
+        ASSERT_TRUE(WriteFileAtomic(stale.string(), "{"));
+        int held = -1;
+        if (otherInstance) {
+            held = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        board::PrepareQueue(queue.string());
+        EXPECT_EQ(fs::exists(stale), otherInstance);
+        if (held >= 0) ::close(held);
+    }
+}
+
+// A run is on disk the moment it ends, whatever the sender is doing (here: failing to reach a
+// server); nothing waits in memory for an exit to drop.
+TEST_F(RunBoardQueue, AnEndedRunIsQueuedOnDiskAtOnce) {
+    if (!HttpRunBoardAvailable()) GTEST_SKIP() << "no HTTP client in this build";
+    RunBoardConfig config;
+    config.url = "http://127.0.0.1:1";
+    config.board = "b";
+    config.player = "ana";
+    config.queueDir = (dir / "board-queue").string();
+    config.replay = [] {
+        Replay r;
+        r.endFrame = 1;
+        return r;
+    };
+    auto board = MakeHttpRunBoard(config);
+    for (int i = 1; i <= 20; ++i) {
+        RunStartInfo start;
+        start.token = "token";  // a ranked run: it goes to the queue
+        board->RunStarted(start);
+        board->RunEnded(i);
+        EXPECT_EQ(board::QueuedRuns(config.queueDir).size(), static_cast<std::size_t>(i));
+    }
+    board.reset();
+    EXPECT_EQ(board::QueuedRuns(config.queueDir).size(), 20u);
 }
 
 TEST(RunBoardAnswers, StandingsTakeOnlyWellFormedRows) {

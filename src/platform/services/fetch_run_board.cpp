@@ -1,7 +1,7 @@
 // The online board in the browser: the same queue as the desktop's client (run_board_queue.h),
 // sent with the browser's own requests (emscripten's fetch). Everything runs on the page's one
 // thread, between frames: a run that ends is written to the queue directory (in the browser's
-// storage, so it outlives the page) on the next turn of the event loop, and each request only
+// storage, so it outlives the page) on its game-over frame, and each request only
 // starts; its answer arrives later as a callback, so no frame waits on the network. While the
 // server cannot be reached the runs stay queued and are tried again every `retrySeconds`, also by
 // a later visit of the page.
@@ -172,8 +172,7 @@ class FetchRunBoard : public IRunBoard {
   public:
     explicit FetchRunBoard(RunBoardConfig c) : state_(std::make_shared<State>()) {
         state_->config = std::move(c);
-        std::error_code ec;
-        std::filesystem::create_directories(state_->config.queueDir, ec);
+        board::PrepareQueue(state_->config.queueDir);
         Schedule(state_, 0);  // what an earlier visit left queued
     }
     ~FetchRunBoard() override {
@@ -184,9 +183,12 @@ class FetchRunBoard : public IRunBoard {
     bool online() const override { return true; }
     // Only copies the run: it is written and sent after this frame.
     void RunStarted(const RunStartInfo& start) override { start_ = start; }
+    // The run is in the queue (the browser's storage) before the game goes on; it is sent after
+    // this frame.
     void RunEnded(int64_t score) override {
         Replay replay = state_->config.replay ? state_->config.replay() : Replay{};
         state_->pending.push_back({start_, score, std::move(replay)});
+        WritePending(*state_);
         Schedule(state_, 0);
     }
     std::optional<BoardStanding> Standing() const override { return state_->standing; }

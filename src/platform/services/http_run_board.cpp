@@ -1,7 +1,10 @@
 #include "hop/platform/services/http_run_board.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -23,17 +26,10 @@ struct Shared {
     RunBoardConfig config;
     std::mutex mutex;
     std::condition_variable wake, idle;
-    struct Pending {
-        RunStartInfo start;
-        int64_t score;
-        Replay replay;
-    };
-    std::vector<Pending> pending;
+    bool queued = false;  // a run was queued since the sender last looked
     bool stopping = false;
-    bool writing = false;  // pending runs being written to the queue
     bool finished = false;
     std::optional<BoardStanding> standing;
-    int64_t sequence = 0;
     std::vector<board::StockToken> stock;  // the run tokens kept (see TakeToken)
     bool stockChanged = false;             // to be written to its file
     std::string note;                      // what the player should know of their runs
@@ -45,14 +41,15 @@ class HttpRunBoard : public IRunBoard {
         shared_->config = std::move(c);
         if (!shared_->config.tokenStock.empty())
             shared_->stock = board::ReadStock(shared_->config.tokenStock);
+        board::PrepareQueue(shared_->config.queueDir);
         thread_ = std::thread([s = shared_] { Run(*s); });
     }
     ~HttpRunBoard() override {
         std::unique_lock lock(shared_->mutex);
         shared_->stopping = true;
         shared_->wake.notify_all();
-        // The sender writes the runs still pending, tries the queue once more, and ends; if the
-        // network holds it longer, what is left stays queued for the next start.
+        // The sender tries the queue once more and ends; if the network holds it longer, what is
+        // left stays queued for the next start (every run is on disk already).
         if (shared_->idle.wait_for(lock, std::chrono::seconds(10),
                                    [this] { return shared_->finished; })) {
             lock.unlock();
@@ -75,10 +72,20 @@ class HttpRunBoard : public IRunBoard {
         return shared_->note;
     }
     void RunStarted(const RunStartInfo& start) override { start_ = start; }
+    // The run is on disk (queued, or set aside when it cannot be ranked) before the game goes
+    // on, so that quitting never loses it; the sender only sends.
     void RunEnded(int64_t score) override {
-        Replay replay = shared_->config.replay ? shared_->config.replay() : Replay{};
+        const RunBoardConfig& c = shared_->config;
+        const Replay replay = c.replay ? c.replay() : Replay{};
+        const std::string body = board::RunBody(c, start_, score, replay);
+        const bool ranked = !start_.token.empty();
+        if (ranked)
+            board::QueueRun(c.queueDir, body, sequence_++);
+        else
+            board::SetAsideUnranked(c.queueDir, body, sequence_++, board::kNoTokenNote);
         std::lock_guard lock(shared_->mutex);
-        shared_->pending.push_back({start_, score, std::move(replay)});
+        if (!ranked) shared_->note = board::kNoTokenNote;
+        shared_->queued = true;
         shared_->wake.notify_all();
     }
     std::optional<BoardStanding> Standing() const override {
@@ -87,28 +94,6 @@ class HttpRunBoard : public IRunBoard {
     }
 
   private:
-    static void WritePending(Shared& s) {
-        std::vector<Shared::Pending> batch;
-        {
-            std::lock_guard lock(s.mutex);
-            batch.swap(s.pending);
-            s.writing = !batch.empty();
-        }
-        for (auto& p : batch) {
-            const std::string body = board::RunBody(s.config, p.start, p.score, p.replay);
-            if (!p.start.token.empty()) {
-                board::QueueRun(s.config.queueDir, body, s.sequence++);
-                continue;
-            }
-            board::SetAsideUnranked(s.config.queueDir, body, s.sequence++, board::kNoTokenNote);
-            std::lock_guard lock(s.mutex);
-            s.note = board::kNoTokenNote;
-        }
-        std::lock_guard lock(s.mutex);
-        s.writing = false;
-        s.idle.notify_all();
-    }
-
     // Writes the stock when it changed, and asks for more tokens when it runs low.
     static void KeepStock(Shared& s, HttpClient* http) {
         if (s.config.tokenStock.empty()) return;
@@ -167,8 +152,13 @@ class HttpRunBoard : public IRunBoard {
     }
 
     static void Run(Shared& s) {
-        std::error_code ec;
-        std::filesystem::create_directories(s.config.queueDir, ec);
+        // A server that closes the connection while a run is being sent must not end the game
+        // with SIGPIPE (the HTTP library sends without MSG_NOSIGNAL): blocked in this thread, the
+        // send fails with EPIPE instead and the run stays queued.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         // Without a client (the module gone since the game checked) runs are still queued.
         std::string why;
         auto http = HttpClient::Connect(s.config.url, HttpClient::Timeouts{2, 60, 10}, &why);
@@ -176,7 +166,10 @@ class HttpRunBoard : public IRunBoard {
             std::fprintf(stderr, "hopball: cannot reach the board server: %s; runs stay queued\n",
                          why.c_str());
         for (;;) {
-            WritePending(s);
+            {
+                std::lock_guard lock(s.mutex);
+                s.queued = false;
+            }
             KeepStock(s, http.get());
             const bool sent = http && SendQueued(s, *http);
             bool stopping = false;
@@ -187,9 +180,9 @@ class HttpRunBoard : public IRunBoard {
             auto standing = sent && !stopping ? Fetch(s, *http) : std::nullopt;
             std::unique_lock lock(s.mutex);
             if (!s.stopping) s.standing = std::move(standing);
-            if (s.stopping && s.pending.empty()) break;
+            if (s.stopping) break;
             s.wake.wait_for(lock, std::chrono::seconds(s.config.retrySeconds),
-                            [&s] { return s.stopping || !s.pending.empty() || s.stockChanged; });
+                            [&s] { return s.stopping || s.queued || s.stockChanged; });
         }
         std::lock_guard lock(s.mutex);
         s.finished = true;
@@ -198,7 +191,8 @@ class HttpRunBoard : public IRunBoard {
 
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
-    RunStartInfo start_;  // the run started last (main thread only)
+    int64_t sequence_ = 0;  // runs this client wrote (main thread only)
+    RunStartInfo start_;    // the run started last (main thread only)
 };
 
 }  // namespace

@@ -1,12 +1,13 @@
 #pragma once
 // The online board over HTTP: a run that ends is written to the queue directory (one JSON file
-// a run, written atomically) by a background thread, which then sends the queued runs in order
-// and fetches the standings. A run the server accepts or refuses for good leaves the queue (a
-// refused one is kept beside it as "<file>.refused"); while the server cannot be reached, or is
-// busy, the runs stay queued and are sent on a later try, also by a later start of the game.
-// On the desktop a thread sends them through the HTTP client module (http_client.h), where the
-// HTTP library is built in and the module loads (HttpRunBoardAvailable()); in the browser the
-// page's own requests do, between frames (fetch_run_board.cpp).
+// a run, written atomically) on its game-over frame, so that quitting never loses it; a
+// background thread sends the queued runs in order and fetches the standings. A run the server
+// accepts or refuses for good leaves the queue (a refused one is kept beside it as
+// "<file>.refused"); while the server cannot be reached, or is busy, the runs stay queued and are
+// sent on a later try, also by a later start of the game. On the desktop a thread sends them
+// through the HTTP client module (http_client.h), where the HTTP library is built in and the module
+// loads (HttpRunBoardAvailable()); in the browser the page's own requests do, between frames
+// (fetch_run_board.cpp).
 #include <cstdint>
 #include <functional>
 #include <memory>

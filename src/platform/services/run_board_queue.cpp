@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "hop/platform/base/debug.h"
 #include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/data_directory.h"
 #include "hop/platform/data/json_text.h"
 #include "hop/platform/data/storage_sync.h"
 
@@ -211,16 +213,59 @@ void SetAsideUnranked(const std::string& queueDir, const std::string& body, int6
     WriteFileAtomic(file + ".reason", why + "\n");
 }
 
-bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequence) {
+void PrepareQueue(const std::string& queueDir) {
+    std::error_code ec;
+    fs::create_directories(queueDir, ec);
+    // Only the owner of the data directory: another instance's write may be under way.
+    const std::string dataDir = fs::path(queueDir).parent_path().string();
+    std::string why;
+    if (DataDirectory::Claim(dataDir, why)) {
+        if (const int n = RemoveStaleTempFiles(queueDir))
+            Debug::Log("removed " + std::to_string(n) +
+                       " temporary file(s) of an earlier run from " + queueDir);
+    }
+    DataDirectory::Release(dataDir);
+}
+
+namespace {
+// Drops the oldest runs until the queue is within its bounds; the newest always stays.
+void BoundQueue(const std::string& queueDir, std::size_t maxRuns, std::uintmax_t maxBytes) {
+    const auto files = QueuedRuns(queueDir);
+    std::vector<std::uintmax_t> sizes;
+    std::uintmax_t total = 0;
+    for (const auto& f : files) {
+        std::error_code ec;
+        const auto n = fs::file_size(f, ec);
+        sizes.push_back(ec ? 0 : n);
+        total += sizes.back();
+    }
+    std::size_t count = files.size();
+    for (std::size_t i = 0; i + 1 < files.size() && (count > maxRuns || total > maxBytes); ++i) {
+        std::error_code ec;
+        if (!fs::remove(files[i], ec)) continue;
+        Debug::LogWarning("the board queue " + queueDir + " is full (at most " +
+                          std::to_string(maxRuns) + " runs, " + std::to_string(maxBytes) +
+                          " bytes): dropped its oldest run " +
+                          fs::path(files[i]).filename().string());
+        --count;
+        total -= sizes[i];
+    }
+    StorageChanged();
+}
+}  // namespace
+
+bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequence,
+              std::size_t maxRuns, std::uintmax_t maxBytes) {
     const std::string name = QueueName(sequence);
     std::error_code ec;
     fs::create_directories(queueDir, ec);
     std::string error;
-    if (WriteFileAtomic((fs::path(queueDir) / name).string(), body, &error)) return true;
-    // The game's log belongs to the main thread, and a sender may run on its own: stderr.
-    std::fprintf(stderr, "hopball: cannot queue a run for the board in %s: %s\n", queueDir.c_str(),
-                 error.c_str());
-    return false;
+    if (!WriteFileAtomic((fs::path(queueDir) / name).string(), body, &error)) {
+        Debug::LogError("cannot queue a run for the board in " + queueDir + ": " + error);
+        return false;
+    }
+    BoundQueue(queueDir, maxRuns, maxBytes);
+    return true;
 }
 
 std::vector<std::string> QueuedRuns(const std::string& queueDir) {

@@ -45,9 +45,20 @@ std::string TokensBody(const std::string& installKey);
 std::vector<StockToken> ParseTokens(const std::string& answer, int64_t now);
 int64_t NowSeconds();
 
+// The queue keeps at most this many runs and bytes: past either, the oldest runs are dropped
+// (with a log line) to make room for the newest.
+inline constexpr std::size_t kMaxQueuedRuns = 200;
+inline constexpr std::uintmax_t kMaxQueuedBytes = 16u << 20;
+
+// Makes the queue directory and, when this process owns the data directory it lies in
+// (DataDirectory), removes the temporary files of writes a killed run left there.
+void PrepareQueue(const std::string& queueDir);
+
 // Writes the run to the queue directory under a name that sorts after the runs queued before it
-// (`sequence` counts this client's runs); false, with a message on stderr, when it cannot.
-bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequence);
+// (`sequence` counts this client's runs), then drops the oldest runs past the queue's bounds;
+// false, with a message in the log, when it cannot. Called on the game's thread, as the run ends.
+bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequence,
+              std::size_t maxRuns = kMaxQueuedRuns, std::uintmax_t maxBytes = kMaxQueuedBytes);
 
 // The queued runs, oldest first.
 std::vector<std::string> QueuedRuns(const std::string& queueDir);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hop/platform/base/application.h"
+#include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/engine_system.h"
 #include "hop/platform/services/local_services.h"
 
@@ -19,7 +20,12 @@ std::vector<std::function<void()>>& Queue() {
 class ServicesSystem : public EngineSystem {
   public:
     ServicesSystem() { Services::InstallLocal(); }
-    ~ServicesSystem() override { Services::ClearPending(); }
+    ~ServicesSystem() override {
+        // An engine replaced by a newer one leaves the newer one's facilities alone.
+        if (Engine::Current() != &engine()) return;
+        Services::ClearPending();
+        Services::Shutdown();
+    }
     int order() const override { return kOrderServices; }
     void OnInput() override { Services::RunDue(); }
 };
@@ -53,6 +59,14 @@ void Services::RunEnded(int64_t score) {
 const std::vector<LocalLeaderboard::Entry>& Services::DeviceRuns() {
     static const std::vector<LocalLeaderboard::Entry> none;
     return deviceBoards_ ? deviceBoards_->Entries(kDeviceRunsBoard) : none;
+}
+
+void Services::Shutdown() {
+    gameServices_.reset();
+    social_.reset();
+    ads_.reset();
+    videoAds_.reset();
+    board_.reset();
 }
 
 void Services::Later(std::function<void()> fn) {

@@ -35,6 +35,9 @@ class Services {
 
     // The local implementations, keeping their files in the player's data directory.
     static void InstallLocal();
+    // Lets go of every facility (each engine does as it stops), so that none is destroyed with
+    // the program's static objects, whose state (the data directory's claims) may be gone by then.
+    static void Shutdown();
 
     // A run ended: it is kept on this device's board of runs and handed to the online board.
     static void RunEnded(int64_t score);
