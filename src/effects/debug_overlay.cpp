@@ -26,6 +26,9 @@ const Color kColliderColor(0.2f, 1.0f, 0.3f, 0.9f);
 const Color kTriggerColor(1.0f, 0.85f, 0.1f, 0.9f);
 const Color kTouchColor(1.0f, 0.3f, 0.9f, 1.0f);
 
+// Plain text goes in as it is: clang (the browser build) refuses a format that is not a literal.
+void Append(std::string& out, const char* text) { out += text; }
+
 void Append(std::string& out, const char* format, auto... args) {
     char line[160];
     std::snprintf(line, sizeof line, format, args...);
