@@ -93,6 +93,15 @@ screenshots: build
 	@$(SHOT) --window-size 540x1260 --bot --frames 700 --seed 3 \
 	    --screenshot docs/tall-midrun.png >/dev/null
 	@bash scripts/board_pictures.sh ./$(HOPBALL) ./$(BUILD)/hopball-server docs
+	@mkdir -p docs/examples
+	@$(SHOT) --frames 60 --scene demo --screenshot docs/examples/demo.png >/dev/null
+	@$(SHOT) --frames 60 --scene sprite-demo --screenshot docs/examples/sprite-demo.png >/dev/null
+	@$(SHOT) --overlay --replay examples/replays/touch-example.txt --scene touch-example \
+	    --screenshot docs/examples/touch.png >/dev/null
+	@$(SHOT) --frames 50 --scene keyframes-example --screenshot docs/examples/keyframes.png >/dev/null
+	@$(SHOT) --frames 50 --scene sprites-example --screenshot docs/examples/sprites.png >/dev/null
+	@$(SHOT) --frames 90 --scene effects-example --screenshot docs/examples/effects.png >/dev/null
+	@echo "docs/examples/: demo.png sprite-demo.png touch.png keyframes.png sprites.png effects.png"
 	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png" \
 	    "world-banner.png pause.png game-over.png reset-popup.png phone-scores.png" \
 	    "wide-menu.png wide-midrun.png ultrawide-midrun.png tall-midrun.png scores.png" \

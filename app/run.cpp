@@ -86,6 +86,10 @@ int Run(const RunConfig& cfg) {
     o.offline = cfg.offline;
     o.seed = cfg.seed ? cfg.seed : static_cast<uint32_t>(std::random_device{}());
     o.mute = cfg.mute || cfg.headless;
+#ifdef HOP_EXAMPLES_DIR
+    // Run from its build tree, the game also finds the example scenes of examples/.
+    if (!Assets::InstalledRoot()) o.assetRoots.push_back(HOP_EXAMPLES_DIR);
+#endif
     Debug::SetQuiet(cfg.quiet);
     InstallStopSignals();
     // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.

@@ -111,8 +111,9 @@ void DebugOverlay::Rebuild() {
     Append(t, "touches %d", touches);
     for (int i = 0; i < touches && i < kMaxListed; ++i) {
         const Touch touch = Input::GetTouch(i);
-        Append(t, "%s#%d (%.0f, %.0f)", i == 0 ? ": " : ", ", touch.fingerId, touch.position.x,
-               touch.position.y);
+        // Three a line: the panel stays narrower than a phone's screen.
+        Append(t, "%s#%d (%.0f, %.0f)", i == 0 ? ": " : (i % 3 == 0 ? ",\n    " : ", "),
+               touch.fingerId, touch.position.x, touch.position.y);
     }
     t += '\n';
 
