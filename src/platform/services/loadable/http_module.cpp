@@ -1,4 +1,9 @@
 // The HTTP client module: the HTTP library behind the C interface of http_module_abi.h.
+#include <sys/socket.h>
+
+// A server that closes the connection while a request is being sent must fail that request, not
+// end the game with SIGPIPE (the library sends with no flags unless told).
+#define CPPHTTPLIB_SEND_FLAGS MSG_NOSIGNAL
 #include <httplib.h>
 
 #include <cstdlib>
