@@ -1,27 +1,28 @@
 #pragma once
-// Animate: the scene-wide keyframe scheduler (one per scene, reached through Instance()).
-//
-// Callers build a keyframe and hand it to StartKeyFrame; every frame the update pass calls each
-// running keyframe's Update, in start order, until it reports that it is done; the scheduler then
-// stops it, raises Finished with its id and drops it. Starting a keyframe first replaces the first
-// running keyframe that gives way to it (IsEqual), without Finished. Ids are the caller's and need
-// not be unique.
-//
-// Keyframes may be started or stopped from inside an Update or a Finished handler. During the
-// update pass a stopped entry is cleared to null in place and the list is compacted when the pass
-// ends, so positions do not shift under the pass: the entry removed after a Finished handler is
-// always the keyframe that finished, and keyframes started during the pass are updated in the
-// same pass (they are appended behind the entry being updated). A pass updates a keyframe at most
-// once: one that finished (or ran) in this pass and is started again during it, by its own
-// Finished handler for instance, has its first update in the next pass. A keyframe or handler
-// that destroys the scheduler (or its scene) ends the pass there.
-//
-// The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
-// and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new
-// class implementing IAnimateKeyFrame, and the scheduler needs no change. Each shortcut builds one
-// keyframe and starts it: animate_shortcuts.cpp defines those of the transform, eased and group
-// keyframes, sprite_shortcuts.cpp those of the sprite, camera and audio keyframes
-// (Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade).
+/// \class hop::Animate
+/// Animate: the scene-wide keyframe scheduler (one per scene, reached through Instance()).
+///
+/// Callers build a keyframe and hand it to StartKeyFrame; every frame the update pass calls each
+/// running keyframe's Update, in start order, until it reports that it is done; the scheduler then
+/// stops it, raises Finished with its id and drops it. Starting a keyframe first replaces the first
+/// running keyframe that gives way to it (IsEqual), without Finished. Ids are the caller's and need
+/// not be unique.
+///
+/// Keyframes may be started or stopped from inside an Update or a Finished handler. During the
+/// update pass a stopped entry is cleared to null in place and the list is compacted when the pass
+/// ends, so positions do not shift under the pass: the entry removed after a Finished handler is
+/// always the keyframe that finished, and keyframes started during the pass are updated in the
+/// same pass (they are appended behind the entry being updated). A pass updates a keyframe at most
+/// once: one that finished (or ran) in this pass and is started again during it, by its own
+/// Finished handler for instance, has its first update in the next pass. A keyframe or handler
+/// that destroys the scheduler (or its scene) ends the pass there.
+///
+/// The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
+/// and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new
+/// class implementing IAnimateKeyFrame, and the scheduler needs no change. Each shortcut builds one
+/// keyframe and starts it: animate_shortcuts.cpp defines those of the transform, eased and group
+/// keyframes, sprite_shortcuts.cpp those of the sprite, camera and audio keyframes
+/// (Animation2DMoveTo, AnnRotateTo, PlayAnimation2D, CamSizeLerp and AudioFade).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,8 @@ class Camera;
 class AudioSource;
 class Animation2D;
 
-// Keyframes and commands (see their headers). The sprite, material, camera and audio kinds are
-// defined with those subsystems; CameraSettingsFlags is defined as `enum class : int32_t`.
+/// Keyframes and commands (see their headers). The sprite, material, camera and audio kinds are
+/// defined with those subsystems; CameraSettingsFlags is defined as `enum class : int32_t`.
 class MoveToKeyFrame;
 class RotateToKeyFrame;
 class ScaleToKeyFrame;
@@ -77,7 +78,7 @@ class CameraSettings;
 enum class CameraSettingsFlags : int32_t;
 class PlayAnimation2DKeyFrame;
 
-// Called with the id of a keyframe that finished.
+/// Called with the id of a keyframe that finished.
 using AnimateEventHandler = Delegate<int>;
 
 class Animate : public Behaviour {
@@ -116,68 +117,68 @@ class Animate : public Behaviour {
     using CameraSettingsFlags = ::hop::CameraSettingsFlags;
     using PlayAnimation2DKeyFrame = ::hop::PlayAnimation2DKeyFrame;
 
-    // Easing functions by Ease value, for EaseFloatKeyFrame: Linear, EaseInQuad, EaseOutQuad,
-    // EaseInOutQuad.
+    /// Easing functions by Ease value, for EaseFloatKeyFrame: Linear, EaseInQuad, EaseOutQuad,
+    /// EaseInOutQuad.
     static inline std::array<EaseFloat, 4> FloatDelegates = {
         &Equations::EaseNone, &Equations::EaseInQuad, &Equations::EaseOutQuad,
         &Equations::EaseInOutQuad};
-    // When set, the next sequence that finishes a child ends there and clears the flag.
+    /// When set, the next sequence that finishes a child ends there and clears the flag.
     static inline bool StopSequence = false;
 
-    // The running top-level keyframes, in start order. During the update pass, entries stopped
-    // in that pass read as null until it ends.
+    /// The running top-level keyframes, in start order. During the update pass, entries stopped
+    /// in that pass read as null until it ends.
     std::vector<KeyFramePtr> Animations;
 
-    // Raised with a keyframe's id when a top-level keyframe ends by itself, and by sequence and
-    // parallel groups for each child that ends. Subscribe/Unsubscribe (or += / -=) add and
-    // remove handlers.
+    /// Raised with a keyframe's id when a top-level keyframe ends by itself, and by sequence and
+    /// parallel groups for each child that ends. Subscribe/Unsubscribe (or += / -=) add and
+    /// remove handlers.
     Event<int> Finished;
 
-    // The scene's scheduler: the cached one, or else the first Animate of the loaded scene
-    // (initialised on the way). Null, after logging that one is needed, when there is none.
+    /// The scene's scheduler: the cached one, or else the first Animate of the loaded scene
+    /// (initialised on the way). Null, after logging that one is needed, when there is none.
     static Animate* Instance();
 
-    // Makes the scheduler ready to run keyframes; safe to call more than once.
+    /// Makes the scheduler ready to run keyframes; safe to call more than once.
     void Initialize();
 
-    // Replaces the first running keyframe that gives way to `keyFrame` (no Finished), then
-    // appends `keyFrame` and starts it.
+    /// Replaces the first running keyframe that gives way to `keyFrame` (no Finished), then
+    /// appends `keyFrame` and starts it.
     void StartKeyFrame(const KeyFramePtr& keyFrame);
-    // The first running keyframe that gives way to `keyFrame`, or null.
+    /// The first running keyframe that gives way to `keyFrame`, or null.
     KeyFramePtr FindKeyframe(const IAnimateKeyFrame& keyFrame) const;
-    // As FindKeyframe, passing over `starter` and any group that holds it.
+    /// As FindKeyframe, passing over `starter` and any group that holds it.
     KeyFramePtr FindKeyframe(const IAnimateKeyFrame& keyFrame,
                              const IAnimateKeyFrame* starter) const;
-    // Stops the keyframe and removes it from the running list when it is there. No Finished.
+    /// Stops the keyframe and removes it from the running list when it is there. No Finished.
     void StopKeyFrame(const KeyFramePtr& keyFrame);
-    // Stops and removes every running keyframe with this id, in list order. No Finished.
+    /// Stops and removes every running keyframe with this id, in list order. No Finished.
     void Stop(int eventName);
-    // Stops and removes every keyframe running at the call, in list order. No Finished, as with
-    // Stop(id). Keyframes started by those Stops keep running.
+    /// Stops and removes every keyframe running at the call, in list order. No Finished, as with
+    /// Stop(id). Keyframes started by those Stops keep running.
     void StopAll();
     bool IsPlaying(int eventName) const;
     bool IsPlaying(const KeyFramePtr& keyFrame) const;
     bool IsPlaying(const IAnimateKeyFrame* keyFrame) const;
-    // Writes one information line per running keyframe, in list order: "Animate: " and
-    // DescribeKeyFrame's text.
+    /// Writes one information line per running keyframe, in list order: "Animate: " and
+    /// DescribeKeyFrame's text.
     void DebugLog() const;
-    // "<class> id <id>", e.g. "MoveToKeyFrame id 3".
+    /// "<class> id <id>", e.g. "MoveToKeyFrame id 3".
     static std::string DescribeKeyFrame(const IAnimateKeyFrame& keyFrame);
 
-    // Raises Finished with `id` when there are subscribers.
+    /// Raises Finished with `id` when there are subscribers.
     void OnFinished(int id);
 
     // --- shortcuts: build one keyframe and start it -------------------------------------------
     void MoveTo(int id, Transform* transform, Vector3 destination, float speed);
-    // Eased; speed is the duration in seconds.
+    /// Eased; speed is the duration in seconds.
     void MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                 Ease ease);
-    // Eases the alpha of the material's main colour; speed is the duration in seconds.
+    /// Eases the alpha of the material's main colour; speed is the duration in seconds.
     void AlphaTo(int id, Material* material, float destination, float speed, float delay,
                  Ease ease);
     void Animation2DMoveTo(int id, Animation2D* animation, Vector2 destination, float speed);
     void RotateTo(int id, Transform* transform, Quaternion destination, float speed);
-    // Eased, to world Euler angles in degrees; speed is the duration in seconds.
+    /// Eased, to world Euler angles in degrees; speed is the duration in seconds.
     void RotateTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                   Ease ease);
     void AnnRotateTo(int id, Animation2D* animation, float destination, float speed);
@@ -185,35 +186,35 @@ class Animate : public Behaviour {
     void ScaleTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                  Ease ease);
     void PlaySequence(int id, std::vector<KeyFramePtr> keyFrames);
-    // A sequence with id -1.
+    /// A sequence with id -1.
     void PlaySequence(std::vector<KeyFramePtr> keyFrames);
     void PlayTimeKeyFrame(int id, float time, KeyFramePtr keyFrame);
     void PlayAnimation2D(int id, Animation2D* animation, int eventName);
     void RotateAroundLerp(int id, Transform* transform, Vector3 point, Vector3 axis, float endAngle,
                           float speed);
     void CamSizeLerp(int id, Camera* camera, float target, float speed);
-    // On the scene's main camera at the moment of the call.
+    /// On the scene's main camera at the moment of the call.
     void CamSizeLerp(int id, float target, float speed);
     void AudioFade(int id, AudioSource* audio, float target, float speed);
 
     // --- engine hooks ---------------------------------------------------------------------------
     void Start() override;
-    // The update pass.
+    /// The update pass.
     void Update() override;
 
   private:
-    // Removes the entry at `index` (cleared in place during the pass).
+    /// Removes the entry at `index` (cleared in place during the pass).
     void RemoveAt(std::size_t index);
-    // Numbers the update passes of every scheduler (see IAnimateKeyFrame::updatedInPass_).
+    /// Numbers the update passes of every scheduler (see IAnimateKeyFrame::updatedInPass_).
     static inline std::uint64_t passes_ = 0;
-    // Index of that very object in Animations, or npos.
+    /// Index of that very object in Animations, or npos.
     std::size_t IndexOf(const IAnimateKeyFrame* keyFrame) const;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     static inline Ref<Animate> instance;
     bool isInitialized = false;
     bool inPass_ = false;
-    std::size_t cleared_ = 0;  // entries cleared during the current pass
+    std::size_t cleared_ = 0;  ///< entries cleared during the current pass
 };
 
 }  // namespace hop

@@ -1,10 +1,11 @@
 #pragma once
-// Keyframes on a camera and an audio source.
-//
-// SizeCamOrtho and MusicFade share one rule: each frame the value moves from where it is towards
-// Target by the fraction Elapsed (which grows by frame time x Speed), so it starts slowly and
-// arrives at the latest after 1/Speed seconds; within 0.01 it is set to Target and the keyframe
-// ends.
+/// \file
+/// Keyframes on a camera and an audio source.
+///
+/// SizeCamOrtho and MusicFade share one rule: each frame the value moves from where it is towards
+/// Target by the fraction Elapsed (which grows by frame time x Speed), so it starts slowly and
+/// arrives at the latest after 1/Speed seconds; within 0.01 it is set to Target and the keyframe
+/// ends.
 #include <cstdint>
 
 #include "hop/animate/keyframe.h"
@@ -15,7 +16,7 @@
 
 namespace hop {
 
-// The fields of the shared rule above.
+/// The fields of the shared rule above.
 class ApproachKeyFrame : public KeyFrameBase {
   public:
     static constexpr float MinArrivalDistance = 0.01f;
@@ -30,29 +31,29 @@ class ApproachKeyFrame : public KeyFrameBase {
     void Start() override { Elapsed = 0; }
 
   protected:
-    // Moves `value` one step towards Target; false once it has arrived.
+    /// Moves `value` one step towards Target; false once it has arrived.
     bool Approach(float& value);
 };
 
-// Orthographic size of a camera.
+/// Orthographic size of a camera.
 class SizeCamOrtho : public ApproachKeyFrame {
   public:
     SizeCamOrtho(int id, Camera* c, float target, float speed)
         : ApproachKeyFrame(id, target, speed), Cam(c) {}
-    // On the scene's main camera at construction.
+    /// On the scene's main camera at construction.
     SizeCamOrtho(int id, float target, float speed)
         : SizeCamOrtho(id, Camera::main(), target, speed) {}
 
     Ref<Camera> Cam;
 
     bool Update() override;
-    // Gives way to another SizeCamOrtho of the same camera.
+    /// Gives way to another SizeCamOrtho of the same camera.
     bool IsEqual(const IAnimateKeyFrame& other) const override {
         return animate_detail::SameClassAndField(*this, other, &SizeCamOrtho::Cam);
     }
 };
 
-// Volume of an audio source.
+/// Volume of an audio source.
 class MusicFade : public ApproachKeyFrame {
   public:
     MusicFade(int id, AudioSource* a, float target, float speed)
@@ -61,7 +62,7 @@ class MusicFade : public ApproachKeyFrame {
     Ref<AudioSource> Audio;
 
     bool Update() override;
-    // Gives way to another MusicFade of the same source.
+    /// Gives way to another MusicFade of the same source.
     bool IsEqual(const IAnimateKeyFrame& other) const override {
         return animate_detail::SameClassAndField(*this, other, &MusicFade::Audio);
     }
@@ -82,8 +83,8 @@ constexpr bool HasFlag(CameraSettingsFlags flags, CameraSettingsFlags bit) {
     return (static_cast<int32_t>(flags) & static_cast<int32_t>(bit)) != 0;
 }
 
-// Applies the flagged settings to a camera in its first update and ends there. TurnOffAutoCam
-// has no effect.
+/// Applies the flagged settings to a camera in its first update and ends there. TurnOffAutoCam
+/// has no effect.
 class CameraSettings : public KeyFrameBase {
   public:
     CameraSettings(int id, Camera* cam, float fov, Vector3 pos, Quaternion rot, Vector3 scale,
@@ -104,7 +105,7 @@ class CameraSettings : public KeyFrameBase {
     CameraSettingsFlags Flags;
 
     bool Update() override;
-    // Gives way to any other CameraSettings.
+    /// Gives way to any other CameraSettings.
     bool IsEqual(const IAnimateKeyFrame& other) const override {
         return typeid(other) == typeid(*this);
     }

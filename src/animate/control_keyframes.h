@@ -1,5 +1,6 @@
 #pragma once
-// Keyframes that wait, run commands or call back. None of them gives way to another keyframe.
+/// \file
+/// Keyframes that wait, run commands or call back. None of them gives way to another keyframe.
 #include <any>
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 namespace hop {
 
-// Ends in the update in which the accumulated frame time reaches Delay.
+/// Ends in the update in which the accumulated frame time reaches Delay.
 class DelayKeyframe : public KeyFrameBase {
   public:
     DelayKeyframe(int id, float delay) : KeyFrameBase(id), Delay(delay) {}
@@ -23,7 +24,7 @@ class DelayKeyframe : public KeyFrameBase {
     float elapsed = 0;
 };
 
-// Ends in the update in which the accumulated frame time passes Duration.
+/// Ends in the update in which the accumulated frame time passes Duration.
 class SleepKeyFrame : public KeyFrameBase {
   public:
     SleepKeyFrame(int id, float dur) : KeyFrameBase(id), Duration(dur) {}
@@ -35,7 +36,7 @@ class SleepKeyFrame : public KeyFrameBase {
     bool Update() override;
 };
 
-// Executes its commands, in order, when it starts; ends at its first update.
+/// Executes its commands, in order, when it starts; ends at its first update.
 class CommandGroupKeyFrame : public KeyFrameBase {
   public:
     CommandGroupKeyFrame(int id, std::vector<std::shared_ptr<ICommand>> commands)
@@ -47,10 +48,10 @@ class CommandGroupKeyFrame : public KeyFrameBase {
     bool Update() override { return false; }
 };
 
-// Called with the keyframe's id and its parameter.
+/// Called with the keyframe's id and its parameter.
 using AnimateInvokeHandler = Delegate<int, const std::any&>;
 
-// Calls handler(Id, invokeParam) at its first update and ends.
+/// Calls handler(Id, invokeParam) at its first update and ends.
 class InvokeDelagate : public KeyFrameBase {
   public:
     InvokeDelagate(int id, AnimateInvokeHandler hdlr, std::any param = {})
@@ -62,7 +63,7 @@ class InvokeDelagate : public KeyFrameBase {
     bool Update() override;
 };
 
-// Sets a transform's local position.
+/// Sets a transform's local position.
 class SetLocalPosition : public ICommand {
   public:
     SetLocalPosition(Transform* src, Vector3 localPos) : Source(src), LocalPosition(localPos) {}
@@ -71,7 +72,7 @@ class SetLocalPosition : public ICommand {
     void Execute() override;
 };
 
-// Sets a transform's local scale.
+/// Sets a transform's local scale.
 class SetLocalScale : public ICommand {
   public:
     SetLocalScale(Transform* src, Vector3 localScale) : Source(src), LocalScale(localScale) {}

@@ -1,6 +1,7 @@
 #pragma once
-// The easing kinds. Each value names the Equations function of the same name (Linear is
-// Equations::EaseNone); the values are stored in scene data as integers.
+/// \file
+/// The easing kinds. Each value names the Equations function of the same name (Linear is
+/// Equations::EaseNone); the values are stored in scene data as integers.
 #include <cstdint>
 
 namespace hop {
@@ -49,7 +50,7 @@ enum class Ease : int32_t {
     EaseOutInBounce,
 };
 
-// Number of easing kinds (valid values are 0 to kEaseCount - 1).
+/// Number of easing kinds (valid values are 0 to kEaseCount - 1).
 inline constexpr int32_t kEaseCount = 41;
 
 }  // namespace hop

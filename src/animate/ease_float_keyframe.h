@@ -1,10 +1,11 @@
 #pragma once
-// EaseFloatKeyFrame: eases a reflected float field of a component, found by name once at
-// construction, from valueStart to valueEnd over duration seconds. Only the first four easing
-// kinds are available (Animate::FloatDelegates: Linear, EaseInQuad, EaseOutQuad,
-// EaseInOutQuad). A kind outside them, or a target without a float field of that name, is
-// reported as an error at construction; such a keyframe writes nothing and ends at its first
-// update. Never gives way to another keyframe.
+/// \class hop::EaseFloatKeyFrame
+/// EaseFloatKeyFrame: eases a reflected float field of a component, found by name once at
+/// construction, from valueStart to valueEnd over duration seconds. Only the first four easing
+/// kinds are available (Animate::FloatDelegates: Linear, EaseInQuad, EaseOutQuad,
+/// EaseInOutQuad). A kind outside them, or a target without a float field of that name, is
+/// reported as an error at construction; such a keyframe writes nothing and ends at its first
+/// update. Never gives way to another keyframe.
 #include <string_view>
 
 #include "hop/animate/ease.h"

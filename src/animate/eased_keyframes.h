@@ -1,9 +1,10 @@
 #pragma once
-// Eased keyframes: move, rotate or scale a transform, or fade a material, over a duration with an
-// easing kind and a start delay. The start value and the start time are taken when the keyframe is
-// constructed (Start does nothing), so a keyframe started later is already advanced by the time
-// passed. Time is the engine clock (Time::time). Each gives way to a keyframe of the same class on
-// the same transform.
+/// \file
+/// Eased keyframes: move, rotate or scale a transform, or fade a material, over a duration with an
+/// easing kind and a start delay. The start value and the start time are taken when the keyframe is
+/// constructed (Start does nothing), so a keyframe started later is already advanced by the time
+/// passed. Time is the engine clock (Time::time). Each gives way to a keyframe of the same class on
+/// the same transform.
 #include "hop/animate/ease.h"
 #include "hop/animate/keyframe.h"
 #include "hop/animate/tween_records.h"
@@ -14,9 +15,9 @@
 namespace hop {
 
 namespace animate_detail {
-// What an eased keyframe's step needs of its record, taken when the keyframe is built (the record
-// does not change after that): the curve of its easing kind (null outside the kinds), the clock
-// at which the eased part begins (startTime + delay) and ends (+ totalTime), and the change.
+/// What an eased keyframe's step needs of its record, taken when the keyframe is built (the record
+/// does not change after that): the curve of its easing kind (null outside the kinds), the clock
+/// at which the eased part begins (startTime + delay) and ends (+ totalTime), and the change.
 template <class Value>
 struct EasedStep {
     Value (*curve)(float t, Value b, Value c, float d) = nullptr;
@@ -26,16 +27,16 @@ struct EasedStep {
 };
 }  // namespace animate_detail
 
-// An eased keyframe on a transform. `Channel` says which value it eases: its Record type, its
-// Name (in error messages), Read(transform) for the start value, Fallback when the transform is
-// missing at construction, and Write(transform, value).
+/// An eased keyframe on a transform. `Channel` says which value it eases: its Record type, its
+/// Name (in error messages), Read(transform) for the start value, Fallback when the transform is
+/// missing at construction, and Write(transform, value).
 template <class Channel>
 class EasedTransformKeyFrame : public SourceKeyFrame<Ref<Transform>> {
   public:
     using Record = typename Channel::Record;
     using Value = decltype(Record::tweenValue);
 
-    // `speed` is the duration in seconds. Defined for the channels below.
+    /// `speed` is the duration in seconds. Defined for the channels below.
     EasedTransformKeyFrame(int id, Transform* src, Value dst, float speed, float delay, Ease ease);
 
     bool Update() override;
@@ -48,7 +49,7 @@ class EasedTransformKeyFrame : public SourceKeyFrame<Ref<Transform>> {
 };
 
 namespace animate_detail {
-// The world position.
+/// The world position.
 struct WorldPositionChannel {
     using Record = TweenPositionObject;
     static constexpr const char* Name = "MoveToKeyFrameParam";
@@ -56,7 +57,7 @@ struct WorldPositionChannel {
     static Vector3 Fallback() { return {}; }
     static void Write(Transform& t, Vector3 v) { t.SetPosition(v); }
 };
-// The world Euler angles (degrees), each angle on its own and without wrapping.
+/// The world Euler angles (degrees), each angle on its own and without wrapping.
 struct WorldEulerChannel {
     using Record = TweenRotationObject;
     static constexpr const char* Name = "RotateToKeyFrameParam";
@@ -64,7 +65,7 @@ struct WorldEulerChannel {
     static Vector3 Fallback() { return {}; }
     static void Write(Transform& t, Vector3 v) { t.SetRotation(Quaternion::Euler(v)); }
 };
-// The local scale (kept in a position record).
+/// The local scale (kept in a position record).
 struct LocalScaleChannel {
     using Record = TweenPositionObject;
     static constexpr const char* Name = "ScaleToKeyFrameParam";
@@ -74,32 +75,32 @@ struct LocalScaleChannel {
 };
 }  // namespace animate_detail
 
-// Eases the world position.
+/// Eases the world position.
 class MoveToKeyFrameParam final
     : public EasedTransformKeyFrame<animate_detail::WorldPositionChannel> {
   public:
     using EasedTransformKeyFrame::EasedTransformKeyFrame;
 };
 
-// Eases the world Euler angles (degrees), each angle on its own and without wrapping.
+/// Eases the world Euler angles (degrees), each angle on its own and without wrapping.
 class RotateToKeyFrameParam final
     : public EasedTransformKeyFrame<animate_detail::WorldEulerChannel> {
   public:
     using EasedTransformKeyFrame::EasedTransformKeyFrame;
 };
 
-// Eases the local scale (kept in a position record).
+/// Eases the local scale (kept in a position record).
 class ScaleToKeyFrameParam final
     : public EasedTransformKeyFrame<animate_detail::LocalScaleChannel> {
   public:
     using EasedTransformKeyFrame::EasedTransformKeyFrame;
 };
 
-// Eases the alpha of a material's main colour ("_Color"), keeping its red, green and blue. Gives
-// way to an AlphaToParam with the same id.
+/// Eases the alpha of a material's main colour ("_Color"), keeping its red, green and blue. Gives
+/// way to an AlphaToParam with the same id.
 class AlphaToParam : public KeyFrameBase {
   public:
-    // `speed` is the duration in seconds.
+    /// `speed` is the duration in seconds.
     AlphaToParam(int id, Material* target, float destination, float speed, float delay, Ease ease);
 
     Ref<Material> Target;
@@ -117,11 +118,11 @@ class AlphaToParam : public KeyFrameBase {
 };
 
 namespace animate_detail {
-// Sets canStart once the clock has passed startTime + delay.
+/// Sets canStart once the clock has passed startTime + delay.
 void CheckDelay(BaseTweenObject& tween);
-// True while the eased step of `tween` at the clock now is inside its duration.
+/// True while the eased step of `tween` at the clock now is inside its duration.
 bool InsideDuration(const BaseTweenObject& tween);
-// Elapsed time of `tween` since its delay passed.
+/// Elapsed time of `tween` since its delay passed.
 float TweenTime(const BaseTweenObject& tween);
 }  // namespace animate_detail
 

@@ -1,32 +1,33 @@
 #pragma once
-// Easing equations: f(t, b, c, d) is the value at elapsed time t of a motion from b by the change
-// c over the duration d. Nothing clamps t; a t outside 0..d extrapolates. d must not be 0.
-// In, Out and InOut follow the classic easing equations with their default parameters; the Expo
-// curves carry small correction terms (EaseInExpo ends at b + 0.999c). OutIn curves play the
-// family's Out curve over the first half of the change and its In curve over the second.
+/// \file
+/// Easing equations: f(t, b, c, d) is the value at elapsed time t of a motion from b by the change
+/// c over the duration d. Nothing clamps t; a t outside 0..d extrapolates. d must not be 0.
+/// In, Out and InOut follow the classic easing equations with their default parameters; the Expo
+/// curves carry small correction terms (EaseInExpo ends at b + 0.999c). OutIn curves play the
+/// family's Out curve over the first half of the change and its In curve over the second.
 #include "hop/animate/ease.h"
 #include "hop/platform/math/vector.h"
 
 namespace hop {
 
-// Shape of an easing function over floats: (elapsed, start, change, duration) -> value.
+/// Shape of an easing function over floats: (elapsed, start, change, duration) -> value.
 using EaseFloat = float (*)(float t, float b, float c, float d);
-// The same over 3-component vectors.
+/// The same over 3-component vectors.
 using EaseVector3 = Vector3 (*)(float t, Vector3 b, Vector3 c, float d);
 
 class Equations {
   public:
     Equations() = default;
 
-    // Applies the function of `kind`; a kind outside 0..40 yields 0.
+    /// Applies the function of `kind`; a kind outside 0..40 yields 0.
     static float ChangeFloat(float t, float b, float c, float d, Ease kind);
-    // Applies the function of `kind` to each component with the same t and d; a kind outside
-    // 0..40 yields the zero vector.
+    /// Applies the function of `kind` to each component with the same t and d; a kind outside
+    /// 0..40 yields the zero vector.
     static Vector3 ChangeVector(float t, Vector3 b, Vector3 c, float d, Ease kind);
-    // The function of `kind`, or null outside 0..40.
+    /// The function of `kind`, or null outside 0..40.
     static EaseFloat Function(Ease kind);
-    // The function of `kind` over vectors (each component as Function(kind) gives it, the terms
-    // shared by the components computed once), or null outside 0..40.
+    /// The function of `kind` over vectors (each component as Function(kind) gives it, the terms
+    /// shared by the components computed once), or null outside 0..40.
     static EaseVector3 VectorFunction(Ease kind);
 
     static float EaseNone(float t, float b, float c, float d);

@@ -1,11 +1,12 @@
 #pragma once
-// IAnimateKeyFrame: the contract of every keyframe the scheduler (Animate) runs, reached as
-// Animate::IAnimateKeyFrame. A keyframe changes one thing over time, waits, calls back or runs
-// other keyframes. Keyframes are held as std::shared_ptr<IAnimateKeyFrame> by the scheduler or by
-// the group keyframe that contains them.
-//
-// Adding a keyframe kind means adding a class that implements this interface; the scheduler needs
-// no change.
+/// \class hop::IAnimateKeyFrame
+/// IAnimateKeyFrame: the contract of every keyframe the scheduler (Animate) runs, reached as
+/// Animate::IAnimateKeyFrame. A keyframe changes one thing over time, waits, calls back or runs
+/// other keyframes. Keyframes are held as std::shared_ptr<IAnimateKeyFrame> by the scheduler or by
+/// the group keyframe that contains them.
+///
+/// Adding a keyframe kind means adding a class that implements this interface; the scheduler needs
+/// no change.
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -19,31 +20,31 @@ class IAnimateKeyFrame {
   public:
     virtual ~IAnimateKeyFrame() = default;
 
-    // Called once when the keyframe begins to run: captures the start state, resets the clock.
+    /// Called once when the keyframe begins to run: captures the start state, resets the clock.
     virtual void Start() = 0;
-    // Called when the keyframe leaves the scheduler or its group, however it ended.
+    /// Called when the keyframe leaves the scheduler or its group, however it ended.
     virtual void Stop() = 0;
-    // Advances by the frame time and applies the result; false once the keyframe is done.
+    /// Advances by the frame time and applies the result; false once the keyframe is done.
     virtual bool Update() = 0;
-    // Asked of a running keyframe when `other` is started: true means this one gives way (it is
-    // stopped and removed).
+    /// Asked of a running keyframe when `other` is started: true means this one gives way (it is
+    /// stopped and removed).
     virtual bool IsEqual(const IAnimateKeyFrame& other) const = 0;
     virtual int GetId() const = 0;
 
-    // True when `keyFrame` is one of this keyframe's children, at any depth (group keyframes).
+    /// True when `keyFrame` is one of this keyframe's children, at any depth (group keyframes).
     virtual bool Holds(const IAnimateKeyFrame& /*keyFrame*/) const { return false; }
 
   private:
     friend class Animate;
-    // The scheduler's pass that last updated this keyframe (0: none), so that a pass updates a
-    // keyframe at most once, however often handlers start it again during the pass.
+    /// The scheduler's pass that last updated this keyframe (0: none), so that a pass updates a
+    /// keyframe at most once, however often handlers start it again during the pass.
     std::uint64_t updatedInPass_ = 0;
 };
 
 using KeyFramePtr = std::shared_ptr<IAnimateKeyFrame>;
 
-// The base of the keyframe classes: holds the id; Start and Stop do nothing and the keyframe
-// never gives way, unless the class says otherwise.
+/// The base of the keyframe classes: holds the id; Start and Stop do nothing and the keyframe
+/// never gives way, unless the class says otherwise.
 class KeyFrameBase : public IAnimateKeyFrame {
   public:
     explicit KeyFrameBase(int id) : Id(id) {}
@@ -56,7 +57,7 @@ class KeyFrameBase : public IAnimateKeyFrame {
     int GetId() const override { return Id; }
 };
 
-// A keyframe acting on a Source: gives way to a keyframe of the same class on the same Source.
+/// A keyframe acting on a Source: gives way to a keyframe of the same class on the same Source.
 template <class SourceT>
 class SourceKeyFrame : public KeyFrameBase {
   public:
@@ -71,15 +72,15 @@ class SourceKeyFrame : public KeyFrameBase {
     }
 };
 
-// A one-shot command run by CommandGroupKeyFrame, reached as Animate::ICommand.
+/// A one-shot command run by CommandGroupKeyFrame, reached as Animate::ICommand.
 class ICommand {
   public:
     virtual ~ICommand() = default;
     virtual void Execute() = 0;
 };
 
-// A progress-model keyframe's fields: Elapsed, the progress, grows by frame time x Speed, and the
-// value goes from StartPos to Destination as it goes from 0 to 1.
+/// A progress-model keyframe's fields: Elapsed, the progress, grows by frame time x Speed, and the
+/// value goes from StartPos to Destination as it goes from 0 to 1.
 template <class SourceT, class Value>
 class ProgressKeyFrame : public SourceKeyFrame<SourceT> {
   public:
@@ -93,11 +94,11 @@ class ProgressKeyFrame : public SourceKeyFrame<SourceT> {
 };
 
 namespace animate_detail {
-// Logs "<keyFrame>: <what> is missing or has been destroyed" as an error. Keyframes whose object
-// is gone report it this way and end instead of touching it.
+/// Logs "<keyFrame>: <what> is missing or has been destroyed" as an error. Keyframes whose object
+/// is gone report it this way and end instead of touching it.
 void ReportMissing(const char* keyFrame, const char* what);
 
-// The object behind `ref`, or null after reporting it as missing.
+/// The object behind `ref`, or null after reporting it as missing.
 template <class T>
 T* Live(const Ref<T>& ref, const char* keyFrame, const char* what) {
     T* p = ref.get();
@@ -105,13 +106,13 @@ T* Live(const Ref<T>& ref, const char* keyFrame, const char* what) {
     return p;
 }
 
-// True when `other` is of exactly the same class as `self`.
+/// True when `other` is of exactly the same class as `self`.
 template <class K>
 const K* SameClass(const K& self, const IAnimateKeyFrame& other) {
     return typeid(other) == typeid(self) ? static_cast<const K*>(&other) : nullptr;
 }
 
-// True when `other` is of the same class as `self` and has the same `field`.
+/// True when `other` is of the same class as `self` and has the same `field`.
 template <class K, class C, class M>
 bool SameClassAndField(const K& self, const IAnimateKeyFrame& other, M C::*field) {
     const K* o = SameClass(self, other);

@@ -1,5 +1,6 @@
 #pragma once
-// Every keyframe and command class of the animation engine, with the scheduler.
+/// \file
+/// Every keyframe and command class of the animation engine, with the scheduler.
 #include "hop/animate/animate.h"
 #include "hop/animate/camera_audio_keyframes.h"
 #include "hop/animate/control_keyframes.h"

@@ -1,10 +1,11 @@
 #pragma once
-// Keyframes on materials: texture cross-fades and a main-colour change.
-//
-// The cross-fades swap the target's renderer to a two-texture material ("2D/Zbuf/UnlitAlphaMulti":
-// "_SubTex" tinted by "_SubColor" drawn over "_MainTex" by "_SubColor"'s alpha) for the fade, and
-// give the saved material back at the end, showing the incoming texture with the single-texture
-// shader "2D/Zbuf/UnlitAlphaColoring". A material's main colour is its "_Color".
+/// \file
+/// Keyframes on materials: texture cross-fades and a main-colour change.
+///
+/// The cross-fades swap the target's renderer to a two-texture material ("2D/Zbuf/UnlitAlphaMulti":
+/// "_SubTex" tinted by "_SubColor" drawn over "_MainTex" by "_SubColor"'s alpha) for the fade, and
+/// give the saved material back at the end, showing the incoming texture with the single-texture
+/// shader "2D/Zbuf/UnlitAlphaColoring". A material's main colour is its "_Color".
 #include <memory>
 
 #include "hop/animate/keyframe.h"
@@ -17,9 +18,9 @@ namespace hop {
 
 class Renderer;
 
-// The cross-fade both texture lerps run: from the renderer's main texture (Source, read by Start)
-// to Destination, progress per second Speed. Gives way to a cross-fade of the same class whose
-// Source is the same texture.
+/// The cross-fade both texture lerps run: from the renderer's main texture (Source, read by Start)
+/// to Destination, progress per second Speed. Gives way to a cross-fade of the same class whose
+/// Source is the same texture.
 class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
@@ -28,8 +29,8 @@ class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
     std::shared_ptr<Texture2D> Destination;
     float Speed = 0;
 
-    // Turns a running fade around: without a texture, swaps Source and Destination; with one, it
-    // becomes the Destination and the progress is mirrored.
+    /// Turns a running fade around: without a texture, swaps Source and Destination; with one, it
+    /// becomes the Destination and the progress is mirrored.
     void ReverseNow() { ReverseNow(nullptr); }
     void ReverseNow(std::shared_ptr<Texture2D> destination);
 
@@ -44,19 +45,19 @@ class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
           Speed(speed),
           Material(std::move(sharedMat)) {}
 
-    // Swaps the target's renderer to the fade shader, saves its material and reads Source from
-    // it; null (and the fade not playing) when the renderer, its material or the fade material
-    // is missing.
+    /// Swaps the target's renderer to the fade shader, saves its material and reads Source from
+    /// it; null (and the fade not playing) when the renderer, its material or the fade material
+    /// is missing.
     Renderer* BeginFade(const char* keyFrame);
-    // Puts the colours and both textures on the fade material and gives it to the renderer.
+    /// Puts the colours and both textures on the fade material and gives it to the renderer.
     void ShowFade(Renderer& r, Color mainColor, Color subColor);
-    // One step: the progress grows and `tint`'s alpha, shown as "_SubColor", follows it. Ends the
-    // fade (with `tint`) once it arrives; false then.
+    /// One step: the progress grows and `tint`'s alpha, shown as "_SubColor", follows it. Ends the
+    /// fade (with `tint`) once it arrives; false then.
     bool StepFade(Color& tint);
-    // Gives the renderer back the saved material showing Destination in `tint`.
+    /// Gives the renderer back the saved material showing Destination in `tint`.
     void EndFade(Color tint);
 
-    std::shared_ptr<hop::Material> Material;  // the two-texture material of the fade
+    std::shared_ptr<hop::Material> Material;  ///< the two-texture material of the fade
     std::shared_ptr<hop::Material> SaveMaterial;
     float Elapsed = 0;
     float Alpha = 0;
@@ -65,7 +66,7 @@ class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
     bool IsPlaying = false;
 };
 
-// Cross-fade drawing the incoming texture in the main colour of the saved material.
+/// Cross-fade drawing the incoming texture in the main colour of the saved material.
 class TextureLerp : public TextureFade {
   public:
     TextureLerp(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
@@ -82,14 +83,14 @@ class TextureLerp : public TextureFade {
     Color MatColor;
 };
 
-// Cross-fade with the incoming texture tinted by DestinationCol.
+/// Cross-fade with the incoming texture tinted by DestinationCol.
 class TextureLerpNoAlpha : public TextureFade {
   public:
     TextureLerpNoAlpha(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
                        std::shared_ptr<Texture2D> destination, float speed, Color destinationCol);
 
     Color DestinationCol;
-    // The main colour of the fade material at construction (kept, not used).
+    /// The main colour of the fade material at construction (kept, not used).
     Color StartColor;
 
     void Start() override;
@@ -97,7 +98,7 @@ class TextureLerpNoAlpha : public TextureFade {
     bool Update() override { return StepFade(DestinationCol); }
 };
 
-// Linear change of a material's main colour to Destination (always ending opaque) in 1/Speed s.
+/// Linear change of a material's main colour to Destination (always ending opaque) in 1/Speed s.
 class ColorLerp : public KeyFrameBase {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
@@ -113,12 +114,12 @@ class ColorLerp : public KeyFrameBase {
     std::shared_ptr<Material> Target;
     Color Destination;
     float Speed = 0;
-    // Stored, not used.
+    /// Stored, not used.
     std::shared_ptr<Texture2D> Empty;
 
     void Start() override;
     bool Update() override;
-    // Gives way to a ColorLerp with the same Id.
+    /// Gives way to a ColorLerp with the same Id.
     bool IsEqual(const IAnimateKeyFrame& other) const override {
         return animate_detail::SameClassAndField(*this, other, &ColorLerp::Id);
     }

@@ -1,18 +1,19 @@
 #pragma once
-// Keyframes and the command bound to a sprite animation (Animation2D).
-//
-// AnnRotateToKeyFrame eases an angle in degrees and turns the sprite's object about its z axis by
-// it (the sprite's anchor sits on the object's origin, so the image turns about its anchor), then
-// has the sprite re-apply its current frame. MoveToAnimation2DKeyFrame only computes a point for
-// callers to read. PlayAnimation2DKeyFrame plays one clip and ends after it has finished.
+/// \file
+/// Keyframes and the command bound to a sprite animation (Animation2D).
+///
+/// AnnRotateToKeyFrame eases an angle in degrees and turns the sprite's object about its z axis by
+/// it (the sprite's anchor sits on the object's origin, so the image turns about its anchor), then
+/// has the sprite re-apply its current frame. MoveToAnimation2DKeyFrame only computes a point for
+/// callers to read. PlayAnimation2DKeyFrame plays one clip and ends after it has finished.
 #include "hop/animate/keyframe.h"
 #include "hop/platform/math/vector.h"
 #include "hop/sprite/animation2d.h"
 
 namespace hop {
 
-// Approach model: each frame the angle covers the fraction frame time x Speed of the remaining way;
-// ends within 0.05 of Destination, which it then sets exactly.
+/// Approach model: each frame the angle covers the fraction frame time x Speed of the remaining
+/// way; ends within 0.05 of Destination, which it then sets exactly.
 class AnnRotateToKeyFrame : public SourceKeyFrame<Ref<Animation2D>> {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
@@ -22,7 +23,7 @@ class AnnRotateToKeyFrame : public SourceKeyFrame<Ref<Animation2D>> {
 
     float Destination = 0;
     float Speed = 0;
-    // The angle the keyframe starts from; not taken from the sprite (0 unless the caller sets it).
+    /// The angle the keyframe starts from; not taken from the sprite (0 unless the caller sets it).
     float StartPos = 0;
     float Elapsed = 0;
 
@@ -34,8 +35,8 @@ class AnnRotateToKeyFrame : public SourceKeyFrame<Ref<Animation2D>> {
     float Current = 0;
 };
 
-// Progress model on a 2D point: TargetPos goes from StartPos to Destination in 1/Speed seconds and
-// is left for callers to read; the sprite itself is not changed.
+/// Progress model on a 2D point: TargetPos goes from StartPos to Destination in 1/Speed seconds and
+/// is left for callers to read; the sprite itself is not changed.
 class MoveToAnimation2DKeyFrame : public ProgressKeyFrame<Ref<Animation2D>, Vector2> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
@@ -48,8 +49,8 @@ class MoveToAnimation2DKeyFrame : public ProgressKeyFrame<Ref<Animation2D>, Vect
     bool Update() override;
 };
 
-// Plays clip EventName (with an optional frame callback) and ends in the first update after the
-// sprite's Finished; stopping it stops the sprite with its Finished signal.
+/// Plays clip EventName (with an optional frame callback) and ends in the first update after the
+/// sprite's Finished; stopping it stops the sprite with its Finished signal.
 class PlayAnimation2DKeyFrame : public KeyFrameBase {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
@@ -82,7 +83,7 @@ class PlayAnimation2DKeyFrame : public KeyFrameBase {
     }
 };
 
-// Shows or hides a sprite animation's object.
+/// Shows or hides a sprite animation's object.
 class SetVisibleAnimation2D : public ICommand {
   public:
     SetVisibleAnimation2D(Animation2D* src, bool show) : Source(src), IsVisible(show) {}

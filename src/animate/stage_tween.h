@@ -1,10 +1,11 @@
 #pragma once
-// StageTween: plays lists of eased tweens on its own object, without the scheduler: position
-// tweens (world position), rotation tweens (world Euler angles, degrees) and alpha tweens (the
-// colour of the object's GUI texture, or else of its renderer's own material). Each tween waits
-// for its delay, takes its start value from the object then, and ends the running tweens of its
-// kind that were added at another time. With loopArray, once every tween has ended all of them
-// wait for their delays again. Time is the engine clock.
+/// \class hop::StageTween
+/// StageTween: plays lists of eased tweens on its own object, without the scheduler: position
+/// tweens (world position), rotation tweens (world Euler angles, degrees) and alpha tweens (the
+/// colour of the object's GUI texture, or else of its renderer's own material). Each tween waits
+/// for its delay, takes its start value from the object then, and ends the running tweens of its
+/// kind that were added at another time. With loopArray, once every tween has ended all of them
+/// wait for their delays again. Time is the engine clock.
 #include <variant>
 #include <vector>
 
@@ -24,8 +25,8 @@ class StageTween : public Behaviour {
     std::vector<TweenAlphaObject> alphas;
     bool loopArray = false;
 
-    // Add a fresh copy of `obj` (its totalTime, delay, ease, tweenValue) that starts its delay
-    // now. Also usable at run time.
+    /// Add a fresh copy of `obj` (its totalTime, delay, ease, tweenValue) that starts its delay
+    /// now. Also usable at run time.
     void TweenPosition(const TweenPositionObject& obj);
     void TweenRotation(const TweenRotationObject& obj);
     void TweenAlpha(const TweenAlphaObject& obj);
@@ -45,8 +46,8 @@ class StageTween : public Behaviour {
     void UpdateRotation(TweenRotationObject& tween);
     void UpdateAlpha(TweenAlphaObject& tween);
     void MakeLoop();
-    // The colour alpha tweens change: the object's GUI texture's, or else the main colour of its
-    // renderer's own material. Empty when the object has neither.
+    /// The colour alpha tweens change: the object's GUI texture's, or else the main colour of its
+    /// renderer's own material. Empty when the object has neither.
     struct ColorHolder {
         GUITexture* gui = nullptr;
         Material* material = nullptr;

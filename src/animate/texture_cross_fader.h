@@ -1,8 +1,9 @@
 #pragma once
-// TextureCrossFader: cross-fades its object's texture through a list of textures, one after the
-// other and round again, each fade a TextureLerp run by the scene's Animate. It holds each texture
-// for Hold seconds; a fade takes about 1/Speed seconds. The renderer gets a material of its own
-// first, so the fades never change a material shared with other objects.
+/// \class hop::TextureCrossFader
+/// TextureCrossFader: cross-fades its object's texture through a list of textures, one after the
+/// other and round again, each fade a TextureLerp run by the scene's Animate. It holds each texture
+/// for Hold seconds; a fade takes about 1/Speed seconds. The renderer gets a material of its own
+/// first, so the fades never change a material shared with other objects.
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ class TextureCrossFader : public Behaviour {
     float Speed = 1;
     float Hold = 1;
 
-    // Index in Textures of the texture the last fade went to.
+    /// Index in Textures of the texture the last fade went to.
     int Current() const { return current_; }
 
     void Start() override;

@@ -1,13 +1,14 @@
 #pragma once
-// Keyframes that move, rotate or scale a transform at a speed, without easing.
-//
-// Two speed models occur:
-// - progress: a progress value grows by frame time x Speed, so the way takes 1/Speed seconds;
-//   the value is interpolated from the start to the destination at that progress (0..1);
-// - approach: each frame the value covers the fraction frame time x Speed (clamped to 0..1) of
-//   the remaining way and ends by a distance test.
-// Each gives way to a keyframe of the same class on the same transform. A transform that is
-// missing or destroyed is reported as an error and ends the keyframe.
+/// \file
+/// Keyframes that move, rotate or scale a transform at a speed, without easing.
+///
+/// Two speed models occur:
+/// - progress: a progress value grows by frame time x Speed, so the way takes 1/Speed seconds;
+///   the value is interpolated from the start to the destination at that progress (0..1);
+/// - approach: each frame the value covers the fraction frame time x Speed (clamped to 0..1) of
+///   the remaining way and ends by a distance test.
+/// Each gives way to a keyframe of the same class on the same transform. A transform that is
+/// missing or destroyed is reported as an error and ends the keyframe.
 #include "hop/animate/keyframe.h"
 #include "hop/platform/core/transform.h"
 #include "hop/platform/math/quaternion.h"
@@ -15,8 +16,8 @@
 
 namespace hop {
 
-// Progress model on the local position. The frame in which the progress passes 1 writes exactly
-// Destination and ends the keyframe; a progress of exactly 1 keeps it for one more frame.
+/// Progress model on the local position. The frame in which the progress passes 1 writes exactly
+/// Destination and ends the keyframe; a progress of exactly 1 keeps it for one more frame.
 class MoveToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;
@@ -30,8 +31,8 @@ class MoveToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
     bool isPlaying = false;
 };
 
-// Progress model on the local rotation (spherical); ends once within 0.05 degrees of Destination,
-// which it then sets exactly.
+/// Progress model on the local rotation (spherical); ends once within 0.05 degrees of Destination,
+/// which it then sets exactly.
 class RotateToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Quaternion> {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
@@ -42,8 +43,8 @@ class RotateToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Quaternion> {
     bool Update() override;
 };
 
-// Progress model on the local scale; ends once within 0.05 of Destination, which it then sets
-// exactly.
+/// Progress model on the local scale; ends once within 0.05 of Destination, which it then sets
+/// exactly.
 class ScaleToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
   public:
     static constexpr float MinArrivalDistance = 0.05f;
@@ -54,9 +55,9 @@ class ScaleToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
     bool Update() override;
 };
 
-// Approach model: turns the transform about the world axis Around through the world point Point,
-// from its local z angle towards EndAngle (degrees). The increments applied add up to EndAngle
-// minus the start angle.
+/// Approach model: turns the transform about the world axis Around through the world point Point,
+/// from its local z angle towards EndAngle (degrees). The increments applied add up to EndAngle
+/// minus the start angle.
 class RotateAroundKeyFrame : public SourceKeyFrame<Ref<Transform>> {
   public:
     static constexpr float MinArrivalDistance = 0.005f;

@@ -1,6 +1,7 @@
 #pragma once
-// Tween records: the timing and values of one eased tween. The eased keyframes keep one each;
-// StageTween edits them as scene data (totalTime, delay, ease and tweenValue are reflected).
+/// \file
+/// Tween records: the timing and values of one eased tween. The eased keyframes keep one each;
+/// StageTween edits them as scene data (totalTime, delay, ease and tweenValue are reflected).
 #include <cstdint>
 #include <string>
 
@@ -16,8 +17,8 @@ class BaseTweenObject {
   public:
     BaseTweenObject() = default;
 
-    float totalTime = 0;  // seconds
-    float delay = 0;      // seconds after startTime before the tween runs
+    float totalTime = 0;  ///< seconds
+    float delay = 0;      ///< seconds after startTime before the tween runs
     Ease ease = Ease::Linear;
 
     TweenType tweenType() const { return _tweenType; }
@@ -31,9 +32,9 @@ class BaseTweenObject {
     const std::string& id() const { return _id; }
     void SetId(std::string v) { _id = std::move(v); }
 
-    // Gives the record the id "tween" followed by the clock now (seconds, shortest decimal).
+    /// Gives the record the id "tween" followed by the clock now (seconds, shortest decimal).
     void Init();
-    // Copies totalTime, delay, ease and the tween type; timing, flags and id stay.
+    /// Copies totalTime, delay, ease and the tween type; timing, flags and id stay.
     void CopyTween(const BaseTweenObject& tween);
 
   protected:
@@ -51,7 +52,7 @@ class BaseTweenObject {
     std::string _id;
 };
 
-// Target world position (or, for ScaleToKeyFrameParam, local scale).
+/// Target world position (or, for ScaleToKeyFrameParam, local scale).
 class TweenPositionObject : public BaseTweenObject {
   public:
     TweenPositionObject() { SetTweenType(TweenType::TweenPosition); }
@@ -67,7 +68,7 @@ class TweenPositionObject : public BaseTweenObject {
     Vector3 _startValue;
 };
 
-// Target world Euler angles in degrees.
+/// Target world Euler angles in degrees.
 class TweenRotationObject : public BaseTweenObject {
   public:
     TweenRotationObject() { SetTweenType(TweenType::TweenRotation); }
@@ -83,7 +84,7 @@ class TweenRotationObject : public BaseTweenObject {
     Vector3 _startValue;
 };
 
-// Target alpha.
+/// Target alpha.
 class TweenAlphaObject : public BaseTweenObject {
   public:
     TweenAlphaObject() { SetTweenType(TweenType::TweenAlpha); }

@@ -1,16 +1,17 @@
 #pragma once
-// HotReload: while a game runs, reloads what a developer edits. Off unless asked for
-// (`hopball --hot-reload`, or SetEnabled).
-//
-// Every kPoll seconds it compares the size and modification time of the files under scenes/,
-// prefabs/, materials/, meshes/, sprites/ and textures/ of every asset directory with what it saw
-// before. When one changed it clears the asset cache and loads the running scene again by its
-// name, at the end of that frame: the scene starts over with the new files. An edit that breaks
-// the scene (bad JSON, a missing prefab, an unknown component) leaves the running scene as it was
-// and shows the error in a red panel at the bottom of the screen until a later edit loads again.
-// A scene made in code (no file lists its name) is left alone; the cache is still cleared.
-//
-// Cost: nothing while off; on, a directory scan (which allocates) twice a second.
+/// \class hop::HotReload
+/// HotReload: while a game runs, reloads what a developer edits. Off unless asked for
+/// (`hopball --hot-reload`, or SetEnabled).
+///
+/// Every kPoll seconds it compares the size and modification time of the files under scenes/,
+/// prefabs/, materials/, meshes/, sprites/ and textures/ of every asset directory with what it saw
+/// before. When one changed it clears the asset cache and loads the running scene again by its
+/// name, at the end of that frame: the scene starts over with the new files. An edit that breaks
+/// the scene (bad JSON, a missing prefab, an unknown component) leaves the running scene as it was
+/// and shows the error in a red panel at the bottom of the screen until a later edit loads again.
+/// A scene made in code (no file lists its name) is left alone; the cache is still cleared.
+///
+/// Cost: nothing while off; on, a directory scan (which allocates) twice a second.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,15 +30,15 @@ class HotReload : public EngineSystem {
 
     void SetEnabled(bool enabled);
     bool enabled() const { return enabled_; }
-    // The error of the last reload that failed, "" once one succeeds.
+    /// The error of the last reload that failed, "" once one succeeds.
     const std::string& error() const { return error_; }
-    // Scenes loaded again since it was enabled.
+    /// Scenes loaded again since it was enabled.
     int reloads() const { return reloads_; }
 
     void OnRender() override;
     void OnEndFrame() override;
 
-    // Seconds of (unscaled) game time between two looks at the files.
+    /// Seconds of (unscaled) game time between two looks at the files.
     static constexpr float kPoll = 0.5f;
 
   private:

@@ -1,20 +1,21 @@
 #pragma once
-// Listener: a type-erased callable of any signature, called with a list of std::any arguments.
-//
-// The call is dynamic: the argument list must match the parameters in number and type, or the
-// call throws ListenerArgumentError before the callable runs. A parameter matches an argument that
-// holds exactly its decayed type (`const std::string&` takes a std::string); a parameter of type
-// std::any takes any argument; a pointer parameter also takes a null argument (std::nullptr_t)
-// and the pointers C++ converts to it implicitly: `const T*` takes a `T*`, and a pointer to a base
-// class (or `void*`) takes a pointer to a derived object when the argument was made by
-// ListenerArgument (EventDispatcher's one-argument Dispatch does). That last conversion goes
-// through the exception machinery and allocates; exact and const matches do not.
-// Return values are discarded.
-//
-// Two listeners are equal when they call the same member function on the same object, or the same
-// free function. A listener made from a lambda (FromCallable) equals only its own copies.
-// Copying a listener does not allocate. The binding itself is BoundCall's
-// (platform/core/bound_call.h), as Delegate's is; Listener adds the argument checks.
+/// \class hop::Listener
+/// Listener: a type-erased callable of any signature, called with a list of std::any arguments.
+///
+/// The call is dynamic: the argument list must match the parameters in number and type, or the
+/// call throws ListenerArgumentError before the callable runs. A parameter matches an argument that
+/// holds exactly its decayed type (`const std::string&` takes a std::string); a parameter of type
+/// std::any takes any argument; a pointer parameter also takes a null argument (std::nullptr_t)
+/// and the pointers C++ converts to it implicitly: `const T*` takes a `T*`, and a pointer to a base
+/// class (or `void*`) takes a pointer to a derived object when the argument was made by
+/// ListenerArgument (EventDispatcher's one-argument Dispatch does). That last conversion goes
+/// through the exception machinery and allocates; exact and const matches do not.
+/// Return values are discarded.
+///
+/// Two listeners are equal when they call the same member function on the same object, or the same
+/// free function. A listener made from a lambda (FromCallable) equals only its own copies.
+/// Copying a listener does not allocate. The binding itself is BoundCall's
+/// (platform/core/bound_call.h), as Delegate's is; Listener adds the argument checks.
 #include <any>
 #include <cstddef>
 #include <span>
@@ -28,7 +29,7 @@
 
 namespace hop {
 
-// The argument list does not fit the listener's parameters.
+/// The argument list does not fit the listener's parameters.
 class ListenerArgumentError : public std::invalid_argument {
   public:
     using std::invalid_argument::invalid_argument;
@@ -38,10 +39,10 @@ class ListenerArgumentError : public std::invalid_argument {
 };
 
 namespace listener_detail {
-// Throws the pointer an argument holds, so that a handler of a pointer type it converts to can
-// catch it converted.
+/// Throws the pointer an argument holds, so that a handler of a pointer type it converts to can
+/// catch it converted.
 using PointerThrower = void (*)(const std::any&);
-// A fixed table, filled once per pointer type: registering allocates nothing.
+/// A fixed table, filled once per pointer type: registering allocates nothing.
 void RegisterPointerThrower(const std::type_info& held, PointerThrower thrower);
 PointerThrower FindPointerThrower(const std::type_info& held);
 template <class T>
@@ -53,8 +54,8 @@ void RegisterPointer() {
 }
 }  // namespace listener_detail
 
-// The argument `value` for a listener call: a std::any holding it; a pointer to an object may then
-// also be taken as a pointer to one of its bases.
+/// The argument `value` for a listener call: a std::any holding it; a pointer to an object may then
+/// also be taken as a pointer to one of its bases.
 template <class T>
 std::any ListenerArgument(T&& value) {
     using D = std::decay_t<T>;
@@ -77,15 +78,15 @@ class Listener {
     template <class R, class... P>
     Listener(R (*fn)(P...)) : call_(Core::Function<Unpack<P...>>(fn)) {}
 
-    // Any other callable; its parameters are read from its call operator (no overloads, no
-    // templated parameters).
+    /// Any other callable; its parameters are read from its call operator (no overloads, no
+    /// templated parameters).
     template <class F>
     static Listener FromCallable(F&& f) {
         return Listener(CallableFor(&std::decay_t<F>::operator(), std::forward<F>(f)));
     }
 
-    // Calls the listener; throws ListenerArgumentError when the arguments do not fit, and lets
-    // through whatever the callable throws.
+    /// Calls the listener; throws ListenerArgumentError when the arguments do not fit, and lets
+    /// through whatever the callable throws.
     void operator()(Arguments args) const { call_(args); }
     explicit operator bool() const { return static_cast<bool>(call_); }
 
@@ -131,7 +132,7 @@ class Listener {
         throw ListenerArgumentError::Type(i, typeid(D), a.type());
     }
 
-    // The argument list, checked and unpacked into the parameters P...
+    /// The argument list, checked and unpacked into the parameters P...
     template <class... P>
     struct Unpack {
         template <class F>
@@ -146,7 +147,7 @@ class Listener {
         }
     };
 
-    // A callable whose call operator takes P...
+    /// A callable whose call operator takes P...
     template <class F, class R, class C, class... P>
     static Core CallableFor(R (C::*)(P...) const, F&& f) {
         return Core::Callable<Unpack<P...>>(std::forward<F>(f));

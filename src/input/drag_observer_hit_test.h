@@ -1,5 +1,6 @@
 #pragma once
-// The hit test the touch tracker asks which touchable collider lies under a screen point.
+/// \file
+/// The hit test the touch tracker asks which touchable collider lies under a screen point.
 #include "hop/platform/math/vector.h"
 
 namespace hop {
@@ -9,8 +10,8 @@ class ObserverCollider;
 class IDragObserverHitTest {
   public:
     virtual ~IDragObserverHitTest() = default;
-    // `position` comes in as (screen x, screen y, 0); whatever the test leaves in it is what the
-    // tracker stores in the touch record. Returns the collider hit, or null.
+    /// `position` comes in as (screen x, screen y, 0); whatever the test leaves in it is what the
+    /// tracker stores in the touch record. Returns the collider hit, or null.
     virtual ObserverCollider* HitTest(Vector3& position) = 0;
 };
 

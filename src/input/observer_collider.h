@@ -1,12 +1,13 @@
 #pragma once
-// ObserverCollider: makes a scene object touchable. It defines a rectangle in world x/y from a
-// stored offset and size (both scaled by the object's local scale), registers with the scene's
-// touch tracker (DragObserver) when it first starts, answers the tracker's hit tests and carries
-// the touch events the tracker raises for touches that began on it.
-//
-// For every press assigned to this collider the tracker raises one TouchDown on the press frame
-// and one TouchUp when that finger is released or cancelled, wherever it is then. Click,
-// DoubleClick, LongClick, FocusOn and FocusOff exist for callers; the tracker never raises them.
+/// \class hop::ObserverCollider
+/// ObserverCollider: makes a scene object touchable. It defines a rectangle in world x/y from a
+/// stored offset and size (both scaled by the object's local scale), registers with the scene's
+/// touch tracker (DragObserver) when it first starts, answers the tracker's hit tests and carries
+/// the touch events the tracker raises for touches that began on it.
+///
+/// For every press assigned to this collider the tracker raises one TouchDown on the press frame
+/// and one TouchUp when that finger is released or cancelled, wherever it is then. Click,
+/// DoubleClick, LongClick, FocusOn and FocusOff exist for callers; the tracker never raises them.
 #include <any>
 
 #include "hop/input/observer_touch.h"
@@ -25,20 +26,20 @@ class ObserverCollider : public Behaviour {
     ObserverColliderTouchEvent TouchUp, TouchDown, Click, DoubleClick, LongClick, BeginMove, Moving,
         EndMove, FocusOn, FocusOff;
 
-    // The sprite animation on the same object, filled by the editor set-up (Reset); it only
-    // decides whether the set-up measures the collider.
+    /// The sprite animation on the same object, filled by the editor set-up (Reset); it only
+    /// decides whether the set-up measures the collider.
     Ref<Animation2D> animation2D;
-    bool IsDraggable = false;  // scene setting, not read here
-    bool IsDragging = false;   // free for callers
-    Vector3 ColliderSize;      // box size before scaling
-    Vector3 ColliderPos;       // offset of the box centre from the object, before scaling
-    std::any UserData;         // free for callers
+    bool IsDraggable = false;  ///< scene setting, not read here
+    bool IsDragging = false;   ///< free for callers
+    Vector3 ColliderSize;      ///< box size before scaling
+    Vector3 ColliderPos;       ///< offset of the box centre from the object, before scaling
+    std::any UserData;         ///< free for callers
 
     bool HasFocus() const { return hasFocus; }
     void SetHasFocus(bool value) { hasFocus = value; }
     Transform* Trans() const;
 
-    // Raise operations: each calls the event's handlers, if any.
+    /// Raise operations: each calls the event's handlers, if any.
     void OnTouchDown(ObserverTouch& t) { TouchDown.Raise(t); }
     void OnTouchUp(ObserverTouch& t) { TouchUp.Raise(t); }
     void OnClick(ObserverTouch& t) { Click.Raise(t); }
@@ -56,24 +57,24 @@ class ObserverCollider : public Behaviour {
         FocusOff.Raise(t);
     }
 
-    // Re-reads the object's transform.
+    /// Re-reads the object's transform.
     void UpdateInit();
-    // Measures the box from the object's renderer: ColliderPos = the centre of its world box in
-    // the object's local space, ColliderSize = its world size. Without a renderer nothing changes.
+    /// Measures the box from the object's renderer: ColliderPos = the centre of its world box in
+    /// the object's local space, ColliderSize = its world size. Without a renderer nothing changes.
     void UpdateCollider();
-    // World box: centre = world position + ColliderPos * local scale, size = ColliderSize *
-    // local scale (rotation and the parents' scale are not applied). Also kept as the last box.
+    /// World box: centre = world position + ColliderPos * local scale, size = ColliderSize *
+    /// local scale (rotation and the parents' scale are not applied). Also kept as the last box.
     Bounds RecalculateBounds();
-    // Rectangle test of a world point, left and bottom edges inside, right and top outside;
-    // false while the component is disabled or its object inactive.
+    /// Rectangle test of a world point, left and bottom edges inside, right and top outside;
+    /// false while the component is disabled or its object inactive.
     bool HitTest(Vector3 position);
-    // The world box RecalculateBounds gives for the object's world position and local scale (read
-    // by the caller), without keeping it.
+    /// The world box RecalculateBounds gives for the object's world position and local scale (read
+    /// by the caller), without keeping it.
     Bounds BoundsAt(Vector3 objectPos, Vector3 localScale) const {
         return Bounds(objectPos + Vector3::Scale(ColliderPos, localScale),
                       Vector3::Scale(ColliderSize, localScale));
     }
-    // Acceptance of a physics ray hit: true while the component is enabled and its object active.
+    /// Acceptance of a physics ray hit: true while the component is enabled and its object active.
     bool HitTest(const RaycastHit& hit) const;
 
     void Awake() override;
@@ -88,7 +89,7 @@ class ObserverCollider : public Behaviour {
     Rect rcBounds;
     Bounds bounds;
     Ref<Renderer> ren;
-    // The tracker this collider registered with; it leaves that registry when destroyed.
+    /// The tracker this collider registered with; it leaves that registry when destroyed.
     Ref<DragObserver> registeredWith;
 };
 

@@ -1,11 +1,12 @@
 #pragma once
-// ObserverTouch: the touch tracker's record of one touch, from press to release.
-//
-// The tracker (DragObserver) owns a fixed pool of these and reuses them; event handlers get a
-// reference into the pool that they must not keep beyond the call. BeginTouch, MoveTouch and
-// EndTouch fill the record and raise the touch events: the events of the collider the touch began
-// on, or the tracker's no-collider (NC) events when there is none or the record is a silenced
-// member of a multi-touch group.
+/// \class hop::ObserverTouch
+/// ObserverTouch: the touch tracker's record of one touch, from press to release.
+///
+/// The tracker (DragObserver) owns a fixed pool of these and reuses them; event handlers get a
+/// reference into the pool that they must not keep beyond the call. BeginTouch, MoveTouch and
+/// EndTouch fill the record and raise the touch events: the events of the collider the touch began
+/// on, or the tracker's no-collider (NC) events when there is none or the record is a silenced
+/// member of a multi-touch group.
 #include <cstdint>
 
 #include "hop/input/finger_state.h"
@@ -23,58 +24,59 @@ class ObserverCollider;
 class ObserverMultiTouch;
 class ObserverTouch;
 
-// Size of the tracker's touch pool and of its multi-touch pool.
+/// Size of the tracker's touch pool and of its multi-touch pool.
 inline constexpr int32_t kObserverPoolSize = 8;
 
-// The handler type of every touch event of the tracker and of the touchable colliders.
+/// The handler type of every touch event of the tracker and of the touchable colliders.
 using ObserverColliderTouchEventHandler = Delegate<ObserverTouch&>;
 using ObserverColliderTouchEvent = Event<ObserverTouch&>;
 
 class ObserverTouch {
   public:
     ObserverTouch() = default;
-    // A record of the scene's tracker (DragObserver::Instance()).
+    /// A record of the scene's tracker (DragObserver::Instance()).
     explicit ObserverTouch(int32_t touchId);
-    // A record of the given tracker (how the tracker builds its own pool).
+    /// A record of the given tracker (how the tracker builds its own pool).
     ObserverTouch(int32_t touchId, DragObserver* observer);
 
     bool Running = false;
-    int32_t FingerId = 0;       // platform finger id; 0 for the emulated mouse
-    int32_t SystemTouchId = 0;  // index in the platform's touch list at the latest event; -1: mouse
-    int32_t MultiTouchId = 0;   // group index, valid while MultiTouch
-    int32_t TouchId = 0;        // own index in the pool
+    int32_t FingerId = 0;  ///< platform finger id; 0 for the emulated mouse
+    int32_t SystemTouchId =
+        0;  ///< index in the platform's touch list at the latest event; -1: mouse
+    int32_t MultiTouchId = 0;  ///< group index, valid while MultiTouch
+    int32_t TouchId = 0;       ///< own index in the pool
     Vector3 StartPos;
     Vector3 LastPos;
-    Ref<ObserverCollider> TouchCollider;  // fixed at the press; reads as none once destroyed
+    Ref<ObserverCollider> TouchCollider;  ///< fixed at the press; reads as none once destroyed
     FingerState CurrentState = FingerState::Idle;
     bool MultiTouch = false;
     bool SendMessagesWhileMultiTouch = false;
     bool AllowManyTouches = false;
     Ref<DragObserver> Observer;
-    // The ray hit that selected the collider; meaningful when IsPhysics and TouchCollider are set.
+    /// The ray hit that selected the collider; meaningful when IsPhysics and TouchCollider are set.
     RaycastHit Hit;
-    // The collider came from the physics ray rather than the registry test.
+    /// The collider came from the physics ray rather than the registry test.
     bool IsPhysics = false;
-    Ref<GameObject> UserData;  // free for callers; never read here
+    Ref<GameObject> UserData;  ///< free for callers; never read here
 
-    // False only for a member of a multi-touch group whose collider events are silenced.
+    /// False only for a member of a multi-touch group whose collider events are silenced.
     bool SendMessage() const { return !MultiTouch || SendMessagesWhileMultiTouch; }
 
-    // `sample` is the platform's touch; only its finger id is used.
-    // Handlers may end the tracker (destroy it, or load another scene) and with it this record:
-    // each of the three then stops raising and returns false, touching nothing more of it.
+    /// `sample` is the platform's touch; only its finger id is used.
+    /// Handlers may end the tracker (destroy it, or load another scene) and with it this record:
+    /// each of the three then stops raising and returns false, touching nothing more of it.
     bool BeginTouch(const Touch& sample, int32_t systemTouchId, Vector3 startPos,
                     ObserverCollider* collider, const RaycastHit& hit, bool isPhysics);
     bool MoveTouch(int32_t systemTouchId, Vector3 pos);
     bool EndTouch(int32_t systemTouchId, Vector3 pos);
 
   private:
-    // Raises the collider's event when the record sends to its collider, else the tracker's one;
-    // false once the record's tracker is gone.
+    /// Raises the collider's event when the record sends to its collider, else the tracker's one;
+    /// false once the record's tracker is gone.
     bool Raise(ObserverColliderTouchEvent ObserverCollider::*own,
                ObserverColliderTouchEvent DragObserver::*noCollider);
-    // Whether the record still exists: true for a record without a tracker, else while the
-    // tracker (which holds the record in its pool) lives. `tracker` is a copy made on the stack.
+    /// Whether the record still exists: true for a record without a tracker, else while the
+    /// tracker (which holds the record in its pool) lives. `tracker` is a copy made on the stack.
     static bool Alive(const Ref<DragObserver>& tracker, bool tracked);
     ObserverMultiTouch* Group() const;
 };

@@ -1,28 +1,29 @@
 #pragma once
-// Animation2D: shows the frames of an AnimationAsset on a quad mesh of its own (four vertices, two
-// triangles) drawn by the object's MeshRenderer with the frame's material, and plays its clips.
-//
-// Display (animation2d_frames.cpp, with the frame-mode advance; the mesh set-up and interpolated
-// display in animation2d.cpp): a frame's quad has corners c - B, c + A, c + B, c - A for the
-// frame's corner vectors A and B and a centre c; texture coordinates follow Winding. With
-// LocalTransform the quad is centred at the frame's Correct offset, so the frame's anchor sits on
-// the object's origin; without it the quad sits at the frame's absolute stage position inside the
-// object. Showing a frame copies the frame's precomputed quad into the mesh's four-entry lists in
-// place and allocates nothing; a sprite that stays where it is leaves its transform untouched.
-//
-// Playback (animation2d_playback.cpp): a playing component is registered with the scene's
-// AnimationContainer, which calls Tick() once per frame. Two clocks: frame mode advances one frame
-// per frame time (several in a long tick); interpolation mode (Interpolate and the container's
-// AllowInterpolations) also glides the object between the pivots of successive frames.
-// Events, in order for one play: FrameChanged (first frame), Started, then per advance the frame
-// callback (when set for that frame) and FrameChanged, and Finished at the end of a non-looping
-// clip, at every loop wrap and on Stop().
-//
-// Editing and cloning (animation2d_edit.cpp): edit-time display, display without the component,
-// Clone and CloneAnimationOnly.
-//
-// Bad indexes (clip, frame, material) and a missing asset are reported with an error line naming
-// the object; the operation then changes nothing more.
+/// \class hop::Animation2D
+/// Animation2D: shows the frames of an AnimationAsset on a quad mesh of its own (four vertices, two
+/// triangles) drawn by the object's MeshRenderer with the frame's material, and plays its clips.
+///
+/// Display (animation2d_frames.cpp, with the frame-mode advance; the mesh set-up and interpolated
+/// display in animation2d.cpp): a frame's quad has corners c - B, c + A, c + B, c - A for the
+/// frame's corner vectors A and B and a centre c; texture coordinates follow Winding. With
+/// LocalTransform the quad is centred at the frame's Correct offset, so the frame's anchor sits on
+/// the object's origin; without it the quad sits at the frame's absolute stage position inside the
+/// object. Showing a frame copies the frame's precomputed quad into the mesh's four-entry lists in
+/// place and allocates nothing; a sprite that stays where it is leaves its transform untouched.
+///
+/// Playback (animation2d_playback.cpp): a playing component is registered with the scene's
+/// AnimationContainer, which calls Tick() once per frame. Two clocks: frame mode advances one frame
+/// per frame time (several in a long tick); interpolation mode (Interpolate and the container's
+/// AllowInterpolations) also glides the object between the pivots of successive frames.
+/// Events, in order for one play: FrameChanged (first frame), Started, then per advance the frame
+/// callback (when set for that frame) and FrameChanged, and Finished at the end of a non-looping
+/// clip, at every loop wrap and on Stop().
+///
+/// Editing and cloning (animation2d_edit.cpp): edit-time display, display without the component,
+/// Clone and CloneAnimationOnly.
+///
+/// Bad indexes (clip, frame, material) and a missing asset are reported with an error line naming
+/// the object; the operation then changes nothing more.
 #include <any>
 #include <array>
 #include <memory>
@@ -54,7 +55,7 @@ class Animation2D : public Behaviour {
     Animation2DEvents FrameChanged;
     Animation2DEvents Finished;
 
-    // Stage size and scale of the exported frame data (ScreenWidth is not used by any operation).
+    /// Stage size and scale of the exported frame data (ScreenWidth is not used by any operation).
     static constexpr float ScreenWidth = 48.0f;
     static constexpr float ScreenHeight = 32.0f;
     static constexpr float ScreenScaleX = 0.1f;
@@ -65,17 +66,17 @@ class Animation2D : public Behaviour {
     std::shared_ptr<AnimationAsset> EventsAsset;
     int32_t CurrentFrame = 0;
     int32_t CurrentEvent = 0;
-    // Which index list is on the mesh; changed only through SetWindingOrder.
+    /// Which index list is on the mesh; changed only through SetWindingOrder.
     WindingMode Winding = WindingMode::CCW;
-    // Play the current clip before the first frame.
+    /// Play the current clip before the first frame.
     bool Autoplay = false;
-    // Frames placed relative to the object's pivot (true) or at their stage position inside it.
+    /// Frames placed relative to the object's pivot (true) or at their stage position inside it.
     bool LocalTransform = true;
-    // Glide between frame pivots while playing (also needs the container's AllowInterpolations).
+    /// Glide between frame pivots while playing (also needs the container's AllowInterpolations).
     bool Interpolate = false;
-    // With LocalTransform: showing a frame moves the object to the frame's pivot position.
+    /// With LocalTransform: showing a frame moves the object to the frame's pivot position.
     bool stayOnPosition = false;
-    // Seconds each frame is shown by the current play (not a rate).
+    /// Seconds each frame is shown by the current play (not a rate).
     float currentFps = 1.0f / 30.0f;
 
   protected:
@@ -83,7 +84,7 @@ class Animation2D : public Behaviour {
     int eventFrame = -100;
 
   private:
-    // Counts the plays started, so that an advance notices a play started by one of its handlers.
+    /// Counts the plays started, so that an advance notices a play started by one of its handlers.
     uint32_t plays_ = 0;
     bool shownFrame_ = false;
     AnimationFlags currentFlags = AnimationFlags::EVENT_ONCE;
@@ -91,14 +92,14 @@ class Animation2D : public Behaviour {
     bool lastTickInterpolated_ = false;
     bool initialized = false;
     bool isPaused = false;
-    // Awake ran and OnDestroy has not: a destruction will reach OnDestroy (and leave the
-    // container), so the container need not ask the anchor whether the component is gone.
+    /// Awake ran and OnDestroy has not: a destruction will reach OnDestroy (and leave the
+    /// container), so the container need not ask the anchor whether the component is gone.
     bool woke_ = false;
-    // The quad last shown was written into the mesh only; `vertices` and `uvs` are brought up to
-    // date from it before anything reads them (SyncQuadCopy).
+    /// The quad last shown was written into the mesh only; `vertices` and `uvs` are brought up to
+    /// date from it before anything reads them (SyncQuadCopy).
     bool quadInMesh_ = false;
-    // The last frame left the object where it is: CurrentPosition() is the frame transform's
-    // local position (read when asked, not at every frame).
+    /// The last frame left the object where it is: CurrentPosition() is the frame transform's
+    /// local position (read when asked, not at every frame).
     bool positionFromTransform_ = false;
 
   protected:
@@ -106,9 +107,9 @@ class Animation2D : public Behaviour {
 
   private:
     Ref<Renderer> renderer_;
-    // Lets the ticks and handler calls in progress know that a handler freed the component, so
-    // that they touch nothing of it afterwards (cheaper than holding a handle). A component
-    // destroyed but not yet freed reads destroyed().
+    /// Lets the ticks and handler calls in progress know that a handler freed the component, so
+    /// that they touch nothing of it afterwards (cheaper than holding a handle). A component
+    /// destroyed but not yet freed reads destroyed().
     struct LifeGuard {
         explicit LifeGuard(Animation2D* a);
         ~LifeGuard();
@@ -122,28 +123,28 @@ class Animation2D : public Behaviour {
     // (The frame change reads nothing below this line unless the sprite moves.)
 
   public:
-    // The transform whose local position frames read and write (own transform when unset).
+    /// The transform whose local position frames read and write (own transform when unset).
     Ref<Transform> trans;
 
   private:
-    // The anchor of the own transform once `trans` was found to name it (see FrameTransform).
+    /// The anchor of the own transform once `trans` was found to name it (see FrameTransform).
     const ObjectAnchor* ownTransAnchor_ = nullptr;
     Vector3 currentPosition;
 
   protected:
-    // The quad last shown (see quadInMesh_).
+    /// The quad last shown (see quadInMesh_).
     std::array<Vector3, 4> vertices{};
     std::array<Vector2, 4> uvs{};
 
   public:
     Animation2DEvents Started;
-    // Raised only by an outside call of OnProgressEnd().
+    /// Raised only by an outside call of OnProgressEnd().
     Animation2DEvents ProgressEnd;
 
-    // A free slot for callers; nothing reads or writes it.
+    /// A free slot for callers; nothing reads or writes it.
     std::any UserData;
 
-    // Written by OnPause, read by OnResume.
+    /// Written by OnPause, read by OnResume.
     bool WasPlaying = false;
     bool WasHidden = false;
 
@@ -154,8 +155,8 @@ class Animation2D : public Behaviour {
     const Animation2DEvent* CurrentEventPtr() const;
     const Animation2DFrame* CurrentFramePtr() const;
     const Animation2DFrame* NextFramePtr() const;
-    // Where the last frame put the object's pivot (the object's own position when the frame left
-    // it in place).
+    /// Where the last frame put the object's pivot (the object's own position when the frame left
+    /// it in place).
     Vector3 CurrentPosition() const;
 
     // --- initialisation
@@ -179,17 +180,17 @@ class Animation2D : public Behaviour {
     // --- frame display
     // ----------------------------------------------------------------------------
     void SetFrame(const Animation2DFrame& frame, bool SendSignal);
-    // The current frame, without the signal.
+    /// The current frame, without the signal.
     void SetFrame();
     void SetFrame(int frame);
     void SetFrame(int frame, bool SendSignal);
     void SetFrame(int evt, int frame);
     void SetFrame(int evt, int frame, bool sendSignal);
     void SetFrameInterpolate(const Animation2DFrame& frame, bool SendSignal);
-    // Moves the object only, between the current and the next frame's pivots.
+    /// Moves the object only, between the current and the next frame's pivots.
     void InterpolateFramePosition();
-    // Clamps CurrentEvent and CurrentFrame into range and returns the current frame; null (with an
-    // error line) without an asset, or when the asset has no clips or the clip no frames.
+    /// Clamps CurrentEvent and CurrentFrame into range and returns the current frame; null (with an
+    /// error line) without an asset, or when the asset has no clips or the clip no frames.
     const Animation2DFrame* GetCurrentFrameSafe();
 
     // --- events
@@ -203,20 +204,20 @@ class Animation2D : public Behaviour {
     // ---------------------------------------------------------------------------------
     bool IsPlaying() const { return isPlaying; }
     bool IsPaused() const { return isPaused; }
-    // Whether the component has shown a frame since it was made (a play shows its first frame).
-    // One without Autoplay that nothing plays or sets shows nothing and builds no quad; the debug
-    // overlay names such sprites.
+    /// Whether the component has shown a frame since it was made (a play shows its first frame).
+    /// One without Autoplay that nothing plays or sets shows nothing and builds no quad; the debug
+    /// overlay names such sprites.
     bool HasShownAFrame() const { return shownFrame_; }
     bool GoForward() const { return !HasFlag(currentFlags, AnimationFlags::EVENT_REVERSE); }
     bool GoReverse() const { return HasFlag(currentFlags, AnimationFlags::EVENT_REVERSE); }
-    // Interpolate and the container's AllowInterpolations (reaching the container creates one).
+    /// Interpolate and the container's AllowInterpolations (reaching the container creates one).
     bool CanInterpolate() const;
     AnimationFlags CurrentFlags() const { return currentFlags; }
-    // Seconds since the current frame was reached (frame mode) or since the clock's origin frame
-    // (interpolation mode).
+    /// Seconds since the current frame was reached (frame mode) or since the clock's origin frame
+    /// (interpolation mode).
     float ElapsedTime() const;
 
-    // `fps` is always the time each frame is shown, in seconds. All forms end in the first one.
+    /// `fps` is always the time each frame is shown, in seconds. All forms end in the first one.
     void Play(int evt, int frame, float fps, AnimationFlags flags);
     void Play(int evt, float fps, AnimationFlags flags);
     void Play(int evt, float fps);
@@ -230,15 +231,15 @@ class Animation2D : public Behaviour {
     void Stop(bool SendSignal);
     void Stop() { Stop(true); }
 
-    // The callback called when playback advances onto frame `frameNo`, until the play stops.
-    // Handlers of the callback and of the events may stop, restart or re-arm this sprite, or
-    // destroy it: a handler that starts a new play ends the advance that called it (the new play
-    // has shown its own first frame and owns the clock), a stop lets the advance show the frame
-    // it reached, and nothing of a destroyed sprite is touched afterwards.
+    /// The callback called when playback advances onto frame `frameNo`, until the play stops.
+    /// Handlers of the callback and of the events may stop, restart or re-arm this sprite, or
+    /// destroy it: a handler that starts a new play ends the advance that called it (the new play
+    /// has shown its own first frame and owns the clock), a stop lets the advance show the frame
+    /// it reached, and nothing of a destroyed sprite is touched afterwards.
     void SetEvent(int frameNo, const Animation2DEventHandler& handler);
     void ClearEvent();
 
-    // Called by the container once per frame while playing.
+    /// Called by the container once per frame while playing.
     void Tick();
 
     void OnPause(const std::any& param);
@@ -267,12 +268,12 @@ class Animation2D : public Behaviour {
     ~Animation2D() override;
     void Awake() override;
     void Start() override;
-    // A playing component leaves the container when it is destroyed.
+    /// A playing component leaves the container when it is destroyed.
     void OnDestroy() override;
     void Reflect(FieldVisitor& v) override;
 
-    // Shows frame `frame` of the current clip without the signal and without touching the
-    // renderer's material (copies that keep a material of their own, such as the blur's).
+    /// Shows frame `frame` of the current clip without the signal and without touching the
+    /// renderer's material (copies that keep a material of their own, such as the blur's).
     void ShowFrameKeepMaterial(int frame);
 
     // --- used by the container to fetch ahead ----------------------------------------------------
@@ -297,7 +298,7 @@ class Animation2D : public Behaviour {
     Vector3 offset;
     Rect uvRect;
     Animation2DEventHandler eventHandler;
-    // The two index lists, by WindingMode.
+    /// The two index lists, by WindingMode.
     static constexpr std::array<std::array<int, 6>, 2> Faces{
         {{0, 1, 3, 3, 1, 2}, {0, 3, 1, 3, 2, 1}}};
 
@@ -306,25 +307,25 @@ class Animation2D : public Behaviour {
     void SetFrameSizeNoCorrect(const Rect& ptRect);
 
   private:
-    // The frame at (evt, frame), or null after an error line naming the object and the index.
+    /// The frame at (evt, frame), or null after an error line naming the object and the index.
     const Animation2DFrame* FrameAt(int evt, int frame) const;
     void ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial);
-    // The error line of a frame whose material the asset does not have (or of a missing asset).
+    /// The error line of a frame whose material the asset does not have (or of a missing asset).
     void ReportMaterial(const Animation2DFrame& frame) const;
-    // The frame's texture coordinates and corners: centred on Correct with LocalTransform, on
-    // FramePos without.
+    /// The frame's texture coordinates and corners: centred on Correct with LocalTransform, on
+    /// FramePos without.
     void ShowQuad(const Animation2DFrame& frame);
-    // The same, worked out from the frame's fields (a frame changed since it was built, or a
-    // mesh that is not a quad).
+    /// The same, worked out from the frame's fields (a frame changed since it was built, or a
+    /// mesh that is not a quad).
     [[gnu::noinline]] void ShowQuadFromFields(const Animation2DFrame& frame);
-    // Copies the quad last shown from the mesh into `vertices` and `uvs` when they lag behind.
+    /// Copies the quad last shown from the mesh into `vertices` and `uvs` when they lag behind.
     void SyncQuadCopy();
-    // The transform frames read and write: `trans`, or the own transform when it is unset or
-    // gone.
+    /// The transform frames read and write: `trans`, or the own transform when it is unset or
+    /// gone.
     Transform* FrameTransform();
     void ApplyWinding(const Animation2DFrame& frame);
     Vector3 PivotOf(const Animation2DFrame& frame) const;
-    // The interpolation target: the next frame in the direction of play, clamped to the clip.
+    /// The interpolation target: the next frame in the direction of play, clamped to the clip.
     const Animation2DFrame* FollowingFramePtr() const;
     float InterpolationFraction() const;
     void InitializeNow();
@@ -332,19 +333,19 @@ class Animation2D : public Behaviour {
     void DumpVertexes();
 
     void StartPlaying();
-    // False when it ran a handler (which may have changed or freed anything).
+    /// False when it ran a handler (which may have changed or freed anything).
     bool NextFrame();
     void TickFrames();
     void TickInterpolated();
     void EndOfClip(int lastShown);
     void SwitchClockMode(bool interpolating);
-    // Calls the frame callback; false when it destroyed the sprite or started a new play.
+    /// Calls the frame callback; false when it destroyed the sprite or started a new play.
     bool RunFrameEvent();
 
-    // Interpolation mode counts frames from this one (the play's start frame, or the frame the
-    // clock last restarted on), forward or backward by the play's direction.
+    /// Interpolation mode counts frames from this one (the play's start frame, or the frame the
+    /// clock last restarted on), forward or backward by the play's direction.
     int clockOrigin_ = 0;
-    // The container this component is registered with and its slot there (-1: none).
+    /// The container this component is registered with and its slot there (-1: none).
     friend class AnimationContainer;
     Ref<AnimationContainer> container_;
     int containerSlot_ = -1;

@@ -1,10 +1,11 @@
 #pragma once
-// AnimationAsset: a sprite animation as stored with the project: the sprite sheets' materials and
-// the clips. Frames name their material by index. Assets are read-only once loaded and shared by
-// every component that shows them (and by clones).
-//
-// Stored as a sprite-sheet export under assets/ (see sprite/sprite_sheet_import.h for the file
-// format) and referenced from scene files as { "asset": "sprites/name" }.
+/// \class hop::AnimationAsset
+/// AnimationAsset: a sprite animation as stored with the project: the sprite sheets' materials and
+/// the clips. Frames name their material by index. Assets are read-only once loaded and shared by
+/// every component that shows them (and by clones).
+///
+/// Stored as a sprite-sheet export under assets/ (see sprite/sprite_sheet_import.h for the file
+/// format) and referenced from scene files as { "asset": "sprites/name" }.
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,7 @@ class AnimationAsset : public Asset {
     std::vector<std::shared_ptr<Material>> Materials;
     std::vector<Animation2DEvent> Events;
 
-    // Events[eventId]; throws std::out_of_range outside the array.
+    /// Events[eventId]; throws std::out_of_range outside the array.
     const Animation2DEvent& Item(int eventId) const {
         return Events.at(static_cast<std::size_t>(eventId));
     }

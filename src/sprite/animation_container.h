@@ -1,19 +1,20 @@
 #pragma once
-// AnimationContainer: the scene-wide component that ticks every playing Animation2D once per
-// frame, in registration order. A component registers when it starts playing and unregisters when
-// it stops. Removals asked for during the pass wait until it is over, so the pass never skips or
-// repeats an entry; a component that starts during the pass is ticked in the same pass. A handler
-// that destroys the container ends the pass.
-//
-// Each registration is a slot of a contiguous array holding the play's clock (elapsed time, frame
-// time, mode) and its owner; the component keeps its slot's index, so registering and removing
-// cost O(1). Removed slots become holes, closed in order before the next pass. In frame mode the
-// pass only adds the frame time to a slot's clock and calls into the component when a frame is
-// due (a change of the component's currentFps during a play takes effect then). While registered,
-// the slot's clock is the play's elapsed time; it is handed to the component around each call and
-// back to it when the component leaves.
-//
-// Instance() finds the scene's container or creates an object "AnimationContainer" with one.
+/// \class hop::AnimationContainer
+/// AnimationContainer: the scene-wide component that ticks every playing Animation2D once per
+/// frame, in registration order. A component registers when it starts playing and unregisters when
+/// it stops. Removals asked for during the pass wait until it is over, so the pass never skips or
+/// repeats an entry; a component that starts during the pass is ticked in the same pass. A handler
+/// that destroys the container ends the pass.
+///
+/// Each registration is a slot of a contiguous array holding the play's clock (elapsed time, frame
+/// time, mode) and its owner; the component keeps its slot's index, so registering and removing
+/// cost O(1). Removed slots become holes, closed in order before the next pass. In frame mode the
+/// pass only adds the frame time to a slot's clock and calls into the component when a frame is
+/// due (a change of the component's currentFps during a play takes effect then). While registered,
+/// the slot's clock is the play's elapsed time; it is handed to the component around each call and
+/// back to it when the component leaves.
+///
+/// Instance() finds the scene's container or creates an object "AnimationContainer" with one.
 #include <cstdint>
 #include <vector>
 
@@ -25,63 +26,63 @@ namespace hop {
 
 class AnimationContainer : public Behaviour {
   public:
-    // Scene-wide switch: a component interpolates only when its Interpolate and this are set.
+    /// Scene-wide switch: a component interpolates only when its Interpolate and this are set.
     bool AllowInterpolations = false;
 
-    // The scene's container, found or created on first use (searched again in the editor, and
-    // when the cached one has been destroyed).
+    /// The scene's container, found or created on first use (searched again in the editor, and
+    /// when the cached one has been destroyed).
     static AnimationContainer* Instance();
-    // The cached or found container, without creating one; null when the scene has none.
+    /// The cached or found container, without creating one; null when the scene has none.
     static AnimationContainer* Existing();
 
     bool InLoop() const { return loopIndex >= 0; }
-    // The registered components in pass order (a copy; for inspection, not for per-frame use).
+    /// The registered components in pass order (a copy; for inspection, not for per-frame use).
     std::vector<Ref<Animation2D>> AnimationList() const;
 
     void AddAnimation2D(Animation2D* ann);
     void RemoveAnimation2D(Animation2D* ann);
 
     void Awake() override;
-    // Hands every registered component its clock back.
+    /// Hands every registered component its clock back.
     void OnDestroy() override;
-    // The pass.
+    /// The pass.
     void Update() override;
     void Reflect(FieldVisitor& v) override;
 
   private:
     friend class Animation2D;
 
-    // One registration. `owner` is null in a hole; a component always leaves (Forget) before it
-    // is freed, so a non-null owner is alive.
+    /// One registration. `owner` is null in a hole; a component always leaves (Forget) before it
+    /// is freed, so a non-null owner is alive.
     struct Slot {
         float elapsed = 0;
         float frameTime = 0;
         uint32_t state = 0;
         Animation2D* owner = nullptr;
     };
-    // Slot::state bits.
-    static constexpr uint32_t kStopping = 1;       // removed during the pass: leaves after it
-    static constexpr uint32_t kInterpolating = 2;  // the owner's last tick was interpolated
+    /// Slot::state bits.
+    static constexpr uint32_t kStopping = 1;       ///< removed during the pass: leaves after it
+    static constexpr uint32_t kInterpolating = 2;  ///< the owner's last tick was interpolated
 
-    // The slot of `ann` in this container, or null.
+    /// The slot of `ann` in this container, or null.
     Slot* SlotOf(const Animation2D* ann);
     const Slot* SlotOf(const Animation2D* ann) const;
-    // Copies the owner's clock and mode into its slot (after a new play has set them).
+    /// Copies the owner's clock and mode into its slot (after a new play has set them).
     void Refresh(Animation2D* ann);
-    // Unregisters at once, also during the pass (a component being destroyed).
+    /// Unregisters at once, also during the pass (a component being destroyed).
     void Forget(Animation2D* ann);
-    // The play's elapsed time of a registered component.
+    /// The play's elapsed time of a registered component.
     float ElapsedOf(const Animation2D* ann) const;
     void Detach(std::size_t index);
-    // Calls the owner of slot `index`; false when a handler destroyed the container.
+    /// Calls the owner of slot `index`; false when a handler destroyed the container.
     bool Call(std::size_t index, const Ref<AnimationContainer>& self);
-    // Closes the holes, keeping the order, and renumbers the owners.
+    /// Closes the holes, keeping the order, and renumbers the owners.
     void Compact();
-    // Fetch what a call into the owner of slot `index` will read, in three steps a few slots
-    // apart, each reading only what the one before brought in: the component's lines; its
-    // transform's position, its renderer's anchor and its mesh (whose quad lies in the mesh
-    // object); the renderer's material.
-    // Inlined: GCC drops calls to functions that only read and prefetch.
+    /// Fetch what a call into the owner of slot `index` will read, in three steps a few slots
+    /// apart, each reading only what the one before brought in: the component's lines; its
+    /// transform's position, its renderer's anchor and its mesh (whose quad lies in the mesh
+    /// object); the renderer's material.
+    /// Inlined: GCC drops calls to functions that only read and prefetch.
     [[gnu::always_inline]] inline void FetchOwner(std::size_t index) const;
     [[gnu::always_inline]] inline void FetchParts(std::size_t index) const;
     [[gnu::always_inline]] inline void FetchRenderer(std::size_t index) const;

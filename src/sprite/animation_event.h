@@ -1,6 +1,7 @@
 #pragma once
-// Animation2DEvent: one clip of a sprite animation (clips are called events throughout): its rate,
-// its behaviour bits and its frames in playing order.
+/// \class hop::Animation2DEvent
+/// Animation2DEvent: one clip of a sprite animation (clips are called events throughout): its rate,
+/// its behaviour bits and its frames in playing order.
 #include <memory>
 #include <vector>
 
@@ -13,12 +14,12 @@ using Animation2DFrames = std::vector<Animation2DFrame>;
 
 class Animation2DEvent {
   public:
-    // No frame array at all.
+    /// No frame array at all.
     Animation2DEvent() = default;
-    // Stores the three as given; the frame array is shared, not copied.
+    /// Stores the three as given; the frame array is shared, not copied.
     Animation2DEvent(float fps, AnimationFlags flags, std::shared_ptr<Animation2DFrames> frames)
         : Fps(fps), Flags(flags), Frames(std::move(frames)) {}
-    // A new array of `framesNo` empty frame slots.
+    /// A new array of `framesNo` empty frame slots.
     Animation2DEvent(float fps, int flags, int framesNo);
 
     float Fps = 0;
@@ -29,11 +30,11 @@ class Animation2DEvent {
     bool HideAfterStop() const { return HasFlag(Flags, AnimationFlags::EVENT_HIDE_AFTER_STOPPED); }
     bool DontStopWav() const { return HasFlag(Flags, AnimationFlags::EVENT_DONT_STOP_WAV); }
 
-    // Number of frames (0 without a frame array).
+    /// Number of frames (0 without a frame array).
     int FrameCount() const { return Frames ? static_cast<int>(Frames->size()) : 0; }
 
-    // Stores `frame` at Frames[idx]; throws std::out_of_range for an index outside the array
-    // (nothing changes).
+    /// Stores `frame` at Frames[idx]; throws std::out_of_range for an index outside the array
+    /// (nothing changes).
     void SetFrame(int idx, const Animation2DFrame& frame);
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// Animation2DFrame: one frame of a sprite-sheet clip, precomputed for display on a quad.
-//
-// Exported frame data is in pixels on a 480 x 320 stage, origin top-left, y down. The record
-// holds world units, y up: one pixel is 0.1 unit and y is flipped against a stage 32 units high.
+/// \class hop::Animation2DFrame
+/// Animation2DFrame: one frame of a sprite-sheet clip, precomputed for display on a quad.
+///
+/// Exported frame data is in pixels on a 480 x 320 stage, origin top-left, y down. The record
+/// holds world units, y up: one pixel is 0.1 unit and y is flipped against a stage 32 units high.
 #include <array>
 #include <cstring>
 #include <string>
@@ -16,19 +17,19 @@ namespace hop {
 
 class Animation2DFrame {
   public:
-    // An empty slot (all zero, no winding bit), as a clip made with a frame count holds until
-    // SetFrame fills it.
+    /// An empty slot (all zero, no winding bit), as a clip made with a frame count holds until
+    /// SetFrame fills it.
     Animation2DFrame() { Precompute(); }
 
-    // Builds the frame from exported data. Sizes, places and the anchor are in pixels:
-    //   frameWidth, frameHeight         the whole texture sheet
-    //   oryginalWidth, oryginalHeight   this frame's image in the sheet
-    //   left, top                       the image's top-left corner in the sheet
-    //   anchorX, anchorY                rotation and scaling centre, from the image's top-left, y
-    //   down positionX, positionY            stage position; the pivot lands on position - anchor
-    //   scaleX, scaleY                  a negative scaleX * oryginalWidth mirrors the frame
-    //   angle                           degrees, positive turns the image clockwise on screen
-    // name, opacity and wavName are accepted and not kept.
+    /// Builds the frame from exported data. Sizes, places and the anchor are in pixels:
+    ///   frameWidth, frameHeight         the whole texture sheet
+    ///   oryginalWidth, oryginalHeight   this frame's image in the sheet
+    ///   left, top                       the image's top-left corner in the sheet
+    ///   anchorX, anchorY                rotation and scaling centre, from the image's top-left, y
+    ///   down positionX, positionY            stage position; the pivot lands on position - anchor
+    ///   scaleX, scaleY                  a negative scaleX * oryginalWidth mirrors the frame
+    ///   angle                           degrees, positive turns the image clockwise on screen
+    /// name, opacity and wavName are accepted and not kept.
     Animation2DFrame(int materialIdx, const std::string& name, int opacity, float scaleX,
                      float scaleY, float angle, int anchorX, int anchorY,
                      const std::string& wavName, int positionX, int positionY, int frameWidth,
@@ -36,32 +37,32 @@ class Animation2DFrame {
                      float top);
 
     FrameFlags Flags = static_cast<FrameFlags>(0);
-    // Centre of the quad on the stage (y up).
+    /// Centre of the quad on the stage (y up).
     Vector2 FramePos;
-    // Offset from the anchor point to the quad's centre, after rotation; FramePos - Correct is the
-    // frame's pivot position.
+    /// Offset from the anchor point to the quad's centre, after rotation; FramePos - Correct is the
+    /// frame's pivot position.
     Vector2 Correct;
-    // The image in normalised texture coordinates (origin bottom-left); x edges swapped when
-    // mirrored.
+    /// The image in normalised texture coordinates (origin bottom-left); x edges swapped when
+    /// mirrored.
     Rect uvRect;
-    // (x, y) is corner A (rotated lower-left), (xMax, yMax) corner B (rotated lower-right), both
-    // relative to the quad's centre; the other corners are -A and -B.
+    /// (x, y) is corner A (rotated lower-left), (xMax, yMax) corner B (rotated lower-right), both
+    /// relative to the quad's centre; the other corners are -A and -B.
     Rect ptRect;
     int MaterialIndex = 0;
 
     bool WindingCCW() const { return HasFlag(Flags, FrameFlags::WindingCCW); }
     WindingMode Winding() const { return WindingCCW() ? WindingMode::CCW : WindingMode::CW; }
 
-    // The quad as a frame change writes it into the mesh, made when the frame was built: the
-    // texture coordinates in the frame's winding, and the corners with their box centred on
-    // Correct ([0]) and on FramePos ([1]).
+    /// The quad as a frame change writes it into the mesh, made when the frame was built: the
+    /// texture coordinates in the frame's winding, and the corners with their box centred on
+    /// Correct ([0]) and on FramePos ([1]).
     struct Quad {
         std::array<Vector2, 4> uv;
         std::array<Vector3, 4> corners[2];
         Bounds bounds[2];
     };
-    // The precomputed quad; null when a field it was made from has been changed since (the
-    // display then works from the fields).
+    /// The precomputed quad; null when a field it was made from has been changed since (the
+    /// display then works from the fields).
     const Quad* PrecomputedQuad() const {
         return Same(Flags, made_.flags) && Same(FramePos, made_.framePos) &&
                        Same(Correct, made_.correct) && Same(uvRect, made_.uvRect) &&

@@ -1,13 +1,14 @@
 #pragma once
-// BlurEffect: blurs the sprite on its own object (an Animation2D, the source) with background
-// copies of it. Copy i is 10% larger than the one before, 0.5 units further along z and drawn with
-// the "2D/UnlitAlpha Opacity" shader in (1, 1, 1, 0.7 - 0.1 i). While the component is enabled the
-// copies follow the source's clip and frame and fade from transparent to their colours and back,
-// each fade lasting 1 / Speed seconds.
-//
-// States: not prepared -> running (enabled, copies visible) <-> hidden (disabled, copies hidden)
-// -> destroyed. The copies are made before the first frame, or by ShowBlur on a component that
-// has never run one. Every run starts with a fade from transparent.
+/// \class hop::BlurEffect
+/// BlurEffect: blurs the sprite on its own object (an Animation2D, the source) with background
+/// copies of it. Copy i is 10% larger than the one before, 0.5 units further along z and drawn with
+/// the "2D/UnlitAlpha Opacity" shader in (1, 1, 1, 0.7 - 0.1 i). While the component is enabled the
+/// copies follow the source's clip and frame and fade from transparent to their colours and back,
+/// each fade lasting 1 / Speed seconds.
+///
+/// States: not prepared -> running (enabled, copies visible) <-> hidden (disabled, copies hidden)
+/// -> destroyed. The copies are made before the first frame, or by ShowBlur on a component that
+/// has never run one. Every run starts with a fade from transparent.
 #include <memory>
 #include <vector>
 
@@ -25,15 +26,15 @@ class BlurEffect : public Behaviour {
     int32_t BackgroundClones = 3;
     float Speed = 3;
 
-    // True while the copies fade from their colours towards transparent.
+    /// True while the copies fade from their colours towards transparent.
     bool IsFadeIn() const { return currentStart == &startColors; }
 
     void ShowBlur();
     void HideBlur();
-    // Disables the effect and destroys the copies for good.
+    /// Disables the effect and destroys the copies for good.
     void DestroyBlur();
 
-    // The copies (for tests and tools).
+    /// The copies (for tests and tools).
     const std::vector<Ref<Animation2D>>& Clones() const { return clones; }
     bool Prepared() const { return prepared_; }
 
@@ -48,7 +49,7 @@ class BlurEffect : public Behaviour {
 
     Ref<Animation2D> SourceAnimation2D;
     std::vector<Ref<Animation2D>> clones;
-    std::vector<std::shared_ptr<Material>> materials_;  // each copy's own material
+    std::vector<std::shared_ptr<Material>> materials_;  ///< each copy's own material
     std::vector<Color> startColors;
     std::vector<Color> endColors;
     const std::vector<Color>* currentStart = nullptr;

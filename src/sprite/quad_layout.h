@@ -1,12 +1,13 @@
 #pragma once
-// The corner layout of a sprite frame's quad, shared by the Animation2D component and the
-// component-free display: corners c - B, c + A, c + B, c - A for the frame's corner vectors
-// A = (pt.x, pt.y) and B = (pt.xMax, pt.yMax) around a centre c, and the texture coordinates of
-// those corners for each WindingMode.
-//
-// QuadCorners and QuadUVs hold the values as plain floats: a frame change computes them once and
-// stores them into the component and the mesh from registers (copying a just-written four-byte
-// array with wider moves would stall on every element).
+/// \file
+/// The corner layout of a sprite frame's quad, shared by the Animation2D component and the
+/// component-free display: corners c - B, c + A, c + B, c - A for the frame's corner vectors
+/// A = (pt.x, pt.y) and B = (pt.xMax, pt.yMax) around a centre c, and the texture coordinates of
+/// those corners for each WindingMode.
+///
+/// QuadCorners and QuadUVs hold the values as plain floats: a frame change computes them once and
+/// stores them into the component and the mesh from registers (copying a just-written four-byte
+/// array with wider moves would stall on every element).
 #include <array>
 
 #include "hop/platform/math/rect.h"
@@ -28,7 +29,7 @@ struct QuadCorners {
     void StoreTo(Vector3* out) const {
         for (int i = 0; i < 4; ++i) out[i] = Vector3{x[i], y[i], 0};
     }
-    // The corners' box (z = 0), taken corner by corner in order.
+    /// The corners' box (z = 0), taken corner by corner in order.
     void MinMax(Vector3& mn, Vector3& mx) const {
         float nx = x[0], ny = y[0], xx = x[0], xy = y[0];
         for (int i = 1; i < 4; ++i) {
