@@ -1,7 +1,8 @@
 #pragma once
-// Where sounds go. The engine installs one backend: SDL2_mixer when there is sound, or the silent
-// recording backend for headless and muted runs, which plays nothing but keeps every voice's
-// duration on the game clock (unscaled time) and records what was played.
+/// \file
+/// Where sounds go. The engine installs one backend: SDL2_mixer when there is sound, or the silent
+/// recording backend for headless and muted runs, which plays nothing but keeps every voice's
+/// duration on the game clock (unscaled time) and records what was played.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,13 +11,13 @@ namespace hop {
 
 class AudioClip;
 
-// A playing sound. 0 is no voice.
+/// A playing sound. 0 is no voice.
 using VoiceId = uint64_t;
 
 class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
-    // Starts `clip`; returns 0 when it cannot be played.
+    /// Starts `clip`; returns 0 when it cannot be played.
     virtual VoiceId Play(AudioClip& clip, float volume, bool loop) = 0;
     virtual void Stop(VoiceId v) = 0;
     virtual void SetPaused(VoiceId v, bool paused) = 0;
@@ -24,15 +25,15 @@ class AudioBackend {
     virtual bool IsPlaying(VoiceId v) const = 0;
     virtual void Update() {}
 
-    // The running engine's backend (made on first use); null outside an engine.
+    /// The running engine's backend (made on first use); null outside an engine.
     static AudioBackend* current();
 };
 
-// One play, as the recording backend saw it.
+/// One play, as the recording backend saw it.
 struct PlayRecord {
-    std::string clip;    // the clip's name
-    std::string source;  // the name of the playing source's object ("" when unknown)
-    float time = 0;      // unscaled game time of the start
+    std::string clip;    ///< the clip's name
+    std::string source;  ///< the name of the playing source's object ("" when unknown)
+    float time = 0;      ///< unscaled game time of the start
     float volume = 1;
     bool loop = false;
     bool oneShot = false;

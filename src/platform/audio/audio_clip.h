@@ -1,7 +1,8 @@
 #pragma once
-// AudioClip: a sound loaded from a WAV file under assets/ ("sounds/jump"; the build makes these
-// from the recipes in assets/sounds/), or made in code from samples. `name` is the file's name
-// without the extension ("jump").
+/// \class hop::AudioClip
+/// AudioClip: a sound loaded from a WAV file under assets/ ("sounds/jump"; the build makes these
+/// from the recipes in assets/sounds/), or made in code from samples. `name` is the file's name
+/// without the extension ("jump").
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ class AudioClip : public Asset {
     AudioClip() = default;
     ~AudioClip() override;
 
-    // Length in seconds.
+    /// Length in seconds.
     float length() const {
         return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0;
     }
@@ -24,16 +25,16 @@ class AudioClip : public Asset {
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
 
-    // A clip of 16-bit samples (interleaved when channels > 1).
+    /// A clip of 16-bit samples (interleaved when channels > 1).
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples,
                                              int channels, int frequency);
-    // A silent clip of `seconds` (tests use it for timing).
+    /// A silent clip of `seconds` (tests use it for timing).
     static std::shared_ptr<AudioClip> Silent(std::string name, float seconds,
                                              int frequency = 22050);
-    // Reads a WAV file; throws AssetError naming the file when it cannot.
+    /// Reads a WAV file; throws AssetError naming the file when it cannot.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& file);
 
-    // 16-bit signed samples, interleaved.
+    /// 16-bit signed samples, interleaved.
     const std::vector<int16_t>& data() const { return data_; }
 
     // --- used by the audio backend ---------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
-// AudioSource: plays its clip (Play, Stop, Pause) and any number of one-shot clips over it
-// (PlayOneShot). isPlaying() is true while the clip or any of its one-shots still sounds.
-// Changing `volume` or `mute` applies to everything it plays from the next frame on (one-shots
-// keep their volume scale). Disabling or destroying the source stops its sounds.
+/// \class hop::AudioSource
+/// AudioSource: plays its clip (Play, Stop, Pause) and any number of one-shot clips over it
+/// (PlayOneShot). isPlaying() is true while the clip or any of its one-shots still sounds.
+/// Changing `volume` or `mute` applies to everything it plays from the next frame on (one-shots
+/// keep their volume scale). Disabling or destroying the source stops its sounds.
 #include <array>
 #include <memory>
 
@@ -21,25 +22,25 @@ class AudioSource : public Behaviour {
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
     bool loop = false;
-    // Plays `clip` when the source wakes (scene load, creation); scenes set false for sounds
-    // that code plays.
+    /// Plays `clip` when the source wakes (scene load, creation); scenes set false for sounds
+    /// that code plays.
     bool playOnAwake = true;
     bool mute = false;
-    // Silences every source (the player's sound switch) without stopping what plays: voices keep
-    // running at volume 0 and are heard again when it is cleared.
+    /// Silences every source (the player's sound switch) without stopping what plays: voices keep
+    /// running at volume 0 and are heard again when it is cleared.
     static inline bool muteAll = false;
 
     void Play();
     void Stop();
     void Pause();
     void UnPause();
-    // Plays `c` once at volume x volumeScale without touching `clip`. When kMaxOneShots are
-    // already sounding the oldest one is cut.
+    /// Plays `c` once at volume x volumeScale without touching `clip`. When kMaxOneShots are
+    /// already sounding the oldest one is cut.
     void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
     void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
     bool isPlaying() const;
 
-    // Pushes volume and mute changes to the voices (the audio system calls it every frame).
+    /// Pushes volume and mute changes to the voices (the audio system calls it every frame).
     void SyncVoices();
 
     void Reflect(FieldVisitor& v) override;
@@ -62,7 +63,7 @@ class AudioSource : public Behaviour {
     int nextShot_ = 0;
     float syncedVolume_ = -1;
     bool syncedMute_ = false;
-    AudioSystem* system_ = nullptr;  // the system it is registered with, from Awake to OnDestroy
+    AudioSystem* system_ = nullptr;  ///< the system it is registered with, from Awake to OnDestroy
     uint32_t systemSlot_ = 0;
 };
 

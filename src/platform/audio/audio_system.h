@@ -1,8 +1,9 @@
 #pragma once
-// The audio engine system: owns the backend (SDL2_mixer, or the silent recording one when the
-// engine is headless or muted, or when no audio device opens) and keeps sources' volumes in step.
-// Sources register themselves from Awake to OnDestroy; each frame after the LateUpdates the
-// system syncs those on active objects.
+/// \file
+/// The audio engine system: owns the backend (SDL2_mixer, or the silent recording one when the
+/// engine is headless or muted, or when no audio device opens) and keeps sources' volumes in step.
+/// Sources register themselves from Awake to OnDestroy; each frame after the LateUpdates the
+/// system syncs those on active objects.
 #include <memory>
 #include <vector>
 
@@ -21,16 +22,16 @@ class AudioSystem : public EngineSystem {
     int order() const override { return kOrderAudio; }
     void OnLateUpdate() override;
 
-    // The running engine's audio system; null without an engine.
+    /// The running engine's audio system; null without an engine.
     static AudioSystem* Current();
     void Add(AudioSource* s) { sources_.Add(s); }
     void Remove(AudioSource* s) { sources_.Remove(s); }
 
-    // Made on first use, from the engine's options.
+    /// Made on first use, from the engine's options.
     AudioBackend* backend();
-    // The recording backend when that is the one in use; null otherwise.
+    /// The recording backend when that is the one in use; null otherwise.
     RecordingAudioBackend* recorder();
-    // The running engine's recorder (tests); null when there is none.
+    /// The running engine's recorder (tests); null when there is none.
     static RecordingAudioBackend* Recorder();
 
   private:

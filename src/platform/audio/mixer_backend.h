@@ -1,5 +1,6 @@
 #pragma once
-// The SDL2_mixer backend: each voice is a mixer channel playing the clip's samples.
+/// \file
+/// The SDL2_mixer backend: each voice is a mixer channel playing the clip's samples.
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,7 @@ class MixerAudioBackend : public AudioBackend {
   public:
     static constexpr int kChannels = 32;
 
-    // Opens the audio device; null (with an error line) when there is none.
+    /// Opens the audio device; null (with an error line) when there is none.
     static std::unique_ptr<MixerAudioBackend> Open();
     ~MixerAudioBackend() override;
 
@@ -23,7 +24,7 @@ class MixerAudioBackend : public AudioBackend {
 
   private:
     MixerAudioBackend() = default;
-    // Voice ids carry the channel in their low byte and a use count above it.
+    /// Voice ids carry the channel in their low byte and a use count above it.
     int ChannelOf(VoiceId v) const;
     std::vector<VoiceId> owner_;
     VoiceId serial_ = 0;

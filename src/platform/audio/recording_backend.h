@@ -1,7 +1,8 @@
 #pragma once
-// The silent backend of headless and muted runs: voices last their clip's length on the unscaled
-// game clock (a looping voice until stopped; a paused one holds its place), and every play is
-// recorded for tests.
+/// \file
+/// The silent backend of headless and muted runs: voices last their clip's length on the unscaled
+/// game clock (a looping voice until stopped; a paused one holds its place), and every play is
+/// recorded for tests.
 #include <cstddef>
 #include <vector>
 
@@ -20,15 +21,15 @@ class RecordingAudioBackend : public AudioBackend {
     void SetVolume(VoiceId v, float volume) override;
     bool IsPlaying(VoiceId v) const override;
 
-    // Plays since the start (or the last ClearRecords), oldest first; at most kMaxRecords are
-    // kept, `playCount` counts all.
+    /// Plays since the start (or the last ClearRecords), oldest first; at most kMaxRecords are
+    /// kept, `playCount` counts all.
     const std::vector<PlayRecord>& records() const { return records_; }
     std::size_t playCount() const { return playCount_; }
     std::size_t CountOf(const std::string& clipName) const;
     void ClearRecords();
-    // Fills in who played the last record (set by AudioSource).
+    /// Fills in who played the last record (set by AudioSource).
     void TagLast(const std::string& source, bool oneShot);
-    // Voices alive now.
+    /// Voices alive now.
     int activeVoices() const;
     float VolumeOf(VoiceId v) const;
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the game knows of the program and the machine it runs on.
+/// \file
+/// What the game knows of the program and the machine it runs on.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace hop {
 
-// Desktop is the default; Android emulates the phone build (adverts, leaderboard views).
+/// Desktop is the default; Android emulates the phone build (adverts, leaderboard views).
 enum class RuntimePlatform { Desktop, Android };
 
 enum class NetworkReachability {
@@ -24,21 +25,21 @@ class Application {
     static void SetPlatform(RuntimePlatform p) { platform_ = p; }
     static bool isMobilePlatform() { return platform_ == RuntimePlatform::Android; }
 
-    // From the machine's network interfaces: reachable when one that is up, running and not a
-    // loopback has an address (in the browser: when the browser says it is online).
-    // SetOffline(true) forces NotReachable.
+    /// From the machine's network interfaces: reachable when one that is up, running and not a
+    /// loopback has an address (in the browser: when the browser says it is online).
+    /// SetOffline(true) forces NotReachable.
     static NetworkReachability internetReachability();
     static void SetOffline(bool offline) { offline_ = offline; }
-    // Fixes the reported reachability (tests, emulated phones); nullopt reads the machine again.
-    // SetOffline(true) still wins.
+    /// Fixes the reported reachability (tests, emulated phones); nullopt reads the machine again.
+    /// SetOffline(true) still wins.
     static void SetReachabilityOverride(std::optional<NetworkReachability> r) {
         reachabilityOverride_ = r;
     }
 
-    // Opens an address through the installed opener (url_opener.h): each engine installs the
-    // desktop's for a run with a window and a recorder for a headless one; null installs a
-    // recorder. Only addresses of the form scheme:rest, without spaces or control characters, are
-    // passed on; anything else is refused with an error line.
+    /// Opens an address through the installed opener (url_opener.h): each engine installs the
+    /// desktop's for a run with a window and a recorder for a headless one; null installs a
+    /// recorder. Only addresses of the form scheme:rest, without spaces or control characters, are
+    /// passed on; anything else is refused with an error line.
     static void OpenURL(std::string_view url);
     static void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
     static UrlOpener& urlOpener();
@@ -48,13 +49,13 @@ class Application {
     static bool quitRequested() { return quitRequested_; }
     static void ClearQuit() { quitRequested_ = false; }
 
-    // True inside the authoring editor; the game itself never is. Tests may set it.
+    /// True inside the authoring editor; the game itself never is. Tests may set it.
     static bool isEditor() { return editor_; }
     static void SetIsEditor(bool e) { editor_ = e; }
     static bool isFocused() { return focused_; }
     static void SetFocused(bool f) { focused_ = f; }
 
-    // Where the player's files live (preferences, leaderboard); "" keeps them in memory only.
+    /// Where the player's files live (preferences, leaderboard); "" keeps them in memory only.
     static const std::string& persistentDataPath() { return dataPath_; }
     static void SetPersistentDataPath(std::string p) { dataPath_ = std::move(p); }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The engine log. Lines go to standard error (information to standard output when asked) and to
-// any active LogCapture, which tests use to check the exact texts the game writes.
+/// \file
+/// The engine log. Lines go to standard error (information to standard output when asked) and to
+/// any active LogCapture, which tests use to check the exact texts the game writes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,12 @@ class Debug {
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
-    // Silences the console (captures still record). Tests and headless runs use it.
+    /// Silences the console (captures still record). Tests and headless runs use it.
     static void SetQuiet(bool quiet);
     static bool quiet();
 };
 
-// Records every log line written while it exists. Captures nest.
+/// Records every log line written while it exists. Captures nest.
 class LogCapture {
   public:
     LogCapture();
@@ -34,7 +35,7 @@ class LogCapture {
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<LogLine>& lines() const { return lines_; }
-    // Texts only, optionally of one level.
+    /// Texts only, optionally of one level.
     std::vector<std::string> texts() const;
     std::vector<std::string> texts(LogLevel level) const;
     bool Contains(std::string_view text) const;

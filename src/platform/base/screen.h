@@ -1,10 +1,11 @@
 #pragma once
-// The size of the screen (the window's drawable area, or the headless frame) in pixels, and the
-// layout column: the centred part of the screen, its full height, at most `columnAspect` wide
-// (width / height), in which screen-space layouts (UIText, the game's buttons) and the cameras
-// that ask for it are placed. A screen narrower than that aspect (or an aspect of 0, the
-// default: nothing set) makes the column the whole screen; a wider one leaves margins at the
-// sides for a backdrop. Scenes set the aspect when they wake (every scene load resets it).
+/// \file
+/// The size of the screen (the window's drawable area, or the headless frame) in pixels, and the
+/// layout column: the centred part of the screen, its full height, at most `columnAspect` wide
+/// (width / height), in which screen-space layouts (UIText, the game's buttons) and the cameras
+/// that ask for it are placed. A screen narrower than that aspect (or an aspect of 0, the
+/// default: nothing set) makes the column the whole screen; a wider one leaves margins at the
+/// sides for a backdrop. Scenes set the aspect when they wake (every scene load resets it).
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +18,8 @@ class Screen {
     static int width() { return width_; }
     static int height() { return height_; }
     static float dpi() { return dpi_; }
-    // Set by the window when it opens or is resized, and by tests; 540x960 (portrait 9:16) until
-    // then.
+    /// Set by the window when it opens or is resized, and by tests; 540x960 (portrait 9:16) until
+    /// then.
     static void SetSize(int w, int h) {
         width_ = w > 0 ? w : 1;
         height_ = h > 0 ? h : 1;
@@ -27,7 +28,7 @@ class Screen {
 
     static float columnAspect() { return columnAspect_; }
     static void SetColumnAspect(float a) { columnAspect_ = a > 0 ? a : 0; }
-    // The column in pixels, origin bottom-left, on whole pixels.
+    /// The column in pixels, origin bottom-left, on whole pixels.
     static Rect column() { return ColumnOf(width_, height_, columnAspect_); }
     static Rect ColumnOf(int w, int h, float aspect) {
         if (aspect <= 0) return {0, 0, static_cast<float>(w), static_cast<float>(h)};

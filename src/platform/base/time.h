@@ -1,15 +1,16 @@
 #pragma once
-// The frame clock. The engine sets these once per frame; game code reads them.
-//   time          seconds of scaled game time since the engine started
-//   deltaTime     scaled duration of the last frame (0 while timeScale is 0)
-//   unscaledDeltaTime, unscaledTime   the same without the time scale
-//   fixedDeltaTime                    the physics step (1/60 s)
-//
-// The running times are kept as integer ticks of 2^-32 s, so the sum of frame times is exact
-// (every frame time of 2^-9 s or more is a whole number of ticks) for 68 years of frames.
-// time() and unscaledTime() round that sum to a float, whose step grows with the value (about
-// 0.03 s after six days, 2 s after a year); code that compares instants long after the start
-// reads the double forms.
+/// \file
+/// The frame clock. The engine sets these once per frame; game code reads them.
+///   time          seconds of scaled game time since the engine started
+///   deltaTime     scaled duration of the last frame (0 while timeScale is 0)
+///   unscaledDeltaTime, unscaledTime   the same without the time scale
+///   fixedDeltaTime                    the physics step (1/60 s)
+///
+/// The running times are kept as integer ticks of 2^-32 s, so the sum of frame times is exact
+/// (every frame time of 2^-9 s or more is a whole number of ticks) for 68 years of frames.
+/// time() and unscaledTime() round that sum to a float, whose step grows with the value (about
+/// 0.03 s after six days, 2 s after a year); code that compares instants long after the start
+/// reads the double forms.
 #include <cmath>
 #include <cstdint>
 
@@ -28,11 +29,12 @@ class Time {
     static float fixedDeltaTime() { return fixedDeltaTime_; }
     static void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0 ? s : fixedDeltaTime_; }
     static int64_t frameCount() { return frameCount_; }
-    // Longest frame the windowed clock reports; a longer stall (debugger, suspended window) is
-    // clamped to this so that physics and animations do not jump.
+    /// Longest frame the windowed clock reports; a longer stall (debugger, suspended window) is
+    /// clamped to this so that physics and animations do not jump.
     static constexpr float kMaxFrameTime = 0.1f;
-    // Shortest frame the windowed clock reports: a clock that stands still or steps back gives
-    // this, so that every frame advances time and its recording replays (and the board accepts it).
+    /// Shortest frame the windowed clock reports: a clock that stands still or steps back gives
+    /// this, so that every frame advances time and its recording replays (and the board accepts
+    /// it).
     static constexpr float kMinFrameTime = 1.0f / 1000.0f;
 
     // --- set by the engine -------------------------------------------------------------------
@@ -52,7 +54,7 @@ class Time {
     }
 
   private:
-    static constexpr double kTicksPerSecond = 4294967296.0;  // 2^32
+    static constexpr double kTicksPerSecond = 4294967296.0;  ///< 2^32
     static int64_t Ticks(float seconds) {
         return std::isfinite(seconds) ? std::llround(double(seconds) * kTicksPerSecond) : 0;
     }

@@ -1,16 +1,17 @@
 #pragma once
-// Behaviour: a component with per-frame hooks. Within a frame the engine calls, for every
-// behaviour that is enabled and active in the hierarchy:
-//   Start        once, before the first Update in which it is enabled and active
-//   Update       every frame, after the physics steps
-//   LateUpdate   every frame, after all Updates
-//   OnGUI        once per GUI pass, after the world is drawn
-// Physics calls OnCollisionEnter / OnTriggerEnter / OnTriggerExit after each step, and the
-// window calls OnApplicationFocus when it gains or loses focus.
-//
-// The scene keeps, per message (Update, LateUpdate, OnGUI), the behaviours whose type overrides it,
-// so a pass visits only those. Typed creation (AddComponent<T>, the registry) records what a type
-// overrides through MakeComponent; a behaviour made any other way is visited by every pass.
+/// \class hop::Behaviour
+/// Behaviour: a component with per-frame hooks. Within a frame the engine calls, for every
+/// behaviour that is enabled and active in the hierarchy:
+///   Start        once, before the first Update in which it is enabled and active
+///   Update       every frame, after the physics steps
+///   LateUpdate   every frame, after all Updates
+///   OnGUI        once per GUI pass, after the world is drawn
+/// Physics calls OnCollisionEnter / OnTriggerEnter / OnTriggerExit after each step, and the
+/// window calls OnApplicationFocus when it gains or loses focus.
+///
+/// The scene keeps, per message (Update, LateUpdate, OnGUI), the behaviours whose type overrides
+/// it, so a pass visits only those. Typed creation (AddComponent<T>, the registry) records what a
+/// type overrides through MakeComponent; a behaviour made any other way is visited by every pass.
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -36,7 +37,7 @@ class Behaviour : public Component {
 
     bool started() const { return started_; }
 
-    // The per-frame messages, as bits of a mask and as indices of the scene's lists.
+    /// The per-frame messages, as bits of a mask and as indices of the scene's lists.
     enum Message : uint8_t { kUpdate, kLateUpdate, kGUI, kMessageCount };
     static constexpr uint8_t kAllMessages = (1u << kMessageCount) - 1;
 
@@ -48,9 +49,9 @@ class Behaviour : public Component {
     template <class T, class... A>
     friend std::unique_ptr<T> MakeComponent(A&&... args);
 
-    // Positions in the scene's lists (all behaviours, then one per message) and in its start
-    // queue, for removal in constant time. Used only when the lists change, so they live in the
-    // anchor, leaving the behaviour's own memory to what a pass reads.
+    /// Positions in the scene's lists (all behaviours, then one per message) and in its start
+    /// queue, for removal in constant time. Used only when the lists change, so they live in the
+    /// anchor, leaving the behaviour's own memory to what a pass reads.
     struct Anchor : ObjectAnchor {
         uint32_t slot[kMessageCount + 1] = {};
         uint32_t startSlot = 0;
@@ -60,7 +61,7 @@ class Behaviour : public Component {
     bool started_ = false;
     bool startQueued_ = false;
     uint8_t messages_ = kAllMessages;
-    // The cache lines the object spans (of its own type), for passes that fetch it ahead.
+    /// The cache lines the object spans (of its own type), for passes that fetch it ahead.
     uint8_t lines_ = 2;
 };
 
@@ -80,7 +81,7 @@ HOP_BEHAVIOUR_OVERRIDES(GUI, OnGUI)
 #undef HOP_BEHAVIOUR_OVERRIDES
 }  // namespace detail
 
-// The per-frame messages behaviour type T overrides, as a mask of 1 << Behaviour::Message.
+/// The per-frame messages behaviour type T overrides, as a mask of 1 << Behaviour::Message.
 template <class T>
 constexpr uint8_t MessagesOf() {
     return static_cast<uint8_t>(
@@ -89,7 +90,7 @@ constexpr uint8_t MessagesOf() {
         (detail::OverridesGUI<T>() ? 1u << Behaviour::kGUI : 0u));
 }
 
-// Creates a component of type T; a behaviour learns which per-frame messages its type overrides.
+/// Creates a component of type T; a behaviour learns which per-frame messages its type overrides.
 template <class T, class... A>
 std::unique_ptr<T> MakeComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);

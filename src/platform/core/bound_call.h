@@ -1,18 +1,19 @@
 #pragma once
-// BoundCall<Args...>: the type-erased call target that Delegate (event.h) and Listener
-// (effects/listener.h) are front ends over. It holds a member function bound to an object, a free
-// function, or any other callable, and is called with Args....
-//
-// How Args... reach the target's own parameters is the front end's choice: every binding takes an
-// `Adapt` type whose static `Call(f, args...)` calls `f`, a callable taking the target's
-// parameters, with them. Delegate passes its arguments straight through; Listener unpacks a list
-// of std::any.
-//
-// Two bound calls are equal when they call the same member function on the same object, or the
-// same free function, through the same adapter. One made from a callable equals only its copies;
-// the copies share the callable, which lives as long as any of them (so a copy taken before a
-// call keeps the callable alive while it runs). Copying does not allocate; calling allocates
-// nothing beyond what the adapter and the target do.
+/// \file
+/// BoundCall<Args...>: the type-erased call target that Delegate (event.h) and Listener
+/// (effects/listener.h) are front ends over. It holds a member function bound to an object, a free
+/// function, or any other callable, and is called with Args....
+///
+/// How Args... reach the target's own parameters is the front end's choice: every binding takes an
+/// `Adapt` type whose static `Call(f, args...)` calls `f`, a callable taking the target's
+/// parameters, with them. Delegate passes its arguments straight through; Listener unpacks a list
+/// of std::any.
+///
+/// Two bound calls are equal when they call the same member function on the same object, or the
+/// same free function, through the same adapter. One made from a callable equals only its copies;
+/// the copies share the callable, which lives as long as any of them (so a copy taken before a
+/// call keeps the callable alive while it runs). Copying does not allocate; calling allocates
+/// nothing beyond what the adapter and the target do.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -26,7 +27,7 @@ class BoundCall {
   public:
     BoundCall() = default;
 
-    // `method` called on `object` (a const object takes a const member function).
+    /// `method` called on `object` (a const object takes a const member function).
     template <class Adapt, class C, class Method>
     static BoundCall Member(C* object, Method method) {
         static_assert(std::is_member_function_pointer_v<Method>);
@@ -42,7 +43,7 @@ class BoundCall {
         return b;
     }
 
-    // A free (or static member) function.
+    /// A free (or static member) function.
     template <class Adapt, class Fn>
     static BoundCall Function(Fn fn) {
         static_assert(std::is_pointer_v<Fn> && std::is_function_v<std::remove_pointer_t<Fn>>);
@@ -54,7 +55,7 @@ class BoundCall {
         return b;
     }
 
-    // Any other callable, moved or copied into a holder its copies share.
+    /// Any other callable, moved or copied into a holder its copies share.
     template <class Adapt, class F>
     static BoundCall Callable(F&& f) {
         using Fn = std::decay_t<F>;
@@ -68,7 +69,7 @@ class BoundCall {
         return b;
     }
 
-    // Does nothing when empty.
+    /// Does nothing when empty.
     void operator()(Args... args) const {
         if (invoke_) invoke_(*this, std::forward<Args>(args)...);
     }
@@ -79,12 +80,12 @@ class BoundCall {
                std::memcmp(storage_, o.storage_, size_) == 0;
     }
 
-    // The object a member function is bound to, or the callable's holder (null for free
-    // functions and when empty).
+    /// The object a member function is bound to, or the callable's holder (null for free
+    /// functions and when empty).
     const void* target() const { return target_; }
 
   private:
-    // A member or function pointer, kept as bytes so that one storage serves every type.
+    /// A member or function pointer, kept as bytes so that one storage serves every type.
     template <class P>
     void Store(P pointer) {
         static_assert(sizeof(P) <= sizeof(storage_), "member pointer too large");

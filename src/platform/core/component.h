@@ -1,11 +1,12 @@
 #pragma once
-// Component: a part attached to a GameObject. Lifecycle hooks are called by the engine:
-//   Awake      once, when the component first exists on an object active in the hierarchy
-//   OnEnable   whenever it becomes enabled and active in the hierarchy
-//   OnDisable  whenever it stops being enabled and active (also before OnDestroy)
-//   OnDestroy  once, when it is destroyed, if Awake ran
-//   Reset      when added at run time while Application::isEditor() is true (editor set-up)
-// Behaviours (behaviour.h) add the per-frame hooks.
+/// \class hop::Component
+/// Component: a part attached to a GameObject. Lifecycle hooks are called by the engine:
+///   Awake      once, when the component first exists on an object active in the hierarchy
+///   OnEnable   whenever it becomes enabled and active in the hierarchy
+///   OnDisable  whenever it stops being enabled and active (also before OnDestroy)
+///   OnDestroy  once, when it is destroyed, if Awake ran
+///   Reset      when added at run time while Application::isEditor() is true (editor set-up)
+/// Behaviours (behaviour.h) add the per-frame hooks.
 #include <string>
 #include <vector>
 
@@ -28,10 +29,10 @@ class Component : public Object {
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    // Enabled flag; components that cannot be switched off (Transform) ignore SetEnabled(false).
+    /// Enabled flag; components that cannot be switched off (Transform) ignore SetEnabled(false).
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
-    // Enabled, and its object is active in the hierarchy.
+    /// Enabled, and its object is active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && objectActive_; }
 
     template <class T>
@@ -41,7 +42,7 @@ class Component : public Object {
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-    // Describes the fields that scene files set and Instantiate copies. Call the base first.
+    /// Describes the fields that scene files set and Instantiate copies. Call the base first.
     virtual void Reflect(FieldVisitor&) {}
 
     virtual void Awake() {}
@@ -50,7 +51,7 @@ class Component : public Object {
     virtual void OnDestroy() {}
     virtual void Reset() {}
 
-    // Registered type name (the name scene files use), or "" for an unregistered type.
+    /// Registered type name (the name scene files use), or "" for an unregistered type.
     const std::string& TypeName() const;
 
   protected:
@@ -61,15 +62,15 @@ class Component : public Object {
     friend class GameObject;
     friend class Scene;
     friend class Lifecycle;
-    // The flags come first: they fill the room left after Object's own fields, so that a
-    // component's fields end 56 bytes in and a behaviour's first fields share the vtable's line.
+    /// The flags come first: they fill the room left after Object's own fields, so that a
+    /// component's fields end 56 bytes in and a behaviour's first fields share the vtable's line.
     bool enabled_ = true;
-    bool objectActive_ = false;  // its object's activeInHierarchy, kept here to be one load
+    bool objectActive_ = false;  ///< its object's activeInHierarchy, kept here to be one load
     bool awoken_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool destroying_ = false;    // its destruction has begun (OnDisable/OnDestroy may be running)
+    bool enableCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
+    bool destroying_ = false;    ///< its destruction has begun (OnDisable/OnDestroy may be running)
     GameObject* gameObject_ = nullptr;
-    Transform* transform_ = nullptr;  // its object's, kept here for the same reason
+    Transform* transform_ = nullptr;  ///< its object's, kept here for the same reason
 };
 
 }  // namespace hop

@@ -1,14 +1,16 @@
 #pragma once
-// Delegate<Args...> and Event<Args...>: the one multicast event type of the engine.
-//
-// - Handlers run synchronously in subscription order; subscribing a handler twice runs it twice.
-// - Unsubscribe removes the latest subscription equal to the given delegate.
-// - Subscribing or unsubscribing while the event is being raised takes effect from the next raise:
-//   a raise walks the handler list as it was when the raise began.
-// - Delegates compare equal when they call the same member function on the same object, or the same
-//   free function. A delegate made from a lambda equals only its own copies.
-// Raising does not allocate; subscribing copies the handler list (copy on write). A delegate is
-// a BoundCall (bound_call.h) that passes the event's arguments straight to the handler.
+/// \file
+/// Delegate<Args...> and Event<Args...>: the one multicast event type of the engine.
+///
+/// - Handlers run synchronously in subscription order; subscribing a handler twice runs it twice.
+/// - Unsubscribe removes the latest subscription equal to the given delegate.
+/// - Subscribing or unsubscribing while the event is being raised takes effect from the next raise:
+///   a raise walks the handler list as it was when the raise began.
+/// - Delegates compare equal when they call the same member function on the same object, or the
+/// same
+///   free function. A delegate made from a lambda equals only its own copies.
+/// Raising does not allocate; subscribing copies the handler list (copy on write). A delegate is
+/// a BoundCall (bound_call.h) that passes the event's arguments straight to the handler.
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -23,8 +25,8 @@ class Delegate {
   public:
     Delegate() = default;
 
-    // A member function bound to an object. The signature is fixed by Args, so an overloaded
-    // handler name picks the overload that fits the event.
+    /// A member function bound to an object. The signature is fixed by Args, so an overloaded
+    /// handler name picks the overload that fits the event.
     template <class C>
     Delegate(C* object, void (C::*method)(Args...))
         : call_(Core::template Member<PassOn>(object, method)) {}
@@ -32,10 +34,10 @@ class Delegate {
     Delegate(const C* object, void (C::*method)(Args...) const)
         : call_(Core::template Member<PassOn>(object, method)) {}
 
-    // A free (or static member) function.
+    /// A free (or static member) function.
     Delegate(void (*fn)(Args...)) : call_(Core::template Function<PassOn>(fn)) {}
 
-    // Any other callable (a lambda); equal only to copies of this delegate.
+    /// Any other callable (a lambda); equal only to copies of this delegate.
     template <class F>
     static Delegate FromCallable(F&& f) {
         return Delegate(Core::template Callable<PassOn>(std::forward<F>(f)));
@@ -46,12 +48,12 @@ class Delegate {
 
     bool operator==(const Delegate& o) const { return call_ == o.call_; }
 
-    // The object a member delegate is bound to (null for free functions).
+    /// The object a member delegate is bound to (null for free functions).
     const void* target() const { return call_.target(); }
 
   private:
     using Core = BoundCall<Args...>;
-    // The event's arguments are the handler's parameters.
+    /// The event's arguments are the handler's parameters.
     struct PassOn {
         template <class F>
         static void Call(F&& f, Args... args) {
@@ -73,7 +75,7 @@ class Event {
         next->push_back(h);
         handlers_ = std::move(next);
     }
-    // Removes the latest subscription equal to h; returns false when there is none.
+    /// Removes the latest subscription equal to h; returns false when there is none.
     bool Unsubscribe(const Handler& h) {
         if (!handlers_) return false;
         for (std::size_t i = handlers_->size(); i-- > 0;) {
@@ -96,15 +98,15 @@ class Event {
     }
     void Clear() { handlers_.reset(); }
 
-    // Runs every handler subscribed when the raise began; does nothing without subscribers.
+    /// Runs every handler subscribed when the raise began; does nothing without subscribers.
     void Raise(Args... args) const {
         std::shared_ptr<const List> snapshot = handlers_;
         if (!snapshot) return;
         for (const Handler& h : *snapshot) h(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
-    // As Raise, but stops before the next handler once `goOn()` is false: for events whose
-    // handlers may destroy what the event is about (and what its arguments refer to).
+    /// As Raise, but stops before the next handler once `goOn()` is false: for events whose
+    /// handlers may destroy what the event is about (and what its arguments refer to).
     template <class GoOn>
     void RaiseWhile(GoOn&& goOn, Args... args) const {
         std::shared_ptr<const List> snapshot = handlers_;

@@ -1,8 +1,9 @@
 #pragma once
-// Bit operations for enumerations that are sets of flags. An enumeration takes them by saying so
-// next to its declaration:
-//
-//     template <> inline constexpr bool kFlagEnum<MyFlags> = true;
+/// \file
+/// Bit operations for enumerations that are sets of flags. An enumeration takes them by saying so
+/// next to its declaration:
+///
+///     template <> inline constexpr bool kFlagEnum<MyFlags> = true;
 #include <type_traits>
 
 namespace hop {

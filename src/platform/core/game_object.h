@@ -1,6 +1,7 @@
 #pragma once
-// GameObject: a named scene object with a tag, a layer (0-31), an active flag, a Transform and
-// components. Objects are owned by their Scene; refer to them across frames through Ref<T>.
+/// \class hop::GameObject
+/// GameObject: a named scene object with a tag, a layer (0-31), an active flag, a Transform and
+/// components. Objects are owned by their Scene; refer to them across frames through Ref<T>.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,16 +22,16 @@ class GameObject : public Object {
     std::string tag = "Untagged";
     int layer = 0;
 
-    // Creates an object in the active scene (or in `scene`), at the root.
+    /// Creates an object in the active scene (or in `scene`), at the root.
     static GameObject* Create(std::string name, Scene* scene = nullptr);
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
-    // Grows along its scene's list of objects (given as the object joins the list).
+    /// Grows along its scene's list of objects (given as the object joins the list).
     uint64_t sceneOrder() const { return sceneOrder_; }
 
     bool activeSelf() const { return active_; }
-    // Its own flag and every parent's; kept up to date by SetActive, SetParent and destroys.
+    /// Its own flag and every parent's; kept up to date by SetActive, SetParent and destroys.
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool CompareTag(std::string_view t) const { return tag == t; }
@@ -42,7 +43,7 @@ class GameObject : public Object {
         Attach(std::move(c), true);
         return raw;
     }
-    // Adds a component by its registered type name; null when the name is unknown.
+    /// Adds a component by its registered type name; null when the name is unknown.
     Component* AddComponent(std::string_view typeName);
 
     template <class T>
@@ -63,13 +64,13 @@ class GameObject : public Object {
     template <class T>
     T* GetComponentInParent() const;
 
-    // Its components in attach order (the Transform first). The list is held in the pools too.
+    /// Its components in attach order (the Transform first). The list is held in the pools too.
     using ComponentList =
         std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
     const ComponentList& components() const { return components_; }
 
-    // Scene-wide look-ups in the active scene and the objects kept across loads.
-    // Find takes a name or a path such as "Sound/jump"; only active objects are found.
+    /// Scene-wide look-ups in the active scene and the objects kept across loads.
+    /// Find takes a name or a path such as "Sound/jump"; only active objects are found.
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
@@ -81,12 +82,12 @@ class GameObject : public Object {
     friend class Scene;
     friend class Lifecycle;
     friend class Transform;
-    // runReset: an editor-time add (AddComponent) runs Reset; loading and copying do not.
+    /// runReset: an editor-time add (AddComponent) runs Reset; loading and copying do not.
     void Attach(std::unique_ptr<Component> c, bool runReset);
-    // Recomputes activeInHierarchy here and below (stops where it did not change).
+    /// Recomputes activeInHierarchy here and below (stops where it did not change).
     void RefreshActiveInHierarchy();
 
-    // The flags first: they fill the room left after Object's own fields.
+    /// The flags first: they fill the room left after Object's own fields.
     bool active_ = true;
     bool activeInHierarchy_ = true;
     Scene* scene_ = nullptr;

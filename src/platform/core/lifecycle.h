@@ -1,16 +1,17 @@
 #pragma once
-// Lifecycle: the engine's side of scenes, objects and components. Game code uses GameObject,
-// Component and the scene look-ups; the frame loop, the loaders, Destroy/Instantiate and the
-// objects' own setters drive the transitions through here:
-//   MakeLive        a scene becomes the running one: Awake and OnEnable for every active
-//                   component, in object order
-//   Run*            the per-frame passes (Start, Update, LateUpdate, OnGUI), in attach order
-//   QueueDestroy    Destroy(o, delay); FlushDestroys carries out those whose time has come
-//   DestroyNow      DestroyImmediate
-//   OnAttached, OnActiveChanged, OnEnabledChanged: the transitions behind AddComponent,
-//                   SetActive/SetParent and SetEnabled
-//   SetActiveFlag, SetEnabledFlag: set a flag without any transition (loading and copying, on
-//                   objects that are not yet live)
+/// \class hop::Lifecycle
+/// Lifecycle: the engine's side of scenes, objects and components. Game code uses GameObject,
+/// Component and the scene look-ups; the frame loop, the loaders, Destroy/Instantiate and the
+/// objects' own setters drive the transitions through here:
+///   MakeLive        a scene becomes the running one: Awake and OnEnable for every active
+///                   component, in object order
+///   Run*            the per-frame passes (Start, Update, LateUpdate, OnGUI), in attach order
+///   QueueDestroy    Destroy(o, delay); FlushDestroys carries out those whose time has come
+///   DestroyNow      DestroyImmediate
+///   OnAttached, OnActiveChanged, OnEnabledChanged: the transitions behind AddComponent,
+///                   SetActive/SetParent and SetEnabled
+///   SetActiveFlag, SetEnabledFlag: set a flag without any transition (loading and copying, on
+///                   objects that are not yet live)
 #include <memory>
 
 #include "hop/platform/core/scene.h"
@@ -24,7 +25,7 @@ class Lifecycle {
     static void RunUpdates(Scene& s) { s.RunUpdates(); }
     static void RunLateUpdates(Scene& s) { s.RunLateUpdates(); }
     static void RunGUI(Scene& s) { s.RunGUI(); }
-    // Calls f(Behaviour&) for every live, started, active and enabled behaviour of `s`.
+    /// Calls f(Behaviour&) for every live, started, active and enabled behaviour of `s`.
     template <class F>
     static void ForEachActiveBehaviour(Scene& s, F&& f) {
         const std::vector<Behaviour*>& all = s.lists_[0].items();
@@ -34,22 +35,22 @@ class Lifecycle {
             if (b && b->started_ && b->isActiveAndEnabled()) f(*b);
         }
     }
-    // A scene replaced during a frame: its running pass ends and it runs no further one.
+    /// A scene replaced during a frame: its running pass ends and it runs no further one.
     static void Retire(Scene& s) { s.retired_ = true; }
 
     static void FlushDestroys(Scene& s, float now) { s.FlushDestroys(now); }
     static void QueueDestroy(Scene& s, Object* o, float when) { s.QueueDestroy(o, when); }
     static void DestroyNow(Scene& s, Object* o) { s.DestroyNow(o); }
-    // Moves a root object and its children into `to` (for objects kept across scene loads).
+    /// Moves a root object and its children into `to` (for objects kept across scene loads).
     static void MoveRootTo(Scene& s, GameObject* root, Scene& to) { s.MoveRootTo(root, to); }
 
-    // Copies `src`'s tree into `s` under `parent`: object and transform data, components
-    // (reflected fields), references into the copied tree remapped to the copies. In a live
-    // scene the copy is woken as a whole once it is complete. Returns the copy's root.
+    /// Copies `src`'s tree into `s` under `parent`: object and transform data, components
+    /// (reflected fields), references into the copied tree remapped to the copies. In a live
+    /// scene the copy is woken as a whole once it is complete. Returns the copy's root.
     static GameObject* CloneTree(Scene& s, const GameObject& src, Transform* parent) {
         return s.CloneTree(src, parent);
     }
-    // Adds a component created by the loader (no editor Reset).
+    /// Adds a component created by the loader (no editor Reset).
     static void AttachLoaded(GameObject& go, std::unique_ptr<Component> c) {
         go.Attach(std::move(c), false);
     }

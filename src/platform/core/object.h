@@ -1,15 +1,16 @@
 #pragma once
-// Base of every engine object: scene objects, components and assets.
-//
-// Each object owns an anchor that weak handles (Ref<T>) point at. Destroying the object clears the
-// anchor, so every handle to it reads as null from then on, while the handles themselves stay
-// valid to copy and compare.
-//
-// Objects and their anchors are allocated from the engine's pools (pool.h): objects of one size
-// made together lie next to each other in memory.
-//
-// The name lives in the anchor, out of the object's own memory, so that the fields a frame reads
-// (flags, the component's pointers, a behaviour's first fields) share the vtable's cache line.
+/// \file
+/// Base of every engine object: scene objects, components and assets.
+///
+/// Each object owns an anchor that weak handles (Ref<T>) point at. Destroying the object clears the
+/// anchor, so every handle to it reads as null from then on, while the handles themselves stay
+/// valid to copy and compare.
+///
+/// Objects and their anchors are allocated from the engine's pools (pool.h): objects of one size
+/// made together lie next to each other in memory.
+///
+/// The name lives in the anchor, out of the object's own memory, so that the fields a frame reads
+/// (flags, the component's pointers, a behaviour's first fields) share the vtable's cache line.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ class Object;
 
 struct ObjectAnchor {
     Object* object = nullptr;
-    std::string name;  // the object's name (Object::name refers to it)
+    std::string name;  ///< the object's name (Object::name refers to it)
 };
 
 class Object {
@@ -33,20 +34,20 @@ class Object {
     explicit Object(std::string n) : Object() { name = std::move(n); }
     virtual ~Object() {
         anchor_->object = nullptr;
-        std::string().swap(name);  // handles may keep the anchor; the name goes with the object
+        std::string().swap(name);  ///< handles may keep the anchor; the name goes with the object
     }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Every object is deleted through its virtual destructor, so the size given back is the one
-    // that was asked for.
+    /// Every object is deleted through its virtual destructor, so the size given back is the one
+    /// that was asked for.
     static void* operator new(std::size_t size) { return PoolAllocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
     static void* operator new(std::size_t size, std::align_val_t a) {
         return ::operator new(size, a);
     }
-    // Over-aligned objects bypass the pools; the unsized aligned delete is declared by every
-    // compiler (clang leaves out the sized forms unless -fsized-deallocation is given).
+    /// Over-aligned objects bypass the pools; the unsized aligned delete is declared by every
+    /// compiler (clang leaves out the sized forms unless -fsized-deallocation is given).
     static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
         ::operator delete(p, a);
     }
@@ -54,20 +55,20 @@ class Object {
     static void operator delete(void*, void*) noexcept {}
 
   private:
-    std::shared_ptr<ObjectAnchor> anchor_;  // before `name`, which is bound to it
+    std::shared_ptr<ObjectAnchor> anchor_;  ///< before `name`, which is bound to it
 
   public:
     std::string& name;
 
-    // True once the object has been destroyed (handles to it read as null).
+    /// True once the object has been destroyed (handles to it read as null).
     bool destroyed() const { return destroyed_; }
-    // True between a deferred Destroy() and the end of the frame that carries it out.
+    /// True between a deferred Destroy() and the end of the frame that carries it out.
     bool destroyPending() const { return destroyPending_; }
 
     const std::shared_ptr<ObjectAnchor>& anchor() const { return anchor_; }
 
   protected:
-    // Makes an anchor of type A (an ObjectAnchor with room for a subclass's bookkeeping).
+    /// Makes an anchor of type A (an ObjectAnchor with room for a subclass's bookkeeping).
     template <class A>
     static std::shared_ptr<ObjectAnchor> MakeAnchor() {
         return std::allocate_shared<A>(PoolAllocator<A>{});
@@ -77,12 +78,12 @@ class Object {
         anchor_->object = this;
     }
 
-    // What the object is, set by the constructors of GameObject, Transform and Behaviour, so the
-    // scene tells them apart without a cast.
+    /// What the object is, set by the constructors of GameObject, Transform and Behaviour, so the
+    /// scene tells them apart without a cast.
     enum class Kind : uint8_t { Other, GameObject, Transform, Behaviour };
     Kind kind_ = Kind::Other;
 
-    // Marks the object dead for every handle; memory is released by its owner.
+    /// Marks the object dead for every handle; memory is released by its owner.
     void ClearAnchor() {
         anchor_->object = nullptr;
         destroyed_ = true;
@@ -93,7 +94,7 @@ class Object {
     friend class Engine;
     friend class GameObject;
     bool destroyPending_ = false;
-    bool destroyed_ = false;  // the anchor is cleared (kept here so that asking is no extra load)
+    bool destroyed_ = false;  ///< the anchor is cleared (kept here so that asking is no extra load)
 };
 
 }  // namespace hop

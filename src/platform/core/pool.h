@@ -1,27 +1,28 @@
 #pragma once
-// Pooled storage for engine objects (scene objects, components, the anchors their handles share).
-//
-// A SlabPool hands out slots of one size, cut from chunks in address order, and keeps freed slots
-// on a free list for the next object of that size. Objects made together therefore sit side by
-// side, and a frame's pass over them (the behaviours of the Update list, their transforms) walks
-// memory forwards instead of hopping across the general heap, which at 100,000 objects is what
-// the pass waits on. Slots of 64 bytes or more are 64-byte aligned and a whole number of cache
-// lines long, so a field sits on the same line of its slot in every object. Chunks grow from
-// 16 KiB, doubling, up to 2 MiB; on Linux those are 2 MiB aligned and asked to be backed by huge
-// pages (one TLB entry then maps thousands of objects; the game's few hundred objects never get
-// that far).
-//
-// PoolAllocate / PoolFree serve any size: each size class (the size rounded up to 16 bytes, up to
-// kMaxPooledSize) has its own SlabPool, so types of different sizes do not interleave. Objects
-// and the blocks that keep their bookkeeping (handle anchors, component lists; PoolAllocator) have
-// separate sets of pools, so the anchors made along with objects of the same size do not sit
-// between them. The pools
-// are per thread, and their chunks are kept until the process ends: a slot freed on another
-// thread joins that thread's free list. The freeing call must pass the size the allocation asked
-// for (sized delete does).
-//
-// Under AddressSanitizer PoolAllocate and PoolFree are plain new and delete, so a use after free
-// of an engine object is still caught at once; a SlabPool used directly poisons its free slots.
+/// \file
+/// Pooled storage for engine objects (scene objects, components, the anchors their handles share).
+///
+/// A SlabPool hands out slots of one size, cut from chunks in address order, and keeps freed slots
+/// on a free list for the next object of that size. Objects made together therefore sit side by
+/// side, and a frame's pass over them (the behaviours of the Update list, their transforms) walks
+/// memory forwards instead of hopping across the general heap, which at 100,000 objects is what
+/// the pass waits on. Slots of 64 bytes or more are 64-byte aligned and a whole number of cache
+/// lines long, so a field sits on the same line of its slot in every object. Chunks grow from
+/// 16 KiB, doubling, up to 2 MiB; on Linux those are 2 MiB aligned and asked to be backed by huge
+/// pages (one TLB entry then maps thousands of objects; the game's few hundred objects never get
+/// that far).
+///
+/// PoolAllocate / PoolFree serve any size: each size class (the size rounded up to 16 bytes, up to
+/// kMaxPooledSize) has its own SlabPool, so types of different sizes do not interleave. Objects
+/// and the blocks that keep their bookkeeping (handle anchors, component lists; PoolAllocator) have
+/// separate sets of pools, so the anchors made along with objects of the same size do not sit
+/// between them. The pools
+/// are per thread, and their chunks are kept until the process ends: a slot freed on another
+/// thread joins that thread's free list. The freeing call must pass the size the allocation asked
+/// for (sized delete does).
+///
+/// Under AddressSanitizer PoolAllocate and PoolFree are plain new and delete, so a use after free
+/// of an engine object is still caught at once; a SlabPool used directly poisons its free slots.
 #include <cstddef>
 #include <new>
 
@@ -44,7 +45,7 @@ inline constexpr bool kObjectsPooled = true;
 
 class SlabPool {
   public:
-    // `slotSize` is rounded up as described above.
+    /// `slotSize` is rounded up as described above.
     explicit SlabPool(std::size_t slotSize);
     ~SlabPool();
     SlabPool(const SlabPool&) = delete;
@@ -54,7 +55,7 @@ class SlabPool {
     void Free(void* p) noexcept;
 
     std::size_t slotSize() const { return slot_; }
-    // Bytes of the chunks taken so far (headers included).
+    /// Bytes of the chunks taken so far (headers included).
     std::size_t reserved() const { return reserved_; }
 
     static constexpr std::size_t kFirstChunk = 16 * 1024;
@@ -72,7 +73,7 @@ class SlabPool {
 
     std::size_t slot_;
     FreeSlot* free_ = nullptr;
-    char* next_ = nullptr;  // the current chunk's first slot never handed out
+    char* next_ = nullptr;  ///< the current chunk's first slot never handed out
     char* end_ = nullptr;
     Chunk* chunks_ = nullptr;
     std::size_t reserved_ = 0;
@@ -80,13 +81,13 @@ class SlabPool {
 
 inline constexpr std::size_t kMaxPooledSize = 2048;
 
-// Which set of pools an allocation comes from.
+/// Which set of pools an allocation comes from.
 enum class PoolSet : unsigned char { kObjects, kBookkeeping };
 
 void* PoolAllocate(std::size_t size, PoolSet set = PoolSet::kObjects);
 void PoolFree(void* p, std::size_t size, PoolSet set = PoolSet::kObjects) noexcept;
 
-// An allocator over the bookkeeping pools, for std::allocate_shared and containers.
+/// An allocator over the bookkeeping pools, for std::allocate_shared and containers.
 template <class T>
 struct PoolAllocator {
     using value_type = T;

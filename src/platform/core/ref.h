@@ -1,6 +1,7 @@
 #pragma once
-// Ref<T>: a weak handle to an engine object. It reads as null once the object is destroyed and
-// never dangles. Copying a handle does not allocate.
+/// \file
+/// Ref<T>: a weak handle to an engine object. It reads as null once the object is destroyed and
+/// never dangles. Copying a handle does not allocate.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -29,8 +30,8 @@ class Ref {
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-    // Handles compare by the object they were made from; two handles to one destroyed object
-    // stay equal to each other and equal to null.
+    /// Handles compare by the object they were made from; two handles to one destroyed object
+    /// stay equal to each other and equal to null.
     template <class U>
     bool operator==(const Ref<U>& o) const {
         return get() == o.get();
@@ -40,13 +41,13 @@ class Ref {
 
     void reset() { anchor_.reset(); }
 
-    // Downcast: null when the object is not a U.
+    /// Downcast: null when the object is not a U.
     template <class U>
     Ref<U> As() const {
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 
-    // The anchor this handle was made from, also after the object is gone.
+    /// The anchor this handle was made from, also after the object is gone.
     const ObjectAnchor* anchor() const { return anchor_.get(); }
 
   private:

@@ -1,10 +1,11 @@
 #pragma once
-// The component registry: maps type names used in scene files to factories. Each component type
-// registers itself once, in its .cpp file:
-//
-//     HOP_REGISTER_COMPONENT(Rigidbody)
-//
-// The libraries are linked whole, so these registrations always run.
+/// \file
+/// The component registry: maps type names used in scene files to factories. Each component type
+/// registers itself once, in its .cpp file:
+///
+///     HOP_REGISTER_COMPONENT(Rigidbody)
+///
+/// The libraries are linked whole, so these registrations always run.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,12 +26,12 @@ class ComponentRegistry {
         Add(name, typeid(T), [] { return std::unique_ptr<Component>(MakeComponent<T>()); });
         return true;
     }
-    // Null when no type of that name is registered.
+    /// Null when no type of that name is registered.
     static std::unique_ptr<Component> Create(std::string_view name);
-    // A fresh, default-constructed component of the same type as `c`.
+    /// A fresh, default-constructed component of the same type as `c`.
     static std::unique_ptr<Component> CreateLike(const Component& c);
     static bool Has(std::string_view name);
-    // The registered name of `c`'s type, or "" when unregistered.
+    /// The registered name of `c`'s type, or "" when unregistered.
     static const std::string& NameOf(const Component& c);
     static std::vector<std::string> Names();
 

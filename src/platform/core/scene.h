@@ -1,13 +1,14 @@
 #pragma once
-// Scene: owns its GameObjects (all of them, in creation order; the hierarchy lives in the
-// Transforms) and the lists of behaviours the frame loop ticks: every behaviour, and per message
-// (Update, LateUpdate, OnGUI) those whose type overrides it, each in attach order. A destroyed
-// behaviour leaves a hole in its lists, closed at the end of the frame (so passes under way see no
-// shifting); the passes check the enabled and active flags as they go.
-//
-// A scene is "live" once it is the running scene (or the scene of objects kept across loads):
-// only then do components get Awake/OnEnable/Start. A scene being loaded from a file, or holding a
-// prefab's template, is not live.
+/// \class hop::Scene
+/// Scene: owns its GameObjects (all of them, in creation order; the hierarchy lives in the
+/// Transforms) and the lists of behaviours the frame loop ticks: every behaviour, and per message
+/// (Update, LateUpdate, OnGUI) those whose type overrides it, each in attach order. A destroyed
+/// behaviour leaves a hole in its lists, closed at the end of the frame (so passes under way see no
+/// shifting); the passes check the enabled and active flags as they go.
+///
+/// A scene is "live" once it is the running scene (or the scene of objects kept across loads):
+/// only then do components get Awake/OnEnable/Start. A scene being loaded from a file, or holding a
+/// prefab's template, is not live.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,14 +28,14 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
-    // Every name that loads this scene (the first is its name).
+    /// Every name that loads this scene (the first is its name).
     std::vector<std::string> names;
     bool live() const { return live_; }
 
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 
-    // By name, or by path ("Sound/jump": an object "jump" whose parent is "Sound"; a leading '/'
-    // anchors the path at a root). Inactive objects only when asked.
+    /// By name, or by path ("Sound/jump": an object "jump" whose parent is "Sound"; a leading '/'
+    /// anchors the path at a root). Inactive objects only when asked.
     GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
@@ -58,12 +59,12 @@ class Scene {
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t behaviourCount() const { return lists_[0].size(); }
 
-    // True the first time `key` is given to this scene, false after: lets a problem with the
-    // scene's construction be reported once per scene load rather than at every access.
+    /// True the first time `key` is given to this scene, false after: lets a problem with the
+    /// scene's construction be reported once per scene load rather than at every access.
     bool FirstReport(std::string_view key);
 
   private:
-    // The engine's side (MakeLive, the per-frame passes, destroys, loading): see lifecycle.h.
+    /// The engine's side (MakeLive, the per-frame passes, destroys, loading): see lifecycle.h.
     friend class Lifecycle;
     void MakeLive();
     void RunStarts();
@@ -95,7 +96,7 @@ class Scene {
     std::string name_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // lists_[0]: every behaviour; lists_[1 + m]: those whose type overrides message m.
+    /// lists_[0]: every behaviour; lists_[1 + m]: those whose type overrides message m.
     static_assert(Behaviour::kMessageCount == 3);
     SlotList<Behaviour> lists_[Behaviour::kMessageCount + 1] = {
         SlotList<Behaviour>(&SlotOf<0>), SlotList<Behaviour>(&SlotOf<1>),
@@ -108,8 +109,8 @@ class Scene {
     std::vector<PendingDestroy> pendingDestroys_;
     bool hasDead_ = false;
     std::vector<std::string> reported_;
-    // Replaced as the running scene during a frame: kept until the frame ends (a pass may still
-    // be walking its lists), but it runs no further pass.
+    /// Replaced as the running scene during a frame: kept until the frame ends (a pass may still
+    /// be walking its lists), but it runs no further pass.
     bool retired_ = false;
 };
 

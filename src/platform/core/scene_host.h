@@ -1,8 +1,9 @@
 #pragma once
-// SceneHost: what the scene-wide operations of game code (SceneManager, DontDestroyOnLoad,
-// Instantiate) need from the program that runs the scenes. The engine installs itself while it
-// exists, so core reaches the running scenes without depending on the engine; Current() is null
-// when no engine runs.
+/// \class hop::SceneHost
+/// SceneHost: what the scene-wide operations of game code (SceneManager, DontDestroyOnLoad,
+/// Instantiate) need from the program that runs the scenes. The engine installs itself while it
+/// exists, so core reaches the running scenes without depending on the engine; Current() is null
+/// when no engine runs.
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ class SceneHost {
   public:
     virtual Scene* activeScene() const = 0;
     virtual Scene& persistentScene() const = 0;
-    // Loads the named scene at the end of the frame.
+    /// Loads the named scene at the end of the frame.
     virtual void RequestLoad(std::string_view name) = 0;
     virtual const std::string& pendingLoad() const = 0;
 

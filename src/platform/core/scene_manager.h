@@ -1,6 +1,7 @@
 #pragma once
-// Scene loading by name and the scene-wide operations of game code: Destroy, Instantiate,
-// DontDestroyOnLoad and look-ups by component type. State lives in the running Engine.
+/// \file
+/// Scene loading by name and the scene-wide operations of game code: Destroy, Instantiate,
+/// DontDestroyOnLoad and look-ups by component type. State lives in the running Engine.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,38 +15,38 @@ namespace hop {
 
 class SceneManager {
   public:
-    // The running scene; null before the first load.
+    /// The running scene; null before the first load.
     static Scene* GetActiveScene();
-    // Objects kept across scene loads.
+    /// Objects kept across scene loads.
     static Scene* GetPersistentScene();
-    // Loads the scene that lists `name` among its names, at the end of this frame. An unknown
-    // name logs an error and changes nothing.
+    /// Loads the scene that lists `name` among its names, at the end of this frame. An unknown
+    /// name logs an error and changes nothing.
     static void LoadScene(std::string_view name);
     static bool CanLoad(std::string_view name);
-    // The name the pending load asked for, or "".
+    /// The name the pending load asked for, or "".
     static const std::string& pendingLoad();
 };
 
-// A scene-wide component (`type`, e.g. "Animate") the running scene lacks: logs `message` at
-// `level` followed by ` (scene "<name>")`, once per scene load; later calls for the same type
-// while that scene runs log nothing. With no scene running it logs every time.
+/// A scene-wide component (`type`, e.g. "Animate") the running scene lacks: logs `message` at
+/// `level` followed by ` (scene "<name>")`, once per scene load; later calls for the same type
+/// while that scene runs log nothing. With no scene running it logs every time.
 void ReportMissingSingleton(std::string_view type, std::string_view message, LogLevel level);
 
-// Destroys the object (with its children) or component at the end of the frame, or `delay`
-// seconds of game time from now.
+/// Destroys the object (with its children) or component at the end of the frame, or `delay`
+/// seconds of game time from now.
 void Destroy(Object* o, float delay = 0);
 template <class T>
 void Destroy(const Ref<T>& r, float delay = 0) {
     Destroy(static_cast<Object*>(r.get()), delay);
 }
-// Destroys at once.
+/// Destroys at once.
 void DestroyImmediate(Object* o);
-// Keeps a root object (and its children) when another scene is loaded.
+/// Keeps a root object (and its children) when another scene is loaded.
 void DontDestroyOnLoad(GameObject* go);
 
-// Copies an object tree into the active scene. Fields are copied through reflection, references
-// that point into the copied tree are remapped to the copies, and the copy is then woken
-// (Awake/OnEnable) as a whole.
+/// Copies an object tree into the active scene. Fields are copied through reflection, references
+/// that point into the copied tree are remapped to the copies, and the copy is then woken
+/// (Awake/OnEnable) as a whole.
 GameObject* Instantiate(const GameObject* original);
 GameObject* Instantiate(const GameObject* original, Transform* parent,
                         bool worldPositionStays = false);

@@ -1,10 +1,11 @@
 #pragma once
-// SlotList: an ordered list of pointers with adding and removal in constant time, for the
-// registries the scene and the engine systems keep (behaviours per message, audio sources,
-// colliders, bodies). Each element stores its index in the list (its slot; the caller says where
-// through a function). Remove leaves a hole (a null entry), so an index loop under way sees no
-// shifting; Compact closes the holes, keeping the order, and rewrites the slots. Loops skip nulls.
-// Remove is idempotent: an element not (or no longer) at its slot is left alone.
+/// \class hop::SlotList
+/// SlotList: an ordered list of pointers with adding and removal in constant time, for the
+/// registries the scene and the engine systems keep (behaviours per message, audio sources,
+/// colliders, bodies). Each element stores its index in the list (its slot; the caller says where
+/// through a function). Remove leaves a hole (a null entry), so an index loop under way sees no
+/// shifting; Compact closes the holes, keeping the order, and rewrites the slots. Loops skip nulls.
+/// Remove is idempotent: an element not (or no longer) at its slot is left alone.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,7 +50,7 @@ class SlotList {
     }
     void Reserve(std::size_t n) { items_.reserve(n); }
 
-    // Entries, holes included (null).
+    /// Entries, holes included (null).
     std::size_t size() const { return items_.size(); }
     T* operator[](std::size_t i) const { return items_[i]; }
     const std::vector<T*>& items() const { return items_; }

@@ -1,10 +1,11 @@
 #pragma once
-// Transform: position, rotation and scale of a GameObject relative to its parent, and the
-// hierarchy. World values (position, rotation, scale, the matrices) are cached: a change of the
-// local values, or of the parent, marks the object and its children stale, and the next read
-// recomputes from the parent's cached values, so a read of an unchanged object is a load.
-// version() changes whenever the world pose may have changed (physics uses it to skip objects
-// that did not move).
+/// \class hop::Transform
+/// Transform: position, rotation and scale of a GameObject relative to its parent, and the
+/// hierarchy. World values (position, rotation, scale, the matrices) are cached: a change of the
+/// local values, or of the parent, marks the object and its children stale, and the next read
+/// recomputes from the parent's cached values, so a read of an unchanged object is a load.
+/// version() changes whenever the world pose may have changed (physics uses it to skip objects
+/// that did not move).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@
 
 namespace hop {
 
-// Self: the object's own axes or its parent's space (Local names the same); World: world axes.
+/// Self: the object's own axes or its parent's space (Local names the same); World: world axes.
 enum class Space { Self, World, Local = Self };
 
 class Transform : public Component {
@@ -48,7 +49,7 @@ class Transform : public Component {
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    // World scale, ignoring skew from rotated parents.
+    /// World scale, ignoring skew from rotated parents.
     Vector3 lossyScale() const;
 
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -58,15 +59,15 @@ class Transform : public Component {
     Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
     Matrix4x4 worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
-    // Moves by `delta`, along the object's own axes (Self) or the world axes (World).
+    /// Moves by `delta`, along the object's own axes (Self) or the world axes (World).
     void Translate(Vector3 delta, Space relativeTo = Space::Self);
     void Translate(float x, float y, float z, Space relativeTo = Space::Self) {
         Translate({x, y, z}, relativeTo);
     }
-    // Rotates by Euler angles in degrees, about the object's own axes (Self) or the world's.
+    /// Rotates by Euler angles in degrees, about the object's own axes (Self) or the world's.
     void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
-    // Rotates about the world-space `axis` through `point`, changing position and rotation.
+    /// Rotates about the world-space `axis` through `point`, changing position and rotation.
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     Vector3 TransformPoint(Vector3 p) const { return WorldMatrix().MultiplyPoint3x4(p); }
@@ -80,21 +81,21 @@ class Transform : public Component {
     Vector3 TransformVector(Vector3 v) const { return WorldMatrix().MultiplyVector(v); }
 
     Transform* parent() const { return parent_; }
-    // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
+    /// Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
     void SetParent(Transform* p, bool worldPositionStays = true);
     Transform* root();
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_[static_cast<std::size_t>(i)]; }
-    // Finds a descendant by relative path ("Panel/Button"), active or not.
+    /// Finds a descendant by relative path ("Panel/Button"), active or not.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
 
-    // Changes whenever the world pose may have changed since it was last read.
+    /// Changes whenever the world pose may have changed since it was last read.
     uint32_t version() const { return version_; }
 
-    // Asks for the cache line(s) a move of the local position touches, for passes that will move
-    // this transform shortly.
+    /// Asks for the cache line(s) a move of the local position touches, for passes that will move
+    /// this transform shortly.
     void PrefetchLocalState() const {
         __builtin_prefetch(&valid_, 1);
         __builtin_prefetch(&children_, 1);
@@ -110,17 +111,17 @@ class Transform : public Component {
     friend class Scene;
     friend class GameObject;
     void DetachFromParent();
-    // Marks the cached world values of this object and its children stale.
+    /// Marks the cached world values of this object and its children stale.
     void Changed();
     const Matrix4x4& WorldMatrix() const;
     const Matrix4x4& InverseWorldMatrix() const;
 
     enum : uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
 
-    // Cached world values; a bit of valid_ per value. Invariant: when an object has no valid
-    // bit, neither has any object below it, so Changed() stops there.
-    // parent_ fills the component's first cache line; a move of the local position then touches
-    // only the next four members, which share the second with the local rotation.
+    /// Cached world values; a bit of valid_ per value. Invariant: when an object has no valid
+    /// bit, neither has any object below it, so Changed() stops there.
+    /// parent_ fills the component's first cache line; a move of the local position then touches
+    /// only the next four members, which share the second with the local rotation.
     Transform* parent_ = nullptr;
     mutable uint8_t valid_ = 0;
     uint32_t version_ = 0;

@@ -1,14 +1,15 @@
 #pragma once
-// Assets: files under the asset directories, named by their path relative to an asset directory
-// without the extension ("materials/bg-day", "prefabs/obstacles/low-1", "sounds/jump").
-//
-// Each asset type registers a loader with the file extensions it reads. A loaded asset is cached
-// by (type, name) and shared; a failed load throws AssetError with a message naming the file.
-// The directories searched, in order: those given to the engine (EngineOptions::assetRoots); the
-// installed assets beside the executable (<prefix>/share/<game name> for <prefix>/bin/<exe>);
-// $HOPBALL_ASSETS; and, only for a binary that has no installed assets (one run from its build
-// tree), the development roots the game registered (its source tree's assets/ and the build's
-// generated assets). The engine itself knows no asset directory.
+/// \class hop::Assets
+/// Assets: files under the asset directories, named by their path relative to an asset directory
+/// without the extension ("materials/bg-day", "prefabs/obstacles/low-1", "sounds/jump").
+///
+/// Each asset type registers a loader with the file extensions it reads. A loaded asset is cached
+/// by (type, name) and shared; a failed load throws AssetError with a message naming the file.
+/// The directories searched, in order: those given to the engine (EngineOptions::assetRoots); the
+/// installed assets beside the executable (<prefix>/share/<game name> for <prefix>/bin/<exe>);
+/// $HOPBALL_ASSETS; and, only for a binary that has no installed assets (one run from its build
+/// tree), the development roots the game registered (its source tree's assets/ and the build's
+/// generated assets). The engine itself knows no asset directory.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,7 +25,7 @@ namespace hop {
 
 class Asset : public Object {
   public:
-    // The name it was loaded by ("" for assets made in code).
+    /// The name it was loaded by ("" for assets made in code).
     std::string assetName;
 };
 
@@ -52,32 +53,32 @@ class Assets {
     static std::shared_ptr<T> Load(std::string_view name) {
         return std::dynamic_pointer_cast<T>(Load(typeid(T), name));
     }
-    // As Load, but logs the error and returns null instead of throwing.
+    /// As Load, but logs the error and returns null instead of throwing.
     template <class T>
     static std::shared_ptr<T> TryLoad(std::string_view name);
 
-    // The file for a name with one of the extensions, in the first directory that has it.
+    /// The file for a name with one of the extensions, in the first directory that has it.
     static std::optional<std::filesystem::path> Resolve(std::string_view name,
                                                         const std::vector<std::string>& extensions);
-    // A file by its path relative to an asset directory (with extension).
+    /// A file by its path relative to an asset directory (with extension).
     static std::optional<std::filesystem::path> ResolveFile(std::string_view relativePath);
     static std::vector<std::filesystem::path> Roots();
-    // <prefix>/share/<game name> when the executable is <prefix>/bin/... and that directory
-    // holds scenes/; none otherwise.
+    /// <prefix>/share/<game name> when the executable is <prefix>/bin/... and that directory
+    /// holds scenes/; none otherwise.
     static std::optional<std::filesystem::path> InstalledRoot();
-    // The folder name of the installed assets under <prefix>/share/; "" (the default) takes the
-    // executable's file name.
+    /// The folder name of the installed assets under <prefix>/share/; "" (the default) takes the
+    /// executable's file name.
     static void SetGameName(std::string name);
-    // Directories searched last, and only when there are no installed assets: a game's own
-    // checkout, for the binary run from its build tree.
+    /// Directories searched last, and only when there are no installed assets: a game's own
+    /// checkout, for the binary run from its build tree.
     static void SetDevelopmentRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& DevelopmentRoots();
-    // The searched directories for an error message: "a, b (missing), c".
+    /// The searched directories for an error message: "a, b (missing), c".
     static std::string DescribeRoots();
     static void SetExtraRoots(std::vector<std::filesystem::path> roots);
     static void ClearCache();
 
-    // A name must be relative and stay inside the asset directory: no "..", no leading '/'.
+    /// A name must be relative and stay inside the asset directory: no "..", no leading '/'.
     static bool IsSafeName(std::string_view name);
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// The registered component types and their scene-file fields, read from the registry and each
-// type's Reflect(): what `hopball --list-components` prints, so a scene author sees every field
-// name and the value it takes without reading the headers.
+/// \file
+/// The registered component types and their scene-file fields, read from the registry and each
+/// type's Reflect(): what `hopball --list-components` prints, so a scene author sees every field
+/// name and the value it takes without reading the headers.
 #include <string>
 #include <vector>
 
@@ -9,22 +10,22 @@ namespace hop {
 
 struct FieldDescription {
     std::string name;
-    // "float", "Vector3", "reference to Camera", "asset Material", "list of asset AudioClip",
-    // "enum WindingMode", "struct TweenPositionRecord" ...
+    /// "float", "Vector3", "reference to Camera", "asset Material", "list of asset AudioClip",
+    /// "enum WindingMode", "struct TweenPositionRecord" ...
     std::string type;
-    // The fields of a struct (or of a list's struct elements), described the same way.
+    /// The fields of a struct (or of a list's struct elements), described the same way.
     std::vector<FieldDescription> fields;
 };
 
 struct ComponentDescription {
-    std::string name;  // as scene files write it ("type": ...)
+    std::string name;  ///< as scene files write it ("type": ...)
     std::vector<FieldDescription> fields;
 };
 
-// Every registered component type, by name, with its fields in declaration order.
+/// Every registered component type, by name, with its fields in declaration order.
 std::vector<ComponentDescription> DescribeComponents();
-// One line per component ("Animate"), then one per field indented by two spaces
-// ("  FadeSpeed: float"), struct fields two spaces deeper.
+/// One line per component ("Animate"), then one per field indented by two spaces
+/// ("  FadeSpeed: float"), struct fields two spaces deeper.
 std::string FormatComponents(const std::vector<ComponentDescription>& components);
 
 }  // namespace hop

@@ -1,20 +1,21 @@
 #pragma once
-// The player's data directory, owned by one process at a time.
-//
-// Claim takes an advisory lock on "<dir>/.lock" (released by the system when the process ends,
-// however it ends). The process holding it is the only one that writes the player's files there;
-// a second instance on the same directory gets false with the reason, reads the files, and keeps
-// its progress in memory. Claiming also removes the temporary files of earlier, killed runs.
-// Within one process claims are counted: the preferences and the leaderboard share one lock.
+/// \file
+/// The player's data directory, owned by one process at a time.
+///
+/// Claim takes an advisory lock on "<dir>/.lock" (released by the system when the process ends,
+/// however it ends). The process holding it is the only one that writes the player's files there;
+/// a second instance on the same directory gets false with the reason, reads the files, and keeps
+/// its progress in memory. Claiming also removes the temporary files of earlier, killed runs.
+/// Within one process claims are counted: the preferences and the leaderboard share one lock.
 #include <string>
 
 namespace hop {
 
 class DataDirectory {
   public:
-    // True when this process may write in `dir` (made when missing); false with `why` otherwise.
+    /// True when this process may write in `dir` (made when missing); false with `why` otherwise.
     static bool Claim(const std::string& dir, std::string& why);
-    // Gives up one claim; the lock is released with the last.
+    /// Gives up one claim; the lock is released with the last.
     static void Release(const std::string& dir);
 };
 

@@ -1,15 +1,16 @@
 #pragma once
-// Float values as text and back, the same on every standard library the game is built with (some
-// lack std::to_chars and std::from_chars for floats).
-//
-// AppendFloat writes the shortest decimal text that reads back as exactly the same float, in
-// whichever of fixed ("100", "0.25") or scientific ("1e-07") notation is shorter, fixed on a tie:
-// the text std::to_chars(float) writes. Infinities and NaN are "inf", "-inf", "nan", "-nan".
-//
-// ParseFloat reads a whole text as a float the way std::from_chars does: an optional '-', decimal
-// digits with an optional fraction and exponent, or inf/infinity/nan. Anything else — a leading
-// '+' or space, a hexadecimal number, trailing characters, a value beyond the float range — is
-// refused and leaves `out` unchanged.
+/// \file
+/// Float values as text and back, the same on every standard library the game is built with (some
+/// lack std::to_chars and std::from_chars for floats).
+///
+/// AppendFloat writes the shortest decimal text that reads back as exactly the same float, in
+/// whichever of fixed ("100", "0.25") or scientific ("1e-07") notation is shorter, fixed on a tie:
+/// the text std::to_chars(float) writes. Infinities and NaN are "inf", "-inf", "nan", "-nan".
+///
+/// ParseFloat reads a whole text as a float the way std::from_chars does: an optional '-', decimal
+/// digits with an optional fraction and exponent, or inf/infinity/nan. Anything else — a leading
+/// '+' or space, a hexadecimal number, trailing characters, a value beyond the float range — is
+/// refused and leaves `out` unchanged.
 #include <string>
 #include <string_view>
 

@@ -1,18 +1,19 @@
 #pragma once
-// Reflection of serialisable fields.
-//
-// A component (or any struct with a `void Reflect(FieldVisitor&)` member) lists its fields once:
-//
-//     void Reflect(FieldVisitor& v) override {
-//         Behaviour::Reflect(v);
-//         v("speed", speed);
-//         v("target", target);        // Ref<GameObject> or Ref<SomeComponent>
-//         v("materials", materials);  // std::vector<std::shared_ptr<Material>>
-//     }
-//
-// That one description serves scene loading (data/scene_loader), Instantiate's copy and reference
-// remapping, and the by-name float look-up (FindFloatField). Each field type is described by a
-// FieldOps table; the supported kinds are listed in FieldKind.
+/// \file
+/// Reflection of serialisable fields.
+///
+/// A component (or any struct with a `void Reflect(FieldVisitor&)` member) lists its fields once:
+///
+///     void Reflect(FieldVisitor& v) override {
+///         Behaviour::Reflect(v);
+///         v("speed", speed);
+///         v("target", target);        // Ref<GameObject> or Ref<SomeComponent>
+///         v("materials", materials);  // std::vector<std::shared_ptr<Material>>
+///     }
+///
+/// That one description serves scene loading (data/scene_loader), Instantiate's copy and reference
+/// remapping, and the by-name float look-up (FindFloatField). Each field type is described by a
+/// FieldOps table; the supported kinds are listed in FieldKind.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,49 +48,49 @@ enum class FieldKind {
     Color,
     Rect,
     Bounds,
-    Enum,       // stored as an integer
-    ObjectRef,  // Ref<GameObject> or Ref<T> for a component type T
-    AssetRef,   // std::shared_ptr<T> for an asset type T
-    List,       // std::vector<T> of any supported T
-    Struct,     // a value type with its own Reflect()
+    Enum,       ///< stored as an integer
+    ObjectRef,  ///< Ref<GameObject> or Ref<T> for a component type T
+    AssetRef,   ///< std::shared_ptr<T> for an asset type T
+    List,       ///< std::vector<T> of any supported T
+    Struct,     ///< a value type with its own Reflect()
 };
 
 struct FieldOps {
     FieldKind kind;
     const char* typeName;
     void (*copy)(void* dst, const void* src);
-    // The field's C++ type (for listings: which enum, which struct).
+    /// The field's C++ type (for listings: which enum, which struct).
     const std::type_info* valueType = nullptr;
 
-    // Enum
+    /// Enum
     int (*getInt)(const void* field) = nullptr;
     void (*setInt)(void* field, int value) = nullptr;
 
-    // ObjectRef: the referenced type (GameObject or a component type). `pick` returns what a
-    // reference to `go` means for this field (the object itself, or its component of the field's
-    // type, or null when it has none).
+    /// ObjectRef: the referenced type (GameObject or a component type). `pick` returns what a
+    /// reference to `go` means for this field (the object itself, or its component of the field's
+    /// type, or null when it has none).
     Object* (*getRef)(const void* field) = nullptr;
     void (*setRef)(void* field, Object* target) = nullptr;
     Object* (*pick)(GameObject* go) = nullptr;
     const std::type_info* refType = nullptr;
 
-    // AssetRef
+    /// AssetRef
     const std::type_info* assetType = nullptr;
     std::shared_ptr<Asset> (*getAsset)(const void* field) = nullptr;
-    void (*setAsset)(void* field, std::shared_ptr<Asset> asset) = nullptr;  // false: wrong type
+    void (*setAsset)(void* field, std::shared_ptr<Asset> asset) = nullptr;  ///< false: wrong type
 
-    // List
+    /// List
     std::size_t (*size)(const void* field) = nullptr;
     void (*resize)(void* field, std::size_t n) = nullptr;
     void* (*at)(void* field, std::size_t i) = nullptr;
     const FieldOps* element = nullptr;
 
-    // Struct
+    /// Struct
     void (*reflect)(void* value, FieldVisitor& v) = nullptr;
 };
 
 template <class T, class = void>
-struct FieldTraits;  // specialised below for each supported field type
+struct FieldTraits;  ///< specialised below for each supported field type
 
 template <class T>
 const FieldOps& FieldOpsFor() {
@@ -108,13 +109,13 @@ class FieldVisitor {
     }
 };
 
-// Looks up a reflected float field by name; null when there is none.
+/// Looks up a reflected float field by name; null when there is none.
 float* FindFloatField(class Component& c, std::string_view name);
-// The same for any reflected value type.
+/// The same for any reflected value type.
 template <class S>
 float* FindFloatField(S& s, std::string_view name);
 
-// Copies every reflected field of `src` into `dst` (same type).
+/// Copies every reflected field of `src` into `dst` (same type).
 void CopyReflectedFields(Component& dst, Component& src);
 
 namespace detail {

@@ -1,15 +1,16 @@
 #pragma once
-// Per-frame input: the touch list, the mouse and the keys.
-//
-// Devices (the SDL window, scripted tests, the headless bot) push raw events into InputDevice at
-// any time; at the start of each frame the engine turns them into that frame's state, which game
-// code reads through Input. A finger held still is reported Stationary; a finger that goes down
-// and up between two frames is reported Began in one frame and Ended in the next, so no press is
-// lost. Screen positions are pixels with the origin at the bottom-left, y up.
-//
-// A layer over the whole screen that takes the input while it is up (a facility card) calls
-// Withhold() after the frame state is built and before game code reads it: from then on the game
-// sees nothing of what was down in that frame until it is released, its release included.
+/// \file
+/// Per-frame input: the touch list, the mouse and the keys.
+///
+/// Devices (the SDL window, scripted tests, the headless bot) push raw events into InputDevice at
+/// any time; at the start of each frame the engine turns them into that frame's state, which game
+/// code reads through Input. A finger held still is reported Stationary; a finger that goes down
+/// and up between two frames is reported Began in one frame and Ended in the next, so no press is
+/// lost. Screen positions are pixels with the origin at the bottom-left, y up.
+///
+/// A layer over the whole screen that takes the input while it is up (a facility card) calls
+/// Withhold() after the frame state is built and before game code reads it: from then on the game
+/// sees nothing of what was down in that frame until it is released, its release included.
 #include <array>
 #include <cstdint>
 
@@ -91,8 +92,8 @@ enum class KeyCode : uint16_t {
     Count = 512
 };
 
-// Raw event intake. Finger ids are any non-negative integers; up to kMaxFingers at once
-// (further fingers are ignored until one lifts).
+/// Raw event intake. Finger ids are any non-negative integers; up to kMaxFingers at once
+/// (further fingers are ignored until one lifts).
 class InputDevice {
   public:
     static constexpr int kMaxFingers = 16;
@@ -102,7 +103,7 @@ class InputDevice {
     void FingerMove(int id, Vector2 pos);
     void FingerUp(int id, Vector2 pos);
     void FingerUp(int id);
-    // The finger stops without a release (focus lost, app sent to the background).
+    /// The finger stops without a release (focus lost, app sent to the background).
     void FingerCancel(int id);
     void CancelAllFingers();
     bool IsFingerDown(int id) const;
@@ -114,16 +115,16 @@ class InputDevice {
     void MouseButton(int button, bool down);
     void Key(KeyCode key, bool down);
 
-    // Builds the frame state; called by the engine at the start of each frame.
+    /// Builds the frame state; called by the engine at the start of each frame.
     void BeginFrame(float dt);
 
-    // Takes this frame's input away from the game. The frame's touches are removed, except that a
-    // finger reported in an earlier frame is reported once more, as Canceled, so that touch
-    // trackers end its touch. Every finger, mouse button and key down in this frame is then
-    // withheld, moves and release included, until it has been released. Allocates nothing.
+    /// Takes this frame's input away from the game. The frame's touches are removed, except that a
+    /// finger reported in an earlier frame is reported once more, as Canceled, so that touch
+    /// trackers end its touch. Every finger, mouse button and key down in this frame is then
+    /// withheld, moves and release included, until it has been released. Allocates nothing.
     void Withhold();
 
-    // Frame state, read through Input.
+    /// Frame state, read through Input.
     int touchCount() const { return touchCount_; }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
     Vector2 mousePosition() const { return mousePos_; }
@@ -137,8 +138,8 @@ class InputDevice {
 
     void Clear();
 
-    // Tells `o` (null: no one) of every raw event pushed from now on, for input recording.
-    // Clear() forgets the observer.
+    /// Tells `o` (null: no one) of every raw event pushed from now on, for input recording.
+    /// Clear() forgets the observer.
     void SetObserver(InputObserver* o) { observer_ = o; }
 
   private:
@@ -152,11 +153,11 @@ class InputDevice {
     };
     struct Finger {
         bool used = false;
-        bool down = false;      // physically down (after all queued events)
-        bool reported = false;  // has been reported Began
-        bool withheld = false;  // kept from the frame state until its release (Withhold)
+        bool down = false;      ///< physically down (after all queued events)
+        bool reported = false;  ///< has been reported Began
+        bool withheld = false;  ///< kept from the frame state until its release (Withhold)
         int id = -1;
-        Vector2 pos;  // last reported position
+        Vector2 pos;  ///< last reported position
         std::array<Pending, kMaxEventsPerFinger> queue{};
         int queued = 0;
     };
@@ -164,18 +165,18 @@ class InputDevice {
         auto i = static_cast<std::size_t>(k);
         return i < static_cast<std::size_t>(KeyCode::Count) ? i : 0;
     }
-    // The parts of BeginFrame.
+    /// The parts of BeginFrame.
     void UpdateFinger(Finger& f, float dt);
-    // Consumes the finger's queued events up to the first that changes its phase (set in `phase`;
-    // returns false when none did); `moved` tells whether the position changed on the way.
+    /// Consumes the finger's queued events up to the first that changes its phase (set in `phase`;
+    /// returns false when none did); `moved` tells whether the position changed on the way.
     bool ConsumeEvents(Finger& f, TouchPhase& phase, bool& moved);
     void UpdateMouse();
     void UpdateKeys();
-    // Puts key `i` on the list UpdateKeys visits.
+    /// Puts key `i` on the list UpdateKeys visits.
     void ListKey(std::size_t i);
     Finger* FindFinger(int id);
     const Finger* FindFinger(int id) const;
-    // The position of the finger's newest queued event, or its reported one.
+    /// The position of the finger's newest queued event, or its reported one.
     static Vector2 LatestPosition(const Finger& f);
     void Push(int id, Ev ev, Vector2 pos);
 
@@ -186,12 +187,12 @@ class InputDevice {
     Vector2 mousePos_;
     bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
     bool mousePressEv_[3] = {}, mouseReleaseEv_[3] = {};
-    // Withheld buttons and keys stay so through the frame of their release.
+    /// Withheld buttons and keys stay so through the frame of their release.
     bool mouseWithheld_[3] = {};
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{}, keyPressEv_{}, keyReleaseEv_{},
         keyWithheld_{};
-    // The keys with an event, a down or up this frame, or withheld: the only ones a frame visits.
+    /// The keys with an event, a down or up this frame, or withheld: the only ones a frame visits.
     std::array<bool, kKeys> keyListed_{};
     std::array<uint16_t, kKeys> listedKeys_{};
     std::size_t listedCount_ = 0;
@@ -199,7 +200,7 @@ class InputDevice {
     InputObserver* observer_ = nullptr;
 };
 
-// Read-only view of this frame's input, for game code.
+/// Read-only view of this frame's input, for game code.
 class Input {
   public:
     static int touchCount() { return device().touchCount(); }

@@ -1,7 +1,8 @@
 #pragma once
-// AnimationCurve: a curve through keys of (time, value, in-tangent, out-tangent), evaluated as
-// cubic Hermite segments between neighbouring keys. Before the first key the curve holds the first
-// value, after the last key the last value.
+/// \class hop::AnimationCurve
+/// AnimationCurve: a curve through keys of (time, value, in-tangent, out-tangent), evaluated as
+/// cubic Hermite segments between neighbouring keys. Before the first key the curve holds the first
+/// value, after the last key the last value.
 #include <vector>
 
 namespace hop {
@@ -9,8 +10,8 @@ namespace hop {
 struct CurveKey {
     float time = 0;
     float value = 0;
-    float inTangent = 0;   // slope arriving at the key
-    float outTangent = 0;  // slope leaving the key
+    float inTangent = 0;   ///< slope arriving at the key
+    float outTangent = 0;  ///< slope leaving the key
 };
 
 class AnimationCurve {
@@ -18,12 +19,12 @@ class AnimationCurve {
     AnimationCurve() = default;
     AnimationCurve(std::vector<CurveKey> keys);
 
-    // Adds a key in time order (after existing keys of the same time); returns its index.
+    /// Adds a key in time order (after existing keys of the same time); returns its index.
     int AddKey(CurveKey key);
     const std::vector<CurveKey>& keys() const { return keys_; }
     int length() const { return static_cast<int>(keys_.size()); }
 
-    // The curve's value at `time`; 0 for a curve without keys.
+    /// The curve's value at `time`; 0 for a curve without keys.
     float Evaluate(float time) const;
 
   private:

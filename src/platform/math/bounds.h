@@ -1,5 +1,6 @@
 #pragma once
-// Axis-aligned box given by its centre and extents (half its size).
+/// \file
+/// Axis-aligned box given by its centre and extents (half its size).
 #include "hop/platform/math/vector.h"
 
 namespace hop {

@@ -1,5 +1,6 @@
 #pragma once
-// RGBA colour of four floats, each nominally in 0..1.
+/// \file
+/// RGBA colour of four floats, each nominally in 0..1.
 #include <ostream>
 
 #include "hop/platform/math/mathf.h"

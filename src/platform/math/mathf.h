@@ -1,5 +1,6 @@
 #pragma once
-// Scalar helpers on 32-bit floats.
+/// \file
+/// Scalar helpers on 32-bit floats.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,9 +8,9 @@
 
 namespace hop {
 
-// Bit-for-bit equality of a value made of floats (a vector, a colour; operator== of the vectors
-// allows 1e-5): tells a value left alone from one written again, for skipping work when nothing
-// changed. -0 differs from 0; a NaN equals the same NaN.
+/// Bit-for-bit equality of a value made of floats (a vector, a colour; operator== of the vectors
+/// allows 1e-5): tells a value left alone from one written again, for skipping work when nothing
+/// changed. -0 differs from 0; a NaN equals the same NaN.
 template <class T>
 inline bool SameBits(const T& a, const T& b) {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
@@ -41,12 +42,12 @@ struct Mathf {
         t = Repeat(t, length * 2.0f);
         return length - std::fabs(t - length);
     }
-    // True when a and b differ by less than a relative epsilon (absolute near zero).
+    /// True when a and b differ by less than a relative epsilon (absolute near zero).
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) <
                std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }
-    // Angle in degrees from a to b along the shortest way, in [-180, 180].
+    /// Angle in degrees from a to b along the shortest way, in [-180, 180].
     static float DeltaAngle(float a, float b) {
         float d = Repeat(b - a, 360.0f);
         return d > 180.0f ? d - 360.0f : d;

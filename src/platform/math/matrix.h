@@ -1,5 +1,6 @@
 #pragma once
-// 4x4 matrix of floats, column vectors (p' = M p), stored row-major as m[row][col].
+/// \file
+/// 4x4 matrix of floats, column vectors (p' = M p), stored row-major as m[row][col].
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/math/vector.h"
 
@@ -17,9 +18,9 @@ struct Matrix4x4 {
     float operator()(int row, int col) const { return m[row][col]; }
     float& operator()(int row, int col) { return m[row][col]; }
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    // Full projective transform of a point (divides by w).
+    /// Full projective transform of a point (divides by w).
     Vector3 MultiplyPoint(Vector3 p) const;
-    // Affine transform of a point (ignores the projective row).
+    /// Affine transform of a point (ignores the projective row).
     Vector3 MultiplyPoint3x4(Vector3 p) const;
     Vector3 MultiplyVector(Vector3 v) const;
     Matrix4x4 inverse() const;

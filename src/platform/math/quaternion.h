@@ -1,7 +1,8 @@
 #pragma once
-// Unit quaternions for rotations. Euler angles are in degrees and applied in the order z, x, y
-// (roll, then pitch, then yaw), so a rotation about z alone is a plain 2D turn, counter-clockwise
-// for positive angles as seen by a camera looking along +z.
+/// \file
+/// Unit quaternions for rotations. Euler angles are in degrees and applied in the order z, x, y
+/// (roll, then pitch, then yaw), so a rotation about z alone is a plain 2D turn, counter-clockwise
+/// for positive angles as seen by a camera looking along +z.
 #include <ostream>
 
 #include "hop/platform/math/vector.h"
@@ -22,13 +23,13 @@ struct Quaternion {
     static float Dot(Quaternion a, Quaternion b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    // Angle in degrees between two rotations.
+    /// Angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     static Quaternion Normalize(Quaternion q);
 
-    // Euler angles in degrees, each in [0, 360).
+    /// Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
 
     Quaternion operator*(Quaternion o) const {
@@ -36,7 +37,7 @@ struct Quaternion {
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
     Vector3 operator*(Vector3 v) const;
-    // Equal when the rotations are the same (q and -q included).
+    /// Equal when the rotations are the same (q and -q included).
     bool operator==(Quaternion o) const;
 };
 

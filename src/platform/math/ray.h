@@ -1,5 +1,6 @@
 #pragma once
-// A ray: an origin and a unit direction.
+/// \file
+/// A ray: an origin and a unit direction.
 #include "hop/platform/math/vector.h"
 
 namespace hop {

@@ -1,5 +1,6 @@
 #pragma once
-// Axis-aligned rectangle: position of its min corner, width and height.
+/// \file
+/// Axis-aligned rectangle: position of its min corner, width and height.
 #include "hop/platform/math/vector.h"
 
 namespace hop {
@@ -14,10 +15,10 @@ struct Rect {
     constexpr float yMin() const { return y; }
     constexpr float xMax() const { return x + width; }
     constexpr float yMax() const { return y + height; }
-    // Moving the max edge changes the size and keeps the min edge.
+    /// Moving the max edge changes the size and keeps the min edge.
     void SetXMax(float v) { width = v - x; }
     void SetYMax(float v) { height = v - y; }
-    // Moving the min edge keeps the max edge.
+    /// Moving the min edge keeps the max edge.
     void SetXMin(float v) {
         width += x - v;
         x = v;
@@ -29,7 +30,7 @@ struct Rect {
     constexpr Vector2 position() const { return {x, y}; }
     constexpr Vector2 size() const { return {width, height}; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    // Min edges inclusive, max edges exclusive.
+    /// Min edges inclusive, max edges exclusive.
     constexpr bool Contains(Vector2 p) const {
         return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
     }

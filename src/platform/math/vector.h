@@ -1,5 +1,6 @@
 #pragma once
-// 2- and 3-component vectors of 32-bit floats.
+/// \file
+/// 2- and 3-component vectors of 32-bit floats.
 #include <cmath>
 #include <ostream>
 
@@ -14,7 +15,7 @@ struct Vector2 {
 
     constexpr Vector2() = default;
     constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
-    constexpr Vector2(const Vector3& v);  // drops z
+    constexpr Vector2(const Vector3& v);  ///< drops z
 
     static constexpr Vector2 zero() { return {0, 0}; }
     static constexpr Vector2 one() { return {1, 1}; }
@@ -42,7 +43,7 @@ struct Vector2 {
     Vector2& operator+=(Vector2 o) { return *this = *this + o; }
     Vector2& operator-=(Vector2 o) { return *this = *this - o; }
     Vector2& operator*=(float s) { return *this = *this * s; }
-    // Equal when closer than 1e-5, as game code compares positions.
+    /// Equal when closer than 1e-5, as game code compares positions.
     bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
 };
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
@@ -105,7 +106,7 @@ struct Vector3 {
     Vector3& operator-=(Vector3 o) { return *this = *this - o; }
     Vector3& operator*=(float s) { return *this = *this * s; }
     Vector3& operator/=(float s) { return *this = *this / s; }
-    // Equal when closer than 1e-5, as game code compares positions.
+    /// Equal when closer than 1e-5, as game code compares positions.
     bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
 };
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }

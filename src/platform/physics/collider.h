@@ -1,11 +1,12 @@
 #pragma once
-// Colliders: the shapes of physics objects. A collider attaches to the Rigidbody on its object or
-// on the nearest parent that has one; without one it is static, and moving its transform (or a
-// parent's) moves it. Its layer is its object's layer. A trigger reports overlaps
-// (OnTriggerEnter/OnTriggerExit) instead of colliding.
-//
-// The shape lies in the x/y plane: a box is its x/y rectangle (size.z only matters for
-// bounds()), a circle is a disc (a sphere for bounds()). Both follow the object's world scale.
+/// \file
+/// Colliders: the shapes of physics objects. A collider attaches to the Rigidbody on its object or
+/// on the nearest parent that has one; without one it is static, and moving its transform (or a
+/// parent's) moves it. Its layer is its object's layer. A trigger reports overlaps
+/// (OnTriggerEnter/OnTriggerExit) instead of colliding.
+///
+/// The shape lies in the x/y plane: a box is its x/y rectangle (size.z only matters for
+/// bounds()), a circle is a disc (a sphere for bounds()). Both follow the object's world scale.
 #include <cstdint>
 
 #include "hop/platform/core/component.h"
@@ -24,13 +25,13 @@ class Rigidbody;
 class Collider : public Component {
   public:
     bool isTrigger = false;
-    Vector3 center;  // offset in the object's local space
+    Vector3 center;  ///< offset in the object's local space
 
-    // The world-space box around the collider.
+    /// The world-space box around the collider.
     virtual Bounds bounds() const = 0;
-    // The Rigidbody it moves with, or null for a static collider.
+    /// The Rigidbody it moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
-    // True while it takes part in the simulation (enabled, object active, in a live scene).
+    /// True while it takes part in the simulation (enabled, object active, in a live scene).
     bool simulated() const { return fixture_ != nullptr; }
 
     void Reflect(FieldVisitor& v) override;
@@ -40,42 +41,42 @@ class Collider : public Component {
 
     // --- used by the physics world ---------------------------------------------------------
     b2Fixture* fixture() const { return fixture_; }
-    // World z of the collider's centre: the depth ray queries report for it.
+    /// World z of the collider's centre: the depth ray queries report for it.
     float depth() const;
 
   protected:
-    // Creates this collider's fixture on `body`; `offset` places the collider's centre in the
-    // body's frame, `scale` is the object's world scale in x and y.
+    /// Creates this collider's fixture on `body`; `offset` places the collider's centre in the
+    /// body's frame, `scale` is the object's world scale in x and y.
     virtual b2Fixture* CreateFixture(b2Body& body, const b2Transform& offset, Vector2 scale) = 0;
-    // A cheap fingerprint of the shape settings, to rebuild the fixture when code changes them.
+    /// A cheap fingerprint of the shape settings, to rebuild the fixture when code changes them.
     virtual float ShapeKey() const = 0;
 
   private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class Rigidbody;
-    // The nearest enabled Rigidbody on the object or its parents.
+    /// The nearest enabled Rigidbody on the object or its parents.
     Rigidbody* FindRigidbody() const;
     void Build();
     void Teardown();
-    // Before a step: rebuilds on changed settings, moves an own body to its transform.
+    /// Before a step: rebuilds on changed settings, moves an own body to its transform.
     void Sync();
 
     PhysicsWorld* world_ = nullptr;
-    uint64_t serial_ = 0;  // creation order, for a deterministic callback order
+    uint64_t serial_ = 0;  ///< creation order, for a deterministic callback order
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // static body, or trigger carrier, when not on a Rigidbody's
+    b2Body* ownBody_ = nullptr;  ///< static body, or trigger carrier, when not on a Rigidbody's
     Rigidbody* attached_ = nullptr;
-    // What the fixture was built from.
+    /// What the fixture was built from.
     Vector3 builtCenter_, builtScale_, builtLocalPos_;
     float builtLocalRot_[4] = {0, 0, 0, 1};
     float builtKey_ = 0;
     bool builtTrigger_ = false;
     Vector3 syncedPosition_;
     float syncedRotation_[4] = {0, 0, 0, 1};
-    uint32_t syncedVersion_ = 0;  // the transform's version() when last built or synced
-    uint32_t worldSlot_ = 0;      // index in the world's collider list
-    uint32_t bodySlot_ = 0;       // index in its Rigidbody's list of attached colliders
+    uint32_t syncedVersion_ = 0;  ///< the transform's version() when last built or synced
+    uint32_t worldSlot_ = 0;      ///< index in the world's collider list
+    uint32_t bodySlot_ = 0;       ///< index in its Rigidbody's list of attached colliders
 };
 
 class BoxCollider : public Collider {

@@ -1,9 +1,10 @@
 #pragma once
-// ContactTracker: turns Box2D's contact list into enter/exit callbacks. After each step it
-// compares the pairs of colliders that touch with those that touched after the previous step:
-// new pairs are delivered as OnCollisionEnter / OnTriggerEnter, vanished trigger pairs as
-// OnTriggerExit. Working from the list (rather than from Box2D's begin/end events) keeps the
-// state right when fixtures are rebuilt. All storage is reserved up front and reused.
+/// \class hop::ContactTracker
+/// ContactTracker: turns Box2D's contact list into enter/exit callbacks. After each step it
+/// compares the pairs of colliders that touch with those that touched after the previous step:
+/// new pairs are delivered as OnCollisionEnter / OnTriggerEnter, vanished trigger pairs as
+/// OnTriggerExit. Working from the list (rather than from Box2D's begin/end events) keeps the
+/// state right when fixtures are rebuilt. All storage is reserved up front and reused.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,11 +28,11 @@ class ContactTracker {
     explicit ContactTracker(b2World& world);
     ~ContactTracker();
 
-    // Reads the touching pairs after a step and runs the callbacks.
+    /// Reads the touching pairs after a step and runs the callbacks.
     void AfterStep();
-    // The collider stops taking part: its overlaps end now, with OnTriggerExit on both sides.
+    /// The collider stops taking part: its overlaps end now, with OnTriggerExit on both sides.
     void Leave(Collider& c);
-    // The scene goes away: forgets its colliders' pairs without callbacks.
+    /// The scene goes away: forgets its colliders' pairs without callbacks.
     void Forget(const Scene& scene);
 
     std::size_t touchingPairs() const { return active_.size(); }
@@ -39,12 +40,12 @@ class ContactTracker {
   private:
     enum class State { Pending, Running, Done };
     struct Pair {
-        Collider* a;  // the collider created first
+        Collider* a;  ///< the collider created first
         Collider* b;
-        uint64_t ka, kb;  // their serials: the sort key
+        uint64_t ka, kb;  ///< their serials: the sort key
         bool trigger;
-        bool delivered;      // its enter has been (or is being) delivered
-        b2Contact* contact;  // valid only right after the step that found it
+        bool delivered;      ///< its enter has been (or is being) delivered
+        b2Contact* contact;  ///< valid only right after the step that found it
         bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
     };
     struct Event {
@@ -56,7 +57,7 @@ class ContactTracker {
         Vector2 velocityA, velocityB;
         int pointCount;
         Vector2 points[2];
-        Vector2 normal;  // from a towards b
+        Vector2 normal;  ///< from a towards b
     };
     struct Impact {  // velocities at the start of a solid contact, recorded by the listener
         Collider* a;
@@ -78,7 +79,7 @@ class ContactTracker {
     std::vector<Pair> active_, touching_;
     std::vector<Event> events_;
     std::vector<Impact> impacts_;
-    std::vector<Event*> running_;  // events being delivered, innermost last
+    std::vector<Event*> running_;  ///< events being delivered, innermost last
 };
 
 }  // namespace hop

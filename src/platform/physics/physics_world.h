@@ -1,7 +1,8 @@
 #pragma once
-// PhysicsWorld: the engine system that owns the Box2D world of one Engine, keeps it in step with
-// the scene and delivers its contact callbacks. The model and the order of a step are described
-// in physics.h.
+/// \class hop::PhysicsWorld
+/// PhysicsWorld: the engine system that owns the Box2D world of one Engine, keeps it in step with
+/// the scene and delivers its contact callbacks. The model and the order of a step are described
+/// in physics.h.
 #include <memory>
 #include <vector>
 
@@ -19,13 +20,13 @@ class ContactTracker;
 
 class PhysicsWorld : public EngineSystem {
   public:
-    // Bound on fixed steps in one frame; the rest of a longer frame is dropped.
+    /// Bound on fixed steps in one frame; the rest of a longer frame is dropped.
     static constexpr int kMaxStepsPerFrame = 8;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The world of the running engine, or null without one.
+    /// The world of the running engine, or null without one.
     static PhysicsWorld* Current();
 
     int order() const override { return kOrderPhysics; }
@@ -33,14 +34,14 @@ class PhysicsWorld : public EngineSystem {
     void OnSceneLoaded(Scene& scene) override;
     void OnSceneUnloading(Scene& scene) override;
 
-    // One fixed step of `dt` seconds with its push, write-back and callbacks.
+    /// One fixed step of `dt` seconds with its push, write-back and callbacks.
     void Step(float dt);
     int stepsLastFrame() const { return stepsLastFrame_; }
-    // Whether any body is drawn off its transform this frame (see Rigidbody::drawOffset): when
-    // none is, drawing uses each transform's matrix without looking for bodies.
+    /// Whether any body is drawn off its transform this frame (see Rigidbody::drawOffset): when
+    /// none is, drawing uses each transform's matrix without looking for bodies.
     bool anyDrawOffset() const { return anyDrawOffset_; }
-    // Pushes settings and transforms changed by code into the bodies (each step does it first;
-    // ray queries do it too, so that they see objects where they are now).
+    /// Pushes settings and transforms changed by code into the bodies (each step does it first;
+    /// ray queries do it too, so that they see objects where they are now).
     void SyncTransforms();
 
     Vector3 gravity() const;
@@ -67,15 +68,15 @@ class PhysicsWorld : public EngineSystem {
     void PullTransforms();
     static uint32_t& SlotOf(Rigidbody& rb);
     static uint32_t& SlotOf(Collider& c);
-    // Builds `list` (registered colliders) in registration order, the order the world builds
-    // fixtures in.
+    /// Builds `list` (registered colliders) in registration order, the order the world builds
+    /// fixtures in.
     static void BuildInOrder(std::vector<Collider*>& list);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker> contacts_;
     SlotList<Rigidbody> bodies_{&SlotOf};
     SlotList<Collider> colliders_{&SlotOf};
-    std::vector<Collider*> scratch_;  // colliders a body re-attaches
+    std::vector<Collider*> scratch_;  ///< colliders a body re-attaches
     float accumulator_ = 0;
     int stepsLastFrame_ = 0;
     bool anyDrawOffset_ = false;

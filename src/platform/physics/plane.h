@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between the engine's 3D values and Box2D's plane (x/y, turns about z).
+/// \file
+/// Conversions between the engine's 3D values and Box2D's plane (x/y, turns about z).
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@ inline b2Vec2 ToB2(Vector3 v) { return {v.x, v.y}; }
 inline Vector3 ToVector3(b2Vec2 v, float z = 0) { return {v.x, v.y, z}; }
 inline Vector2 ToVector2(b2Vec2 v) { return {v.x, v.y}; }
 
-// The turn about z of a rotation, in radians: the direction its x axis points to in the plane.
+/// The turn about z of a rotation, in radians: the direction its x axis points to in the plane.
 inline float Angle(Quaternion q) {
     Vector3 r = q * Vector3::right();
     return std::atan2(r.y, r.x);

@@ -1,9 +1,10 @@
 #pragma once
-// Rigidbody: puts its object under the physics simulation. Colliders on the object and on its
-// children attach to it; without a Rigidbody a collider is static (see physics.h for the model).
-//
-// Box2D works in the x/y plane: the body moves in x and y and turns about z. The object's z
-// position and its rotation about x and y are left as they are.
+/// \class hop::Rigidbody
+/// Rigidbody: puts its object under the physics simulation. Colliders on the object and on its
+/// children attach to it; without a Rigidbody a collider is static (see physics.h for the model).
+///
+/// Box2D works in the x/y plane: the body moves in x and y and turns about z. The object's z
+/// position and its rotation about x and y are left as they are.
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace hop {
 class PhysicsWorld;
 class Collider;
 
-// Flags; combine with |. FreezePositionZ and FreezeRotationX/Y hold trivially in the plane.
+/// Flags; combine with |. FreezePositionZ and FreezeRotationX/Y hold trivially in the plane.
 enum class RigidbodyConstraints : int32_t {
     None = 0,
     FreezePositionX = 2,
@@ -34,57 +35,57 @@ enum class RigidbodyConstraints : int32_t {
 };
 template <>
 inline constexpr bool kFlagEnum<RigidbodyConstraints> = true;
-// Only the defined flags: the complement of FreezeAll is None.
+/// Only the defined flags: the complement of FreezeAll is None.
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
     return static_cast<RigidbodyConstraints>(~static_cast<int32_t>(a) & 126);
 }
-// True when every flag of `flags` is set in `c`.
+/// True when every flag of `flags` is set in `c`.
 constexpr bool HasConstraints(RigidbodyConstraints c, RigidbodyConstraints flags) {
     return (c & flags) == flags;
 }
 
 enum class ForceMode {
-    Force,           // mass * distance / time^2, applied over the next step
-    Acceleration,    // distance / time^2, applied over the next step whatever the mass
-    Impulse,         // mass * distance / time, applied at once
-    VelocityChange,  // distance / time, applied at once whatever the mass
+    Force,           ///< mass * distance / time^2, applied over the next step
+    Acceleration,    ///< distance / time^2, applied over the next step whatever the mass
+    Impulse,         ///< mass * distance / time, applied at once
+    VelocityChange,  ///< distance / time, applied at once whatever the mass
 };
 
 class Rigidbody : public Component {
   public:
-    // Settings, read again before every step.
+    /// Settings, read again before every step.
     float mass = 1.0f;
-    float drag = 0.0f;          // linear damping
-    float angularDrag = 0.05f;  // angular damping
+    float drag = 0.0f;          ///< linear damping
+    float angularDrag = 0.05f;  ///< angular damping
     float gravityScale = 1.0f;
     bool useGravity = true;
-    bool isKinematic = false;  // moved only by its transform; pushes dynamic bodies
+    bool isKinematic = false;  ///< moved only by its transform; pushes dynamic bodies
 
-    // Linear velocity in units per second (z is always 0). Setting it wakes the body.
+    /// Linear velocity in units per second (z is always 0). Setting it wakes the body.
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);
-    // Angular velocity in radians per second; only z is simulated.
+    /// Angular velocity in radians per second; only z is simulated.
     Vector3 angularVelocity() const;
     void SetAngularVelocity(Vector3 w);
 
     RigidbodyConstraints constraints() const { return constraints_; }
-    // Frozen axes lose their velocity at once and keep their position from then on.
+    /// Frozen axes lose their velocity at once and keep their position from then on.
     void SetConstraints(RigidbodyConstraints c);
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
 
-    // The simulated position (x, y, and the transform's z).
+    /// The simulated position (x, y, and the transform's z).
     Vector3 position() const;
     bool IsSleeping() const;
     void WakeUp();
 
-    // Where drawing shows the body, as a shift from its transform's position: between the poses
-    // of the last two physics steps, by the share of a step the frame clock has run past the
-    // last one, so motion looks smooth at any frame rate while the game logic keeps the fixed
-    // step. Used only for drawing (DrawMatrix); zero until the body has stepped.
+    /// Where drawing shows the body, as a shift from its transform's position: between the poses
+    /// of the last two physics steps, by the share of a step the frame clock has run past the
+    /// last one, so motion looks smooth at any frame rate while the game logic keeps the fixed
+    /// step. Used only for drawing (DrawMatrix); zero until the body has stepped.
     Vector3 drawOffset() const { return drawOffset_; }
-    // The matrix `t` is drawn with: its own, shifted by the draw offset of the nearest body on
-    // it or above it.
+    /// The matrix `t` is drawn with: its own, shifted by the draw offset of the nearest body on
+    /// it or above it.
     static Matrix4x4 DrawMatrix(const Transform& t);
 
     void Reflect(FieldVisitor& v) override;
@@ -104,27 +105,27 @@ class Rigidbody : public Component {
     void PinFrozenAxes();
     void PullPose();
     void ReattachColliders();
-    // The colliders whose fixtures are on this body (or on a trigger carrier riding it).
+    /// The colliders whose fixtures are on this body (or on a trigger carrier riding it).
     void Attach(Collider* c);
     void Detach(Collider* c);
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    Vector3 velocity_;  // the serialised velocity; the body's own once it exists
+    Vector3 velocity_;  ///< the serialised velocity; the body's own once it exists
     Vector3 angularVelocity_;
-    // What the body was last given, to notice changes made by code.
+    /// What the body was last given, to notice changes made by code.
     float appliedMass_ = -1, appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedGravity_ = -1;
     int appliedKinematic_ = -1;
     Vector3 syncedPosition_;
     float syncedRotation_[4] = {0, 0, 0, 0};
     float syncedAngle_ = 0;
-    float bodyX_ = 0, bodyY_ = 0;  // the body position last pushed or written back
+    float bodyX_ = 0, bodyY_ = 0;  ///< the body position last pushed or written back
     float pinnedX_ = 0, pinnedY_ = 0;
-    // The body's position before and after the latest step, and the shift drawing applies.
+    /// The body's position before and after the latest step, and the shift drawing applies.
     Vector3 stepFrom_, stepTo_, drawOffset_;
-    uint32_t syncedVersion_ = 0;  // the transform's version() when last pushed or written back
-    uint32_t worldSlot_ = 0;      // index in the world's body list
+    uint32_t syncedVersion_ = 0;  ///< the transform's version() when last pushed or written back
+    uint32_t worldSlot_ = 0;      ///< index in the world's body list
     std::vector<Collider*> colliders_;
 };
 

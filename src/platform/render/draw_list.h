@@ -1,16 +1,17 @@
 #pragma once
-// DrawList: collects projected triangles and hands them to SDL_RenderGeometry, one call per run
-// of triangles that share a texture and a blend mode. Texture coordinates outside 0-1 (scrolled
-// or tiled textures) are handled here: with wrap, each triangle is cut along the texture's tile
-// edges and every piece drawn with coordinates inside 0-1 (SDL's software renderer refuses
-// others); with clamp, coordinates are clamped. Buffers are kept between frames, so steady
-// drawing allocates nothing.
-//
-// Within a view (BeginView), a screen rectangle that covers the view to within kViewSnap pixels
-// is drawn at exactly the view's size (a 1:1 copy instead of a stretch by a pixel or two), and the
-// view's clear is left out when such a rectangle, or one that overhangs the whole view, is drawn
-// opaque before anything else. Such an opaque rectangle, stretched, is kept in a view-sized
-// texture while it stays the same and copied 1:1 (see view_cache.h).
+/// \class hop::DrawList
+/// DrawList: collects projected triangles and hands them to SDL_RenderGeometry, one call per run
+/// of triangles that share a texture and a blend mode. Texture coordinates outside 0-1 (scrolled
+/// or tiled textures) are handled here: with wrap, each triangle is cut along the texture's tile
+/// edges and every piece drawn with coordinates inside 0-1 (SDL's software renderer refuses
+/// others); with clamp, coordinates are clamped. Buffers are kept between frames, so steady
+/// drawing allocates nothing.
+///
+/// Within a view (BeginView), a screen rectangle that covers the view to within kViewSnap pixels
+/// is drawn at exactly the view's size (a 1:1 copy instead of a stretch by a pixel or two), and the
+/// view's clear is left out when such a rectangle, or one that overhangs the whole view, is drawn
+/// opaque before anything else. Such an opaque rectangle, stretched, is kept in a view-sized
+/// texture while it stays the same and copied 1:1 (see view_cache.h).
 #include <SDL.h>
 
 #include <cstddef>
@@ -23,33 +24,33 @@
 namespace hop {
 
 struct DrawVertex {
-    Vector2 pos;  // target pixels, origin top-left (SDL's)
-    Vector2 uv;   // before the material's offset and scale
-    Color color;  // unclamped; clamped when converted
+    Vector2 pos;  ///< target pixels, origin top-left (SDL's)
+    Vector2 uv;   ///< before the material's offset and scale
+    Color color;  ///< unclamped; clamped when converted
 };
 
 class DrawList {
   public:
-    // Pixels by which a rectangle's edge may miss the view's and still be snapped to it.
+    /// Pixels by which a rectangle's edge may miss the view's and still be snapped to it.
     static constexpr float kViewSnap = 2.0f;
 
-    // A colour as the bytes SDL is given (clamped, rounded).
+    /// A colour as the bytes SDL is given (clamped, rounded).
     static SDL_Color Bytes(Color c);
 
     void Begin(SDL_Renderer* r);
-    // Starts drawing into `view` (pixels, rows from the top). With `clear`, the view is filled
-    // with `color` before the first draw, unless that draw covers it opaque.
+    /// Starts drawing into `view` (pixels, rows from the top). With `clear`, the view is filled
+    /// with `color` before the first draw, unless that draw covers it opaque.
     void BeginView(SDL_Rect view, bool clear, SDL_Color color);
-    // Adds triangles over `verts` (indices in `tris`, three per triangle). uv' = uv * scale +
-    // offset. `oneColor`, when given, is every vertex's colour as bytes (saves converting each).
+    /// Adds triangles over `verts` (indices in `tris`, three per triangle). uv' = uv * scale +
+    /// offset. `oneColor`, when given, is every vertex's colour as bytes (saves converting each).
     void Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
              SDL_Texture* texture, SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset,
              bool wrap, const SDL_Color* oneColor = nullptr);
-    // Draws what is pending.
+    /// Draws what is pending.
     void Flush();
     std::size_t calls() const { return calls_; }
 
-    // What the list handed to SDL: a clear of `rect` to `color` (fill) or one geometry call.
+    /// What the list handed to SDL: a clear of `rect` to `color` (fill) or one geometry call.
     struct Batch {
         bool fill = false;
         SDL_Rect rect{};
@@ -59,7 +60,7 @@ class DrawList {
         std::vector<SDL_Vertex> verts;
         std::vector<int> indices;
     };
-    // Keeps a copy of every call in `into` (null stops); for benchmarks and tests.
+    /// Keeps a copy of every call in `into` (null stops); for benchmarks and tests.
     void Record(std::vector<Batch>* into) { record_ = into; }
     void ResetCalls() { calls_ = 0; }
     ViewCache& viewCache() { return viewCache_; }
@@ -67,19 +68,19 @@ class DrawList {
   private:
     void SetState(SDL_Texture* texture, SDL_BlendMode blend);
     void ClearNow();
-    // Whether the corners of a screen rectangle (TL, TR, BR, BL) are each within kViewSnap of
-    // the view's; SnapToView moves them onto the view's.
+    /// Whether the corners of a screen rectangle (TL, TR, BR, BL) are each within kViewSnap of
+    /// the view's; SnapToView moves them onto the view's.
     bool CoversView(const DrawVertex* v, const int* corners) const;
-    // Whether that rectangle contains the whole view.
+    /// Whether that rectangle contains the whole view.
     bool ContainsView(const DrawVertex* v, const int* corners) const;
     void SnapToView(DrawVertex* v, const int* corners) const;
-    // Whether the four vertices of `t` (six indices) make a screen rectangle: its corner order
-    // (see draw_list.cpp), else null. Remembers the last answer (the order stays valid until the
-    // next call).
+    /// Whether the four vertices of `t` (six indices) make a screen rectangle: its corner order
+    /// (see draw_list.cpp), else null. Remembers the last answer (the order stays valid until the
+    /// next call).
     const int* LoneScreenRect(const DrawVertex* v, const int* t);
     void Emit(const DrawVertex& v, Vector2 uv) { Emit(v, uv, Bytes(v.color)); }
     void Emit(const DrawVertex& v, Vector2 uv, SDL_Color color);
-    // A 1:1 copy of the view cache's texture over the view.
+    /// A 1:1 copy of the view cache's texture over the view.
     void AddViewCopy(SDL_Texture* copy);
     void AddWrappedTriangle(const DrawVertex* a, const DrawVertex* b, const DrawVertex* c,
                             const Vector2* uvs);
@@ -96,7 +97,7 @@ class DrawList {
     std::vector<Batch>* record_ = nullptr;
     ViewCache viewCache_;
     int lastTris_[6] = {-1, -1, -1, -1, -1, -1}, lastQuad_[6] = {};
-    DrawVertex snapped_[4];  // a quad moved onto the view (kept here: not set up per call)
+    DrawVertex snapped_[4];  ///< a quad moved onto the view (kept here: not set up per call)
 };
 
 }  // namespace hop

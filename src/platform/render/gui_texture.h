@@ -1,7 +1,8 @@
 #pragma once
-// GUITexture: a texture drawn in screen space through the GUI, tinted by `color` (alpha is its
-// opacity), over `pixelInset` in GUI pixels (top-left origin), or over the whole screen when the
-// inset is empty. Drawn at `depth` (lower depths over higher ones).
+/// \class hop::GUITexture
+/// GUITexture: a texture drawn in screen space through the GUI, tinted by `color` (alpha is its
+/// opacity), over `pixelInset` in GUI pixels (top-left origin), or over the whole screen when the
+/// inset is empty. Drawn at `depth` (lower depths over higher ones).
 #include <memory>
 
 #include "hop/platform/core/behaviour.h"

@@ -1,15 +1,16 @@
 #pragma once
-// Material: a shader and its named properties: textures (each with an offset and a scale of its
-// texture coordinates), colours and floats. The main texture is "_MainTex", the main colour
-// "_Color". Materials load from JSON files under assets/ ("materials/bg-day"):
-//
-//     { "shader": "2D/Zbuf/UnlitAlphaColoring",
-//       "textures": { "_MainTex": "textures/bg-day" },
-//       "colors": { "_Color": [1, 1, 1, 1] },
-//       "offsets": { "_MainTex": [0, 0] }, "scales": { "_MainTex": [1, 1] },
-//       "floats": { "_Cutoff": 0.5 } }
-//
-// Setting a property that exists does not allocate; setting a new one adds it.
+/// \class hop::Material
+/// Material: a shader and its named properties: textures (each with an offset and a scale of its
+/// texture coordinates), colours and floats. The main texture is "_MainTex", the main colour
+/// "_Color". Materials load from JSON files under assets/ ("materials/bg-day"):
+///
+///     { "shader": "2D/Zbuf/UnlitAlphaColoring",
+///       "textures": { "_MainTex": "textures/bg-day" },
+///       "colors": { "_Color": [1, 1, 1, 1] },
+///       "offsets": { "_MainTex": [0, 0] }, "scales": { "_MainTex": [1, 1] },
+///       "floats": { "_Cutoff": 0.5 } }
+///
+/// Setting a property that exists does not allocate; setting a new one adds it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ class Material : public Asset {
   public:
     Material();
     explicit Material(Shader* shader);
-    // A copy of every property, with the same shader and name.
+    /// A copy of every property, with the same shader and name.
     Material(const Material& other);
     Material& operator=(const Material& other);
 
@@ -35,7 +36,7 @@ class Material : public Asset {
     Shader* GetShader() const { return shader; }
     void SetShader(Shader* s) { shader = s; }
 
-    // Textures. GetTexture returns null for a missing property.
+    /// Textures. GetTexture returns null for a missing property.
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
     Texture* GetTextureRaw(std::string_view name) const;
@@ -44,16 +45,16 @@ class Material : public Asset {
     void SetTextureScale(std::string_view name, Vector2 scale);
     Vector2 GetTextureScale(std::string_view name) const;
 
-    // Colours. GetColor returns opaque white for a missing property.
+    /// Colours. GetColor returns opaque white for a missing property.
     void SetColor(std::string_view name, Color c);
     Color GetColor(std::string_view name) const;
     void SetFloat(std::string_view name, float v);
     float GetFloat(std::string_view name) const;
 
-    // True when the material has a texture, colour or float property of that name.
+    /// True when the material has a texture, colour or float property of that name.
     bool HasProperty(std::string_view name) const;
 
-    // "_MainTex" and "_Color".
+    /// "_MainTex" and "_Color".
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
     Color color() const { return GetColor("_Color"); }
@@ -63,7 +64,7 @@ class Material : public Asset {
     Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
     void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
 
-    // Reads a material file; throws AssetError naming the file and the problem.
+    /// Reads a material file; throws AssetError naming the file and the problem.
     static std::shared_ptr<Material> LoadFile(const std::string& name, const std::string& file);
 
   private:

@@ -1,9 +1,10 @@
 #pragma once
-// MeshList<T, N>: a mesh's list of values (positions, texture coordinates, colours, indices) that
-// holds up to N of them inside itself and moves to the heap beyond that. A sprite's quad lives
-// in its mesh's own bytes this way, so that a frame change writes one run of memory and
-// allocates nothing. Reads like std::vector (size, data, [], iteration), compares with one and
-// converts to one. T must be trivially copyable.
+/// \file
+/// MeshList<T, N>: a mesh's list of values (positions, texture coordinates, colours, indices) that
+/// holds up to N of them inside itself and moves to the heap beyond that. A sprite's quad lives
+/// in its mesh's own bytes this way, so that a frame change writes one run of memory and
+/// allocates nothing. Reads like std::vector (size, data, [], iteration), compares with one and
+/// converts to one. T must be trivially copyable.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -88,7 +89,7 @@ class MeshList {
     }
     void push_back(const T& v) {
         if (size_ == cap_) {
-            const T copy = v;  // `v` may lie in the list
+            const T copy = v;  ///< `v` may lie in the list
             reserve(size_type{cap_} * 2);
             data()[size_++] = copy;
             return;
@@ -104,7 +105,7 @@ class MeshList {
     void assign(It first, It last) {
         const auto n = static_cast<size_type>(std::distance(first, last));
         if (n > cap_) {
-            // Built aside first: the range may lie in the list.
+            /// Built aside first: the range may lie in the list.
             MeshList fresh;
             fresh.reserve(n);
             std::copy(first, last, fresh.data());
@@ -121,7 +122,7 @@ class MeshList {
     }
     template <class It, class = std::enable_if_t<!std::is_integral_v<It>>>
     iterator insert(const_iterator pos, It first, It last) {
-        const std::vector<T> added(first, last);  // the range may lie in the list
+        const std::vector<T> added(first, last);  ///< the range may lie in the list
         const auto at = static_cast<size_type>(pos - begin());
         const size_type n = added.size(), old = size_;
         if (old + n > cap_) reserve(std::max(old + n, size_type{cap_} * 2));
@@ -132,7 +133,7 @@ class MeshList {
         return d + at;
     }
 
-    // Element-wise, like std::vector (T's own ==).
+    /// Element-wise, like std::vector (T's own ==).
     friend bool operator==(const MeshList& a, const MeshList& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
@@ -148,7 +149,7 @@ class MeshList {
         if (OnHeap()) ::operator delete(heap_);
         cap_ = N;
     }
-    // Takes `o`'s values; `o` is left empty with its own room.
+    /// Takes `o`'s values; `o` is left empty with its own room.
     void Take(MeshList& o) {
         size_ = o.size_;
         cap_ = o.cap_;
@@ -162,7 +163,7 @@ class MeshList {
 
     uint32_t size_ = 0;
     uint32_t cap_ = N;
-    // The values while they fit, else the heap block's address.
+    /// The values while they fit, else the heap block's address.
     union {
         alignas(T) unsigned char store_[N * sizeof(T) < sizeof(T*) ? sizeof(T*) : N * sizeof(T)];
         T* heap_;

@@ -1,6 +1,7 @@
 #pragma once
-// An off-screen drawing target on SDL's software renderer: needs no display and no video
-// subsystem. Tests, benchmarks and `--screenshot` draw into it.
+/// \file
+/// An off-screen drawing target on SDL's software renderer: needs no display and no video
+/// subsystem. Tests, benchmarks and `--screenshot` draw into it.
 #include <string>
 
 #include "hop/platform/math/color.h"
@@ -21,7 +22,7 @@ class OffscreenTarget {
     SDL_Renderer* renderer() const { return renderer_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // The pixel at screen point (x, y): origin bottom-left, y up, as Screen and cameras count.
+    /// The pixel at screen point (x, y): origin bottom-left, y up, as Screen and cameras count.
     Color Pixel(int x, int y) const;
 
   private:
@@ -30,8 +31,8 @@ class OffscreenTarget {
     int width_, height_;
 };
 
-// Writes what `renderer` shows into a PNG file: written to a temporary file, then renamed, so
-// the file is either whole or absent. False, with an error line, when it cannot.
+/// Writes what `renderer` shows into a PNG file: written to a temporary file, then renamed, so
+/// the file is either whole or absent. False, with an error line, when it cannot.
 bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file);
 
 }  // namespace hop

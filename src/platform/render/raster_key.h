@@ -1,10 +1,11 @@
 #pragma once
-// The key that ties a rasterised copy of an SVG file to the file it was made from. The build
-// (tools/raster) rasterises every SVG under assets/ into the generated assets as
-// raster/<name>.png, beside raster/<name>.key: one line "fnv1a64-hex width height opaque". The
-// texture loader uses the PNG only when the hash matches the SVG's bytes, so an edited or a
-// different SVG of the same name is never drawn from a stale copy; and it takes the size and
-// the opacity from the key, so a texture nobody draws is never decoded.
+/// \file
+/// The key that ties a rasterised copy of an SVG file to the file it was made from. The build
+/// (tools/raster) rasterises every SVG under assets/ into the generated assets as
+/// raster/<name>.png, beside raster/<name>.key: one line "fnv1a64-hex width height opaque". The
+/// texture loader uses the PNG only when the hash matches the SVG's bytes, so an edited or a
+/// different SVG of the same name is never drawn from a stale copy; and it takes the size and
+/// the opacity from the key, so a texture nobody draws is never decoded.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -35,7 +36,7 @@ inline std::string FormatRasterKey(const RasterKey& k) {
     return line;
 }
 
-// Null for text that is not a well-formed key.
+/// Null for text that is not a well-formed key.
 inline std::optional<RasterKey> ParseRasterKey(const std::string& text) {
     unsigned long long hash = 0;
     int w = 0, h = 0, opaque = 0, used = 0;

@@ -1,11 +1,12 @@
 #pragma once
-// Renderers draw their object into the cameras' views. The render system draws every enabled
-// renderer on an active object, far to near as each camera sees it (after sortingOrder: lower
-// orders first, under higher ones).
-//
-// sharedMaterial is the material as set in the scene, possibly shared with other renderers.
-// material() gives the renderer its own copy on first use (later changes to it affect only this
-// renderer) and returns it from then on.
+/// \file
+/// Renderers draw their object into the cameras' views. The render system draws every enabled
+/// renderer on an active object, far to near as each camera sees it (after sortingOrder: lower
+/// orders first, under higher ones).
+///
+/// sharedMaterial is the material as set in the scene, possibly shared with other renderers.
+/// material() gives the renderer its own copy on first use (later changes to it affect only this
+/// renderer) and returns it from then on.
 #include <memory>
 
 #include "hop/platform/core/component.h"
@@ -23,20 +24,20 @@ class Renderer : public Component {
 
     Material* material();
     void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial = std::move(m); }
-    // Gives the renderer `m` as its own material.
+    /// Gives the renderer `m` as its own material.
     void SetMaterial(std::shared_ptr<Material> m);
 
-    // The mesh's box in world space; empty at the object's position without a mesh.
+    /// The mesh's box in world space; empty at the object's position without a mesh.
     Bounds bounds() const;
 
     // --- used by the render system -------------------------------------------------------------
     // The mesh to draw, in the object's space; null draws nothing.
     virtual const Mesh* drawMesh() const = 0;
-    // A texture drawn instead of the material's "_MainTex" (text glyphs); null for none.
+    /// A texture drawn instead of the material's "_MainTex" (text glyphs); null for none.
     virtual Texture* drawTexture() const { return nullptr; }
-    // Multiplies the material's colour (text colour).
+    /// Multiplies the material's colour (text colour).
     virtual Color drawTint() const { return Color::white(); }
-    // Called once per frame before the renderer is drawn (text rebuilds its glyphs here).
+    /// Called once per frame before the renderer is drawn (text rebuilds its glyphs here).
     virtual void PrepareDraw() {}
 
     void Reflect(FieldVisitor& v) override;
@@ -45,11 +46,11 @@ class Renderer : public Component {
 
   private:
     friend class RenderSystem;
-    std::weak_ptr<Material> own_;  // the copy made by material()
+    std::weak_ptr<Material> own_;  ///< the copy made by material()
     RenderEntry render_;
 };
 
-// Holds the mesh that the object's MeshRenderer draws.
+/// Holds the mesh that the object's MeshRenderer draws.
 class MeshFilter : public Component {
   public:
     std::shared_ptr<Mesh> mesh;
@@ -60,7 +61,7 @@ class MeshFilter : public Component {
     void Reflect(FieldVisitor& v) override;
 };
 
-// Draws the mesh of the object's MeshFilter with its material.
+/// Draws the mesh of the object's MeshFilter with its material.
 class MeshRenderer : public Renderer {
   public:
     const Mesh* drawMesh() const override;

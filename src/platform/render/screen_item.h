@@ -1,9 +1,10 @@
 #pragma once
-// ScreenItem: a behaviour drawn as one textured rectangle in screen space, after the world and
-// under the immediate-mode GUI. The render system draws every active, enabled item of the running
-// scenes in scene order; components above render (text) derive from it to be drawn. Items register
-// with the render system in Awake and leave it in OnDestroy: a derived class that overrides them
-// calls these.
+/// \class hop::ScreenItem
+/// ScreenItem: a behaviour drawn as one textured rectangle in screen space, after the world and
+/// under the immediate-mode GUI. The render system draws every active, enabled item of the running
+/// scenes in scene order; components above render (text) derive from it to be drawn. Items register
+/// with the render system in Awake and leave it in OnDestroy: a derived class that overrides them
+/// calls these.
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/math/color.h"
 #include "hop/platform/math/rect.h"
@@ -15,11 +16,11 @@ class Texture;
 
 class ScreenItem : public Behaviour {
   public:
-    // What to draw; null draws nothing this frame. Called before screenRect().
+    /// What to draw; null draws nothing this frame. Called before screenRect().
     virtual Texture* texture() = 0;
-    // Where, in screen pixels (origin bottom-left).
+    /// Where, in screen pixels (origin bottom-left).
     virtual Rect screenRect() = 0;
-    // The tint multiplied into the texture.
+    /// The tint multiplied into the texture.
     virtual Color screenTint() const = 0;
 
     void Awake() override;

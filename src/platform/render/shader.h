@@ -1,15 +1,16 @@
 #pragma once
-// Shaders are the renderer's fixed draw modes, found by name:
-//
-//   "Sprites/Default"             texture x "_Color" x vertex colour, alpha blended (the default)
-//   "Unlit/Texture"               texture x "_Color" (rgb), opaque: drawn without blending
-//   "2D/Zbuf/UnlitAlphaColoring"  texture "_MainTex" x "_Color" x vertex colour, alpha blended
-//   "2D/Zbuf/UnlitAlphaMulti"     "_MainTex" x "_Color", then "_SubTex" x "_SubColor" drawn over
-//                                 it: the second texture covers the first by "_SubColor"'s alpha
-//   "2D/UnlitAlpha Opacity"       the texture's colours, with its alpha x "_Color"'s alpha
-//
-// Colour and alpha values outside 0-1 are clamped when drawn. A material without a shader draws
-// as "Sprites/Default".
+/// \file
+/// Shaders are the renderer's fixed draw modes, found by name:
+///
+///   "Sprites/Default"             texture x "_Color" x vertex colour, alpha blended (the default)
+///   "Unlit/Texture"               texture x "_Color" (rgb), opaque: drawn without blending
+///   "2D/Zbuf/UnlitAlphaColoring"  texture "_MainTex" x "_Color" x vertex colour, alpha blended
+///   "2D/Zbuf/UnlitAlphaMulti"     "_MainTex" x "_Color", then "_SubTex" x "_SubColor" drawn over
+///                                 it: the second texture covers the first by "_SubColor"'s alpha
+///   "2D/UnlitAlpha Opacity"       the texture's colours, with its alpha x "_Color"'s alpha
+///
+/// Colour and alpha values outside 0-1 are clamped when drawn. A material without a shader draws
+/// as "Sprites/Default".
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,9 @@ enum class ShaderMode { Sprite, Opaque, Coloring, Multi, Opacity };
 
 class Shader : public Object {
   public:
-    // The shader of that name, or null when there is none.
+    /// The shader of that name, or null when there is none.
     static Shader* Find(std::string_view name);
-    // "Sprites/Default".
+    /// "Sprites/Default".
     static Shader* Default();
 
     ShaderMode mode() const { return mode_; }

@@ -1,17 +1,18 @@
 #pragma once
-// Textures: pixel images kept in memory as RGBA bytes and uploaded to the drawing device when
-// first drawn after a change (Apply). Loaded from PNG or SVG files under assets/ ("textures/ball"),
-// or made in code:
-//
-//     auto t = std::make_shared<Texture2D>(1, 1);
-//     t->SetPixel(0, 0, Color::white());
-//     t->Apply();
-//
-// Pixel (0, 0) is the bottom-left corner, as texture coordinates (0, 0) are.
-//
-// A texture loaded from a file may keep its pixels on disk until something needs them (drawing,
-// GetPixel, rawPixels): its size and opacity are known at once, so layout and headless runs never
-// decode an image they do not draw.
+/// \file
+/// Textures: pixel images kept in memory as RGBA bytes and uploaded to the drawing device when
+/// first drawn after a change (Apply). Loaded from PNG or SVG files under assets/
+/// ("textures/ball"), or made in code:
+///
+///     auto t = std::make_shared<Texture2D>(1, 1);
+///     t->SetPixel(0, 0, Color::white());
+///     t->Apply();
+///
+/// Pixel (0, 0) is the bottom-left corner, as texture coordinates (0, 0) are.
+///
+/// A texture loaded from a file may keep its pixels on disk until something needs them (drawing,
+/// GetPixel, rawPixels): its size and opacity are known at once, so layout and headless runs never
+/// decode an image they do not draw.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,31 +38,31 @@ class Texture : public Asset {
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
     FilterMode filterMode = FilterMode::Bilinear;
 
-    // True when every pixel is fully opaque (known after Apply or loading).
+    /// True when every pixel is fully opaque (known after Apply or loading).
     bool opaque() const { return opaque_; }
-    // False while the pixels of a loaded file are still undecoded.
+    /// False while the pixels of a loaded file are still undecoded.
     bool decoded() const { return deferredFile_.empty(); }
 
     // --- used by the renderer ---------------------------------------------------------------
     // The device texture for `renderer`, uploaded when the pixels changed since the last upload;
     // null when the texture is empty or the upload fails.
     SDL_Texture* NativeFor(SDL_Renderer* renderer);
-    // As NativeFor, but with every pixel multiplied by `tint` (RGBA bytes), so that drawing it
-    // needs no per-pixel colour modulation. A copy is made only for a tint asked for on two
-    // draws in a row (a tint that changes every frame, a fade, is left to modulation): null
-    // means "use NativeFor and modulate".
+    /// As NativeFor, but with every pixel multiplied by `tint` (RGBA bytes), so that drawing it
+    /// needs no per-pixel colour modulation. A copy is made only for a tint asked for on two
+    /// draws in a row (a tint that changes every frame, a fade, is left to modulation): null
+    /// means "use NativeFor and modulate".
     SDL_Texture* TintedFor(SDL_Renderer* renderer, const uint8_t tint[4]);
-    // Frees the device textures made for `renderer` (and the view caches' target textures);
-    // call it before destroying the renderer.
+    /// Frees the device textures made for `renderer` (and the view caches' target textures);
+    /// call it before destroying the renderer.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
   protected:
     Texture();
-    // Decodes the pixels of a file loaded deferred; a file that no longer reads leaves the
-    // texture transparent (and says so once).
+    /// Decodes the pixels of a file loaded deferred; a file that no longer reads leaves the
+    /// texture transparent (and says so once).
     void EnsurePixels() const;
     int width_ = 0, height_ = 0;
-    // RGBA bytes, rows bottom to top; empty while deferredFile_ is set.
+    /// RGBA bytes, rows bottom to top; empty while deferredFile_ is set.
     mutable std::vector<uint8_t> pixels_;
     mutable std::string deferredFile_;
     uint32_t version_ = 0;
@@ -88,29 +89,29 @@ class Texture2D : public Texture {
     Texture2D() = default;
     Texture2D(int width, int height);
 
-    // Changes the size; the pixels become transparent black.
+    /// Changes the size; the pixels become transparent black.
     void Resize(int width, int height);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
-    // Sets every pixel to `c`.
+    /// Sets every pixel to `c`.
     void Fill(Color c);
-    // A 1 x 1 texture of colour `c`, applied: what a tinted GUI rectangle is drawn with.
+    /// A 1 x 1 texture of colour `c`, applied: what a tinted GUI rectangle is drawn with.
     static std::shared_ptr<Texture2D> Solid(Color c);
-    // Makes the changes since the last Apply visible to drawing.
+    /// Makes the changes since the last Apply visible to drawing.
     void Apply();
 
-    // Replaces the pixels with RGBA bytes given top row first (as image files and SDL surfaces
-    // store them). `rgba` holds width * height * 4 bytes.
+    /// Replaces the pixels with RGBA bytes given top row first (as image files and SDL surfaces
+    /// store them). `rgba` holds width * height * 4 bytes.
     void LoadRawTopDown(int width, int height, const uint8_t* rgba, int pitch);
     const std::vector<uint8_t>& rawPixels() const {
         EnsurePixels();
         return pixels_;
     }
 
-    // Reads a PNG or SVG file; throws AssetError naming the file when it cannot.
+    /// Reads a PNG or SVG file; throws AssetError naming the file when it cannot.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
-    // A texture of a PNG file whose size and opacity are already known; the file is decoded on
-    // first use.
+    /// A texture of a PNG file whose size and opacity are already known; the file is decoded on
+    /// first use.
     static std::shared_ptr<Texture2D> LoadDeferred(const std::string& pngFile, int width,
                                                    int height, bool opaque);
 };

@@ -1,11 +1,12 @@
 #pragma once
-// Engine: owns the running scene, the scene of objects kept across loads and the engine systems,
-// and runs frames. The same engine serves the window (app/) and headless runs (tests, the
-// `--headless` command line), where the caller sets the frame time.
-//
-// Frame order: input -> fixed physics steps (with their contact and trigger callbacks) -> Start
-// of new behaviours -> Update -> LateUpdate -> draw world, then OnGUI passes -> end of frame:
-// destroys, then a pending scene load.
+/// \class hop::Engine
+/// Engine: owns the running scene, the scene of objects kept across loads and the engine systems,
+/// and runs frames. The same engine serves the window (app/) and headless runs (tests, the
+/// `--headless` command line), where the caller sets the frame time.
+///
+/// Frame order: input -> fixed physics steps (with their contact and trigger callbacks) -> Start
+/// of new behaviours -> Update -> LateUpdate -> draw world, then OnGUI passes -> end of frame:
+/// destroys, then a pending scene load.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,24 +22,24 @@
 namespace hop {
 
 struct EngineOptions {
-    // No window, no video subsystem; systems that need a display stay passive.
+    /// No window, no video subsystem; systems that need a display stay passive.
     bool headless = true;
-    // Frame time of the headless clock, in seconds.
+    /// Frame time of the headless clock, in seconds.
     float frameTime = 1.0f / 60.0f;
-    // The player's data directory (preferences, leaderboard); "" keeps them in memory.
+    /// The player's data directory (preferences, leaderboard); "" keeps them in memory.
     std::string dataDir;
     RuntimePlatform platform = RuntimePlatform::Desktop;
     bool offline = false;
     uint32_t seed = 1;
     bool editor = false;
     bool mute = true;
-    // OnGUI passes per frame (an immediate-mode GUI may run several: layout, then repaint).
+    /// OnGUI passes per frame (an immediate-mode GUI may run several: layout, then repaint).
     int guiPassesPerFrame = 1;
-    // Extra asset directories searched before the built-in ones.
+    /// Extra asset directories searched before the built-in ones.
     std::vector<std::string> assetRoots;
 };
 
-// Installs itself as the SceneHost while it exists, so core's scene operations reach it.
+/// Installs itself as the SceneHost while it exists, so core's scene operations reach it.
 class Engine final : public SceneHost {
   public:
     explicit Engine(EngineOptions options = {});
@@ -49,18 +50,18 @@ class Engine final : public SceneHost {
     static Engine* Current();
     const EngineOptions& options() const { return options_; }
 
-    // Replaces the running scene by an empty live one (for tests that build scenes in code).
+    /// Replaces the running scene by an empty live one (for tests that build scenes in code).
     Scene& CreateScene(std::string name = "test");
-    // Loads a scene file by any of its names at once; false (and an error line) when it cannot.
+    /// Loads a scene file by any of its names at once; false (and an error line) when it cannot.
     bool LoadSceneNow(std::string_view name);
-    // Makes an already built scene the running one.
+    /// Makes an already built scene the running one.
     void SetScene(std::unique_ptr<Scene> scene);
     Scene* activeScene() const override { return active_.get(); }
     Scene& persistentScene() const override { return *persistent_; }
     void RequestLoad(std::string_view name) override;
     const std::string& pendingLoad() const override { return pendingLoad_; }
 
-    // Runs one frame of `dt` seconds (before the time scale).
+    /// Runs one frame of `dt` seconds (before the time scale).
     void Frame(float dt);
     void Frame() { Frame(options_.frameTime); }
     void RunFrames(int n);
@@ -78,7 +79,7 @@ class Engine final : public SceneHost {
         return nullptr;
     }
 
-    // Runs the OnGUI passes of this frame (called by the frame loop).
+    /// Runs the OnGUI passes of this frame (called by the frame loop).
     void RunGUIPasses();
 
   private:
@@ -88,8 +89,8 @@ class Engine final : public SceneHost {
     EngineOptions options_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
-    std::vector<std::unique_ptr<Scene>> retired_;  // replaced during this frame's passes
-    bool inPasses_ = false;  // from the frame's start to its destroys (before the pending load)
+    std::vector<std::unique_ptr<Scene>> retired_;  ///< replaced during this frame's passes
+    bool inPasses_ = false;  ///< from the frame's start to its destroys (before the pending load)
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::string pendingLoad_;
     int64_t framesRun_ = 0;

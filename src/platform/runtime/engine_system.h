@@ -1,13 +1,14 @@
 #pragma once
-// EngineSystem: a subsystem of the engine (physics, rendering, audio, window input, tweening)
-// driven by the frame loop. Systems register a factory once, in their .cpp file:
-//
-//     HOP_REGISTER_SYSTEM(PhysicsSystem)
-//
-// and every Engine creates one of each, ordered by order() (lower first; see EngineOrder). The
-// frame calls, in this order: OnInput, OnPhysics, (behaviour Starts, Updates) OnUpdate,
-// (LateUpdates) OnLateUpdate, OnRender, (the GUI passes) OnAfterGUI, OnEndFrame (before destroys
-// and loads).
+/// \class hop::EngineSystem
+/// EngineSystem: a subsystem of the engine (physics, rendering, audio, window input, tweening)
+/// driven by the frame loop. Systems register a factory once, in their .cpp file:
+///
+///     HOP_REGISTER_SYSTEM(PhysicsSystem)
+///
+/// and every Engine creates one of each, ordered by order() (lower first; see EngineOrder). The
+/// frame calls, in this order: OnInput, OnPhysics, (behaviour Starts, Updates) OnUpdate,
+/// (LateUpdates) OnLateUpdate, OnRender, (the GUI passes) OnAfterGUI, OnEndFrame (before destroys
+/// and loads).
 #include <memory>
 
 namespace hop {
@@ -15,37 +16,37 @@ namespace hop {
 class Engine;
 class Scene;
 
-// Places of the engine systems in the frame: each system's order() is one of these, so that no
-// two systems rely on link order to run one before the other. Within each hook (OnInput,
-// OnPhysics, ...) lower runs first.
+/// Places of the engine systems in the frame: each system's order() is one of these, so that no
+/// two systems rely on link order to run one before the other. Within each hook (OnInput,
+/// OnPhysics, ...) lower runs first.
 enum EngineOrder : int {
-    kOrderOverlayInput = 10,  // OnInput: the service overlay takes the frame's input first
-    kOrderServices = 20,      // OnInput: delivers queued service completions
-    kOrderPhysics = 30,       // OnPhysics: the fixed steps
-    kOrderTween = 40,         // OnUpdate: the tweens, after the behaviours' Updates
-    kOrderAudio = 50,         // OnLateUpdate: sources' volumes, after the LateUpdates
-    kOrderRender = 100,       // OnRender, OnAfterGUI: draws and presents
-    kOrderOverlay = 110,      // OnRender: the debug overlay, after the world is drawn (its GUI
+    kOrderOverlayInput = 10,  ///< OnInput: the service overlay takes the frame's input first
+    kOrderServices = 20,      ///< OnInput: delivers queued service completions
+    kOrderPhysics = 30,       ///< OnPhysics: the fixed steps
+    kOrderTween = 40,         ///< OnUpdate: the tweens, after the behaviours' Updates
+    kOrderAudio = 50,         ///< OnLateUpdate: sources' volumes, after the LateUpdates
+    kOrderRender = 100,       ///< OnRender, OnAfterGUI: draws and presents
+    kOrderOverlay = 110,      ///< OnRender: the debug overlay, after the world is drawn (its GUI
                               // draws and lines are drawn with the frame's GUI)
 };
 
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
-    // Its place in the frame: one of EngineOrder.
+    /// Its place in the frame: one of EngineOrder.
     virtual int order() const = 0;
 
     virtual void OnInput() {}
-    // Scaled frame time; physics runs its fixed steps from it.
+    /// Scaled frame time; physics runs its fixed steps from it.
     virtual void OnPhysics(float /*dt*/) {}
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
-    // Draws the world; GUI passes follow.
+    /// Draws the world; GUI passes follow.
     virtual void OnRender() {}
-    // After the GUI passes: draws what they recorded and presents the frame.
+    /// After the GUI passes: draws what they recorded and presents the frame.
     virtual void OnAfterGUI() {}
     virtual void OnEndFrame() {}
-    // Around scene changes: before the old scene is destroyed, after the new one is live.
+    /// Around scene changes: before the old scene is destroyed, after the new one is live.
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
 
@@ -59,10 +60,10 @@ class EngineSystem {
 using SystemFactory = std::unique_ptr<EngineSystem> (*)();
 bool RegisterSystemFactory(SystemFactory f);
 
-// Set-up a library needs once per engine, run by every Engine when it starts, after its own
-// set-up (clock, preferences, asset roots) and before its systems are made:
-//
-//     HOP_ON_ENGINE_START(CommonFunctions::LoadSettings)
+/// Set-up a library needs once per engine, run by every Engine when it starts, after its own
+/// set-up (clock, preferences, asset roots) and before its systems are made:
+///
+///     HOP_ON_ENGINE_START(CommonFunctions::LoadSettings)
 using EngineStartHook = void (*)();
 bool RegisterEngineStartHook(EngineStartHook f);
 

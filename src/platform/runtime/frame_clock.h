@@ -1,7 +1,8 @@
 #pragma once
-// The windowed clock: real elapsed time between frames, clamped to Time::kMaxFrameTime so that a
-// stall (a debugger pause, a suspended window) is seen as one long frame of that length, and to
-// Time::kMinFrameTime when the clock stood still or stepped back.
+/// \file
+/// The windowed clock: real elapsed time between frames, clamped to Time::kMaxFrameTime so that a
+/// stall (a debugger pause, a suspended window) is seen as one long frame of that length, and to
+/// Time::kMinFrameTime when the clock stood still or stepped back.
 #include <chrono>
 
 #include "hop/platform/base/time.h"
@@ -11,7 +12,7 @@ namespace hop {
 class RealtimeClock {
   public:
     RealtimeClock() : last_(std::chrono::steady_clock::now()) {}
-    // Seconds since the previous call (or construction), clamped.
+    /// Seconds since the previous call (or construction), clamped.
     float Tick() {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last_).count();

@@ -1,20 +1,21 @@
 #pragma once
-// Integers stored under text keys, kept in one JSON object (key -> integer) in the file
-// "prefs.json" of the player's data directory. Every change is written at once, atomically and
-// durably (see WriteFileAtomic), so a crash leaves the old or the new file, never a torn one.
-//
-// Progress is never thrown away:
-// - a file that is not a JSON object is moved aside ("prefs.json.corrupt-<time>") with a
-//   warning, and the game starts from defaults;
-// - a value that is not an integer is kept in the file as it is and reads as the default; the
-//   original file is copied once to "prefs.json.bad-values";
-// - an integer outside 32 bits, or outside the range declared for its key (SetRange), is
-//   clamped with a warning;
-// - a file that cannot be read (permissions, not a regular file, over 1 MiB) is left untouched:
-//   this run keeps its values in memory and says so (SaveStatus);
-// - the data directory is claimed (DataDirectory): a second instance on it keeps its values in
-//   memory and says so.
-// Without a data directory values live in memory.
+/// \file
+/// Integers stored under text keys, kept in one JSON object (key -> integer) in the file
+/// "prefs.json" of the player's data directory. Every change is written at once, atomically and
+/// durably (see WriteFileAtomic), so a crash leaves the old or the new file, never a torn one.
+///
+/// Progress is never thrown away:
+/// - a file that is not a JSON object is moved aside ("prefs.json.corrupt-<time>") with a
+///   warning, and the game starts from defaults;
+/// - a value that is not an integer is kept in the file as it is and reads as the default; the
+///   original file is copied once to "prefs.json.bad-values";
+/// - an integer outside 32 bits, or outside the range declared for its key (SetRange), is
+///   clamped with a warning;
+/// - a file that cannot be read (permissions, not a regular file, over 1 MiB) is left untouched:
+///   this run keeps its values in memory and says so (SaveStatus);
+/// - the data directory is claimed (DataDirectory): a second instance on it keeps its values in
+///   memory and says so.
+/// Without a data directory values live in memory.
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -30,17 +31,17 @@ class PlayerPrefs {
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Writes the file now (changes are already written as they happen).
+    /// Writes the file now (changes are already written as they happen).
     static void Save();
 
-    // The values `key` may take; a stored value outside is clamped (with a warning) when the
-    // store is opened, and when the range is declared.
+    /// The values `key` may take; a stored value outside is clamped (with a warning) when the
+    /// store is opened, and when the range is declared.
     static void SetRange(std::string_view key, int32_t lo, int32_t hi);
 
-    // Loads the store from `directory` ("" for memory only), replacing what is held.
+    /// Loads the store from `directory` ("" for memory only), replacing what is held.
     static void Open(const std::string& directory);
     static std::string FilePath();
-    // False when changes stay in memory (no directory, unreadable file, another instance).
+    /// False when changes stay in memory (no directory, unreadable file, another instance).
     static bool saving() { return writable_; }
 
   private:
@@ -50,7 +51,7 @@ class PlayerPrefs {
     static inline bool writable_ = false;
     static inline bool claimed_ = false;
     static inline std::map<std::string, int32_t, std::less<>> values_;
-    // Values of keys that are not 32-bit integers, written back as they were read.
+    /// Values of keys that are not 32-bit integers, written back as they were read.
     static inline nlohmann::json kept_ = nlohmann::json::object();
     static inline std::map<std::string, std::pair<int32_t, int32_t>, std::less<>> ranges_;
 };

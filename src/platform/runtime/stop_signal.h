@@ -1,11 +1,12 @@
 #pragma once
-// SIGINT and SIGTERM as a request to stop: the run loops finish the frame, write what they owe
-// (summary, screenshot, the player's files) and return, instead of the process dying mid-frame.
+/// \file
+/// SIGINT and SIGTERM as a request to stop: the run loops finish the frame, write what they owe
+/// (summary, screenshot, the player's files) and return, instead of the process dying mid-frame.
 namespace hop {
 
-// Installs the handlers (once; later calls do nothing).
+/// Installs the handlers (once; later calls do nothing).
 void InstallStopSignals();
-// The signal that asked to stop, or 0.
+/// The signal that asked to stop, or 0.
 int StopSignal();
 
 }  // namespace hop

@@ -1,6 +1,7 @@
 #pragma once
-// The one-line run summary that `hopball --headless` prints at exit ("summary: {...}").
-// Subsystems add their own keys through a provider registered once at start-up.
+/// \file
+/// The one-line run summary that `hopball --headless` prints at exit ("summary: {...}").
+/// Subsystems add their own keys through a provider registered once at start-up.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,11 +20,11 @@ class SummaryWriter {
     void Bool(std::string_view key, bool v) {
         items_.push_back({std::string(key), v ? "true" : "false"});
     }
-    // The summary as a JSON object; a later value of a key replaces an earlier one.
+    /// The summary as a JSON object; a later value of a key replaces an earlier one.
     std::string Json() const;
 
   private:
-    std::vector<std::pair<std::string, std::string>> items_;  // key, JSON text
+    std::vector<std::pair<std::string, std::string>> items_;  ///< key, JSON text
 };
 
 using SummaryProvider = void (*)(SummaryWriter&);

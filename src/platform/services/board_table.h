@@ -1,8 +1,9 @@
 #pragma once
-// A board's rows as one block of text: rank, score and name on each line, the numbers lined up in
-// a proportional font (padded on the left with figure spaces, as wide as a digit) and names longer
-// than kBoardNameChars code points cut with an ellipsis. The game's scores card and the local
-// facilities' leaderboard view both show boards this way.
+/// \file
+/// A board's rows as one block of text: rank, score and name on each line, the numbers lined up in
+/// a proportional font (padded on the left with figure spaces, as wide as a digit) and names longer
+/// than kBoardNameChars code points cut with an ellipsis. The game's scores card and the local
+/// facilities' leaderboard view both show boards this way.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ struct BoardRow {
 inline constexpr std::size_t kBoardRows = 10;
 inline constexpr std::size_t kBoardNameChars = 14;
 
-// At most `maxRows` rows, one a line, without a newline after the last.
+/// At most `maxRows` rows, one a line, without a newline after the last.
 std::string BoardTable(const std::vector<BoardRow>& rows, std::size_t maxRows = kBoardRows);
 
 }  // namespace hop

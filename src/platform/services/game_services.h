@@ -1,16 +1,17 @@
 #pragma once
-// The game-services facility: a local user that signs in, score reports to leaderboards known by
-// a global identifier, and the leaderboard view. Every completion is called exactly once, on a
-// later frame of the main loop (never from inside the call that started it).
+/// \file
+/// The game-services facility: a local user that signs in, score reports to leaderboards known by
+/// a global identifier, and the leaderboard view. Every completion is called exactly once, on a
+/// later frame of the main loop (never from inside the call that started it).
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace hop {
 
-// Outcome of a sign-in or a score report: success, and an error text ("" on success).
+/// Outcome of a sign-in or a score report: success, and an error text ("" on success).
 using ServiceCompletion = std::function<void(bool success, const std::string& error)>;
-// Called when the leaderboard view is dismissed, with an error text ("" when none).
+/// Called when the leaderboard view is dismissed, with an error text ("" when none).
 using ViewClosed = std::function<void(const std::string& error)>;
 
 enum class LeaderboardTimeScope { Today, Week, AllTime };
@@ -20,7 +21,7 @@ class ILocalUser {
     virtual ~ILocalUser() = default;
     virtual bool authenticated() const = 0;
     virtual void Authenticate(ServiceCompletion done) = 0;
-    // A one-line description for the log.
+    /// A one-line description for the log.
     virtual std::string ToString() const = 0;
 };
 
@@ -35,7 +36,7 @@ class IGameServices {
                                    ViewClosed closed) = 0;
 };
 
-// The platform's own social leaderboard interface: score reports by leaderboard identifier.
+/// The platform's own social leaderboard interface: score reports by leaderboard identifier.
 class ISocialPlatform {
   public:
     virtual ~ISocialPlatform() = default;

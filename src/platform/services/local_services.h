@@ -1,13 +1,14 @@
 #pragma once
-// The shipped, local implementations of the outside facilities:
-//   LocalGameServices  signs in as the desktop user, keeps the leaderboards in the data directory
-//                      (local_leaderboard.h) and shows them as a card over the screen.
-//   LocalSocial        the social score report, into the same local leaderboards.
-//   LocalAdNetwork     house adverts: a banner strip and an interstitial card, drawn only when
-//                      the platform is the emulated phone; an interstitial is loaded one frame
-//                      after it is asked for.
-//   LocalVideoAds      the second network's house card, ready once initialised.
-// Completions arrive on a later frame (Services::Later).
+/// \file
+/// The shipped, local implementations of the outside facilities:
+///   LocalGameServices  signs in as the desktop user, keeps the leaderboards in the data directory
+///                      (local_leaderboard.h) and shows them as a card over the screen.
+///   LocalSocial        the social score report, into the same local leaderboards.
+///   LocalAdNetwork     house adverts: a banner strip and an interstitial card, drawn only when
+///                      the platform is the emulated phone; an interstitial is loaded one frame
+///                      after it is asked for.
+///   LocalVideoAds      the second network's house card, ready once initialised.
+/// Completions arrive on a later frame (Services::Later).
 #include <memory>
 #include <string>
 
@@ -72,7 +73,7 @@ class LocalAdNetwork : public IAdNetwork {
   private:
     bool initialised_ = false;
     bool loaded_ = false;
-    // Counts interstitials, so a load finishing for a destroyed one is ignored.
+    /// Counts interstitials, so a load finishing for a destroyed one is ignored.
     std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 

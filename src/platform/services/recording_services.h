@@ -1,11 +1,12 @@
 #pragma once
-// Recording fakes of the outside facilities, for tests. Each records its calls as lines of text
-// ("ReportScore leaderboard_high_scores 12") and answers as its settings say; completions are
-// delivered on a later frame, as the real facilities do (Services::Later).
-//
-//     auto gs = std::make_shared<RecordingGameServices>();
-//     Services::SetGameServices(gs);
-//     gs->signInSucceeds = false;
+/// \file
+/// Recording fakes of the outside facilities, for tests. Each records its calls as lines of text
+/// ("ReportScore leaderboard_high_scores 12") and answers as its settings say; completions are
+/// delivered on a later frame, as the real facilities do (Services::Later).
+///
+///     auto gs = std::make_shared<RecordingGameServices>();
+///     Services::SetGameServices(gs);
+///     gs->signInSucceeds = false;
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ class RecordingSocial : public ISocialPlatform {
 
 class RecordingAdNetwork : public IAdNetwork {
   public:
-    // Whether a requested interstitial has loaded; LoadInterstitial sets it to loadsAtOnce.
+    /// Whether a requested interstitial has loaded; LoadInterstitial sets it to loadsAtOnce.
     bool loaded = false;
     bool loadsAtOnce = true;
     std::vector<std::string> calls;

@@ -1,8 +1,9 @@
 #pragma once
-// The online board the game's runs go to. The game tells it when a run ends; the board sends the
-// run in the background (no frame waits on it) and keeps the latest standings it fetched, which
-// the leaderboard card shows. Without a board server (the default) it does nothing, and the card
-// shows the local board as before.
+/// \file
+/// The online board the game's runs go to. The game tells it when a run ends; the board sends the
+/// run in the background (no frame waits on it) and keeps the latest standings it fetched, which
+/// the leaderboard card shows. Without a board server (the default) it does nothing, and the card
+/// shows the local board as before.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,20 +17,20 @@ struct BoardStanding {
         std::string player;
         int64_t score = 0;
     };
-    std::vector<Row> top;  // the global top 10
-    int64_t ownRank = 0;   // the player's rank (0: not on the board yet)
+    std::vector<Row> top;  ///< the global top 10
+    int64_t ownRank = 0;   ///< the player's rank (0: not on the board yet)
     int64_t ownBest = 0;
 };
 
-// How a run started: what the board's replay of it starts from.
+/// How a run started: what the board's replay of it starts from.
 struct RunStartInfo {
     uint32_t seed = 0;
     int world = 0, worldScore = 0, best = 0;
-    bool again = false;  // started from "play again": it runs without waiting for a first press
-    std::string token;   // the board's token the run was started under ("" if none)
+    bool again = false;  ///< started from "play again": it runs without waiting for a first press
+    std::string token;   ///< the board's token the run was started under ("" if none)
 };
 
-// A board's permission for one ranked run, with the seed that run plays.
+/// A board's permission for one ranked run, with the seed that run plays.
 struct RunToken {
     std::string token;
     uint32_t seed = 0;
@@ -38,24 +39,24 @@ struct RunToken {
 class IRunBoard {
   public:
     virtual ~IRunBoard() = default;
-    // True when a board server is configured.
+    /// True when a board server is configured.
     virtual bool online() const = 0;
-    // A token for the run about to start, from the stock kept; nullopt when there is none (the
-    // run is then not ranked). Never waits on the network.
+    /// A token for the run about to start, from the stock kept; nullopt when there is none (the
+    /// run is then not ranked). Never waits on the network.
     virtual std::optional<RunToken> TakeToken() { return std::nullopt; }
-    // A run started (told before its first frame).
+    /// A run started (told before its first frame).
     virtual void RunStarted(const RunStartInfo&) {}
-    // The run started last ended with this score: queue it and send it when the server can be
-    // reached.
+    /// The run started last ended with this score: queue it and send it when the server can be
+    /// reached.
     virtual void RunEnded(int64_t score) = 0;
-    // The standings last fetched; nullopt while the server cannot be reached.
+    /// The standings last fetched; nullopt while the server cannot be reached.
     virtual std::optional<BoardStanding> Standing() const = 0;
-    // What the player should know of their runs ("" when all is well): a run not ranked, or one
-    // the board refused (with the board's reason, such as "update the game").
+    /// What the player should know of their runs ("" when all is well): a run not ranked, or one
+    /// the board refused (with the board's reason, such as "update the game").
     virtual std::string Note() const { return ""; }
 };
 
-// No board server: runs stay on the device.
+/// No board server: runs stay on the device.
 class LocalRunBoard : public IRunBoard {
   public:
     bool online() const override { return false; }

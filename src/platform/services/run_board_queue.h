@@ -1,8 +1,9 @@
 #pragma once
-// What every board client does the same way, whatever carries its requests: the body of a run,
-// the queue of runs waiting in the data directory (one JSON file a run, written atomically, sent
-// in the order of their names), what the server's answer means for a queued run, and the
-// standings read from the board's answers.
+/// \file
+/// What every board client does the same way, whatever carries its requests: the body of a run,
+/// the queue of runs waiting in the data directory (one JSON file a run, written atomically, sent
+/// in the order of their names), what the server's answer means for a queued run, and the
+/// standings read from the board's answers.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,78 +14,78 @@
 
 namespace hop::board {
 
-// The request paths of the board `config.board`, and of the tokens.
+/// The request paths of the board `config.board`, and of the tokens.
 std::string RunsPath(const RunBoardConfig& config);
 inline constexpr const char* kTokensPath = "/v1/tokens";
-std::string TopPath(const RunBoardConfig& config);  // the top 10
-std::string OwnPath(const RunBoardConfig& config);  // the player's own place
+std::string TopPath(const RunBoardConfig& config);  ///< the top 10
+std::string OwnPath(const RunBoardConfig& config);  ///< the player's own place
 
-// The body of a run that started as `start` and ended with `score`, with a fresh run id (so that
-// the server knows a run sent twice) and the install's key, which its token is bound to.
+/// The body of a run that started as `start` and ended with `score`, with a fresh run id (so that
+/// the server knows a run sent twice) and the install's key, which its token is bound to.
 std::string RunBody(const RunBoardConfig& config, const RunStartInfo& start, int64_t score,
                     const Replay& replay);
 
-// The install's key: a random secret made on the first start with a board and kept in the data
-// directory ("board-install.key", readable by its owner alone); "" when it can be neither read
-// nor made (the runs are then not ranked).
+/// The install's key: a random secret made on the first start with a board and kept in the data
+/// directory ("board-install.key", readable by its owner alone); "" when it can be neither read
+/// nor made (the runs are then not ranked).
 std::string InstallKey(const std::string& dataDir);
 
-// The stock of run tokens kept in the data directory ("board-tokens.json"), oldest first; a
-// token must start its run before `startBy` (seconds since the epoch, by this device's clock).
+/// The stock of run tokens kept in the data directory ("board-tokens.json"), oldest first; a
+/// token must start its run before `startBy` (seconds since the epoch, by this device's clock).
 struct StockToken {
     RunToken token;
     int64_t startBy = 0;
 };
-inline constexpr std::size_t kTokenStockLow = 4;  // fetch more below this many
+inline constexpr std::size_t kTokenStockLow = 4;  ///< fetch more below this many
 std::vector<StockToken> ReadStock(const std::string& path);
-// Takes the oldest token that may still start a run at `now` (dropping those that may not).
+/// Takes the oldest token that may still start a run at `now` (dropping those that may not).
 std::optional<RunToken> TakeStockToken(std::vector<StockToken>& stock, int64_t now);
 bool WriteStock(const std::string& path, const std::vector<StockToken>& stock);
-// The body asking for tokens, and the tokens of the server's answer (given at `now`).
+/// The body asking for tokens, and the tokens of the server's answer (given at `now`).
 std::string TokensBody(const std::string& installKey);
 std::vector<StockToken> ParseTokens(const std::string& answer, int64_t now);
 int64_t NowSeconds();
 
-// The queue keeps at most this many runs and bytes: past either, the oldest runs are dropped
-// (with a log line) to make room for the newest.
+/// The queue keeps at most this many runs and bytes: past either, the oldest runs are dropped
+/// (with a log line) to make room for the newest.
 inline constexpr std::size_t kMaxQueuedRuns = 200;
 inline constexpr std::uintmax_t kMaxQueuedBytes = 16u << 20;
 
-// Makes the queue directory and, when this process owns the data directory it lies in
-// (DataDirectory), removes the temporary files of writes a killed run left there.
+/// Makes the queue directory and, when this process owns the data directory it lies in
+/// (DataDirectory), removes the temporary files of writes a killed run left there.
 void PrepareQueue(const std::string& queueDir);
 
-// Writes the run to the queue directory under a name that sorts after the runs queued before it
-// (`sequence` counts this client's runs), then drops the oldest runs past the queue's bounds;
-// false, with a message in the log, when it cannot. Called on the game's thread, as the run ends.
+/// Writes the run to the queue directory under a name that sorts after the runs queued before it
+/// (`sequence` counts this client's runs), then drops the oldest runs past the queue's bounds;
+/// false, with a message in the log, when it cannot. Called on the game's thread, as the run ends.
 bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequence,
               std::size_t maxRuns = kMaxQueuedRuns, std::uintmax_t maxBytes = kMaxQueuedBytes);
 
-// The queued runs, oldest first.
+/// The queued runs, oldest first.
 std::vector<std::string> QueuedRuns(const std::string& queueDir);
 
 enum class Sent {
-    Stored,   // the server has the run: it leaves the queue
-    Refused,  // refused by a rule: kept aside as "<file>.refused" with the reason beside it
-    Later,    // not reachable, busy, failing, or an answer that names no rule: stays queued
+    Stored,   ///< the server has the run: it leaves the queue
+    Refused,  ///< refused by a rule: kept aside as "<file>.refused" with the reason beside it
+    Later,    ///< not reachable, busy, failing, or an answer that names no rule: stays queued
 };
-// Settles a queued run by the server's answer (`status` 0: no answer) and says what became of it.
-// Only a 4xx with the board's {"error": ...} is a rule refusing the run; `reason` gets its text.
+/// Settles a queued run by the server's answer (`status` 0: no answer) and says what became of it.
+/// Only a 4xx with the board's {"error": ...} is a rule refusing the run; `reason` gets its text.
 Sent SettleRun(const std::string& file, int status, const std::string& answer,
                std::string* reason = nullptr);
 
-// What the leaderboard card says (in lines that fit it) of a run that is not ranked, or that the
-// board refused; the whole reason is in the queue beside the run ("<file>.reason").
+/// What the leaderboard card says (in lines that fit it) of a run that is not ranked, or that the
+/// board refused; the whole reason is in the queue beside the run ("<file>.reason").
 inline constexpr const char* kNoTokenNote = "last run not ranked:\nno board token when it began";
 std::string RefusedNote(const std::string& reason);
 
-// Keeps a run that cannot be ranked (no token) beside the queue as "<name>.unranked", with why.
+/// Keeps a run that cannot be ranked (no token) beside the queue as "<name>.unranked", with why.
 void SetAsideUnranked(const std::string& queueDir, const std::string& body, int64_t sequence,
                       const std::string& why);
 
-// The standings from the answer to TopPath; nullopt when it is not a board's answer.
+/// The standings from the answer to TopPath; nullopt when it is not a board's answer.
 std::optional<BoardStanding> ParseTop(const std::string& answer);
-// Adds the player's rank and best from the answer to OwnPath, when it has them.
+/// Adds the player's rank and best from the answer to OwnPath, when it has them.
 void ParseOwn(const std::string& answer, const std::string& player, BoardStanding& standing);
 
 }  // namespace hop::board

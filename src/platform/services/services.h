@@ -1,10 +1,11 @@
 #pragma once
-// Where the game reaches the outside facilities. Each engine installs the local implementations
-// when it starts (services_system.cpp); tests replace them with the recording fakes.
-//
-// Later(fn) runs fn on a later frame of the main loop, before that frame's Updates: this is how
-// the facilities deliver their completions. Calls queued while the queue runs wait one more
-// frame. The queue is emptied when the engine stops.
+/// \file
+/// Where the game reaches the outside facilities. Each engine installs the local implementations
+/// when it starts (services_system.cpp); tests replace them with the recording fakes.
+///
+/// Later(fn) runs fn on a later frame of the main loop, before that frame's Updates: this is how
+/// the facilities deliver their completions. Calls queued while the queue runs wait one more
+/// frame. The queue is emptied when the engine stops.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace hop {
 
-// The name the local user signs in with: the desktop user's.
+/// The name the local user signs in with: the desktop user's.
 std::string DesktopUserName();
 
 class Services {
@@ -33,28 +34,28 @@ class Services {
     static void SetVideoAds(std::shared_ptr<IVideoAdNetwork> s) { videoAds_ = std::move(s); }
     static void SetBoard(std::shared_ptr<IRunBoard> b) { board_ = std::move(b); }
 
-    // The local implementations, keeping their files in the player's data directory.
+    /// The local implementations, keeping their files in the player's data directory.
     static void InstallLocal();
-    // Lets go of every facility (each engine does as it stops), so that none is destroyed with
-    // the program's static objects, whose state (the data directory's claims) may be gone by then.
+    /// Lets go of every facility (each engine does as it stops), so that none is destroyed with
+    /// the program's static objects, whose state (the data directory's claims) may be gone by then.
     static void Shutdown();
 
-    // A run ended: it is kept on this device's board of runs and handed to the online board.
+    /// A run ended: it is kept on this device's board of runs and handed to the online board.
     static void RunEnded(int64_t score);
-    // This device's best runs, best first (at most LocalLeaderboard::kMaxEntries), whatever
-    // online board is set: what the scores card shows when no online board can be read.
+    /// This device's best runs, best first (at most LocalLeaderboard::kMaxEntries), whatever
+    /// online board is set: what the scores card shows when no online board can be read.
     static const std::vector<LocalLeaderboard::Entry>& DeviceRuns();
-    // The board id of those runs in the device's leaderboard file.
+    /// The board id of those runs in the device's leaderboard file.
     static constexpr const char* kDeviceRunsBoard = "device_runs";
 
-    // The game's own leaderboard card, which the local game services show as their leaderboard
-    // view (it calls `closed` when it closes); unset, they show a plain card of the overlay.
+    /// The game's own leaderboard card, which the local game services show as their leaderboard
+    /// view (it calls `closed` when it closes); unset, they show a plain card of the overlay.
     using LeaderboardView = std::function<void(ViewClosed closed)>;
     static void SetLeaderboardView(LeaderboardView view) { leaderboardView_ = std::move(view); }
     static const LeaderboardView& leaderboardView() { return leaderboardView_; }
 
     static void Later(std::function<void()> fn);
-    // Runs the calls queued before this frame (the frame loop calls it).
+    /// Runs the calls queued before this frame (the frame loop calls it).
     static void RunDue();
     static std::size_t pendingCount();
     static void ClearPending();

@@ -1,8 +1,9 @@
 #pragma once
-// Fonts: DejaVu Sans: the file named by the HOPBALL_FONT environment variable, else
-// fonts/DejaVuSans.ttf (-Bold.ttf) in the asset directories when a build ships them there (the
-// browser build), else found at run time through fontconfig (`fc-match`). Opened once per pixel
-// size and kept.
+/// \class hop::Fonts
+/// Fonts: DejaVu Sans: the file named by the HOPBALL_FONT environment variable, else
+/// fonts/DejaVuSans.ttf (-Bold.ttf) in the asset directories when a build ships them there (the
+/// browser build), else found at run time through fontconfig (`fc-match`). Opened once per pixel
+/// size and kept.
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -11,11 +12,11 @@ namespace hop {
 
 class Fonts {
   public:
-    // The font at `pixelSize` (bold or regular); null, with one error line, when none is found.
+    /// The font at `pixelSize` (bold or regular); null, with one error line, when none is found.
     static TTF_Font* Get(int pixelSize, bool bold = false);
-    // The font file in use ("" when none was found).
+    /// The font file in use ("" when none was found).
     static const std::string& file(bool bold = false);
-    // Closes every open font and forgets the files chosen: the next Get looks again.
+    /// Closes every open font and forgets the files chosen: the next Get looks again.
     static void CloseAll();
 };
 

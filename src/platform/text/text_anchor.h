@@ -1,5 +1,6 @@
 #pragma once
-// Where a text's box sits relative to its position.
+/// \file
+/// Where a text's box sits relative to its position.
 namespace hop {
 
 enum class TextAnchor {

@@ -1,12 +1,13 @@
 #pragma once
-// TextMesh: text drawn in the world, on the object's plane, facing the camera like any mesh.
-// It is a renderer of its own (GetComponent<Renderer>() finds it), so a material colour set on
-// it tints the text as it tints a sprite.
-//
-// Size: one font pixel is 0.1 x characterSize world units, so a line of fontSize 10 at
-// characterSize 1 is about one unit high. fontSize 0 means 13. The glyphs are rasterised once per
-// change of text, size, alignment or weight, at the resolution the main camera shows them; a
-// colour change costs nothing.
+/// \class hop::TextMesh
+/// TextMesh: text drawn in the world, on the object's plane, facing the camera like any mesh.
+/// It is a renderer of its own (GetComponent<Renderer>() finds it), so a material colour set on
+/// it tints the text as it tints a sprite.
+///
+/// Size: one font pixel is 0.1 x characterSize world units, so a line of fontSize 10 at
+/// characterSize 1 is about one unit high. fontSize 0 means 13. The glyphs are rasterised once per
+/// change of text, size, alignment or weight, at the resolution the main camera shows them; a
+/// colour change costs nothing.
 #include <memory>
 #include <string>
 
@@ -27,14 +28,14 @@ class TextMesh : public Renderer {
     Color color = Color::white();
     bool bold = false;
 
-    // The text's box in the object's space (known after the glyphs are built).
+    /// The text's box in the object's space (known after the glyphs are built).
     Vector2 size() const { return size_; }
 
     const Mesh* drawMesh() const override;
     Texture* drawTexture() const override;
     Color drawTint() const override { return color; }
     void PrepareDraw() override;
-    // Builds the glyphs now if the text changed (tests and layout code use it).
+    /// Builds the glyphs now if the text changed (tests and layout code use it).
     void Rebuild();
 
     void Reflect(FieldVisitor& v) override;

@@ -1,7 +1,8 @@
 #pragma once
-// TextRaster: the glyph image of one text, rebuilt only when the text, its pixel size, its
-// alignment or its weight changes. The image is white with the glyphs' coverage as alpha, so a
-// tint colours it.
+/// \class hop::TextRaster
+/// TextRaster: the glyph image of one text, rebuilt only when the text, its pixel size, its
+/// alignment or its weight changes. The image is white with the glyphs' coverage as alpha, so a
+/// tint colours it.
 #include <memory>
 #include <string>
 
@@ -12,13 +13,13 @@ namespace hop {
 
 class TextRaster {
   public:
-    // Makes sure the image shows `text` at `pixelSize`; returns true when it was rebuilt.
+    /// Makes sure the image shows `text` at `pixelSize`; returns true when it was rebuilt.
     bool Update(const std::string& text, int pixelSize, TextAlignment alignment, bool bold);
-    // Null for empty text or when no font is available.
+    /// Null for empty text or when no font is available.
     Texture2D* texture() const { return empty_ ? nullptr : texture_.get(); }
     int width() const { return texture_ ? texture_->width() : 0; }
     int height() const { return texture_ ? texture_->height() : 0; }
-    // The size the image was made at: the one asked for, held to the range fonts are made in.
+    /// The size the image was made at: the one asked for, held to the range fonts are made in.
     int pixelSize() const { return pixelSize_; }
     int rebuilds() const { return rebuilds_; }
 

@@ -1,16 +1,17 @@
 #pragma once
-// Value tweening: moves, rotates or scales an object to a target over a time.
-//
-//     Tween::RotateTo(ball, {0, 0, 10}, 0.1f, {.ease = TweenEase::Linear, .space = Space::World});
-//     Tween::MoveTo(go, {x, 2, z}, 1.0f, {.space = Space::Local, .loop = LoopType::PingPong});
-//
-// A tween starts from the object's value when it is created and advances on every frame after
-// that one, after the behaviours' Update (TweenSystem). Its last step lands exactly on the
-// target. A new tween of the same kind on an object replaces the running one; tweens of other
-// kinds run alongside. A tween waits while its object is inactive and ends with the object.
-//
-// Space::World tweens the world value, Space::Local (Space::Self) the value relative to the
-// parent. Scale is always the local scale. Rotations go per Euler angle the short way round.
+/// \file
+/// Value tweening: moves, rotates or scales an object to a target over a time.
+///
+///     Tween::RotateTo(ball, {0, 0, 10}, 0.1f, {.ease = TweenEase::Linear, .space = Space::World});
+///     Tween::MoveTo(go, {x, 2, z}, 1.0f, {.space = Space::Local, .loop = LoopType::PingPong});
+///
+/// A tween starts from the object's value when it is created and advances on every frame after
+/// that one, after the behaviours' Update (TweenSystem). Its last step lands exactly on the
+/// target. A new tween of the same kind on an object replaces the running one; tweens of other
+/// kinds run alongside. A tween waits while its object is inactive and ends with the object.
+///
+/// Space::World tweens the world value, Space::Local (Space::Self) the value relative to the
+/// parent. Scale is always the local scale. Rotations go per Euler angle the short way round.
 #include "hop/platform/core/transform.h"
 #include "hop/platform/math/vector.h"
 
@@ -20,13 +21,13 @@ class GameObject;
 
 enum class TweenEase {
     Linear,
-    EaseInBack,  // backs off a little before heading for the target
+    EaseInBack,  ///< backs off a little before heading for the target
 };
 
 enum class LoopType {
-    None,      // one pass, then the tween ends
-    Loop,      // restart from the start value after each pass, forever
-    PingPong,  // go to the target and back, forever
+    None,      ///< one pass, then the tween ends
+    Loop,      ///< restart from the start value after each pass, forever
+    PingPong,  ///< go to the target and back, forever
 };
 
 struct TweenOptions {
@@ -44,13 +45,13 @@ class Tween {
                          TweenOptions options = {});
     static void ScaleTo(GameObject* go, Vector3 scale, float time, TweenOptions options = {});
 
-    // Stops the object's tweens (of one kind, or all), leaving it where it is.
+    /// Stops the object's tweens (of one kind, or all), leaving it where it is.
     static void Stop(GameObject* go);
     static void Stop(GameObject* go, TweenKind kind);
     static bool IsRunning(const GameObject* go, TweenKind kind);
     static int runningCount();
 
-    // The curve: progress in [0, 1] to eased progress (EaseInBack goes below 0 first).
+    /// The curve: progress in [0, 1] to eased progress (EaseInBack goes below 0 first).
     static float Evaluate(TweenEase ease, float t);
 };
 

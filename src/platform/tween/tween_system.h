@@ -1,5 +1,6 @@
 #pragma once
-// TweenSystem: the engine system that runs the tweens of one Engine (see tween.h).
+/// \class hop::TweenSystem
+/// TweenSystem: the engine system that runs the tweens of one Engine (see tween.h).
 #include <vector>
 
 #include "hop/platform/core/ref.h"
@@ -24,18 +25,18 @@ class TweenSystem : public EngineSystem {
   private:
     struct Running {
         Ref<GameObject> target;
-        const GameObject* key;  // identity for replacement, also after the object is gone
+        const GameObject* key;  ///< identity for replacement, also after the object is gone
         TweenKind kind;
         TweenOptions options;
         Vector3 from, to;
         float duration;
         float elapsed;
-        int64_t startFrame;  // advances from the frame after this one
-        bool forward;        // ping-pong direction
+        int64_t startFrame;  ///< advances from the frame after this one
+        bool forward;        ///< ping-pong direction
     };
     Vector3 Read(const Running& r, Transform& t) const;
     void Write(const Running& r, Transform& t, float eased) const;
-    // Advances one tween; false when it has finished.
+    /// Advances one tween; false when it has finished.
     bool Advance(Running& r, float dt);
 
     std::vector<Running> tweens_;

@@ -1,17 +1,18 @@
 #pragma once
-// Turns SDL events into raw input for InputDevice, and reports focus and quit.
-//
-// Touch screens: each SDL finger becomes a finger of its own (ids from 1 up, reused once lifted).
-// Desktops: the left mouse button and the space bar act as finger 0 (down while either is held,
-// at the mouse position, or the screen's centre when the mouse is outside the window). Mouse
-// events that SDL synthesises from touches are ignored, so a tap is never seen twice. Screen
-// positions are drawable pixels, origin bottom-left, y up. Escape and Android's back key are
-// KeyCode::Escape. F11 and Alt+Enter ask for fullscreen on or off and are not passed on (Enter
-// would press the menu's PLAY).
-//
-// SDL does not end fingers held when the window loses focus or the app goes to the background:
-// the translator cancels every held finger then and reports the focus change. A hidden window
-// (a browser tab in the background) counts as unfocused until it is shown or focused again.
+/// \file
+/// Turns SDL events into raw input for InputDevice, and reports focus and quit.
+///
+/// Touch screens: each SDL finger becomes a finger of its own (ids from 1 up, reused once lifted).
+/// Desktops: the left mouse button and the space bar act as finger 0 (down while either is held,
+/// at the mouse position, or the screen's centre when the mouse is outside the window). Mouse
+/// events that SDL synthesises from touches are ignored, so a tap is never seen twice. Screen
+/// positions are drawable pixels, origin bottom-left, y up. Escape and Android's back key are
+/// KeyCode::Escape. F11 and Alt+Enter ask for fullscreen on or off and are not passed on (Enter
+/// would press the menu's PLAY).
+///
+/// SDL does not end fingers held when the window loses focus or the app goes to the background:
+/// the translator cancels every held finger then and reports the focus change. A hidden window
+/// (a browser tab in the background) counts as unfocused until it is shown or focused again.
 #include <SDL.h>
 
 #include <array>
@@ -26,25 +27,25 @@ class EventTranslator {
     enum class Result { None, Quit, FocusLost, FocusGained, Resized, Moved, ToggleFullscreen };
 
     explicit EventTranslator(InputDevice& device) : device_(device) {}
-    // Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).
+    /// Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).
     void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
     Result Handle(const SDL_Event& e);
 
     static KeyCode MapKey(SDL_Keycode k);
 
   private:
-    // One handler per kind of event.
+    /// One handler per kind of event.
     Result OnWindow(const SDL_WindowEvent& w);
     Result OnMouseMotion(const SDL_MouseMotionEvent& m);
     Result OnMouseButton(const SDL_MouseButtonEvent& b);
     Result OnKey(const SDL_KeyboardEvent& k);
     Result OnFinger(const SDL_TouchFingerEvent& f);
-    // Each reports the change, or None when the focus already was so.
+    /// Each reports the change, or None when the focus already was so.
     Result LoseFocus();
     Result GainFocus();
 
     Vector2 WindowToScreen(float x, float y) const;
-    // How many of the left button and the space bar are held.
+    /// How many of the left button and the space bar are held.
     int Holders() const;
     void SetMouseFinger(int holdersBefore);
     int MapFinger(SDL_FingerID id, bool create);

@@ -1,8 +1,9 @@
 #pragma once
-// The game window: a resizable SDL window (portrait 540x960 by default) with a vsynced renderer
-// (accelerated when the machine has one, SDL's software renderer otherwise). It feeds SDL's
-// events to the engine's input, tells behaviours about focus changes, keeps Screen's size in step
-// and quits the application when it is closed.
+/// \file
+/// The game window: a resizable SDL window (portrait 540x960 by default) with a vsynced renderer
+/// (accelerated when the machine has one, SDL's software renderer otherwise). It feeds SDL's
+/// events to the engine's input, tells behaviours about focus changes, keeps Screen's size in step
+/// and quits the application when it is closed.
 #include <string>
 
 #include "hop/platform/window/event_translator.h"
@@ -17,10 +18,10 @@ class Engine;
 
 struct WindowOptions {
     std::string title = "hopball";
-    int width = 540;  // the default size, for a place without one
+    int width = 540;  ///< the default size, for a place without one
     int height = 960;
-    // Size, desktop place and fullscreen state to open with, fitted to the displays there are
-    // (WindowPlace::FitTo); by default the default size, centred.
+    /// Size, desktop place and fullscreen state to open with, fitted to the displays there are
+    /// (WindowPlace::FitTo); by default the default size, centred.
     WindowPlace place;
     bool vsync = true;
     bool hidden = false;
@@ -28,8 +29,8 @@ struct WindowOptions {
 
 class Window {
   public:
-    // Opens the window and hands its renderer to the engine's render system; ok() says whether
-    // it worked (an error line says why not).
+    /// Opens the window and hands its renderer to the engine's render system; ok() says whether
+    /// it worked (an error line says why not).
     Window(Engine& engine, const WindowOptions& options = {});
     ~Window();
     Window(const Window&) = delete;
@@ -38,22 +39,22 @@ class Window {
     bool ok() const { return renderer_ != nullptr; }
     SDL_Renderer* renderer() const { return renderer_; }
     const std::string& rendererName() const { return rendererName_; }
-    // True when the renderer says presenting waits for the display's refresh (SDL's software
-    // renderer says so and does not wait: the loop paces itself, see FramePacer).
+    /// True when the renderer says presenting waits for the display's refresh (SDL's software
+    /// renderer says so and does not wait: the loop paces itself, see FramePacer).
     bool vsync() const { return vsync_; }
-    // The refresh rate of the display the window is on, in frames a second; 0 when unknown.
+    /// The refresh rate of the display the window is on, in frames a second; 0 when unknown.
     double refreshRate() const { return refreshRate_; }
 
-    // Handles pending events (input, focus, resize, close; F11 and Alt+Enter toggle fullscreen).
+    /// Handles pending events (input, focus, resize, close; F11 and Alt+Enter toggle fullscreen).
     void PumpEvents();
 
-    // Desktop fullscreen (the display's own mode, no mode switch) on or off.
+    /// Desktop fullscreen (the display's own mode, no mode switch) on or off.
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
-    // The window's size and place when not fullscreen (kept while it is), and whether it is:
-    // what the next run opens with.
+    /// The window's size and place when not fullscreen (kept while it is), and whether it is:
+    /// what the next run opens with.
     WindowPlace place() const;
-    // Shows the frame drawn since the last call.
+    /// Shows the frame drawn since the last call.
     void Present();
 
   private:
@@ -68,11 +69,11 @@ class Window {
     bool vsync_ = false;
     double refreshRate_ = 0;
     bool fullscreen_ = false;
-    WindowPlace windowed_;  // size and place out of fullscreen
+    WindowPlace windowed_;  ///< size and place out of fullscreen
     EventTranslator translator_;
 };
 
-// Tells the behaviours of the running scenes that the application gained or lost focus.
+/// Tells the behaviours of the running scenes that the application gained or lost focus.
 void NotifyApplicationFocus(Engine& engine, bool hasFocus);
 
 }  // namespace hop

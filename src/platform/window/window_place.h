@@ -1,10 +1,11 @@
 #pragma once
-// Where the window opens: its size, its place on the desktop and whether it is fullscreen, kept in
-// the player's preferences (keys windowWidth, windowHeight, windowX, windowY, windowFullscreen)
-// from one run to the next. What is read back is fitted to the displays that exist now: a size
-// outside 64 to 16384 pixels (0x0 included) falls back to the default size, a window larger than
-// the display it lands on is shrunk to fit (keeping its shape), and one placed off every display
-// is centred on the first one.
+/// \file
+/// Where the window opens: its size, its place on the desktop and whether it is fullscreen, kept in
+/// the player's preferences (keys windowWidth, windowHeight, windowX, windowY, windowFullscreen)
+/// from one run to the next. What is read back is fitted to the displays that exist now: a size
+/// outside 64 to 16384 pixels (0x0 included) falls back to the default size, a window larger than
+/// the display it lands on is shrunk to fit (keeping its shape), and one placed off every display
+/// is centred on the first one.
 #include <vector>
 
 #include "hop/platform/math/rect.h"
@@ -12,20 +13,20 @@
 namespace hop {
 
 struct WindowPlace {
-    int width = 0, height = 0;  // 0: the default size
+    int width = 0, height = 0;  ///< 0: the default size
     int x = 0, y = 0;
-    bool placed = false;  // x and y are known; otherwise the window is centred
+    bool placed = false;  ///< x and y are known; otherwise the window is centred
     bool fullscreen = false;
 
     static constexpr int kMinSide = 64, kMaxSide = 16384;
 
-    // From the preferences; sides absent or out of range read as 0.
+    /// From the preferences; sides absent or out of range read as 0.
     static WindowPlace Load();
-    // Into the preferences (written at once).
+    /// Into the preferences (written at once).
     void Save() const;
 
-    // This place fitted to `displays` (their usable areas, in desktop coordinates, y down), for a
-    // default size of `defaultW` x `defaultH`. Without displays only the size is checked.
+    /// This place fitted to `displays` (their usable areas, in desktop coordinates, y down), for a
+    /// default size of `defaultW` x `defaultH`. Without displays only the size is checked.
     WindowPlace FitTo(const std::vector<Rect>& displays, int defaultW, int defaultH) const;
 };
 
