@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "server/address_prefix.h"
 #include "server/canonical_replay.h"
 #include "server/json_depth.h"
 #include "server/names.h"
@@ -77,6 +78,12 @@ int64_t NowSeconds() {
         .count();
 }
 
+// What the request's address is counted by.
+std::string Prefix(const httplib::Request& req) {
+    const std::string prefix = AddressPrefix(req.remote_addr);
+    return prefix.empty() ? req.remote_addr : prefix;
+}
+
 // A run's standing as the answer says it.
 json Standing(const StoreResult& s, int64_t score) {
     return {{"rank", s.rank}, {"best", s.best}, {"score", score}};
@@ -88,7 +95,8 @@ BoardServer::BoardServer(BoardSettings settings, Store& store, Verifier& verifie
     : settings_(std::move(settings)),
       signer_(settings_.signingKey),
       store_(store),
-      verifier_(verifier) {
+      verifier_(verifier),
+      admission_(store, settings_.budget) {
     int threads = settings_.requestThreads;
     if (threads <= 0)
         threads = std::max(8, 4 * static_cast<int>(std::thread::hardware_concurrency()));
@@ -108,17 +116,6 @@ int BoardServer::Bind(const std::string& host, int port) { return http_->Bind(ho
 
 void BoardServer::Listen() { http_->Listen(); }
 void BoardServer::Stop() { http_->Stop(); }
-
-bool BoardServer::Admit(const std::string& address) {
-    const auto now = std::chrono::steady_clock::now();
-    std::lock_guard lock(rateMutex_);
-    if (recent_.size() > 100000) recent_.clear();  // a flood of addresses: start the window over
-    auto& times = recent_[address];
-    std::erase_if(times, [&](auto t) { return now - t >= std::chrono::minutes(1); });
-    if (static_cast<int>(times.size()) >= settings_.perMinute) return false;
-    times.push_back(now);
-    return true;
-}
 
 void BoardServer::Routes() {
     auto& h = http_->routes();
@@ -181,9 +178,9 @@ void BoardServer::Routes() {
         if (!body.is_object() || !body.contains("install") || !body["install"].is_string() ||
             !IsInstallKey(body["install"].get<std::string>()))
             return Refuse(res, 400, "\"install\" must be the install's key (32 to 64 of 0-9 a-f)");
-        if (!Admit(req.remote_addr)) {
-            res.set_header("Retry-After", "60");
-            return Refuse(res, 429, "too many requests from this address");
+        if (const int wait = admission_.TakeTokens(Prefix(req), kTokensPerRequest)) {
+            res.set_header("Retry-After", std::to_string(wait));
+            return Refuse(res, 429, "too many tokens asked for from this network; try later");
         }
         const std::string install = InstallHash(body["install"].get<std::string>());
         const int64_t now = NowSeconds();
@@ -279,21 +276,26 @@ void BoardServer::Routes() {
         const std::string fingerprint = ReplayFingerprint(replay);
         if (store_.HasFingerprint(board, fingerprint))
             return Refuse(res, 409, "this replay is on the board already");
-        if (!Admit(req.remote_addr)) {
-            res.set_header("Retry-After", "60");
+        // Charged before the check by the frames it claims, settled by those it replayed.
+        const std::string prefix = Prefix(req);
+        const double cost = CheckCost(parsed->endFrame);
+        if (const int wait = admission_.TakeChecks(prefix, cost)) {
+            res.set_header("Retry-After", std::to_string(wait));
             return Refuse(res, 429,
-                          "too many runs from this address: at most " +
-                              std::to_string(settings_.perMinute) + " a minute");
+                          "too much checking asked for from this network: try again in " +
+                              std::to_string(wait) + " s");
         }
         RunStart start{static_cast<uint32_t>(seed), static_cast<int>(world),
                        static_cast<int>(worldScore), static_cast<int>(best),
                        run.value("again", false)};
         auto pending = verifier_.Submit(start, replay);
         if (!pending.valid()) {
+            admission_.SettleChecks(prefix, cost, 0);  // not checked: not charged
             res.set_header("Retry-After", "5");
             return Refuse(res, 503, "busy, retry later");
         }
         const RunCheck check = pending.get();
+        admission_.SettleChecks(prefix, cost, check.serverFault ? 0 : CheckCost(check.frames));
         if (check.serverFault) return Unavailable(res, check.error + "; send it again later");
         if (!check.ok) return Refuse(res, 422, "the run was not accepted: " + check.error);
         if (!check.over)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "server/admission.h"
 #include "server/http_front.h"
 #include "server/store.h"
 #include "server/tokens.h"
@@ -27,10 +28,12 @@ struct BoardSettings {
     std::vector<std::string> allowedOrigins;  // CORS: origins whose pages may call the service
     std::string version;                      // the game version runs must come from
     std::string signingKey;                   // what signs the run tokens (a setting)
-    std::size_t maxBody = 4u << 20;           // bytes of a request body
-    int64_t maxFrames = 108000;               // frames of a replay (30 minutes at 60 a second)
-    int perMinute = 30;                       // submissions per address per minute
-    int requestThreads = 0;                   // 0: four per core, at least 8
+    // Bytes of a request body: a 30-minute run recorded in a window, a frame time for every frame
+    // at full precision, is a body of 1.57 MB (measured); 2 MiB leaves a third more.
+    std::size_t maxBody = 2u << 20;
+    int64_t maxFrames = 108000;  // frames of a replay (30 minutes at 60 a second)
+    BudgetSettings budget;       // what each address prefix may cost
+    int requestThreads = 0;      // 0: four per core, at least 8
     FrontLimits front;  // connection and request limits (maxBody and threads are set from above)
 };
 
@@ -49,15 +52,13 @@ class BoardServer {
     // /healthz and /metrics (board_health.cpp).
     void HealthRoutes();
     // True when the address may submit once more now (and counts it).
-    bool Admit(const std::string& address);
 
     BoardSettings settings_;
     TokenSigner signer_;
     Store& store_;
     Verifier& verifier_;
     std::unique_ptr<HttpFront> http_;
-    std::mutex rateMutex_;
-    std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> recent_;
+    Admission admission_;
 };
 
 }  // namespace hop::server

@@ -57,7 +57,16 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--max-frames", settings.maxFrames, "Longest replay, in frames")
         ->check(CLI::PositiveNumber);
-    app.add_option("--per-minute", settings.perMinute, "Runs one address may submit a minute")
+    app.add_option("--prefix-budget", settings.budget.checkSeconds,
+                   "Seconds of checking one address prefix (IPv4 /24, IPv6 /56) may have at once "
+                   "(default 30)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--prefix-refill", settings.budget.refill,
+                   "Seconds of checking a prefix gets back each second (default 0.05)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--prefix-tokens", settings.budget.tokens,
+                   "Run tokens one prefix may take at once; it gets as many back an hour "
+                   "(default 200)")
         ->check(CLI::PositiveNumber);
     app.add_option("--per-prefix-connections", settings.front.perPrefix,
                    "Connections open at once from one network (IPv4 /24, IPv6 /56; default 32)")
@@ -72,6 +81,7 @@ int main(int argc, char** argv) {
                    "Bytes a second a request body must keep up after a 5 s grace (default 32768)")
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
+    settings.budget.tokenRefill = settings.budget.tokens / 3600;
     // Connections are capped to fit the descriptor limit: take all the system allows.
     if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;

@@ -38,6 +38,10 @@ const struct {
     {"find_fingerprint", schema::kFindFingerprint},
     {"prune_player", schema::kPrunePlayer},
     {"accepted_count", schema::kAcceptedCount},
+    {"bucket_take", schema::kBucketTake},
+    {"bucket_charge", schema::kBucketCharge},
+    {"buckets_forget", schema::kBucketsForget},
+    {"bucket_count", schema::kBucketCount},
     {"current_version", schema::kCurrentVersion},
 };
 
@@ -130,6 +134,36 @@ class PostgresStore : public Store {
 
     StoreResult Standing(const std::string& board, const std::string& player) override {
         return Read([&] { return StandingLocked(board, player); });
+    }
+
+    bool TakeBudget(const std::string& bucket, double cost, double capacity, double rate,
+                    int64_t nowMs) override {
+        return Read([&] {
+            pqxx::work w(*db_);
+            const bool taken =
+                !w.exec_prepared("bucket_take", bucket, capacity, cost, rate, nowMs).empty();
+            w.commit();
+            return taken;
+        });
+    }
+
+    void ChargeBudget(const std::string& bucket, double extra) override {
+        Call<bool>(false, [&] {
+            pqxx::work w(*db_);
+            w.exec_prepared0("bucket_charge", bucket, extra);
+            w.commit();
+            return true;
+        });
+    }
+
+    int64_t ForgetFullBudgets(double capacity, double rate, int64_t nowMs) override {
+        return Call<int64_t>(-1, [&] {
+            pqxx::work w(*db_);
+            w.exec_prepared0("buckets_forget", rate, nowMs, capacity);
+            const int64_t left = w.exec_prepared1("bucket_count")[0].as<int64_t>();
+            w.commit();
+            return left;
+        });
     }
 
     int64_t AcceptedCount() override {

@@ -29,6 +29,11 @@ const std::vector<std::vector<std::string_view>>& Migrations() {
             "score BIGINT NOT NULL, used_ms BIGINT NOT NULL, PRIMARY KEY (board, token))",
             "CREATE INDEX tokens_used_key ON tokens_used (board, run_key)",
         },
+        // 3: the admission budgets of address prefixes, shared by every server of the board.
+        {
+            "CREATE TABLE admission (bucket TEXT PRIMARY KEY, level DOUBLE PRECISION NOT NULL, "
+            "at_ms BIGINT NOT NULL)",
+        },
     };
     return m;
 }

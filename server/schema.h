@@ -36,6 +36,33 @@ inline constexpr std::string_view kPrunePlayer =
     "DELETE FROM runs WHERE board = $1 AND player = $2 AND id NOT IN (SELECT id FROM runs WHERE "
     "board = $1 AND player = $2 ORDER BY score DESC, id ASC LIMIT $3)";
 inline constexpr std::string_view kAcceptedCount = "SELECT COUNT(*) FROM tokens_used";
+
+// Token buckets: `$1` the bucket, `$2` its capacity, `$3` the cost, `$4` its refill a second,
+// `$5` now (ms). Takes the cost when the bucket, refilled since it was last used, holds it: one
+// row back (the level left); none when it does not (nothing changes). One statement, so that
+// servers sharing the database take from one level.
+inline constexpr std::string_view kBucketTake =
+    "INSERT INTO admission (bucket, level, at_ms) VALUES ($1, CAST($2 AS DOUBLE PRECISION) - "
+    "CAST($3 AS DOUBLE PRECISION), CAST($5 AS BIGINT)) ON CONFLICT (bucket) DO UPDATE SET "
+    "level = (CASE WHEN admission.level + CAST($4 AS DOUBLE PRECISION) * CAST(CAST($5 AS "
+    "BIGINT) - admission.at_ms AS DOUBLE PRECISION) / 1000 < CAST($2 AS DOUBLE PRECISION) "
+    "THEN admission.level + CAST($4 AS DOUBLE PRECISION) * CAST(CAST($5 AS BIGINT) - "
+    "admission.at_ms AS DOUBLE PRECISION) / 1000 ELSE CAST($2 AS DOUBLE PRECISION) END) - "
+    "CAST($3 AS DOUBLE PRECISION), at_ms = CAST($5 AS BIGINT) WHERE (CASE WHEN "
+    "admission.level + CAST($4 AS DOUBLE PRECISION) * CAST(CAST($5 AS BIGINT) - "
+    "admission.at_ms AS DOUBLE PRECISION) / 1000 < CAST($2 AS DOUBLE PRECISION) THEN "
+    "admission.level + CAST($4 AS DOUBLE PRECISION) * CAST(CAST($5 AS BIGINT) - "
+    "admission.at_ms AS DOUBLE PRECISION) / 1000 ELSE CAST($2 AS DOUBLE PRECISION) END) >= "
+    "CAST($3 AS DOUBLE PRECISION) RETURNING level";
+// Takes `$2` more (a refund when negative) from the bucket `$1`.
+inline constexpr std::string_view kBucketCharge =
+    "UPDATE admission SET level = level - CAST($2 AS DOUBLE PRECISION) WHERE bucket = $1";
+// Forgets the buckets full again by now (`$1` refill a second, `$2` now, `$3` capacity): a full
+// bucket is the same as none, so the table holds only the prefixes seen lately.
+inline constexpr std::string_view kBucketsForget =
+    "DELETE FROM admission WHERE level + CAST($1 AS DOUBLE PRECISION) * CAST(CAST($2 AS BIGINT) "
+    "- at_ms AS DOUBLE PRECISION) / 1000 >= CAST($3 AS DOUBLE PRECISION)";
+inline constexpr std::string_view kBucketCount = "SELECT COUNT(*) FROM admission";
 inline constexpr std::string_view kUpsertBest =
     "INSERT INTO best (board, player, score, run_id) VALUES ($1, $2, $3, $4) "
     "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, run_id = excluded.run_id "

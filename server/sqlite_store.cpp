@@ -75,6 +75,7 @@ class Statement {
     void BindOne(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
     void BindOne(int i, int v) { sqlite3_bind_int64(stmt_, i, v); }
     void BindOne(int i, uint32_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    void BindOne(int i, double v) { sqlite3_bind_double(stmt_, i, v); }
     void BindOne(int i, const std::string& v) {
         sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
@@ -88,7 +89,8 @@ class SqliteStore : public Store {
     ~SqliteStore() override {
         for (auto* s :
              {&insertRun_, &upsertBest_, &playerBest_, &rankOf_, &page_, &runCount_, &insertToken_,
-              &findToken_, &findKey_, &findFingerprint_, &prune_, &acceptedCount_})
+              &findToken_, &findKey_, &findFingerprint_, &prune_, &acceptedCount_, &bucketTake_,
+              &bucketCharge_, &bucketsForget_, &bucketCount_})
             s->reset();
         sqlite3_close(db_);
     }
@@ -206,6 +208,32 @@ class SqliteStore : public Store {
         return StandingLocked(board, player);
     }
 
+    bool TakeBudget(const std::string& bucket, double cost, double capacity, double rate,
+                    int64_t nowMs) override {
+        std::lock_guard lock(mutex_);
+        auto use = bucketTake_->Bind(bucket, capacity, cost, rate, nowMs);
+        const int step = bucketTake_->Step();
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            throw StoreUnavailable("the board's database cannot be written");
+        return step == SQLITE_ROW;
+    }
+
+    void ChargeBudget(const std::string& bucket, double extra) override {
+        std::lock_guard lock(mutex_);
+        auto use = bucketCharge_->Bind(bucket, extra);
+        bucketCharge_->Done();
+    }
+
+    int64_t ForgetFullBudgets(double capacity, double rate, int64_t nowMs) override {
+        std::lock_guard lock(mutex_);
+        {
+            auto use = bucketsForget_->Bind(rate, nowMs, capacity);
+            bucketsForget_->Done();
+        }
+        auto use = bucketCount_->Bind();
+        return bucketCount_->Row() ? bucketCount_->Int(0) : -1;
+    }
+
     int64_t AcceptedCount() override {
         std::lock_guard lock(mutex_);
         auto use = acceptedCount_->Bind();
@@ -278,7 +306,11 @@ class SqliteStore : public Store {
             !make(insertToken_, schema::kInsertToken) || !make(findToken_, schema::kFindToken) ||
             !make(findKey_, schema::kFindKey) ||
             !make(findFingerprint_, schema::kFindFingerprint) ||
-            !make(prune_, schema::kPrunePlayer) || !make(acceptedCount_, schema::kAcceptedCount))
+            !make(prune_, schema::kPrunePlayer) || !make(acceptedCount_, schema::kAcceptedCount) ||
+            !make(bucketTake_, schema::kBucketTake) ||
+            !make(bucketCharge_, schema::kBucketCharge) ||
+            !make(bucketsForget_, schema::kBucketsForget) ||
+            !make(bucketCount_, schema::kBucketCount))
             return Fail(error, "cannot prepare the queries");
         return true;
     }
@@ -317,7 +349,8 @@ class SqliteStore : public Store {
     sqlite3* db_;
     std::mutex mutex_;
     std::unique_ptr<Statement> insertRun_, upsertBest_, playerBest_, rankOf_, page_, runCount_,
-        insertToken_, findToken_, findKey_, findFingerprint_, prune_, acceptedCount_;
+        insertToken_, findToken_, findKey_, findFingerprint_, prune_, acceptedCount_, bucketTake_,
+        bucketCharge_, bucketsForget_, bucketCount_;
 };
 
 }  // namespace

@@ -84,6 +84,15 @@ class Store {
     virtual int64_t RunCount() = 0;
     // Runs accepted under a token on all boards (kept or not).
     virtual int64_t AcceptedCount() = 0;
+    // The token buckets of admission (schema.h), shared by every server on the database: takes
+    // `cost` from `bucket` when it holds that much (true), else takes nothing (false). A bucket
+    // holds at most `capacity` and fills by `rate` a second. Throws StoreUnavailable.
+    virtual bool TakeBudget(const std::string& bucket, double cost, double capacity, double rate,
+                            int64_t nowMs) = 0;
+    // Takes `extra` more from the bucket (a refund when negative).
+    virtual void ChargeBudget(const std::string& bucket, double extra) = 0;
+    // Forgets the buckets that are full again; how many are left.
+    virtual int64_t ForgetFullBudgets(double capacity, double rate, int64_t nowMs) = 0;
     // "" when the tables agree (each player's best is their best stored run) and the database
     // itself is sound; else what is wrong.
     virtual std::string Check() = 0;

@@ -18,6 +18,7 @@
 
 #include "hop/platform/input/input_replay.h"
 #include "hop/platform/services/run_board_queue.h"
+#include "server/admission.h"
 #include "server/store.h"
 #include "server/tokens.h"
 #include "tests/server/genuine_runs.h"
@@ -329,10 +330,9 @@ TEST_P(BoardTest, ARunSentAgainIsKnownAndAStolenOneIsRefused) {
 }
 
 // One checker and one place in its queue: runs sent at once beyond that are told to come back.
-TEST_P(BoardTest, AFullQueueAnswersBusyAndTheRateIsCapped) {
-    StartServer({"--workers", "1", "--queue", "1", "--per-minute", "7"});
+TEST_P(BoardTest, AFullQueueAnswersBusy) {
+    StartServer({"--workers", "1", "--queue", "1"});
     const auto& runs = GenuineRuns();
-    json run = runs[6];
     std::vector<int> status(6);
     std::vector<std::string> retry(6);
     std::vector<std::thread> clients;
@@ -359,12 +359,53 @@ TEST_P(BoardTest, AFullQueueAnswersBusyAndTheRateIsCapped) {
     EXPECT_GE(busy, 1);
     EXPECT_EQ(accepted + busy, 6);
     EXPECT_EQ(StoredRuns(), accepted);
-    // Six counted this minute: the seventh is taken, the eighth is refused.
-    run["score"] = run["score"].get<int>() + 1;
-    EXPECT_EQ(Post(run.dump())->status, 422);
-    auto over = Post(run.dump());
-    EXPECT_EQ(over->status, 429) << over->body;
-    EXPECT_EQ(over->get_header_value("Retry-After"), "60");
+}
+
+// The estimated check of a genuine run (it replays all its frames).
+double CostOf(const json& run) {
+    std::string error;
+    return server::CheckCost(ParseReplay(run["replay"].get<std::string>(), &error)->endFrame);
+}
+
+// One network's checking is bounded by its budget: runs are taken while the budget pays for
+// them, then refused with the time to wait, however many servers of the board it calls. A
+// refused claim costs its check too.
+TEST_P(BoardTest, ANetworkCannotSpendMoreThanItsBudgetAcrossServers) {
+    const auto& runs = GenuineRuns();
+    double budget = CostOf(runs[0]) * 1.5;  // a bad claim of run 0, then as many as fit
+    for (std::size_t i = 1; i < 4; ++i) budget += CostOf(runs[i]);
+    const std::vector<std::string> flags = {"--prefix-budget", std::to_string(budget),
+                                            "--prefix-refill", "0.000001"};
+    StartServer(flags);
+    // A second server on the same database (SQLite: the same file) draws on the same budget.
+    std::vector<std::string> second = flags;
+    if (!database.empty()) second.insert(second.end(), {"--database", database});
+    BoardServerProcess other(dir / "server", second);
+    ASSERT_GT(other.port(), 0) << other.output();
+    httplib::Client otherHttp(other.url());
+    otherHttp.set_read_timeout(60, 0);
+
+    json bad = runs[0];
+    bad["score"] = bad["score"].get<int>() + 1;
+    EXPECT_EQ(Post(bad.dump())->status, 422);
+    double spent = CostOf(runs[0]);
+    int refusedAt = -1;
+    for (std::size_t i = 0; i < runs.size() && refusedAt < 0; ++i) {
+        auto res =
+            (i % 2 ? otherHttp : *http).Post(kRunsPath.c_str(), runs[i].dump(), "application/json");
+        ASSERT_TRUE(res);
+        if (res->status == 429) {
+            refusedAt = static_cast<int>(i);
+            EXPECT_GT(spent + CostOf(runs[i]), budget - 1e-3) << "refused while it could pay";
+            EXPECT_GE(std::stoi(res->get_header_value("Retry-After")), 1);
+            continue;
+        }
+        ASSERT_EQ(res->status, 201) << i << ": " << res->body;
+        spent += CostOf(runs[i]);
+    }
+    EXPECT_EQ(refusedAt, 3) << "the bad claim, runs 0 to 2, then no more";
+    EXPECT_LE(spent, budget + 1e-3);
+    EXPECT_EQ(StoredRuns(true), 3);
 }
 
 TEST_P(BoardTest, OnlyAllowedOriginsGetCorsHeaders) {

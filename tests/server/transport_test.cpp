@@ -177,7 +177,7 @@ TEST(BoardTransport, BodiesTheServerCannotBoundAreRefusedUnread) {
         {"a chunked header hidden behind a bare LF",
          post + "X-A: b\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n", "0\r\n\r\n",
          400},
-        {"4 MiB of [", post + "Content-Length: 4194304\r\n\r\n", std::string(4u << 20, '['), 400},
+        {"2 MiB of [", post + "Content-Length: 2097152\r\n\r\n", std::string(2u << 20, '['), 400},
     };
     for (const auto& c : cases) {
         Socket s("127.0.0.1", server.port());
