@@ -107,7 +107,9 @@ void ballScript::OnTriggerExit(Collider& other) {
         worldScore = 0;
         PlayerPrefs::SetInt(keys::kWorld, step.next);
         if (msgWorld) {
-            msgWorld->transform()->SetLocalPosition({0, 3.0f, 1});
+            // The banner keeps the scene's x: it passes beside the ball's column, never over it.
+            const float x = msgWorld->transform()->localPosition().x;
+            msgWorld->transform()->SetLocalPosition({x, 3.0f, 1});
             if (auto* t = msgWorld->GetComponent<TextMesh>()) t->text = step.banner;
             if (dispWorld) dispWorld->text = step.banner;
             const Vector3 p = msgWorld->transform()->localPosition();

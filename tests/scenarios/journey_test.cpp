@@ -14,8 +14,8 @@
 namespace hop::test {
 namespace {
 
-// Frames from the game over until the popup has come in and takes presses (1.05 s).
-constexpr int kPopupComesIn = 64;
+// Frames from the game over until the popup has come in and takes presses (1.1 s).
+constexpr int kPopupComesIn = 68;
 
 class Journey : public SceneTest {
   protected:

@@ -330,8 +330,13 @@ TEST_F(Layout, GameScreens) {
         Open("gamePlay", s);
         AddGameScreen();
         Check(std::string("before the first tap ") + s.name);
-        // The faint background score, at three digits.
+        // The faint background score keeps clear of the start signs, and fits at three digits.
         auto* big = Find("Controller/BigScore")->GetComponent<TextMesh>();
+        big->Rebuild();
+        const Rect faint = Ink(big->drawTexture(), OnScreen(big->bounds()));
+        for (const char* sign : {"Controller/TapStart/Title/art", "Controller/TapStart/sign"})
+            EXPECT_FALSE(Overlap(faint, RendererRect(sign)))
+                << s.name << ": the faint score " << Str(faint) << " is under " << sign;
         big->text = "188";
         big->Rebuild();
         const Rect bigRect = OnScreen(big->bounds());
@@ -349,17 +354,24 @@ TEST_F(Layout, GameScreens) {
 
         // The world banner as it comes up, over a run with a score of three digits.
         GameObject* banner = Find("Controller/msgWorld");
-        banner->transform()->SetLocalPosition({0, 3.0f, 1});
+        const float bannerX = banner->transform()->localPosition().x;
+        banner->transform()->SetLocalPosition({bannerX, 3.0f, 1});
         banner->GetComponent<TextMesh>()->text = "WORLD 2";
         Find("ScoreOverlay")->GetComponent<UIText>()->text = "188";
         AddGameScreen();
         Check(std::string("world banner ") + s.name);
-        banner->transform()->SetLocalPosition({0, 9.5f, 1});  // where it rests, above the view
+        banner->transform()->SetLocalPosition({bannerX, 9.5f, 1});  // at rest, above the view
 
         Tap("Controller/btnPause");
         ASSERT_TRUE(Visible("Controller/PausePanel"));
         AddGameScreen();
         AddText("Controller/PausePanel/heading", "Controller/PausePanel/panel");
+        // The run's score and progress, at their longest.
+        Find("Controller/PausePanel/runScore")->GetComponent<TextMesh>()->text = "SCORE 1888";
+        Find("Controller/PausePanel/runWorld")->GetComponent<TextMesh>()->text =
+            "WORLD 3   99 / 100";
+        AddText("Controller/PausePanel/runScore", "Controller/PausePanel/panel");
+        AddText("Controller/PausePanel/runWorld", "Controller/PausePanel/panel");
         AddText("Controller/PausePanel/keys", "Controller/PausePanel/panel");
         AddPanelButton("Controller/PausePanel/tmResume", false);
         AddPanelButton("Controller/PausePanel/tmPlayagain", true);
@@ -400,6 +412,30 @@ TEST_F(Layout, ScreenArtDrawsOverTheBall) {
           "Controller/WorldProgress", "Controller/msgWorld", "Controller/TapStart",
           "Controller/Popup", "Controller/PausePanel"})
         ExpectAboveTheBall(ui);
+}
+
+// A bot run through a world change: the banner passes beside the ball, never over it.
+TEST_F(Layout, TheWorldBannerNeverCoversTheBall) {
+    for (const Shape& s : {kShapes[0], kNarrowest}) {
+        Open("gamePlay", s);
+        TapAt({static_cast<float>(s.w) / 2, static_cast<float>(s.h) / 2});
+        Bot bot;
+        GameObject* banner = Find("Controller/msgWorld");
+        const Renderer* ribbon = Find("Controller/msgWorld/ribbon")->GetComponent<Renderer>();
+        const Renderer* ball = Find("Controller/Ball")->GetComponent<Renderer>();
+        int passing = 0;
+        for (int i = 0; i < 6000 && !gamescene::isGameOver; ++i) {
+            bot.BeforeFrame();
+            engine->Frame();
+            if (banner->transform()->localPosition().y > 9.4f) continue;  // at rest, above the view
+            ++passing;
+            const Rect r = Whole(*ribbon), b = Whole(*ball);
+            EXPECT_FALSE(Overlap(r, b))
+                << s.name << ": the banner " << Str(r) << " covers the ball " << Str(b);
+            if (passing > 180) break;  // the banner's 3 s are over
+        }
+        EXPECT_GT(passing, 150) << s.name << ": the run reached the next world";
+    }
 }
 
 TEST_F(Layout, CardsAndThePhoneBanner) {

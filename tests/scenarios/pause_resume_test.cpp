@@ -43,6 +43,25 @@ class PlayerRun : public GameScene {
     }
 };
 
+TEST_F(PlayerRun, ThePausePanelShowsTheRunsScoreAndWorldProgress) {
+    struct Case {
+        int world;  // stored, 0 for world 1
+        const char* worldLine;
+    } cases[] = {{0, "WORLD 1   3 / 30"}, {3, "WORLD 4"}};
+    for (const Case& c : cases) {
+        Start(RuntimePlatform::Desktop, {{"world", c.world}});
+        Tap();
+        PlayTo(3);
+        TapObject("Controller/btnPause");
+        ASSERT_TRUE(pause()->paused());
+        EXPECT_EQ(Text("Controller/PausePanel/runScore"), "SCORE 3");
+        EXPECT_EQ(Text("Controller/PausePanel/runWorld"), c.worldLine);
+        EXPECT_FALSE(Shown("Controller/ScorePlate")) << "no empty score box over the panel";
+        TapObject("Controller/PausePanel/tmResume");
+        EXPECT_TRUE(Shown("Controller/ScorePlate"));
+    }
+}
+
 TEST_F(PlayerRun, ResumeKeepsTheScoreTheMotionAndTheObstaclesAndGoesOn) {
     Start();
     Tap();

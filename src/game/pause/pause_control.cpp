@@ -43,6 +43,7 @@ bool PauseControl::Open() {
     p->SetActive(true);
     if (ObserverCollider* b = pauseButton.get()) b->gameObject()->SetActive(false);
     Time::SetTimeScale(0);
+    ShowRun();
     ShowOverlays(false);
     pausedSounds_.clear();
     found_.clear();
@@ -68,6 +69,16 @@ bool PauseControl::Close() {
         if (AudioSource* s = a.get()) s->UnPause();
     pausedSounds_.clear();
     return true;
+}
+
+void PauseControl::ShowRun() {
+    if (TextMesh* t = runScore.get())
+        t->text = "SCORE " + (hudScore ? hudScore->text : std::string("0"));
+    if (TextMesh* t = runWorld.get()) {
+        t->text = hudWorld ? hudWorld->text : std::string();
+        // The last world has no next one: its progress line is empty.
+        if (hudProgress && !hudProgress->text.empty()) t->text += "   " + hudProgress->text;
+    }
 }
 
 void PauseControl::ShowOverlays(bool on) {
@@ -99,6 +110,11 @@ void PauseControl::Reflect(FieldVisitor& v) {
     v("panel", panel);
     v("pauseButton", pauseButton);
     v("hideWhilePaused", hideWhilePaused);
+    v("hudScore", hudScore);
+    v("hudWorld", hudWorld);
+    v("hudProgress", hudProgress);
+    v("runScore", runScore);
+    v("runWorld", runWorld);
 }
 
 }  // namespace hop

@@ -14,6 +14,8 @@
 #include "hop/platform/audio/audio_source.h"
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/ref.h"
+#include "hop/platform/text/text_mesh.h"
+#include "hop/platform/text/ui_text.h"
 
 namespace hop {
 
@@ -24,6 +26,12 @@ class PauseControl : public Behaviour {
     // Drawn over the world (screen texts), so the panel's dimming cannot cover them: hidden while
     // the panel is up.
     std::vector<Ref<GameObject>> hideWhilePaused;
+    // The run's score and world progress, copied from the HUD into the panel when it opens.
+    Ref<UIText> hudScore;
+    Ref<TextMesh> hudWorld;
+    Ref<TextMesh> hudProgress;
+    Ref<TextMesh> runScore;
+    Ref<TextMesh> runWorld;
 
     bool paused() const;
     // Shows the panel and halts the game; false when the run is over or it is already shown.
@@ -42,6 +50,7 @@ class PauseControl : public Behaviour {
 
   private:
     void ShowOverlays(bool on);
+    void ShowRun();
     Ref<AudioSource> auTouch;
     // The sources paused by Open(), resumed by Close(); `found_` is the search's scratch list.
     std::vector<Ref<AudioSource>> pausedSounds_;
