@@ -100,7 +100,10 @@ void HotReload::Reload() {
     const std::vector<std::string> errors = log.texts(LogLevel::Error);
     if (loaded) {
         ++reloads_;
-        error_.clear();
+        // Loaded, but something in it said an error (an asset it could do without): shown too.
+        error_ = errors.empty() ? std::string()
+                                : "hot reload: the scene \"" + name +
+                                      "\" was loaded again with an error: " + errors.back();
         Debug::Log("hot reload: scene \"" + name + "\" loaded again");
     } else {
         error_ = "hot reload: the scene \"" + name + "\" was kept: " +

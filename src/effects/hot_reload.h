@@ -30,7 +30,8 @@ class HotReload : public EngineSystem {
 
     void SetEnabled(bool enabled);
     bool enabled() const { return enabled_; }
-    /// The error of the last reload that failed, "" once one succeeds.
+    /// The error of the last reload that failed (or of one that loaded but logged an error),
+    /// "" once one loads cleanly.
     const std::string& error() const { return error_; }
     /// Scenes loaded again since it was enabled.
     int reloads() const { return reloads_; }

@@ -102,6 +102,18 @@ TEST_F(HotReloadTest, EditsShowWhileRunningAndABrokenEditKeepsTheScene) {
     EXPECT_TRUE(reload->error().empty());
     EXPECT_EQ(FindObjectOfType<GUICount>()->calls, 0u);
     EXPECT_EQ(reload->reloads(), 3);
+
+    // Another scene file broken: the running scene loads again, and the error is shown.
+    Write("scenes/other.json", R"({ "names": ["other"], )");
+    Poll();
+    EXPECT_EQ(reload->reloads(), 4);
+    EXPECT_NE(reload->error().find("loaded again with an error: "), std::string::npos)
+        << reload->error();
+    EXPECT_NE(reload->error().find("other.json: not valid JSON"), std::string::npos)
+        << reload->error();
+    fs::remove(root / "scenes/other.json");
+    Poll();
+    EXPECT_TRUE(reload->error().empty()) << reload->error();
 }
 
 }  // namespace
