@@ -1,50 +1,70 @@
 // hopball: the game's executable. Opens the window, or runs headless for tests and benchmarks.
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/run.h"
 #include "hop/platform/data/component_catalogue.h"
+#include "hop/platform/data/number_text.h"
 
 namespace {
-// The checks say what is wanted in words; CLI11's own range check prints bounds like 1.8e308.
-std::string CheckFrames(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || n < 0 || n > 2147483647)
-        return "--frames takes a whole number of frames from 0 to 2147483647 (0: run until "
-               "quit), got \"" +
-               text + "\"";
-    return "";
+// Number flags are read as decimal text only ("010" is ten, "0x8" and "+1" are refused, NaN is
+// no number): each is checked by its own reader, which the option's conversion uses too. The
+// checks say what is wanted in words; CLI11's own range check prints bounds like 1.8e308.
+std::optional<int64_t> WholeNumber(const std::string& text, int64_t lo, int64_t hi) {
+    int64_t v = 0;
+    if (!hop::ParseDecimal(text, v) || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+std::optional<double> Decimal(const std::string& text, double lo, double hi) {
+    float v = 0;
+    if (!hop::ParseFloat(text, v) || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+    return v;
 }
 
+std::optional<int64_t> Frames(const std::string& t) { return WholeNumber(t, 0, 2147483647); }
+std::string CheckFrames(const std::string& text) {
+    if (Frames(text)) return "";
+    return "--frames takes a whole number of frames from 0 to 2147483647 (0: run until quit), "
+           "got \"" +
+           text + "\"";
+}
+
+std::optional<int64_t> Seed(const std::string& t) { return WholeNumber(t, 1, 4294967295); }
+std::string CheckSeed(const std::string& text) {
+    if (Seed(text)) return "";
+    return "--seed takes a whole number from 1 to 4294967295 (without --seed a random seed is "
+           "picked; the summary prints it), got \"" +
+           text + "\"";
+}
+
+std::optional<double> FrameTime(const std::string& t) { return Decimal(t, 0.0001, 1.0); }
 std::string CheckDt(const std::string& text) {
-    char* end = nullptr;
-    const double dt = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(dt) || dt < 0.0001 || dt > 1.0)
-        return "--dt takes a frame time in seconds from 0.0001 to 1, got \"" + text + "\"";
-    return "";
+    if (FrameTime(text)) return "";
+    return "--dt takes a frame time in seconds from 0.0001 to 1, got \"" + text + "\"";
+}
+
+std::optional<double> Skill(const std::string& t) { return Decimal(t, 0.0, 1.0); }
+std::string CheckSkill(const std::string& text) {
+    if (Skill(text)) return "";
+    return "--bot-skill takes a number from 0 to 1, got \"" + text + "\"";
 }
 
 // "WxH" with each side a whole number of pixels from 64 to 16384.
 bool ParseSize(const std::string& text, int& w, int& h) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
-    auto side = [](const std::string& t, int& out) {
-        char* end = nullptr;
-        errno = 0;
-        const long v = std::strtol(t.c_str(), &end, 10);
-        if (t.empty() || end == t.c_str() || *end != '\0' || errno == ERANGE || v < 64 || v > 16384)
-            return false;
-        out = static_cast<int>(v);
-        return true;
-    };
-    return side(text.substr(0, x), w) && side(text.substr(x + 1), h);
+    const auto width = WholeNumber(text.substr(0, x), 64, 16384);
+    const auto height = WholeNumber(text.substr(x + 1), 64, 16384);
+    if (!width || !height) return false;
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
+    return true;
 }
 
 std::string CheckSize(const std::string& text) {
@@ -56,12 +76,20 @@ std::string CheckSize(const std::string& text) {
     return "";
 }
 
+std::optional<double> Fps(const std::string& t) { return Decimal(t, 1, 1000); }
 std::string CheckFps(const std::string& text) {
-    char* end = nullptr;
-    const double fps = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(fps) || fps < 1 || fps > 1000)
-        return "--fps takes frames a second from 1 to 1000, got \"" + text + "\"";
-    return "";
+    if (Fps(text)) return "";
+    return "--fps takes frames a second from 1 to 1000, got \"" + text + "\"";
+}
+
+// Adds a number flag: `check` refuses a bad text with its message, `read` converts a good one.
+template <class T, class Read>
+CLI::Option* AddNumber(CLI::App& app, const char* name, T& out, const char* help,
+                       std::string (*check)(const std::string&), Read read, const char* what) {
+    return app
+        .add_option_function<std::string>(
+            name, [&out, read](const std::string& t) { out = static_cast<T>(*read(t)); }, help)
+        ->check(CLI::Validator(check, what));
 }
 
 // The directory of the player's files by the XDG rules: $XDG_DATA_HOME when it is an absolute
@@ -84,10 +112,10 @@ int main(int argc, char** argv) {
     hop::RunConfig cfg;
     CLI::App app{"hopball: keep the ball in the air, pass the gates, climb through four worlds."};
     app.add_flag("--headless", cfg.headless, "Run without a window or audio device");
-    app.add_option("--frames", cfg.frames, "Stop after this many frames (0: run until quit)")
-        ->check(CLI::Validator(CheckFrames, "FRAMES"));
-    app.add_option("--dt", cfg.dt, "Frame time of the headless clock, in seconds (0.0001 to 1)")
-        ->check(CLI::Validator(CheckDt, "SECONDS"));
+    AddNumber(app, "--frames", cfg.frames, "Stop after this many frames (0: run until quit)",
+              CheckFrames, Frames, "FRAMES");
+    AddNumber(app, "--dt", cfg.dt, "Frame time of the headless clock, in seconds (0.0001 to 1)",
+              CheckDt, FrameTime, "SECONDS");
     app.add_option("--scene", cfg.scene, "Scene to start in (default: the menu)");
     app.add_option("--data-dir", cfg.dataDir,
                    "Directory of the player's files (default: $XDG_DATA_HOME/hopball)");
@@ -95,11 +123,14 @@ int main(int argc, char** argv) {
                    "Platform to run as: desktop, or android (emulated phone)")
         ->check(CLI::IsMember({"desktop", "android"}));
     app.add_flag("--offline", cfg.offline, "Act as if no network were reachable");
-    app.add_option("--seed", cfg.seed, "Seed of the random source");
+    AddNumber(app, "--seed", cfg.seed,
+              "Seed of the random source, 1 to 4294967295 (default: a random one; the summary "
+              "prints the seed used)",
+              CheckSeed, Seed, "SEED");
     app.add_flag("--bot", cfg.bot, "Let the built-in bot play (taps through the platform input)");
-    app.add_option("--bot-skill", cfg.botSkill,
-                   "How well the bot plays, 0 to 1: below 1 it misjudges that share of its hops")
-        ->check(CLI::Range(0.0f, 1.0f));
+    AddNumber(app, "--bot-skill", cfg.botSkill,
+              "How well the bot plays, 0 to 1: below 1 it misjudges that share of its hops",
+              CheckSkill, Skill, "SKILL");
     app.add_option("--replay", cfg.replay,
                    "Feed the inputs recorded in this file into the run (format in the README)");
     app.add_option("--record", cfg.record, "Write the run's inputs to this file at exit");
@@ -116,10 +147,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(CheckSize, "WxH"));
     app.add_flag("--fullscreen", cfg.fullscreen,
                  "Open the window fullscreen on its display (F11 or Alt+Enter toggles)");
-    app.add_option("--fps", cfg.fps,
-                   "Frames a second the window keeps to when the display does not pace it "
-                   "(default: the display's refresh rate, 60 when unknown)")
-        ->check(CLI::Validator(CheckFps, "N"));
+    AddNumber(app, "--fps", cfg.fps,
+              "Frames a second the window keeps to when the display does not pace it (default: "
+              "the display's refresh rate, 60 when unknown)",
+              CheckFps, Fps, "N");
     app.add_flag("--overlay", cfg.overlay,
                  "Show the debug overlay (frame time, counts, colliders, touches, keyframes); F3 "
                  "toggles it");

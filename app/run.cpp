@@ -84,7 +84,9 @@ int Run(const RunConfig& cfg) {
     o.dataDir = cfg.dataDir;
     o.platform = cfg.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
     o.offline = cfg.offline;
-    o.seed = cfg.seed ? cfg.seed : static_cast<uint32_t>(std::random_device{}());
+    // Without --seed a random one, never 0 (which --seed refuses), so the printed seed replays.
+    o.seed = cfg.seed;
+    for (std::random_device rd; o.seed == 0;) o.seed = static_cast<uint32_t>(rd());
     o.mute = cfg.mute || cfg.headless;
 #ifdef HOP_EXAMPLES_DIR
     // Run from its build tree, the game also finds the example scenes of examples/.
@@ -168,6 +170,8 @@ void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames) {
     w.String("scene", engine.activeScene() ? engine.activeScene()->name() : "");
     w.Int("objects",
           static_cast<int64_t>(engine.activeScene() ? engine.activeScene()->objectCount() : 0));
+    // The seed the run played, also when it was picked at random: with it the run replays.
+    w.Int("seed", engine.options().seed);
     WriteSummary(w);
 }
 

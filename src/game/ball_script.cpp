@@ -182,7 +182,8 @@ void ballScript::SendScoreToLeaderboard(int _FinalTotalScore) {
                 Debug::Log(std::string("Request to report score to leaderboard with GID= ") +
                            kLeaderboardGid + " finished successfully.");
                 Debug::Log("New score= " + std::to_string(reported) + ".");
-            } else {
+            } else if (Debug::FirstTime("leaderboard report: " + error)) {
+                // Logged once per run for each reason: a save that fails fails every time.
                 Debug::Log(std::string("Request to report score to leaderboard with GID= ") +
                            kLeaderboardGid + " failed.");
                 Debug::Log("Error= " + error + ".");
@@ -193,7 +194,10 @@ void ballScript::SendScoreToLeaderboard(int _FinalTotalScore) {
 void ballScript::ReportScore(int score, const std::string& leaderboardID) {
     if (!reportCompletion_)
         reportCompletion_ = [](bool success) {
-            Debug::Log(success ? "Reported score successfully" : "Failed to report score");
+            if (success)
+                Debug::Log("Reported score successfully");
+            else if (Debug::FirstTime("social score report"))
+                Debug::Log("Failed to report score");
         };
     Services::social().ReportScore(static_cast<int64_t>(score), leaderboardID, reportCompletion_);
 }

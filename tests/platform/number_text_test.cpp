@@ -63,4 +63,23 @@ TEST(NumberText, OnlyAWholeDecimalFloatIsRead) {
     EXPECT_EQ(v, 2.5f);
 }
 
+// Whole numbers are decimal only: no octal reading of a leading 0, no hexadecimal, no sign but '-'.
+TEST(NumberText, OnlyAWholeDecimalIntegerIsRead) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    };
+    for (const Case& c :
+         {Case{"010", true, 10}, Case{"09", true, 9}, Case{"0", true, 0}, Case{"-12", true, -12},
+          Case{"9223372036854775807", true, INT64_MAX},
+          Case{"-9223372036854775808", true, INT64_MIN}, Case{"9223372036854775808", false, 0},
+          Case{"0x8", false, 0}, Case{"+1", false, 0}, Case{" 1", false, 0}, Case{"1 ", false, 0},
+          Case{"1e3", false, 0}, Case{"", false, 0}, Case{"-", false, 0}, Case{"1.0", false, 0}}) {
+        int64_t v = 77;
+        EXPECT_EQ(ParseDecimal(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : 77) << c.text;
+    }
+}
+
 }  // namespace hop::test

@@ -229,6 +229,15 @@ TEST_F(GameScene, FailedReportsAreLogged) {
             "Request to report score to leaderboard with GID= leaderboard_high_scores failed.",
             "Error= report refused.", "Failed to report score"}));
     EXPECT_EQ(PlayerPrefs::GetInt("worldscore"), 0) << "the progress is stored regardless";
+    // The same failures at the next game over are not logged again in this run.
+    log.Clear();
+    ASSERT_TRUE(engine->LoadSceneNow("gamePlay"));
+    LoseRun();
+    Frames(2);
+    EXPECT_EQ(std::count_if(gs->calls.begin(), gs->calls.end(),
+                            [](const std::string& c) { return c.rfind("ReportScore", 0) == 0; }),
+              2);
+    EXPECT_EQ(log.texts(LogLevel::Info), std::vector<std::string>{});
 }
 
 TEST_F(GameScene, AFrameMidRunWithNothingSpawnedAllocatesNothing) {

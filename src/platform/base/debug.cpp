@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 
 namespace hop {
 namespace {
@@ -16,6 +18,21 @@ void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
 void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 void Debug::SetQuiet(bool q) { gQuiet = q; }
+
+namespace {
+std::set<std::string, std::less<>>& Named() {
+    static std::set<std::string, std::less<>> named;
+    return named;
+}
+}  // namespace
+
+bool Debug::FirstTime(std::string_view failure) {
+    if (Named().find(failure) != Named().end()) return false;
+    Named().emplace(failure);
+    return true;
+}
+
+void Debug::ForgetOnce() { Named().clear(); }
 bool Debug::quiet() { return gQuiet; }
 
 void Debug::Write(LogLevel level, std::string_view text) {

@@ -24,6 +24,10 @@ class Debug {
     /// Silences the console (captures still record). Tests and headless runs use it.
     static void SetQuiet(bool quiet);
     static bool quiet();
+    // True the first time `failure` is named in this run: a failure that repeats (a save that
+    // fails on every game over) is logged once. Each engine starts a run (ForgetOnce).
+    static bool FirstTime(std::string_view failure);
+    static void ForgetOnce();
 };
 
 /// Records every log line written while it exists. Captures nest.

@@ -106,4 +106,20 @@ bool ParseFloat(std::string_view text, float& out) {
     return true;
 }
 
+bool ParseDecimal(std::string_view text, int64_t& out) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty()) return false;
+    uint64_t v = 0;
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        const auto d = static_cast<uint64_t>(c - '0');
+        if (v > (limit - d) / 10) return false;
+        v = v * 10 + d;
+    }
+    out = negative ? static_cast<int64_t>(~v + 1) : static_cast<int64_t>(v);
+    return true;
+}
+
 }  // namespace hop

@@ -11,6 +11,10 @@
 /// digits with an optional fraction and exponent, or inf/infinity/nan. Anything else — a leading
 /// '+' or space, a hexadecimal number, trailing characters, a value beyond the float range — is
 /// refused and leaves `out` unchanged.
+///
+/// ParseDecimal reads a whole text as a decimal integer: an optional '-' and decimal digits only
+/// (no '+', space, hexadecimal or octal prefix: "010" is ten). A value beyond int64_t is refused.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +22,6 @@ namespace hop {
 
 void AppendFloat(std::string& out, float v);
 bool ParseFloat(std::string_view text, float& out);
+bool ParseDecimal(std::string_view text, int64_t& out);
 
 }  // namespace hop

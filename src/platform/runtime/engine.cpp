@@ -61,6 +61,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     else
         Application::SetUrlOpener(std::make_shared<SystemUrlOpener>());
     SaveStatus::Reset();
+    Debug::ForgetOnce();
     PlayerPrefs::Open(options_.dataDir);
     std::vector<std::filesystem::path> roots(options_.assetRoots.begin(),
                                              options_.assetRoots.end());
