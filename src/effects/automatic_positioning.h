@@ -22,12 +22,14 @@ class AutomaticPositioning : public Behaviour {
     static constexpr float kUnpositioned = -99999.0f;
     /// World width of the reference screens for an orthographic camera of size 5.
     static constexpr float kPortraitReferenceWidth = 5.622817f;
-    static constexpr float kLandscapeReferenceWidth = 13.32068f;
+    static constexpr float kLandscapeReferenceWidth = 13.32068f;  ///< likewise, landscape
 
+    /// Scene setting: false leaves the object where it is (SetPos does nothing).
     bool IsProportionatePositioningEnabled = true;
     /// The camera the object is seen through; the camera of the object tagged "MainCamera" when
     /// unset.
     Ref<Camera> UICamera;
+    /// Scene setting: position on enable and start (false: only when SetPos is called).
     bool isRunAutomatic = true;
 
     /// Positions the object now.
@@ -36,6 +38,7 @@ class AutomaticPositioning : public Behaviour {
     /// The object's distance from its reference edge once positioned (0 when centred), or
     /// kUnpositioned.
     float origPos() const { return OrigPos; }
+    /// Whether the object has been positioned.
     bool isObjectPositionSet() const { return IsObjectPositionSet; }
     /// The reference aspect (width, height) chosen by the latest positioning.
     Vector2 baseDeviceAspect() const { return BaseDeviceAspect; }

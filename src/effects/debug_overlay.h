@@ -32,11 +32,14 @@ class DebugOverlay : public EngineSystem {
     DebugOverlay();
     int order() const override { return kOrderOverlay; }
 
+    /// Shows or hides the overlay (F3 toggles it).
     void SetShown(bool shown);
+    /// Whether the overlay is shown.
     bool shown() const { return shown_; }
     /// The panel's text as last rebuilt ("" while hidden).
     const std::string& text() const { return text_; }
 
+    /// Toggles the overlay on F3.
     void OnInput() override;
     void OnRender() override;
 

@@ -34,6 +34,7 @@ class EventDispatcher {
     EventDispatcher() = default;
     /// Copies hold the listeners and the latest argument, never the running dispatches.
     EventDispatcher(const EventDispatcher& other);
+    /// Takes the other's listeners and latest argument, as the copy constructor does.
     EventDispatcher& operator=(const EventDispatcher& other);
     virtual ~EventDispatcher();
 
@@ -41,6 +42,7 @@ class EventDispatcher {
     void AttachListener(const Listener& listener);
     /// Detaches it; detaching a listener that is not attached does nothing.
     void RemoveListener(const Listener& listener);
+    /// Whether an equal listener is attached.
     bool HasListener(const Listener& listener) const;
 
     /// Calls every listener with the argument list.

@@ -25,6 +25,7 @@ namespace hop {
 
 class FadeEffects : public Behaviour {
   public:
+    /// Dispatched when a fade reaches its end (argument: this FadeEffects).
     EventDispatcher EffectFinished;
     /// Opacity of the overlay, in [0, 1] after each pass.
     float Alpha = 0;
@@ -39,13 +40,16 @@ class FadeEffects : public Behaviour {
     /// none. The first one found is cached until it is destroyed.
     static FadeEffects* Instance();
 
+    /// Clears the screen: from opacity 0 downwards, so it ends at its first pass.
     void FadeIn();
+    /// Darkens the screen: from half opacity up to opaque at FadeSpeed.
     void FadeOut();
     /// Fades to `alpha` (clamped to [0, 1]) over `seconds` (0 or less: at the next pass) and
     /// holds it there.
     void FadeTo(float alpha, float seconds);
     /// Whether a FadeTo is under way or holding.
     bool holding() const { return toActive_; }
+    /// Dispatches EffectFinished.
     void OnEffectFinished();
 
     void Start() override;

@@ -28,7 +28,9 @@ class HotReload : public EngineSystem {
   public:
     int order() const override { return kOrderOverlay; }
 
+    /// Starts or stops watching the asset files (--hot-reload starts it).
     void SetEnabled(bool enabled);
+    /// Whether the files are watched.
     bool enabled() const { return enabled_; }
     /// The error of the last reload that failed (or of one that loaded but logged an error),
     /// "" once one loads cleanly.
@@ -37,6 +39,7 @@ class HotReload : public EngineSystem {
     int reloads() const { return reloads_; }
 
     void OnRender() override;
+    /// Polls the watched files now and then and loads the scene again when one changed.
     void OnEndFrame() override;
 
     /// Seconds of (unscaled) game time between two looks at the files.

@@ -33,7 +33,9 @@ namespace hop {
 class ListenerArgumentError : public std::invalid_argument {
   public:
     using std::invalid_argument::invalid_argument;
+    /// The error for `given` arguments where the listener takes `expected`.
     static ListenerArgumentError Count(std::size_t expected, std::size_t given);
+    /// The error for argument `index` holding `given` where the listener takes `expected`.
     static ListenerArgumentError Type(std::size_t index, const std::type_info& expected,
                                       const std::type_info& given);
 };
@@ -64,17 +66,24 @@ std::any ListenerArgument(T&& value) {
     return std::any(std::forward<T>(value));
 }
 
+/// One handler of an EventDispatcher: a member function, a function or a callable, called with
+/// the dispatched argument list (each argument converted to its parameter's type).
 class Listener {
   public:
+    /// The arguments of one call.
     using Arguments = std::span<const std::any>;
 
+    /// An empty listener (false as a bool).
     Listener() = default;
 
+    /// `method` called on `object`.
     template <class C, class R, class... P>
     Listener(C* object, R (C::*method)(P...)) : call_(Core::Member<Unpack<P...>>(object, method)) {}
+    /// A const `method` called on `object`.
     template <class C, class R, class... P>
     Listener(const C* object, R (C::*method)(P...) const)
         : call_(Core::Member<Unpack<P...>>(object, method)) {}
+    /// A free function.
     template <class R, class... P>
     Listener(R (*fn)(P...)) : call_(Core::Function<Unpack<P...>>(fn)) {}
 
@@ -88,8 +97,10 @@ class Listener {
     /// Calls the listener; throws ListenerArgumentError when the arguments do not fit, and lets
     /// through whatever the callable throws.
     void operator()(Arguments args) const { call_(args); }
+    /// Whether it calls something.
     explicit operator bool() const { return static_cast<bool>(call_); }
 
+    /// Equal when both call the same member function on the same object, or the same function.
     bool operator==(const Listener& o) const { return call_ == o.call_; }
 
   private:

@@ -23,11 +23,13 @@ class MicroSoundSystem : public Behaviour {
   public:
     /// Lets Clips be searched with a string_view without making a string.
     struct NameHash {
-        using is_transparent = void;
+        using is_transparent = void;  ///< allows look-ups by string_view
+        /// The hash of the name.
         std::size_t operator()(std::string_view s) const {
             return std::hash<std::string_view>{}(s);
         }
     };
+    /// Clips by name.
     using ClipTable =
         std::unordered_map<std::string, std::shared_ptr<AudioClip>, NameHash, std::equal_to<>>;
 

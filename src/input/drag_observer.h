@@ -40,28 +40,33 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     /// Orders registered colliders by the z of their world position, smallest first.
     class DragObserverClientComparer {
       public:
+        /// Negative when x comes first, positive when y does, 0 for equal z.
         int32_t Compare(const ObserverCollider& x, const ObserverCollider& y) const;
     };
     /// Orders ray hits by the z of their point, smallest first.
     class RaycastHitComparer {
       public:
+        /// Negative when x comes first, positive when y does, 0 for equal z.
         int32_t Compare(const RaycastHit& x, const RaycastHit& y) const;
     };
 
     /// Declared tuning values; nothing reads them.
+    ///@{
     static inline float DefaultDoubleClickDuration = 0;
     static inline float DefaultLongClickDuration = 0;
     static inline float DefaultMinimumDistanceToMove = 0;
+    ///@}
+    /// Size of the touch pool (and of the multi-touch pool).
     static constexpr int32_t MaxTouchCount = kObserverPoolSize;
+    /// The pool slot of the emulated mouse touch.
     static constexpr int32_t MouseTouchIndex = MaxTouchCount - 1;
 
-    /// Scene settings.
     int32_t LayerMask = -1;  ///< layers the hit test considers (every layer unless the scene says)
     Ref<Camera> Cam;         ///< screen-to-world conversion and rays; the scene must set it
     bool EmulateMouse = false;  ///< forced false at start outside the editor
-    bool UsePhysics = false;
-    bool UseObserverColliders = true;
-    float RayDepth = 300;
+    bool UsePhysics = false;    ///< hit-test the physics colliders with a ray (see DefaultHitTest)
+    bool UseObserverColliders = true;  ///< hit-test the registered ObserverColliders
+    float RayDepth = 300;              ///< length of the physics ray
 
     /// The hit test in use: the tracker itself after start. A replacement must outlive its use.
     IDragObserverHitTest* HitTestDelegate = nullptr;
@@ -69,28 +74,39 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     MultiTouchDispatchDelegate DispatchDelegate;
 
     /// Events of touches that began on no collider.
+    ///@{
     ObserverColliderTouchEvent NCTouchUp, NCTouchDown, NCBeginMove, NCMoving, NCEndMove;
+    ///@}
 
     /// The pools; slot i has TouchId / MultiTouchId i.
+    ///@{
     std::array<ObserverTouch, MaxTouchCount> Touches;
     std::array<ObserverMultiTouch, MaxTouchCount> MultiTouches;
+    ///@}
 
     /// The cached tracker, searched again once destroyed; logs an error and returns null when the
     /// scene has none.
     static DragObserver* Instance();
 
+    /// The registered touchable colliders, in hit-test order (by world z).
     const std::vector<Ref<ObserverCollider>>& ObserverClients() const { return observerClients; }
+    /// The mouse button of the emulated touch under way (0 left, 1 right), -1 when none.
     int32_t MouseButton() const { return mouseButton; }
 
+    /// Raise operations of the NC events: each calls the event's handlers.
+    ///@{
     void OnNCTouchUp(ObserverTouch& t) { NCTouchUp.Raise(t); }
     void OnNCTouchDown(ObserverTouch& t) { NCTouchDown.Raise(t); }
     void OnNCBeginMove(ObserverTouch& t) { NCBeginMove.Raise(t); }
     void OnNCMoving(ObserverTouch& t) { NCMoving.Raise(t); }
     void OnNCEndMove(ObserverTouch& t) { NCEndMove.Raise(t); }
+    ///@}
 
     /// Registry of touchable colliders: no duplicates, no destroyed colliders.
+    ///@{
     void AddClient(ObserverCollider* collider);
     void RemoveClient(ObserverCollider* collider);
+    ///@}
 
     /// The built-in hit test. With UsePhysics, the physics candidate is the collider of the ray
     /// hit with the greatest z that carries an acceptable ObserverCollider; with
@@ -101,15 +117,20 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     ObserverCollider* HitTest(Vector3& position) override { return DefaultHitTest(position); }
 
     /// Running records, by ascending index; -1 when there are no more.
+    ///@{
     int32_t GetFirstTouch() const { return GetNextTouch(-1); }
     int32_t GetNextTouch(int32_t startTouch) const;
+    ///@}
     /// The same, restricted to records in no multi-touch group.
+    ///@{
     int32_t GetFirstNonMultiTouch() const { return GetNextNonMultiTouch(-1); }
     int32_t GetNextNonMultiTouch(int32_t startTouch) const;
+    ///@}
 
     /// Binds the records at the given pool indices into a free group; null when all groups run
     /// or the indices are unusable (more than MaxTouchCount, or one outside the pool).
     ObserverMultiTouch* CreateMultiTouch(std::span<const int32_t> touchesIdxs);
+    /// Ends the group (ObserverMultiTouch::EndMultiTouch).
     void EndMultiTouch(ObserverMultiTouch& group) { group.EndMultiTouch(); }
 
     /// Logs "Touches: t; MultiTouches: m", the counts of running records.

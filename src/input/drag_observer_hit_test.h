@@ -7,6 +7,8 @@ namespace hop {
 
 class ObserverCollider;
 
+/// The touch tracker's hit test (DragObserver implements it; DragObserver::HitTestDelegate may
+/// name another).
 class IDragObserverHitTest {
   public:
     virtual ~IDragObserverHitTest() = default;

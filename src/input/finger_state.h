@@ -5,6 +5,7 @@
 
 namespace hop {
 
+/// Where a touch record is in its life.
 enum class FingerState : int32_t {
     Disabled = -1,   ///< declared for callers; the tracker never assigns it
     Idle = 0,        ///< fresh record

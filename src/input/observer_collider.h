@@ -23,8 +23,11 @@ class Renderer;
 
 class ObserverCollider : public Behaviour {
   public:
+    /// The touch events (the tracker raises TouchDown, TouchUp and the moves; see above).
+    ///@{
     ObserverColliderTouchEvent TouchUp, TouchDown, Click, DoubleClick, LongClick, BeginMove, Moving,
         EndMove, FocusOn, FocusOff;
+    ///@}
 
     /// The sprite animation on the same object, filled by the editor set-up (Reset); it only
     /// decides whether the set-up measures the collider.
@@ -35,11 +38,16 @@ class ObserverCollider : public Behaviour {
     Vector3 ColliderPos;       ///< offset of the box centre from the object, before scaling
     std::any UserData;         ///< free for callers
 
+    /// Whether OnFocusOn was the latest of OnFocusOn / OnFocusOff (or SetHasFocus set it).
     bool HasFocus() const { return hasFocus; }
+    /// Sets the focus flag without raising an event.
     void SetHasFocus(bool value) { hasFocus = value; }
+    /// Its object's transform.
     Transform* Trans() const;
 
-    /// Raise operations: each calls the event's handlers, if any.
+    /// Raise operations: each calls the event's handlers, if any (the focus ones also set the
+    /// focus flag).
+    ///@{
     void OnTouchDown(ObserverTouch& t) { TouchDown.Raise(t); }
     void OnTouchUp(ObserverTouch& t) { TouchUp.Raise(t); }
     void OnClick(ObserverTouch& t) { Click.Raise(t); }
@@ -56,6 +64,7 @@ class ObserverCollider : public Behaviour {
         hasFocus = false;
         FocusOff.Raise(t);
     }
+    ///@}
 
     /// Re-reads the object's transform.
     void UpdateInit();

@@ -27,17 +27,18 @@ class ObserverMultiTouch {
     /// A group of the given tracker (how the tracker builds its own pool).
     ObserverMultiTouch(int32_t multiTouchId, DragObserver* observer);
 
-    bool Running = false;
+    bool Running = false;          ///< the group is in use
     bool Start = false;            ///< true only during the notification of a member's begin
     int32_t ModifiedTouchIdx = 0;  ///< pool index of the member that caused the notification
-    int32_t TouchCount = 0;
-    int32_t MultiTouchId = 0;
+    int32_t TouchCount = 0;        ///< members in the group
+    int32_t MultiTouchId = 0;      ///< own index in the tracker's group pool
     /// Members in slots 0 .. TouchCount - 1; later slots may hold stale records.
     std::array<ObserverTouch*, kObserverPoolSize> Touches{};
-    Ref<GameObject> UserData;  ///< free for the client
-    MultiTouchDelegate TouchDelegate;
-    Ref<DragObserver> Observer;
+    Ref<GameObject> UserData;          ///< free for the client
+    MultiTouchDelegate TouchDelegate;  ///< called with the group at each member's begin
+    Ref<DragObserver> Observer;        ///< the tracker that owns the group
 
+    /// Marks the group in use.
     void CreateMultiTouch() { Running = true; }
     /// Frees the group and takes its members out of it.
     void EndMultiTouch();

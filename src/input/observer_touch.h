@@ -39,20 +39,22 @@ class ObserverTouch {
     /// A record of the given tracker (how the tracker builds its own pool).
     ObserverTouch(int32_t touchId, DragObserver* observer);
 
-    bool Running = false;
+    bool Running = false;  ///< the record holds a touch under way
     int32_t FingerId = 0;  ///< platform finger id; 0 for the emulated mouse
-    int32_t SystemTouchId =
-        0;  ///< index in the platform's touch list at the latest event; -1: mouse
-    int32_t MultiTouchId = 0;  ///< group index, valid while MultiTouch
-    int32_t TouchId = 0;       ///< own index in the pool
-    Vector3 StartPos;
-    Vector3 LastPos;
+    /// Index in the platform's touch list at the latest event; -1: mouse
+    int32_t SystemTouchId = 0;
+    int32_t MultiTouchId = 0;             ///< group index, valid while MultiTouch
+    int32_t TouchId = 0;                  ///< own index in the pool
+    Vector3 StartPos;                     ///< world position of the press
+    Vector3 LastPos;                      ///< world position at the latest event
     Ref<ObserverCollider> TouchCollider;  ///< fixed at the press; reads as none once destroyed
-    FingerState CurrentState = FingerState::Idle;
-    bool MultiTouch = false;
+    FingerState CurrentState = FingerState::Idle;  ///< where the touch is in its life
+    bool MultiTouch = false;                       ///< the record is a member of a group
+    /// A group member still raises its collider's events (true unless the group silences it).
     bool SendMessagesWhileMultiTouch = false;
+    /// Other touches may press the collider this touch holds (false: one touch per collider).
     bool AllowManyTouches = false;
-    Ref<DragObserver> Observer;
+    Ref<DragObserver> Observer;  ///< the tracker that owns the record
     /// The ray hit that selected the collider; meaningful when IsPhysics and TouchCollider are set.
     RaycastHit Hit;
     /// The collider came from the physics ray rather than the registry test.
@@ -67,7 +69,9 @@ class ObserverTouch {
     /// each of the three then stops raising and returns false, touching nothing more of it.
     bool BeginTouch(const Touch& sample, int32_t systemTouchId, Vector3 startPos,
                     ObserverCollider* collider, const RaycastHit& hit, bool isPhysics);
+    /// The touch moved to `pos` (world): raises BeginMove the first time, Moving after.
     bool MoveTouch(int32_t systemTouchId, Vector3 pos);
+    /// The touch ended at `pos` (world): raises EndMove after a move, then TouchUp.
     bool EndTouch(int32_t systemTouchId, Vector3 pos);
 
   private:

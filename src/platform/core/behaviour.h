@@ -24,23 +24,39 @@ namespace hop {
 class Collider;
 struct Collision;
 
+/// A component with per-frame hooks (see the file's description for their order).
 class Behaviour : public Component {
   public:
+    /// Once, before the first Update in which it is enabled and active.
     virtual void Start() {}
+    /// Every frame, after the physics steps.
     virtual void Update() {}
+    /// Every frame, after all Updates.
     virtual void LateUpdate() {}
+    /// Once per GUI pass, after the world is drawn.
     virtual void OnGUI() {}
+    /// After a physics step in which its object's collider began touching another.
     virtual void OnCollisionEnter(const Collision&) {}
+    /// After a physics step in which a trigger overlap with the given collider began.
     virtual void OnTriggerEnter(Collider&) {}
+    /// After a physics step in which a trigger overlap with the given collider ended.
     virtual void OnTriggerExit(Collider&) {}
+    /// When the window gains (true) or loses (false) the focus.
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
+    /// Whether Start has run.
     bool started() const { return started_; }
 
     /// The per-frame messages, as bits of a mask and as indices of the scene's lists.
-    enum Message : uint8_t { kUpdate, kLateUpdate, kGUI, kMessageCount };
-    static constexpr uint8_t kAllMessages = (1u << kMessageCount) - 1;
+    enum Message : uint8_t {
+        kUpdate,       ///< Update
+        kLateUpdate,   ///< LateUpdate
+        kGUI,          ///< OnGUI
+        kMessageCount  ///< how many there are
+    };
+    static constexpr uint8_t kAllMessages = (1u << kMessageCount) - 1;  ///< every message's bit
 
+    /// A behaviour with the scene's list positions in its anchor.
     Behaviour() : Component(MakeAnchor<Anchor>()) { kind_ = Kind::Behaviour; }
 
   private:

@@ -24,38 +24,54 @@ class Component : public Object {
     Component() = default;
     ~Component() override = default;
 
+    /// The object it is attached to.
     GameObject* gameObject() const { return gameObject_; }
+    /// Its object's transform.
     Transform* transform() const { return transform_; }
+    /// Its object's tag ("MainCamera", ...).
     const std::string& tag() const;
+    /// Whether its object's tag is `tag`.
     bool CompareTag(std::string_view tag) const;
 
     /// Enabled flag; components that cannot be switched off (Transform) ignore SetEnabled(false).
     bool enabled() const { return enabled_; }
+    /// Enables or disables it (OnEnable / OnDisable follow when its object is active).
     void SetEnabled(bool value);
     /// Enabled, and its object is active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && objectActive_; }
 
+    /// The first component of type T on its object, or null.
     template <class T>
     T* GetComponent() const;
+    /// Every component of type T on its object, appended to `out`.
     template <class T>
     void GetComponents(std::vector<T*>& out) const;
+    /// The first component of type T on its object or below it (inactive objects only with
+    /// `includeInactive`), or null.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
     /// Describes the fields that scene files set and Instantiate copies. Call the base first.
     virtual void Reflect(FieldVisitor&) {}
 
+    /// Once, when the component first exists on an object active in the hierarchy.
     virtual void Awake() {}
+    /// Whenever it becomes enabled and active in the hierarchy.
     virtual void OnEnable() {}
+    /// Whenever it stops being enabled and active (also before OnDestroy).
     virtual void OnDisable() {}
+    /// Once, when it is destroyed, if Awake ran.
     virtual void OnDestroy() {}
+    /// When added at run time while Application::isEditor() is true (editor set-up).
     virtual void Reset() {}
 
     /// Registered type name (the name scene files use), or "" for an unregistered type.
     const std::string& TypeName() const;
 
   protected:
+    /// A component on an anchor of its subclass's type (see Object::MakeAnchor).
     explicit Component(std::shared_ptr<ObjectAnchor> anchor) : Object(std::move(anchor)) {}
+    /// False for components that stay enabled whatever SetEnabled says (Transform).
     virtual bool CanDisable() const { return true; }
 
   private:

@@ -89,7 +89,7 @@ class MeshList {
     }
     void push_back(const T& v) {
         if (size_ == cap_) {
-            const T copy = v;  ///< `v` may lie in the list
+            const T copy = v;  // `v` may lie in the list
             reserve(size_type{cap_} * 2);
             data()[size_++] = copy;
             return;
@@ -122,7 +122,7 @@ class MeshList {
     }
     template <class It, class = std::enable_if_t<!std::is_integral_v<It>>>
     iterator insert(const_iterator pos, It first, It last) {
-        const std::vector<T> added(first, last);  ///< the range may lie in the list
+        const std::vector<T> added(first, last);  // the range may lie in the list
         const auto at = static_cast<size_type>(pos - begin());
         const size_type n = added.size(), old = size_;
         if (old + n > cap_) reserve(std::max(old + n, size_type{cap_} * 2));
