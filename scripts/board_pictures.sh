@@ -17,7 +17,7 @@ shot --seed 3 --leaderboard none --data-dir "$work/local" --bot --bot-skill 0.7 
 shot --seed 3 --leaderboard none --data-dir "$work/local" --replay docs/replays/scores.txt \
     --screenshot "$out/scores.png"
 
-"$server" --port 0 --data-dir "$work/server" --workers 2 --per-minute 100000 >"$work/server.log" 2>&1 &
+"$server" --port 0 --data-dir "$work/server" --workers 2 --prefix-budget 100000 >"$work/server.log" 2>&1 &
 pid=$!
 url=
 for _ in $(seq 100); do
@@ -32,5 +32,11 @@ for player in ana player bo cy; do
         --bot-skill 0.8 --frames 8000
     seed=$((seed + 1))
 done
-USER=player shot --seed 3 --leaderboard "$url" --data-dir "$work/player" \
-    --replay docs/replays/scores-online.txt --screenshot "$out/scores-online.png"
+# The card asks the board for its standings in the background: it stays up for a few seconds of
+# wall time, then SIGINT ends the run and writes the picture of its last frame.
+USER=player "$game" --headless --quiet --seed 3 --leaderboard "$url" --data-dir "$work/player" \
+    --replay docs/replays/scores-online.txt --screenshot "$out/scores-online.png" >/dev/null 2>&1 &
+viewer=$!
+sleep 3
+kill -INT "$viewer"
+wait "$viewer" || [ $? -eq 130 ] || { echo "board_pictures: the card's run failed" >&2; exit 1; }

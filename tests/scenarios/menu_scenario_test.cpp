@@ -228,3 +228,24 @@ TEST_F(MenuScene, RateAndPrivacyOpenTheirPages) {
 
 }  // namespace
 }  // namespace hop::test
+
+namespace hop::test {
+namespace {
+
+// Key hints show where there are keys: on the desktop, not on the phone.
+TEST_F(MenuScene, KeyHintsShowOnlyWhereThereAreKeys) {
+    for (RuntimePlatform p : {RuntimePlatform::Desktop, RuntimePlatform::Android}) {
+        const bool keys = p == RuntimePlatform::Desktop;
+        Start("menu", p);
+        EXPECT_EQ(Active("AllGUI/KeysHint"), keys);
+        Tap("AllGUI/btnPlay");
+        ASSERT_EQ(SceneName(), "gamePlay");
+        TapAt({270, 480});
+        Tap("Controller/btnPause");
+        ASSERT_TRUE(Active("Controller/PausePanel"));
+        EXPECT_EQ(Active("Controller/PausePanel/keys"), keys);
+    }
+}
+
+}  // namespace
+}  // namespace hop::test
