@@ -154,9 +154,14 @@ int Run(const RunConfig& cfg) {
     }
     if (!inputs.Save(frames)) return 1;
     if (shot) {
-        bool saved = SaveRendererPNG(shot->renderer(), cfg.screenshot);
+        std::string error;
+        const bool saved = SaveRendererPNG(shot->renderer(), cfg.screenshot, &error);
         renderSystem->SetTarget(nullptr);
-        if (!saved) return 1;
+        if (!saved) {
+            std::fprintf(stderr, "hopball: cannot write the screenshot %s: %s\n",
+                         cfg.screenshot.c_str(), error.c_str());
+            return 1;
+        }
     }
     SummaryWriter w;
     WriteRunSummary(w, engine, frames);

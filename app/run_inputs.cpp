@@ -67,8 +67,10 @@ int64_t RunInputs::FrameLimit(int configured) const {
 
 bool RunInputs::Save(int64_t frames) const {
     if (!recorder_ || recordPath_.empty()) return true;
-    if (!WriteFileAtomic(recordPath_, FormatReplay(recorder_->Finish(frames)))) {
-        std::fprintf(stderr, "hopball: cannot write the recording %s\n", recordPath_.c_str());
+    std::string error;
+    if (!WriteFileAtomic(recordPath_, FormatReplay(recorder_->Finish(frames)), &error)) {
+        std::fprintf(stderr, "hopball: cannot write the recording %s: %s\n", recordPath_.c_str(),
+                     error.c_str());
         return false;
     }
     return true;

@@ -80,8 +80,11 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             run->engine->Frame(run->inputs.FrameTime(WebPage::FrameTime(run->clock.Tick())));
             ++run->frames;
             const bool last = stopping || run->frames == run->limit;
+            std::string error;
             if (last && !cfg.screenshot.empty() &&
-                !SaveRendererPNG(run->window.renderer(), cfg.screenshot)) {
+                !SaveRendererPNG(run->window.renderer(), cfg.screenshot, &error)) {
+                std::fprintf(stderr, "hopball: cannot write the screenshot %s: %s\n",
+                             cfg.screenshot.c_str(), error.c_str());
                 run->exitCode = 1;
                 return false;
             }

@@ -62,6 +62,80 @@ TEST_F(Saves, TheTemporaryFileIsFreshAndALinkPlantedBesideTheTargetIsNeverFollow
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
+// What is at the target decides the write: a regular file or nothing is replaced; a link is
+// written through to the file it names (the link stays); a FIFO, a directory or a link to one is
+// refused with a message and left as it was.
+TEST_F(Saves, AWriteReplacesOnlyARegularFileAndGoesThroughALink) {
+    enum class What {
+        File,
+        Fifo,
+        Directory,
+        LinkToFile,
+        LinkToLink,
+        DanglingLink,
+        LinkToFifo,
+        Loop
+    };
+    struct Case {
+        const char* name;
+        What what;
+        bool written;
+        const char* lands;  // the file that holds the text afterwards ("" when refused)
+    };
+    const Case cases[] = {
+        {"file", What::File, true, "file"},        {"fifo", What::Fifo, false, ""},
+        {"dir", What::Directory, false, ""},       {"link", What::LinkToFile, true, "real"},
+        {"link2", What::LinkToLink, true, "real"}, {"dangling", What::DanglingLink, true, "made"},
+        {"tofifo", What::LinkToFifo, false, ""},   {"loop", What::Loop, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path at = dir / c.name;
+        std::ofstream(dir / "real") << "old";
+        ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+        switch (c.what) {
+            case What::File:
+                std::ofstream(at) << "old";
+                break;
+            case What::Fifo:
+                ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+                break;
+            case What::Directory:
+                fs::create_directories(at);
+                break;
+            case What::LinkToFile:
+                fs::create_symlink("real", at);
+                break;
+            case What::LinkToLink:
+                fs::create_symlink("real", dir / "middle");
+                fs::create_symlink(dir / "middle", at);
+                break;
+            case What::DanglingLink:
+                fs::create_symlink("made", at);
+                break;
+            case What::LinkToFifo:
+                fs::create_symlink("pipe", at);
+                break;
+            case What::Loop:
+                fs::create_symlink(c.name, at);
+                break;
+        }
+        const auto before = fs::symlink_status(at).type();
+        std::string error;
+        EXPECT_EQ(WriteFileAtomic(at.string(), "new", &error), c.written) << error;
+        EXPECT_EQ(fs::symlink_status(at).type(), before) << "what is at the target stays";
+        EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+        if (c.written) {
+            EXPECT_EQ(Read(dir / c.lands), "new");
+        } else {
+            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(Read(dir / "real"), "old");
+        }
+    }
+}
+
 TEST_F(Saves, AFileWrittenUnderAUmaskThatHidesEverythingIsStillReadByItsOwner) {
     const mode_t old = ::umask(0777);
     std::string error;

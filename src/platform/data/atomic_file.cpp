@@ -143,8 +143,46 @@ std::optional<std::string> ReadFileText(const std::string& path, std::size_t cap
     return std::move(r.text);
 }
 
+namespace {
+// Where a write to `path` goes: the path itself, or, for a symbolic link, the file the chain of
+// links ends at (written through, so the link stays). "" with `why` when that is something other
+// than a regular file or nothing (a device, a FIFO, a directory), or the links loop.
+std::string WriteTarget(const std::string& path, std::string& why) {
+    fs::path at(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) return at.string();  // a new file (or a link's missing target)
+            why = OsError("cannot look at the target", errno);
+            return "";
+        }
+        if (S_ISREG(st.st_mode)) return at.string();
+        if (!S_ISLNK(st.st_mode)) {
+            why = "the target " + at.string() +
+                  " is not a regular file (a device, FIFO or directory); it is left as it is";
+            return "";
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) {
+            why = "cannot read the link " + at.string() + ": " + ec.message();
+            return "";
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    why = "the links at " + path + " loop";
+    return "";
+}
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
-    const fs::path target(path);
+    std::string why;
+    const std::string resolved = WriteTarget(path, why);
+    if (resolved.empty()) {
+        if (error) *error = why;
+        return false;
+    }
+    const fs::path target(resolved);
     const std::string dir = target.parent_path().string();
     const std::string tmpl =
         (target.parent_path() / ("." + target.filename().string() + kTempMarker + "XXXXXX"))
@@ -170,7 +208,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
     // mkstemp makes the file 0600; a player's file is as readable as any other of theirs, and
     // always readable and writable by its owner, whatever the umask.
     ::chmod(tmp.c_str(), 0600 | (0644 & ~CurrentUmask()));
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), resolved.c_str()) != 0) {
         const bool r = fail("cannot replace the file");
         ::unlink(tmp.c_str());
         return r;

@@ -12,6 +12,9 @@
 /// crash at any moment leaves the old file or the new one, never a torn one; the temporary files a
 /// crash leaves ("."<name>".tmp-XXXXXX") are removed by RemoveStaleTempFiles. In the browser each
 /// completed write also starts a sync of the data directory to the page's storage (storage_sync.h).
+/// A target that is a symbolic link is written through: the file the link names is replaced and
+/// the link stays. A target that is not a regular file (a device, a FIFO, a directory, also
+/// through a link) is refused and left as it is.
 #include <cstddef>
 #include <functional>
 #include <optional>

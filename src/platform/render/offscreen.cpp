@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "hop/platform/base/debug.h"
+#include "hop/platform/data/atomic_file.h"
 #include "hop/platform/render/texture.h"
 
 namespace hop {
@@ -42,7 +43,37 @@ Color OffscreenTarget::Pixel(int x, int y) const {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
-bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file) {
+namespace {
+// An SDL stream that appends what is written to `out` (closed by whoever it is handed to).
+SDL_RWops* MemoryWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        // Only asking where it is: the stream grows at its end.
+        const auto size =
+            static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+        return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)
+            ->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+}  // namespace
+
+bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file, std::string* error) {
     int w = 0, h = 0;
     if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
         Debug::LogError("screenshot: nothing to read from");
@@ -61,21 +92,16 @@ bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file) {
             uint8_t* row = static_cast<uint8_t*>(shot->pixels) + y * shot->pitch;
             for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
         }
-    const std::string tmp = file + ".tmp";
-    if (ok) ok = IMG_SavePNG(shot, tmp.c_str()) == 0;
+    // The picture is made in memory and written like every other file: atomically, through a
+    // link, and never over a device or FIFO.
+    std::string png;
+    if (ok) ok = IMG_SavePNG_RW(shot, MemoryWriter(png), 1) == 0;
     std::string err = ok ? "" : std::string(SDL_GetError());
     SDL_FreeSurface(shot);
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(tmp, file, ec);
-        if (ec) {
-            ok = false;
-            err = ec.message();
-        }
-    }
+    if (ok) ok = WriteFileAtomic(file, png, &err);
     if (!ok) {
-        std::filesystem::remove(tmp, ec);
         Debug::LogError("screenshot: cannot write " + file + ": " + err);
+        if (error) *error = err;
     }
     return ok;
 }

@@ -31,8 +31,9 @@ class OffscreenTarget {
     int width_, height_;
 };
 
-/// Writes what `renderer` shows into a PNG file: written to a temporary file, then renamed, so
-/// the file is either whole or absent. False, with an error line, when it cannot.
-bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file);
+/// Writes what `renderer` shows into a PNG file, atomically (WriteFileAtomic: whole or absent,
+/// through a link, never over a device or FIFO). False, with an error line and the reason in
+/// `error`, when it cannot.
+bool SaveRendererPNG(SDL_Renderer* renderer, const std::string& file, std::string* error = nullptr);
 
 }  // namespace hop
