@@ -121,6 +121,8 @@ bool StartEngine() {
     PlayerPrefs::SetRange(keys::kWorld, 0, 3);
     PlayerPrefs::SetRange(keys::kScore, 0, INT32_MAX);
     PlayerPrefs::SetRange(keys::kWorldScore, 0, INT32_MAX);
+    // Another instance's (another tab's) better run is never written over.
+    PlayerPrefs::KeepHighest(keys::kScore);
     return CommonFunctions::LoadSettings();
 }
 }  // namespace

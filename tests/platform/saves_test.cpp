@@ -228,6 +228,52 @@ TEST_F(Saves, ASecondInstanceOnTheDirectoryNeverReplacesTheFirstOnesBest) {
     EXPECT_EQ(nlohmann::json::parse(Read(dir / "prefs.json"))["score"], 13);
 }
 
+// The owner of the directory goes away (a browser tab closes) while a second instance plays in
+// memory: the second takes the directory over, reads the files again and keeps the better best.
+TEST_F(Saves, AnInstanceTakingTheDirectoryOverKeepsTheHigherBestAndFollowsTheFileElse) {
+    PlayerPrefs::KeepHighest("score");
+    std::ofstream(dir / "prefs.json") << R"({"score": 4, "world": 1})";
+    std::ofstream(dir / "leaderboard.json") << R"({"high": [{"player": "a", "score": 4}]})";
+    const int other = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    PlayerPrefs::Open(dir.string());
+    LocalLeaderboard boards(dir.string());
+    std::string error;
+    EXPECT_FALSE(boards.Submit("high", "b", 6, error));
+    PlayerPrefs::SetInt("score", 6);  // this instance's better run, in memory
+    EXPECT_FALSE(PlayerPrefs::Reclaim()) << "the owner still holds the directory";
+    // Meanwhile the owner saves a lower best, another world and another score list.
+    std::ofstream(dir / "prefs.json") << R"({"score": 5, "world": 3})";
+    std::ofstream(dir / "leaderboard.json") << R"({"high": [{"player": "a", "score": 5}]})";
+    ::close(other);
+    ASSERT_TRUE(PlayerPrefs::Reclaim());
+    EXPECT_TRUE(PlayerPrefs::saving());
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 6) << "the higher best is kept";
+    EXPECT_EQ(PlayerPrefs::GetInt("world"), 3) << "the rest follows the file";
+    EXPECT_EQ(nlohmann::json::parse(Read(dir / "prefs.json"))["score"], 6);
+    ASSERT_TRUE(boards.Submit("high", "b", 2, error)) << error;
+    const auto& e = boards.Entries("high");
+    ASSERT_EQ(e.size(), 2u) << "the list is read again before the new score goes in";
+    EXPECT_EQ(e[0].score, 5);
+}
+
+// Before each write the stored best is read again: a higher one (written by another instance)
+// is kept and taken into memory; only a deliberate deletion lowers it.
+TEST_F(Saves, AWriteNeverLowersTheStoredBest) {
+    PlayerPrefs::KeepHighest("score");
+    PlayerPrefs::Open(dir.string());
+    PlayerPrefs::SetInt("score", 3);
+    std::ofstream(dir / "prefs.json") << R"({"score": 9})";
+    PlayerPrefs::SetInt("world", 2);
+    auto j = nlohmann::json::parse(Read(dir / "prefs.json"));
+    EXPECT_EQ(j["score"], 9);
+    EXPECT_EQ(j["world"], 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 9);
+    PlayerPrefs::DeleteKey("score");
+    EXPECT_FALSE(nlohmann::json::parse(Read(dir / "prefs.json")).contains("score"));
+}
+
 TEST_F(Saves, TheLeaderboardIsSortedOnLoadAndKeepsWhatItDoesNotKnow) {
     std::ofstream(dir / "leaderboard.json")
         << R"({"high": [{"player": "a", "score": 3}, {"player": "b", "score": 9},

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -48,6 +51,18 @@ Claimed Take(const std::string& dir) {
                                    : "cannot lock " + lock + " (" + std::strerror(err) + ")";
         return c;
     }
+#ifdef __EMSCRIPTEN__
+    // clang-format off
+    // Tabs of one browser share the stored directory, and the lock above is the tab's own: the
+    // page holds the browser's lock on it (web/pre.js), and only the tab holding it writes.
+    if (EM_ASM_INT({ return Module.hopOwner ? 1 : 0; }) == 0) {
+        ::close(c.fd);
+        c.fd = -1;
+        c.why = "hopball is open in another tab, which keeps the progress";
+        return c;
+    }
+    // clang-format on
+#endif
     c.ok = true;
     if (const int n = RemoveStaleTempFiles(dir))
         Debug::Log("removed " + std::to_string(n) + " temporary file(s) of an earlier run from " +
@@ -62,6 +77,23 @@ bool DataDirectory::Claim(const std::string& dir, std::string& why) {
     ++it->second.count;
     why = it->second.why;
     return it->second.ok;
+}
+
+bool DataDirectory::Reclaim(const std::string& dir, std::string& why) {
+    auto it = Claims().find(dir);
+    if (it == Claims().end()) return false;
+    if (!it->second.ok) {
+        const int count = it->second.count;
+        it->second = Take(dir);
+        it->second.count = count;
+    }
+    why = it->second.why;
+    return it->second.ok;
+}
+
+bool DataDirectory::Owned(const std::string& dir) {
+    auto it = Claims().find(dir);
+    return it != Claims().end() && it->second.ok;
 }
 
 void DataDirectory::Release(const std::string& dir) {

@@ -7,6 +7,8 @@
 /// a second instance on the same directory gets false with the reason, reads the files, and keeps
 /// its progress in memory. Claiming also removes the temporary files of earlier, killed runs.
 /// Within one process claims are counted: the preferences and the leaderboard share one lock.
+/// In the browser the directory belongs to one tab at a time (the page holds the browser's lock);
+/// a tab that waited takes it over with Reclaim when the owning tab closes.
 #include <string>
 
 namespace hop {
@@ -15,6 +17,11 @@ class DataDirectory {
   public:
     /// True when this process may write in `dir` (made when missing); false with `why` otherwise.
     static bool Claim(const std::string& dir, std::string& why);
+    /// Tries again to take a directory claimed without success (the owner has gone); true when
+    /// it is now this process's. False, doing nothing, for a directory never claimed.
+    static bool Reclaim(const std::string& dir, std::string& why);
+    /// True when this process holds the directory.
+    static bool Owned(const std::string& dir);
     /// Gives up one claim; the lock is released with the last.
     static void Release(const std::string& dir);
 };

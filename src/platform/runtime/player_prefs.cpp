@@ -31,24 +31,28 @@ void PlayerPrefs::Open(const std::string& directory) {
     writable_ = DataDirectory::Claim(dir_, why);
     if (!writable_) SaveStatus::Report(why + "; preferences are kept in memory");
 
+    Read(writable_);
+}
+
+bool PlayerPrefs::Read(bool owner) {
     const std::string path = FilePath();
     FileRead r = ReadFile(path, kPlayerFileCap);
-    if (r.status == FileRead::Status::Missing) return;  // first start
+    if (r.status == FileRead::Status::Missing) return true;  // first start
     if (!r.ok()) {
         writable_ = false;  // never overwrite what could not be read
         SaveStatus::Report("cannot read preferences file " + path + " (" + r.error +
                            "); it is left as it is and preferences are kept in memory");
-        return;
+        return false;
     }
     std::string problem;
     std::optional<nlohmann::json> j = ParseJson(r.text, problem);
     if (j && !j->is_object()) problem = "not a JSON object";
     if (!problem.empty()) {
-        if (!writable_) return;  // another instance owns the file: leave it to that one
+        if (!owner) return true;  // another instance owns the file: leave it to that one
         const std::string aside = MoveFileAside(path);
         Debug::LogWarning("preferences file " + path + " is unreadable (" + problem +
                           "); moved to " + aside + " and starting from defaults");
-        return;
+        return true;
     }
     bool badValues = false;
     for (auto it = j->begin(); it != j->end(); ++it) {
@@ -73,8 +77,54 @@ void PlayerPrefs::Open(const std::string& directory) {
         values_[it.key()] = static_cast<int32_t>(clamped);
         Clamp(it.key());
     }
-    if (badValues && writable_ && !CopyFileAsideOnce(path, path + ".bad-values"))
+    if (badValues && owner && !CopyFileAsideOnce(path, path + ".bad-values"))
         Debug::LogWarning("could not copy " + path + " to " + path + ".bad-values");
+    return true;
+}
+
+bool PlayerPrefs::Reclaim() {
+    if (writable_ || !claimed_) return writable_;
+    std::string why;
+    if (!DataDirectory::Reclaim(dir_, why)) return false;
+    std::map<std::string, int32_t, std::less<>> held;
+    for (const auto& [key, on] : highest_)
+        if (auto it = values_.find(key); on && it != values_.end()) held[key] = it->second;
+    values_.clear();
+    kept_ = nlohmann::json::object();
+    writable_ = true;
+    if (!Read(true)) return false;
+    bool raised = false;
+    for (const auto& [key, value] : held) {
+        auto it = values_.find(key);
+        if (it != values_.end() && it->second >= value) continue;
+        values_[key] = value;
+        raised = true;
+    }
+    Debug::Log("preferences: the data directory " + dir_ + " is this run's now; progress is saved");
+    if (raised) Write();
+    return writable_;
+}
+
+void PlayerPrefs::KeepHighest(std::string_view key) { highest_[std::string(key)] = true; }
+
+void PlayerPrefs::RaiseToStored() {
+    if (highest_.empty()) return;
+    FileRead r = ReadFile(FilePath(), kPlayerFileCap);
+    if (!r.ok()) return;
+    std::string problem;
+    std::optional<nlohmann::json> j = ParseJson(r.text, problem);
+    if (!j || !j->is_object()) return;
+    for (const auto& [key, on] : highest_) {
+        auto f = j->find(key);
+        if (!on || f == j->end()) continue;
+        const std::optional<int64_t> stored =
+            JsonInt(*f, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        auto it = values_.find(key);
+        if (stored && (it == values_.end() || *stored > it->second)) {
+            values_[key] = static_cast<int32_t>(*stored);
+            Clamp(key);
+        }
+    }
 }
 
 void PlayerPrefs::Clamp(const std::string& key) {
@@ -113,19 +163,20 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Write();
+    Write(false);  // a deliberate removal: the stored value goes too
 }
 
 void PlayerPrefs::DeleteAll() {
     values_.clear();
     kept_ = nlohmann::json::object();
-    Write();
+    Write(false);
 }
 
 void PlayerPrefs::Save() { Write(); }
 
-void PlayerPrefs::Write() {
+void PlayerPrefs::Write(bool raise) {
     if (!writable_) return;
+    if (raise) RaiseToStored();
     nlohmann::json j = kept_;
     for (const auto& [k, v] : values_) j[k] = v;
     const std::string path = FilePath();

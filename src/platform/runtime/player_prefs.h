@@ -16,6 +16,8 @@
 /// - the data directory is claimed (DataDirectory): a second instance on it keeps its values in
 ///   memory and says so.
 /// Without a data directory values live in memory.
+/// A value declared KeepHighest (the best score) never goes down in the file: before each write
+/// the stored value is read again and the higher of the two is kept, and taken into memory.
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,14 +40,28 @@ class PlayerPrefs {
     /// store is opened, and when the range is declared.
     static void SetRange(std::string_view key, int32_t lo, int32_t hi);
 
+    /// Declares `key` a value that never goes down in the file (see above).
+    static void KeepHighest(std::string_view key);
+
     /// Loads the store from `directory` ("" for memory only), replacing what is held.
     static void Open(const std::string& directory);
+    /// Takes the data directory over when it could not be claimed at Open and its owner has gone
+    /// (a browser tab closed): reads the file again, keeps the higher of the held and stored
+    /// value of each KeepHighest key, follows the file for the others, and saves from then on.
+    /// True when the store now saves.
+    static bool Reclaim();
     static std::string FilePath();
     /// False when changes stay in memory (no directory, unreadable file, another instance).
     static bool saving() { return writable_; }
 
   private:
-    static void Write();
+    /// `raise`: first takes the stored KeepHighest values that are higher (not when deleting).
+    static void Write(bool raise = true);
+    /// Reads the file into values_ and kept_; false (with the reason reported) when it could not
+    /// be read. `owner`: this process may move an unreadable file aside.
+    static bool Read(bool owner);
+    /// The stored values of the KeepHighest keys, raised in memory where the file holds more.
+    static void RaiseToStored();
     static void Clamp(const std::string& key);
     static inline std::string dir_;
     static inline bool writable_ = false;
@@ -54,6 +70,7 @@ class PlayerPrefs {
     /// Values of keys that are not 32-bit integers, written back as they were read.
     static inline nlohmann::json kept_ = nlohmann::json::object();
     static inline std::map<std::string, std::pair<int32_t, int32_t>, std::less<>> ranges_;
+    static inline std::map<std::string, bool, std::less<>> highest_;
 };
 
 }  // namespace hop

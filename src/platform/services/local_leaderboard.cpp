@@ -26,11 +26,21 @@ LocalLeaderboard::~LocalLeaderboard() {
 }
 
 bool LocalLeaderboard::Claim() {
+    if (claimed_ && elsewhere_ && DataDirectory::Owned(dir_)) {
+        // The instance that held the directory has gone and this one took it over (a browser
+        // tab closed): the boards are read again from its file.
+        elsewhere_ = false;
+        notSaving_.clear();
+        boards_.clear();
+        kept_ = nlohmann::json::object();
+        Load();
+    }
     if (claimed_ || dir_.empty()) return writable_;
     claimed_ = true;
     std::string why;
     if (!DataDirectory::Claim(dir_, why)) {
         writable_ = false;
+        elsewhere_ = true;
         notSaving_ = why;
         SaveStatus::Report(why + "; new scores are not kept");
     }
@@ -104,15 +114,15 @@ void LocalLeaderboard::Load() {
 
 bool LocalLeaderboard::Submit(const std::string& board, const std::string& player, int64_t score,
                               std::string& error) {
+    if (!dir_.empty() && !Claim()) {
+        error = "leaderboard not saved: " + notSaving_;
+        return false;
+    }
     std::vector<Entry> next = Entries(board);
     auto at =
         std::find_if(next.begin(), next.end(), [&](const Entry& e) { return e.score < score; });
     next.insert(at, Entry{player, score});
     if (next.size() > kMaxEntries) next.resize(kMaxEntries);
-    if (!dir_.empty() && !Claim()) {
-        error = "leaderboard not saved: " + notSaving_;
-        return false;
-    }
     if (writable_) {
         nlohmann::json j = kept_;
         j.erase(board);

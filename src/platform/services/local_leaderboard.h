@@ -46,7 +46,8 @@ class LocalLeaderboard {
     bool Claim();
     std::string dir_;
     bool writable_ = false, claimed_ = false;
-    std::string notSaving_;  ///< why the boards cannot be saved, when they cannot
+    bool elsewhere_ = false;  ///< the directory is another instance's
+    std::string notSaving_;   ///< why the boards cannot be saved, when they cannot
     std::map<std::string, std::vector<Entry>> boards_;
     /// Boards that are not lists, written back as they were read.
     nlohmann::json kept_ = nlohmann::json::object();
