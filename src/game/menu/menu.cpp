@@ -54,6 +54,14 @@ void Menu::Start() {
     if (ScreenButton* b = btnSound.get()) b->label = SoundSetting::Label();
     if (GameObject* cam = GameObject::Find("Main Camera")) camGUI = cam->GetComponent<Camera>();
     auTouch = SourceAt("Sound/touch");
+    // Where the back key does not quit, the key hints leave it out.
+    if (!Application::canQuit())
+        if (GameObject* hint = GameObject::Find("KeysHint"))
+            if (UIText* t = hint->GetComponent<UIText>()) {
+                const std::string quit = "  Esc quit";
+                if (auto at = t->text.find(quit); at != std::string::npos)
+                    t->text.erase(at, quit.size());
+            }
 }
 
 void Menu::Update() {
@@ -73,7 +81,7 @@ void Menu::Update() {
         backHeldFromCard_ = false;
     }
     // A back key that closes a facility card never reaches here: the card withholds it.
-    if (Input::GetKey(KeyCode::Escape)) Application::Quit();
+    if (Application::canQuit() && Input::GetKey(KeyCode::Escape)) Application::Quit();
 }
 
 bool Menu::scoresShown() const {

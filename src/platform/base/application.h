@@ -45,6 +45,9 @@ class Application {
     static UrlOpener& urlOpener();
     static bool IsOpenableUrl(std::string_view url);
 
+    // False where the program cannot end itself (the browser: the page stays, only its tab
+    // closes); the menu's back key quits nothing there.
+    static bool canQuit() { return canQuit_; }
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
     static void ClearQuit() { quitRequested_ = false; }
@@ -64,6 +67,11 @@ class Application {
     static inline bool offline_ = false;
     static inline std::optional<NetworkReachability> reachabilityOverride_;
     static inline bool quitRequested_ = false;
+#ifdef __EMSCRIPTEN__
+    static inline bool canQuit_ = false;
+#else
+    static inline bool canQuit_ = true;
+#endif
     static inline bool editor_ = false;
     static inline bool focused_ = true;
     static inline std::string dataPath_;
