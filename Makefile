@@ -131,15 +131,19 @@ run-server: build
 load-test: build
 	@$(BUILD)/tests/test_board_load
 
-# The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1.
+# The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1 with
+# its precompressed files and caching headers (README shows the same for nginx and Caddy).
+# JOBS caps the parallel jobs (default: the number of processors).
 web:
 	@bash web/build.sh
 
 serve-web: web
-	@echo "hopball: http://127.0.0.1:$(WEB_PORT)/"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+	@python3 web/serve.py build/web --port $(WEB_PORT)
 
-test-web: web
+# The browser test builds what it needs: the test page beside build/web/, and the native board
+# server the page posts its runs to.
+test-web:
+	@bash web/build.sh --test
 	@bash web/test.sh
 
 clean:

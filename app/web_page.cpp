@@ -12,8 +12,10 @@
 #include "hop/platform/data/storage_sync.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/frame_clock.h"
+#include "hop/platform/runtime/player_prefs.h"
 #include "hop/platform/runtime/summary.h"
 #include "hop/platform/services/services.h"
+#include "hop/platform/text/font.h"
 #endif
 
 namespace hop {
@@ -24,12 +26,14 @@ struct Attached {
     std::shared_ptr<const Engine> engine;
     const int* frames = nullptr;
     std::string json;
+#ifdef HOP_WEB_TEST_HOOKS
     // The built-in bot as an adviser, for the browser test: it taps through the page.
     bool advising = false;
     bool held = false;
     float frameTime = 0;  // > 0: every frame advances the game by this many seconds
     Bot adviser = Bot::Adviser();
     std::string advice;
+#endif
 };
 Attached& State() {
     static Attached a;
@@ -45,15 +49,22 @@ void WebPage::Attach(std::shared_ptr<const Engine> engine, const int* frames) {
 // clang-format off
 void WebPage::FrameShown(int frames) {
     if (frames == 1) EM_ASM({ if (Module.hopFirstFrame) Module.hopFirstFrame(); });
+#ifdef HOP_WEB_TEST_HOOKS
     // The state after this frame is what the next one starts from.
     if (State().advising) State().adviser.BeforeFrame();
+#endif
 }
 // clang-format on
 
+#ifdef HOP_WEB_TEST_HOOKS
 bool WebPage::Held() { return State().held; }
 float WebPage::FrameTime(float measured) {
     return State().frameTime > 0 ? State().frameTime : measured;
 }
+#else
+bool WebPage::Held() { return false; }
+float WebPage::FrameTime(float measured) { return measured; }
+#endif
 #else
 void WebPage::Attach(std::shared_ptr<const Engine>, const int*) {}
 void WebPage::FrameShown(int) {}
@@ -64,6 +75,19 @@ float WebPage::FrameTime(float measured) { return measured; }
 }  // namespace hop
 
 #ifdef __EMSCRIPTEN__
+// The page took over the player's stored progress (the tab that held it closed; web/pre.js has
+// read the stored files again): the preferences follow the files, keeping the better best, and
+// are saved from now on. 1 when they are.
+extern "C" EMSCRIPTEN_KEEPALIVE int hop_web_storage_owned() {
+    return hop::PlayerPrefs::Reclaim() ? 1 : 0;
+}
+
+// The page has put the full fonts in place of the packed cut (a text needed a glyph it lacks).
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_fonts_replaced() { hop::Fonts::Replaced(); }
+#endif
+
+#if defined(__EMSCRIPTEN__) && defined(HOP_WEB_TEST_HOOKS)
+// What the test build's page lets a test read and steer; the page players get has none of it.
 // The summary of the running game as JSON, plus whether progress is kept ("storage"); the text
 // stays valid until the next call. "{}" before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hop_web_summary() {

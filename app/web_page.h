@@ -1,8 +1,9 @@
 #pragma once
-// What the browser page sees of the running game: the run summary as JSON (the page's
-// `hopball.summary()`), a call when the first frame is on screen, and the built-in bot's advice
-// of where to tap (`hopball.advise()`), a hold between frames (`hopball.hold()`) and a fixed
-// game time per frame (`hopball.frameTime()`), for the browser test. Elsewhere these do nothing.
+// What the browser page sees of the running game: a call when the first frame is on screen and
+// the take-over of the stored progress by a waiting tab. The test build of the page
+// (HOP_WEB_TEST_HOOKS) also gets the run summary as JSON (`hopball.summary()`), the built-in
+// bot's advice of where to tap (`hopball.advise()`), a hold between frames (`hopball.hold()`) and
+// a fixed game time per frame (`hopball.frameTime()`); elsewhere these do nothing.
 #include <memory>
 
 namespace hop {

@@ -3,11 +3,13 @@
 # built-in PNG and SVG loaders, SDL2_mixer with WAV, Box2D) with emscripten from Debian's source
 # packages, into a prefix under the build tree. A library already installed there is skipped, so
 # a second run costs nothing. Usage: build-libs.sh <work dir>; the prefix is <work dir>/prefix.
+# JOBS (default: the number of processors) is the parallel jobs of the whole script: builds that
+# run side by side share it.
 set -euo pipefail
 
 work=$(realpath -m "${1:?usage: build-libs.sh <work dir>}")
 prefix="$work/prefix"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 mkdir -p "$work/src" "$prefix"
 
 source "$(dirname "$0")/env.sh"
@@ -49,10 +51,13 @@ sdl2_write_seed() {
   } >"$work/sdl2-checks.cmake"
 }
 
-# build <name> <debian source package> <unpacked dir prefix> <cmake options...>
+# build <lanes> <name> <debian source package> <unpacked dir prefix> <cmake options...>: the build
+# gets its share of the jobs when <lanes> builds run side by side.
 build() {
-  local name=$1 pkg=$2 stem=$3
-  shift 3
+  local lanes=$1 name=$2 pkg=$3 stem=$4
+  shift 4
+  local share=$(( jobs / lanes ))
+  [ "$share" -ge 1 ] || share=1
   if [ -f "$prefix/.done-$name" ]; then return 0; fi
   local src seed=
   src=$(unpack "$pkg" "$stem")
@@ -67,7 +72,7 @@ build() {
     sdl2_write_seed "$src" "$work/build-$name"
     echo "build-libs: SDL2's check results are in $work/sdl2-checks.cmake (copy to web/ to reuse)"
   fi
-  cmake --build "$work/build-$name" -j "$jobs" >>"$work/build-$name.log" 2>&1 &&
+  cmake --build "$work/build-$name" -j "$share" >>"$work/build-$name.log" 2>&1 &&
     cmake --install "$work/build-$name" >>"$work/build-$name.log" 2>&1 ||
     { tail -n 30 "$work/build-$name.log" >&2; exit 1; }
   touch "$prefix/.done-$name"
@@ -81,26 +86,26 @@ for p in libsdl2:libsdl2 freetype:freetype libsdl2-ttf:libsdl2-ttf libsdl2-image
 done
 
 (
-  build freetype freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  build 2 freetype freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  build box2d box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+  build 2 box2d box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
     -DBOX2D_BUILD_DOCS=OFF
 ) &
 side=$!
-build sdl2 libsdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build sdl2_image libsdl2-image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+build 2 sdl2 libsdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build 3 sdl2_image libsdl2-image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
   -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF &
 image=$!
-build sdl2_mixer libsdl2-mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+build 3 sdl2_mixer libsdl2-mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF &
 mixer=$!
 wait "$side"
-build sdl2_ttf libsdl2-ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+build 3 sdl2_ttf libsdl2-ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF
 wait "$image"
 wait "$mixer"

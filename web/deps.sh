@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its test need from Debian: emscripten, the acorn module its
-# JavaScript optimiser loads, chromium for the test, dpkg-dev for `apt-get source`, and a deb-src
-# entry mirroring the machine's Debian entries so the libraries' source packages can be fetched.
+# JavaScript optimiser loads, chromium for the test, dpkg-dev for `apt-get source`, fonttools
+# (the font cut) and brotli (the precompressed files), and a deb-src entry mirroring the machine's Debian entries so the libraries' source packages can be fetched.
 # Idempotent; runs as root directly or through sudo otherwise.
 set -euo pipefail
 
-packages=(emscripten node-acorn chromium dpkg-dev python3 xz-utils fontconfig fonts-dejavu-core)
+packages=(emscripten node-acorn chromium dpkg-dev python3 xz-utils fontconfig fonts-dejavu-core
+  fonttools brotli)
 # The browser test installs puppeteer-core with npm; Debian's npm when the machine has none.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
@@ -46,9 +47,10 @@ done
 
 export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing[@]} -gt 0 ] || [ "$need_update" -eq 1 ]; then
-  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web-deps: installing ${missing[*]}"
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends \
+    "${missing[@]}"
 fi

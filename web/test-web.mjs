@@ -1,19 +1,30 @@
-// The browser test (make test-web; web/test.sh runs it). Serves build/web/ on 127.0.0.1, drives
-// headless Chromium through puppeteer-core and checks, as a player would see it:
-//   - the page downloads at most 8 MB and shows its first frame (the time is reported);
-//   - the menu matches the native software-rendered picture of the same frame, within tolerance;
-//   - a tap on Play starts the run and starts the sound (the tap is not lost to the audio unlock);
-//   - taps hop the ball: the score changes; the run ends and the best is stored;
-//   - after a reload the stored best is still there;
-//   - with storage refused the game still plays and the page says progress is not kept, and on a
-//     high-density screen the canvas is drawn at the device pixel ratio;
+// The browser test (make test-web; web/test.sh runs it). Serves the pages with web/serve.py (as
+// make serve-web does), drives headless Chromium through puppeteer-core and checks, as a player
+// would see it:
+//   - the page players get (build/web): over an emulated 4 Mbit/s, 100 ms link a cold load
+//     transfers at most 1.2 MB and shows its first frame within 3.5 s; a warm load from the
+//     service worker within 0.5 s; the worker is activated, the page is installable, it has none
+//     of the test build's hooks, and it refuses a ?board= origin its build does not list (and its
+//     Content-Security-Policy stops the connection);
+//   - the test page (build/web-test-page), the same game with hooks to read and steer it:
+//     the menu matches the native software-rendered picture of the same frame, within tolerance;
+//     Escape on the menu leaves the game running; a tap on Play starts the run and the sound, and
+//     a hidden tab's sound is suspended; taps hop the ball, the run ends and the best is stored,
+//     and survives a reload; a reload offline plays;
+//   - two tabs: the second plays in memory and says so, the first's best is never lowered, and
+//     when the first closes the second takes the stored progress over;
+//   - without WebGL the menu fills a high-density canvas and Play works where it is drawn; without
+//     WebAssembly the page says why it cannot start; with storage refused the game still plays
+//     and the page says progress is not kept, and the canvas is drawn at the device pixel ratio;
 //   - the online board: the page posts the run it played to a real board server on another
 //     origin, which replays it with the native engine and stores its score; the leaderboard card
 //     reads the board back. With the server stopped a game over queues its run in the page's
 //     storage, and a later visit sends it once the server is back.
+// The figures of the page players get are printed and written to OUT/performance.json.
 //
-// Usage: node test-web.mjs --web DIR --modules DIR --reference PNG --reference-frame N --out DIR
-//                          --server HOPBALL-SERVER --settings SETTINGS.JSON
+// Usage: node test-web.mjs --web DIR --test-page DIR --modules DIR --reference PNG
+//                          --reference-frame N --out DIR --server HOPBALL-SERVER
+//                          --settings SETTINGS.JSON --serve SERVE.PY
 // Chromium is `chromium` on PATH unless HOPBALL_CHROMIUM names the binary.
 import { createRequire } from 'node:module';
 import { execFileSync, spawn } from 'node:child_process';
@@ -22,8 +33,11 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
-const kMaxDownloadBytes = 8 * 1024 * 1024;
-const kFirstFrameBudgetMs = 3000;
+// The page players get, over the emulated phone link (4 Mbit/s each way, 100 ms round trip).
+const kLink = { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 4e6 / 8 };
+const kColdBytes = 1.2e6;
+const kColdFirstFrameMs = 3500;
+const kWarmFirstFrameMs = 500;
 // Tolerance of the menu picture against the native one: the browser draws through WebGL, the
 // native build with SDL's software renderer, so edges and gradients differ by a few levels and
 // text antialiasing differs at glyph edges. A pixel "differs" when a channel is off by more than
@@ -46,7 +60,8 @@ function args() {
   const out = {};
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const k of ['web', 'modules', 'reference', 'reference-frame', 'out', 'server', 'settings'])
+  for (const k of ['web', 'test-page', 'modules', 'reference', 'reference-frame', 'out', 'server',
+                   'settings', 'serve'])
     if (!out[k]) throw new Error(`missing --${k}`);
   return out;
 }
@@ -61,26 +76,27 @@ function findChromium() {
   throw new Error('chromium not found on PATH (install it, or set HOPBALL_CHROMIUM)');
 }
 
-// A static server for the build, counting the bytes it sends.
-function serve(dir) {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.data': 'application/octet-stream', '.png': 'image/png' };
-  const state = { bytes: 0, files: {} };
-  const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name === '/') name = '/index.html';
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir + path.sep)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      state.bytes += body.length;
-      state.files[name] = body.length;
-      res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream',
-                           'cache-control': 'no-store' });
-      res.end(body);
+// A page directory served by web/serve.py on a free port of 127.0.0.1.
+function servePage(script, dir) {
+  const child = spawn('python3', [script, dir, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /serving (http:\/\/\S+\/)/.exec(out);
+      if (m) resolve({ child, url: m[1] });
     });
+    child.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${out}`)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, state })));
+}
+
+function stopChild(child) {
+  return new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) return resolve();
+    child.removeAllListeners('exit');
+    child.on('exit', () => resolve());
+    child.kill('SIGTERM');
+  });
 }
 
 // A board server on 127.0.0.1 (port 0: any free one), taking calls from pages of `origin`.
@@ -101,14 +117,7 @@ function startBoardServer(bin, dataDir, origin, port = 0) {
   });
 }
 
-function stopBoardServer(server) {
-  return new Promise((resolve) => {
-    if (server.child.exitCode !== null) return resolve();
-    server.child.removeAllListeners('exit');
-    server.child.on('exit', () => resolve());
-    server.child.kill('SIGTERM');
-  });
-}
+function stopBoardServer(server) { return stopChild(server.child); }
 
 // The board's entry of `player` as the server lists it (null: not on the board), polled until
 // it is there or `timeout` ms have passed.
@@ -204,15 +213,278 @@ async function compare(page, a, b) {
   }, a, b, kPixelLevels);
 }
 
+const firstFrame = (page, timeout = 30000) =>
+  waitFor(page, 'the first frame', () => performance.getEntriesByName('hopball-first-frame').length > 0,
+          undefined, timeout);
+const firstFrameMs = (page) =>
+  page.evaluate(() => performance.getEntriesByName('hopball-first-frame')[0]?.startTime ?? null);
+
+// Plays the running game with the built-in bot's advice until the score has gone up by `points`,
+// the run ended or `maxFrames` game frames passed. The bot says where and when to tap
+// (hopball.takeAdvice()), the test taps there through the touch screen; the game is held from
+// the advice until the tap is in, so the tap meets the frame the bot meant however slow the
+// browser's round trips are. Returns { score, taps, frames, lagFrames }.
+async function playTo(page, points, maxFrames = kScoreFrames) {
+  const run = await summary(page);
+  await page.evaluate(() => window.hopball.advise(true));
+  const box = await (await page.$('#canvas')).boundingBox();
+  const px = await page.evaluate(() => [canvas.width, canvas.height]);
+  const cdp = await page.createCDPSession();
+  let score = run.score, taps = 0, lagFrames = 0, frames = run.frames;
+  // Bounded in game frames, not in wall time: the frame rate is the machine's.
+  while (frames < run.frames + maxFrames && score < run.score + points) {
+    // Resolves on the first animation frame that has advice (or a game over, or a score).
+    const step = await (await page.waitForFunction((n, g) => {
+      const s = window.hopball.summary();
+      const advice = window.hopball.takeAdvice();
+      if (advice) window.hopball.hold(true);  // until the tap is in
+      return (advice || s.score !== n || s.gameovers !== g) && { advice, s };
+    }, { polling: 'raf', timeout: 60000 }, score, run.gameovers)).jsonValue();
+    score = step.s.score;
+    frames = step.s.frames;
+    if (step.s.gameovers !== run.gameovers) break;
+    if (!step.advice) continue;
+    const point = { x: box.x + (step.advice[0] / px[0]) * box.width,
+                    y: box.y + (step.advice[1] / px[1]) * box.height };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    lagFrames += (await summary(page)).frames - step.s.frames;
+    await page.evaluate(() => window.hopball.hold(false));
+    taps++;
+  }
+  await page.evaluate(() => { window.hopball.hold(false); window.hopball.advise(false); });
+  await cdp.detach();
+  return { start: run, score, taps, frames: frames - run.frames, lagFrames };
+}
+
+// Starts a run from the menu, hops once and waits for the ball to fall: one short game over.
+async function shortRun(page, what) {
+  const before = await summary(page);
+  await tap(page, kPlayButton);
+  await waitFor(page, `the run (${what})`, () => window.hopball.summary().scene !== 'menu');
+  await tap(page, kPlayArea);
+  return waitFor(page, `the game over (${what})`, (n) => window.hopball.summary().gameovers > n,
+                 before.gameovers, 60000);
+}
+
+// Waits until the page's data directory has been copied to storage since `syncs` copies.
+const synced = (page, syncs = 0) => waitFor(page, 'the storage sync',
+  (n) => window.hopball.storageSyncs > n && !window.Module.hopSyncRunning, syncs);
+
+// The share of the canvas's picture, outside its top-left third (where SDL's own software
+// surface would draw on a 3x screen), that is not black.
+async function litOutsideTopLeftThird(page) {
+  const shot = await (await page.$('#canvas')).screenshot({ encoding: 'base64' });
+  return page.evaluate(async (src) => {
+    const img = new Image();
+    await new Promise((ok, bad) => { img.onload = ok; img.onerror = bad; img.src = src; });
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let lit = 0, n = 0;
+    for (let y = 0; y < c.height; y++)
+      for (let x = 0; x < c.width; x++) {
+        if (x < c.width / 3 && y < c.height / 3) continue;
+        const i = (y * c.width + x) * 4;
+        n++;
+        if (d[i] + d[i + 1] + d[i + 2] > 24) lit++;
+      }
+    return lit / n;
+  }, `data:image/png;base64,${shot}`);
+}
+
+// The page players get: cold and warm loads over the phone link, the installed app's parts, and
+// what it does not have.
+async function productionChecks(browser, page0Url, boardUrl, out) {
+  // The browser's own profile (a fresh one): an incognito-like context cannot install the app.
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kLink);
+  const transfers = new Map();
+  cdp.on('Network.loadingFinished', (e) => transfers.set(e.requestId, e.encodedDataLength));
+  const names = new Map();
+  cdp.on('Network.responseReceived', (e) => names.set(e.requestId, new URL(e.response.url).pathname));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+
+  await page.goto(page0Url, { waitUntil: 'load' });
+  const cold = await firstFrame(page);
+  const coldMs = await firstFrameMs(page);
+  const coldBytes = [...transfers.values()].reduce((a, b) => a + b, 0);
+  const files = Object.fromEntries([...transfers].map(([id, n]) => [names.get(id) || id, n]));
+  console.log(`     cold load: first frame ${Math.round(coldMs)} ms, ${coldBytes} bytes ${JSON.stringify(files)}`);
+  check(cold && coldBytes <= kColdBytes, `cold load transfers ${coldBytes} <= ${kColdBytes} bytes`);
+  check(cold && coldMs <= kColdFirstFrameMs, `cold first frame ${Math.round(coldMs)} <= ${kColdFirstFrameMs} ms over 4 Mbit/s, 100 ms`);
+
+  const worker = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
+    return { state: reg.active && reg.active.state, controlled: !!navigator.serviceWorker.controller };
+  });
+  check(worker.state === 'activated' && worker.controlled, `the service worker is activated ${JSON.stringify(worker)}`);
+  const installability = await cdp.send('Page.getInstallabilityErrors');
+  check(installability.installabilityErrors.length === 0,
+        `the page is installable ${JSON.stringify(installability.installabilityErrors)}`);
+  const hooks = await page.evaluate(() => ({
+    hopball: typeof window.hopball,
+    exports: Object.keys(window.Module).filter((k) => /^_hop_web_(summary|advise|take_advice|hold|frame_time|board)$/.test(k)),
+  }));
+  check(hooks.hopball === 'undefined' && hooks.exports.length === 0,
+        `the page has no test hooks ${JSON.stringify(hooks)}`);
+
+  // Warm: every file from the service worker's copy (the link stays slow).
+  await page.reload({ waitUntil: 'load' });
+  const warm = await firstFrame(page);
+  const warmMs = await firstFrameMs(page);
+  console.log(`     warm load from the service worker: first frame ${Math.round(warmMs)} ms`);
+  check(warm && warmMs <= kWarmFirstFrameMs, `warm first frame ${Math.round(warmMs)} <= ${kWarmFirstFrameMs} ms`);
+
+  // A board origin the build does not list: ignored, said so, and the policy refuses it.
+  await cdp.send('Network.emulateNetworkConditions', { ...kLink, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.goto(`${page0Url}?board=${encodeURIComponent(boardUrl)}`, { waitUntil: 'load' });
+  await firstFrame(page);
+  const refused = await page.evaluate(async (u) => {
+    let blocked = false;
+    try { await fetch(u + '/v1/health'); } catch (e) { blocked = true; }
+    return { note: document.getElementById('status').textContent, blocked };
+  }, boardUrl);
+  check(/not one this page may use/.test(refused.note) && refused.blocked,
+        `a ?board= origin the build does not list is ignored and blocked ${JSON.stringify(refused)}`);
+  check(errors.length === 0, `no page errors on the page players get ${JSON.stringify(errors)}`);
+  fs.writeFileSync(path.join(out, 'performance.json'), JSON.stringify({
+    coldBytes, coldFirstFrameMs: Math.round(coldMs), warmFirstFrameMs: Math.round(warmMs), files }, null, 1));
+  await page.close();
+}
+
+// Two tabs on one browser's storage: the second plays in memory and says so; the first's best
+// stays; when the first closes the second takes the stored progress over, keeping the better
+// best; a later tab sees it.
+async function twoTabs(browser, url) {
+  const ctx = await browser.createBrowserContext();
+  // A tab in the background gets no animation frames: the one played is brought to the front.
+  const open = async (what) => {
+    const p = await ctx.newPage();
+    await p.bringToFront();
+    await p.goto(url, { waitUntil: 'load' });
+    await firstFrame(p);
+    await waitFor(p, `the game in ${what}`, () => window.hopball.summary().scene === 'menu');
+    await p.evaluate(() => window.hopball.frameTime(1 / 60));
+    return p;
+  };
+  const a = await open('tab A');
+  const b = await open('tab B');
+  const states = [await a.evaluate(() => window.hopball.storage), await b.evaluate(() => window.hopball.storage)];
+  const bNote = await b.evaluate(() => document.getElementById('status').textContent);
+  check(states[0] === 'persistent' && states[1] === 'other-tab' && /another tab/.test(bNote),
+        `the first tab keeps the progress, the second plays in memory and says so (${states}; "${bNote}")`);
+
+  await a.bringToFront();
+  await tap(a, kPlayButton);
+  await waitFor(a, 'the run in tab A', () => window.hopball.summary().scene !== 'menu');
+  const syncsA = await a.evaluate(() => window.hopball.storageSyncs);
+  await playTo(a, 2);
+  await waitFor(a, 'the game over in tab A', (n) => window.hopball.summary().gameovers > n, 0, 60000);
+  await synced(a, syncsA);
+  const bestA = (await summary(a)).best;
+  await b.bringToFront();
+  await shortRun(b, 'tab B');
+  await sleep(500);  // what tab B would store, it would have stored by now
+  const c = await open('tab C');
+  const seen = (await summary(c)).best;
+  check(bestA >= 2 && seen === bestA, `a tab opened after both runs shows tab A's best ${bestA} (${seen})`);
+
+  await a.close();
+  await b.bringToFront();
+  const tookOver = await waitFor(b, 'tab B taking the progress over', () => window.hopball.storage === 'persistent');
+  const bBest = (await summary(b)).best;
+  const syncsB = await b.evaluate(() => window.hopball.storageSyncs);
+  await shortRun(b, 'tab B, now the owner');
+  await synced(b, syncsB);
+  await b.close();
+  await c.close();
+  const d = await open('tab D');
+  const last = (await summary(d)).best;
+  check(tookOver && bBest === bestA && last === bestA,
+        `when tab A closes tab B takes over with the stored best ${bestA} (${bBest}) and keeps it (${last})`);
+  await ctx.close();
+}
+
+// Without WebGL (the browser offers none) on a 3x phone: the software renderer fills the canvas
+// and a tap on Play, where it is drawn, starts the run.
+async function withoutWebGL(browser, url) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await page.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return /webgl/.test(type) ? null : get.call(this, type, ...rest);
+    };
+  });
+  await page.goto(url + '?board=none', { waitUntil: 'load' });
+  await firstFrame(page);
+  await waitFor(page, 'a few frames without WebGL', () => window.hopball.summary().frames >= 30);
+  const sizes = await page.evaluate(() => ({ css: [canvas.clientWidth, canvas.clientHeight], pixels: [canvas.width, canvas.height],
+                                              note: document.getElementById('status').textContent }));
+  const lit = await litOutsideTopLeftThird(page);
+  check(sizes.pixels[0] === sizes.css[0] * 3 && lit > 0.5 && /no WebGL/.test(sizes.note),
+        `without WebGL the menu fills the 3x canvas (${(lit * 100).toFixed(0)}% lit outside its top-left third) ${JSON.stringify(sizes)}`);
+  await tap(page, kPlayButton);
+  check(await waitFor(page, 'the run without WebGL', () => window.hopball.summary().scene !== 'menu'),
+        'without WebGL a tap on Play where it is drawn starts the run');
+  await ctx.close();
+}
+
+// The packed fonts are a cut; a text needing a glyph the cut lacks makes the game ask for the full
+// faces (Module.hopNeedFullFonts, as the game calls it): the page fetches both, puts them in
+// place of the cut and the game draws on with them.
+async function fullFonts(browser, url) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const fonts = [];
+  page.on('response', (r) => { if (/\/fonts\/DejaVuSans.*\.ttf$/.test(r.url()) && r.ok()) fonts.push(r.url()); });
+  await page.goto(url + '?board=none', { waitUntil: 'load' });
+  await firstFrame(page);
+  await waitFor(page, 'the game', () => window.hopball.summary().frames > 0);
+  const cut = await page.evaluate(() => Module.FS.stat('/generated/fonts/DejaVuSans.ttf').size);
+  check(fonts.length === 0, `the full fonts are not fetched on a normal start (${fonts.length})`);
+  await page.evaluate(() => Module.hopNeedFullFonts());
+  const frames = (await summary(page)).frames;
+  const fetched = await waitFor(page, 'the full fonts in place',
+    (n) => Module.FS.stat('/generated/fonts/DejaVuSans-Bold.ttf').size > 100000 && window.hopball.summary().frames > n + 30, frames);
+  const full = await page.evaluate(() => Module.FS.stat('/generated/fonts/DejaVuSans.ttf').size);
+  check(fetched && fonts.length === 2 && full > cut && errors.length === 0 && (await summary(page)).scene === 'menu',
+        `asked for, the full fonts replace the cut (${cut} -> ${full} bytes) and the game draws on ${JSON.stringify(errors)}`);
+  await ctx.close();
+}
+
+async function withoutWebAssembly(browser, url) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(url, { waitUntil: 'load' });
+  const said = await waitFor(page, 'the message', () => /WebAssembly/.test(document.getElementById('loading-text').textContent), undefined, 5000);
+  const text = await page.evaluate(() => document.getElementById('loading-text').textContent);
+  check(said, `without WebAssembly the page says why it cannot start ("${text}")`);
+  await ctx.close();
+}
+
 async function main() {
   const opt = args();
-  const webDir = path.resolve(opt.web);
   const require = createRequire(path.join(path.resolve(opt.modules), 'index.js'));
   const puppeteer = require('puppeteer-core');
   fs.mkdirSync(opt.out, { recursive: true });
 
-  const { server, state } = await serve(webDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const prod = await servePage(opt.serve, path.resolve(opt.web));
+  const served = await servePage(opt.serve, path.resolve(opt['test-page']));
+  const url = served.url;
   // The board server is another origin (another port) that lets this page's origin call it.
   const boardId = JSON.parse(fs.readFileSync(opt.settings, 'utf8')).HighScoresId;
   const boardData = fs.mkdtempSync(path.join(os.tmpdir(), 'hopball-board-'));
@@ -225,8 +497,9 @@ async function main() {
     userDataDir: profile,
     args: [
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--autoplay-policy=user-gesture-required',
+      '--disable-gpu', '--disable-quic', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--autoplay-policy=user-gesture-required',
       // Headless Chromium without a GPU draws WebGL with SwiftShader.
       '--enable-unsafe-swiftshader',
     ],
@@ -234,6 +507,8 @@ async function main() {
     defaultViewport: { width: 540, height: 1100, deviceScaleFactor: 1, hasTouch: true },
   });
   try {
+    await productionChecks(browser, prod.url, board.url, opt.out);
+
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -244,16 +519,12 @@ async function main() {
 
     // Load and first frame.
     await page.goto(boardPage('browser-1'), { waitUntil: 'load' });
-    const started = await waitFor(page, 'the first frame', () => window.hopball.firstFrameMs !== null);
-    const firstFrameMs = await page.evaluate(() => window.hopball.firstFrameMs);
+    await firstFrame(page);
     // From here each frame is 1/60 s of game time, as in the native headless run: a slow machine
     // (a few frames a second in software WebGL) plays the same game, only slower. Measured frame
     // times longer than a few physics steps would otherwise make the bot's taps late.
+    await waitFor(page, 'the game', () => window.hopball.summary().frames > 0);
     await page.evaluate(() => window.hopball.frameTime(1 / 60));
-    console.log(`     first frame ${Math.round(firstFrameMs)} ms after navigation start; ` +
-                `downloaded ${state.bytes} bytes ${JSON.stringify(state.files)}`);
-    check(started && firstFrameMs <= kFirstFrameBudgetMs, `first frame within ${kFirstFrameBudgetMs} ms`);
-    check(state.bytes <= kMaxDownloadBytes, `download ${state.bytes} bytes <= ${kMaxDownloadBytes}`);
     const layout = await page.evaluate(() => ({
       viewport: !!document.querySelector('meta[name=viewport][content*="user-scalable=no"]'),
       touchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
@@ -278,6 +549,12 @@ async function main() {
           `menu matches the native picture (<= ${kMaxDifferingShare * 100}% of pixels off by > ` +
           `${kPixelLevels} levels, mean error <= ${kMaxMeanError})`);
 
+    // Escape on the menu: there is nothing to quit in a browser, the game runs on.
+    await page.keyboard.press('Escape');
+    const before = (await summary(page)).frames;
+    const runsOn = await waitFor(page, 'frames after Escape', (n) => window.hopball.summary().frames > n + 30, before);
+    check(runsOn && (await summary(page)).scene === 'menu', 'Escape on the menu leaves the game running');
+
     // One tap on Play: the run starts and the sound with it.
     // Headless Chromium may let audio run before any gesture; what matters is that the one tap
     // starts the run (it is not spent on unlocking the audio) and that the audio runs after it.
@@ -289,46 +566,28 @@ async function main() {
     check(await waitFor(page, 'the sound', () => window.hopball.audioState === 'running', undefined, 3000),
           'the same tap started the sound');
 
-    // Taps hop the ball through the gates up to kRunScore points: the built-in bot says where and
-    // when (hopball.takeAdvice()), the test taps there through the touch screen. The game is held
-    // from the advice until the tap is in, so the tap meets the frame the bot meant however slow
-    // the browser's round trips are.
-    await page.evaluate(() => window.hopball.advise(true));
-    const box = await (await page.$('#canvas')).boundingBox();
-    const px = await page.evaluate(() => [canvas.width, canvas.height]);
-    const cdp = await page.createCDPSession();
-    let score = run.score, taps = 0, lagFrames = 0, frames = run.frames;
-    // Bounded in game frames (a minute of play), not in wall time: the frame rate is the machine's.
-    while (frames < run.frames + kScoreFrames && score < run.score + kRunScore) {
-      // Resolves on the first animation frame that has advice (or a game over, or a score).
-      const step = await (await page.waitForFunction((n, g) => {
-        const s = window.hopball.summary();
-        const advice = window.hopball.takeAdvice();
-        if (advice) window.hopball.hold(true);  // until the tap is in
-        return (advice || s.score !== n || s.gameovers !== g) && { advice, s };
-      }, { polling: 'raf', timeout: 60000 }, run.score, run.gameovers)).jsonValue();
-      score = step.s.score;
-      frames = step.s.frames;
-      if (step.s.gameovers !== run.gameovers) break;
-      if (!step.advice) continue;
-      const point = { x: box.x + (step.advice[0] / px[0]) * box.width,
-                      y: box.y + (step.advice[1] / px[1]) * box.height };
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      lagFrames += (await summary(page)).frames - step.s.frames;
-      await page.evaluate(() => window.hopball.hold(false));
-      taps++;
-    }
-    console.log(`     ${taps} taps in ${frames - run.frames} frames, on average ` +
-                `${(lagFrames / Math.max(1, taps)).toFixed(1)} frames after the advice`);
-    await page.evaluate(() => { window.hopball.hold(false); window.hopball.advise(false); });
-    check(score !== run.score, `taps hop the ball: the score went from ${run.score} to ${score}`);
+    // The tab hidden (as when the player switches tabs): its sound is suspended, and back on return.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const suspended = await waitFor(page, 'the sound suspended', () => window.hopball.audioState === 'suspended', undefined, 3000);
+    await setHidden(false);
+    const resumed = await waitFor(page, 'the sound back', () => window.hopball.audioState === 'running', undefined, 3000);
+    check(suspended && resumed, 'a hidden tab suspends its sound, and resumes it on return');
+
+    // Taps hop the ball through the gates up to kRunScore points.
+    const played = await playTo(page, kRunScore);
+    console.log(`     ${played.taps} taps in ${played.frames} frames, on average ` +
+                `${(played.lagFrames / Math.max(1, played.taps)).toFixed(1)} frames after the advice`);
+    check(played.score !== run.score, `taps hop the ball: the score went from ${run.score} to ${played.score}`);
     const over = await waitFor(page, 'the game over', (n) => window.hopball.summary().gameovers > n,
                                run.gameovers, 60000);
     const end = await summary(page);
-    check(over && end.best >= score && end.best > 0, `the run ended and its best (${end.best}) is kept`);
-    check(await waitFor(page, 'the storage sync', () => window.hopball.storageSyncs > 0 &&
-                        !window.Module.hopSyncRunning), 'the data directory was synced to storage');
+    check(over && end.best >= played.score && end.best > 0, `the run ended and its best (${end.best}) is kept`);
+    check(await synced(page), 'the data directory was synced to storage');
 
     // The run went to the board server, which replayed the browser's inputs with the native
     // engine: it is stored only if the replay scores what the browser's game did.
@@ -343,14 +602,30 @@ async function main() {
       return b && b.rank === 1 && b.top.some((r) => r[1] === 'browser-1');
     }), `the leaderboard card reads the board: ${JSON.stringify(await page.evaluate(() => window.hopball.board()))}`);
 
-    // Reload: the stored best survives.
+    // Reload: the stored best survives. Then offline (the service worker has the files): the
+    // game still starts and plays.
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, 'the first frame after the reload', () => window.hopball.firstFrameMs !== null);
+    await firstFrame(page);
+    await waitFor(page, 'the game after the reload', () => window.hopball.summary().frames > 0);
     const again = await summary(page);
     check(again.storage === 'persistent' && again.best === end.best,
           `after a reload the best is still ${end.best} (${again.best}, storage ${again.storage})`);
     check(errors.length === 0, `no page errors ${JSON.stringify(errors)}`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    const offlineStart = await firstFrame(page);
+    await waitFor(page, 'the game offline', () => window.hopball.summary().frames > 0);
+    await tap(page, kPlayButton);
+    const offlinePlay = await waitFor(page, 'the run offline', () => window.hopball.summary().scene !== 'menu');
+    check(offlineStart && offlinePlay, 'a reload offline after one visit starts the game and plays');
+    await page.setOfflineMode(false);
     await page.close();
+
+    await twoTabs(browser, url + '?board=none');
+    await withoutWebGL(browser, url);
+    await withoutWebAssembly(browser, url);
+    await fullFonts(browser, url);
 
     // The server stopped: the game over still comes at once and its run waits in the page's
     // storage; the next visit, with the server back at the same address, sends it.
@@ -358,13 +633,10 @@ async function main() {
     const away = await browser.createBrowserContext();
     const offline = await away.newPage();
     await offline.goto(boardPage('browser-2'), { waitUntil: 'load' });
-    await waitFor(offline, 'the first frame with the server stopped', () => window.hopball.firstFrameMs !== null);
+    await firstFrame(offline);
+    await waitFor(offline, 'the game with the server stopped', () => window.hopball.summary().frames > 0);
     await offline.evaluate(() => window.hopball.frameTime(1 / 60));
-    await tap(offline, kPlayButton);
-    await waitFor(offline, 'the run with the server stopped', () => window.hopball.summary().scene !== 'menu');
-    await tap(offline, kPlayArea);  // one hop, then the ball falls
-    const lost = await waitFor(offline, 'the game over with the server stopped',
-                               () => window.hopball.summary().gameovers > 0, undefined, 60000);
+    const lost = await shortRun(offline, 'with the server stopped');
     const stored = await waitFor(offline, 'the queued run in storage', () =>
       Object.keys(window.hopball.files('board-queue')).some((n) => n.endsWith('.json')) &&
       !window.Module.hopSyncRunning);
@@ -391,7 +663,7 @@ async function main() {
       });
     });
     await locked.goto(url, { waitUntil: 'load' });
-    await waitFor(locked, 'the first frame without storage', () => window.hopball.firstFrameMs !== null);
+    await firstFrame(locked);
     const note = await locked.evaluate(() => document.getElementById('status').textContent);
     const sizes = await locked.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -407,7 +679,8 @@ async function main() {
     await ctx.close();
   } finally {
     await browser.close();
-    server.close();
+    await stopChild(prod.child);
+    await stopChild(served.child);
     await stopBoardServer(board);
     fs.rmSync(boardData, { recursive: true, force: true });
     fs.rmSync(profile, { recursive: true, force: true });
@@ -420,7 +693,7 @@ async function main() {
 }
 
 // However the browser behaves, the test ends: it fails after this long.
-const kWholeTestMs = 180000;
+const kWholeTestMs = 360000;
 setTimeout(() => {
   console.error(`test-web: no result after ${kWholeTestMs / 1000} s`);
   process.exit(1);

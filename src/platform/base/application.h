@@ -45,8 +45,8 @@ class Application {
     static UrlOpener& urlOpener();
     static bool IsOpenableUrl(std::string_view url);
 
-    // False where the program cannot end itself (the browser: the page stays, only its tab
-    // closes); the menu's back key quits nothing there.
+    /// False where the program cannot end itself (the browser: the page stays, only its tab
+    /// closes); the menu's back key quits nothing there.
     static bool canQuit() { return canQuit_; }
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }

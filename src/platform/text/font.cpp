@@ -1,7 +1,9 @@
 #include "hop/platform/text/font.h"
 
 #include <SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -226,6 +229,40 @@ void Fonts::CloseAll() {
             if (font) TTF_CloseFont(font);
     for (auto& m : s.mapped) Unmap(m);
     s = FontState{};
+}
+
+void Fonts::CheckGlyphs(TTF_Font* font, const std::string& text) {
+#ifdef __EMSCRIPTEN__
+    static bool asked = false;
+    if (asked || !font) return;
+    // Decodes UTF-8 far enough to test the characters outside ASCII (the cut has all of ASCII).
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+        uint32_t cp = c & (0x3f >> extra);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        i += 1 + extra;
+        if (extra == 0 || TTF_GlyphIsProvided32(font, cp)) continue;
+        asked = true;
+        // clang-format off
+        EM_ASM({ if (Module.hopNeedFullFonts) Module.hopNeedFullFonts(); });
+        // clang-format on
+        return;
+    }
+#else
+    (void)font;
+    (void)text;
+#endif
+}
+
+void Fonts::Replaced() {
+    CloseAll();
+    ++generation_;
 }
 
 }  // namespace hop

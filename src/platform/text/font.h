@@ -18,6 +18,18 @@ class Fonts {
     static const std::string& file(bool bold = false);
     /// Closes every open font and forgets the files chosen: the next Get looks again.
     static void CloseAll();
+
+    /// The browser build packs a cut of each face (the characters the game itself draws); a text
+    /// with a character the cut lacks (a player's name) asks the page, once, for the full faces.
+    /// When the page has put them in place of the cut it calls Replaced: the fonts open again and
+    /// generation() goes up, so every text is drawn again. Natively the faces are whole and
+    /// CheckGlyphs does nothing.
+    static void CheckGlyphs(TTF_Font* font, const std::string& text);
+    static void Replaced();
+    static int generation() { return generation_; }
+
+  private:
+    static inline int generation_ = 0;
 };
 
 }  // namespace hop

@@ -15,8 +15,9 @@ bool TextRaster::Update(const std::string& text, int pixelSize, TextAlignment al
                         bool bold) {
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
     if (texture_ && text == text_ && pixelSize == pixelSize_ && alignment == alignment_ &&
-        bold == bold_)
+        bold == bold_ && fonts_ == Fonts::generation())
         return false;
+    fonts_ = Fonts::generation();
     text_ = text;
     pixelSize_ = pixelSize;
     alignment_ = alignment;
@@ -27,6 +28,7 @@ bool TextRaster::Update(const std::string& text, int pixelSize, TextAlignment al
     if (text.empty()) return true;
     TTF_Font* font = Fonts::Get(pixelSize, bold);
     if (!font) return true;
+    Fonts::CheckGlyphs(font, text);
     TTF_SetFontWrappedAlign(font, alignment == TextAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                       : TTF_WRAPPED_ALIGN_LEFT);

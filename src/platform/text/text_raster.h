@@ -1,8 +1,8 @@
 #pragma once
 /// \class hop::TextRaster
 /// TextRaster: the glyph image of one text, rebuilt only when the text, its pixel size, its
-/// alignment or its weight changes. The image is white with the glyphs' coverage as alpha, so a
-/// tint colours it.
+/// alignment or its weight changes, or the font files were replaced (Fonts::generation). The
+/// image is white with the glyphs' coverage as alpha, so a tint colours it.
 #include <memory>
 #include <string>
 
@@ -31,6 +31,7 @@ class TextRaster {
     bool bold_ = false;
     bool empty_ = true;
     int rebuilds_ = 0;
+    int fonts_ = 0;  ///< Fonts::generation() the image was made with
 };
 
 }  // namespace hop

@@ -1,6 +1,10 @@
 #include "hop/platform/window/window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +46,19 @@ void PreferSoftwareWithoutGpu() {
     if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION"))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
+#ifdef __EMSCRIPTEN__
+// Puts `w` x `h` RGBA pixels on the page's canvas, at its top-left, one to one.
+// clang-format off
+void CopyToCanvas(const void* pixels, int w, int h) {
+    EM_ASM({
+        const ctx = Module.canvas.getContext('2d');
+        if (!ctx) return;
+        const bytes = new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4);
+        ctx.putImageData(new ImageData(bytes, $1, $2), 0, 0);
+    }, pixels, w, h);
+}
+// clang-format on
+#endif
 }  // namespace
 
 void NotifyApplicationFocus(Engine& engine, bool hasFocus) {
@@ -83,7 +100,11 @@ Window::Window(Engine& engine, const WindowOptions& o)
     }
     const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+#ifdef __EMSCRIPTEN__
+    if (!renderer_) OpenCanvasSurface();
+#else
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+#endif
     if (!renderer_) {
         Debug::LogError(std::string("window: no renderer: ") + SDL_GetError());
         return;
@@ -108,11 +129,33 @@ Window::~Window() {
         Texture::ForgetRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
+    if (canvas_) SDL_FreeSurface(canvas_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void Window::OpenCanvasSurface() {
+#ifdef __EMSCRIPTEN__
+    int w = 0, h = 0;
+    if (emscripten_get_canvas_element_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS ||
+        w <= 0 || h <= 0)
+        SDL_GetWindowSize(window_, &w, &h);
+    if (canvas_ && canvas_->w == w && canvas_->h == h) return;
+    if (renderer_) {
+        Texture::ForgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (canvas_) SDL_FreeSurface(canvas_);
+    // RGBA bytes in memory order, as the canvas's image data holds them.
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (canvas_) renderer_ = SDL_CreateSoftwareRenderer(canvas_);
+    if (auto* rs = engine_.GetSystem<RenderSystem>(); rs && renderer_) rs->SetTarget(renderer_);
+#endif
+}
+
 void Window::UpdateSizes() {
+    if (canvas_) OpenCanvasSurface();
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
@@ -193,7 +236,11 @@ void Window::PumpEvents() {
 }
 
 void Window::Present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+    if (canvas_) CopyToCanvas(canvas_->pixels, canvas_->w, canvas_->h);
+#endif
 }
 
 }  // namespace hop

@@ -11,6 +11,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace hop {
 
@@ -61,10 +62,15 @@ class Window {
     void UpdateSizes();
     void UpdateRefreshRate();
     void RememberPlace();
+    /// In the browser without WebGL: SDL's software renderer draws into a surface of the canvas's
+    /// pixel size (SDL's own window surface has the canvas's CSS size, a third of a 3x phone's
+    /// pixels), copied to the canvas at each Present. Made again when the canvas changes size.
+    void OpenCanvasSurface();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* canvas_ = nullptr;  ///< the software renderer's target in the browser
     std::string rendererName_;
     bool vsync_ = false;
     double refreshRate_ = 0;
