@@ -51,21 +51,25 @@ class Animation2D : public Behaviour {
     // few cache lines of the component as it can; what it never reads comes after.
 
     // --- events (Subscribe / Unsubscribe, or += / -=) -------------------------------------------
-    // Raised when a frame is shown with the signal.
+    /// Raised when a frame is shown with the signal.
     Animation2DEvents FrameChanged;
+    /// Raised at the end of a non-looping clip, at every loop wrap and on Stop().
     Animation2DEvents Finished;
 
     /// Stage size and scale of the exported frame data (ScreenWidth is not used by any operation).
+    ///@{
     static constexpr float ScreenWidth = 48.0f;
     static constexpr float ScreenHeight = 32.0f;
     static constexpr float ScreenScaleX = 0.1f;
     static constexpr float ScreenScaleY = 0.1f;
+    ///@}
 
     // --- scene settings
     // ---------------------------------------------------------------------------
+    /// The clips (a sprite-sheet export, ".anim.json").
     std::shared_ptr<AnimationAsset> EventsAsset;
-    int32_t CurrentFrame = 0;
-    int32_t CurrentEvent = 0;
+    int32_t CurrentFrame = 0;  ///< index of the frame shown in the current clip
+    int32_t CurrentEvent = 0;  ///< index of the current clip
     /// Which index list is on the mesh; changed only through SetWindingOrder.
     WindingMode Winding = WindingMode::CCW;
     /// Play the current clip before the first frame.
@@ -80,8 +84,8 @@ class Animation2D : public Behaviour {
     float currentFps = 1.0f / 30.0f;
 
   protected:
-    float elapsedTime = 0;
-    int eventFrame = -100;
+    float elapsedTime = 0;  ///< the playback clock (see ElapsedTime)
+    int eventFrame = -100;  ///< the frame of the SetEvent callback (-100: none)
 
   private:
     /// Counts the plays started, so that an advance notices a play started by one of its handlers.
@@ -103,7 +107,7 @@ class Animation2D : public Behaviour {
     bool positionFromTransform_ = false;
 
   protected:
-    std::shared_ptr<Mesh> annMesh;
+    std::shared_ptr<Mesh> annMesh;  ///< the quad mesh frames are written into
 
   private:
     Ref<Renderer> renderer_;
@@ -134,9 +138,10 @@ class Animation2D : public Behaviour {
   protected:
     /// The quad last shown (see quadInMesh_).
     std::array<Vector3, 4> vertices{};
-    std::array<Vector2, 4> uvs{};
+    std::array<Vector2, 4> uvs{};  ///< its texture coordinates
 
   public:
+    /// Raised when a play starts (after its first frame's FrameChanged).
     Animation2DEvents Started;
     /// Raised only by an outside call of OnProgressEnd().
     Animation2DEvents ProgressEnd;
@@ -144,48 +149,66 @@ class Animation2D : public Behaviour {
     /// A free slot for callers; nothing reads or writes it.
     std::any UserData;
 
-    /// Written by OnPause, read by OnResume.
+    /// Written by OnPause, read by OnResume: whether it was playing, and hidden.
+    ///@{
     bool WasPlaying = false;
     bool WasHidden = false;
+    ///@}
 
-    // --- records
-    // ---------------------------------------------------------------------------------- The
-    // current clip, frame and next frame (the last frame's next is itself); null, without a
-    // message, when the asset or an index does not lead to one.
+    // --- records ---------------------------------------------------------------------------------
+    /// The current clip, frame and next frame (the last frame's next is itself); null, without a
+    /// message, when the asset or an index does not lead to one.
+    ///@{
     const Animation2DEvent* CurrentEventPtr() const;
     const Animation2DFrame* CurrentFramePtr() const;
     const Animation2DFrame* NextFramePtr() const;
+    ///@}
     /// Where the last frame put the object's pivot (the object's own position when the frame left
     /// it in place).
     Vector3 CurrentPosition() const;
 
     // --- initialisation
-    // ---------------------------------------------------------------------------
+    // ----------------------------------------------------------------------------
+    /// Takes the object's MeshFilter and a mesh of its own (a copy of a shared asset mesh); once.
     void Initialize();
+    /// As Initialize, again even when it already ran.
     void ForceInitialize();
+    /// Whether Initialize has run.
     bool IsInitialized() const { return initialized; }
 
     // --- mesh
-    // ------------------------------------------------------------------------------------- Builds
-    // a fresh quad mesh on the object's mesh filter (adding one when missing): white, triangles of
-    // the current Winding.
+    // --------------------------------------------------------------------------------------
+    /// Builds a fresh quad mesh on the object's mesh filter (adding one when missing): white,
+    /// triangles of the current Winding.
     void InitAnimationMesh();
+    /// Shows frames in `mesh` (set on the object's MeshFilter; an error line without one).
     void SetMesh(std::shared_ptr<Mesh> mesh);
+    /// Sets Winding and writes its index list into the mesh.
     void SetWindingOrder(WindingMode order);
+    /// Colours the quad's four vertices.
     void SetColor(Color c);
+    /// Writes the quad's texture coordinates for the sheet rectangle `uvRect`.
     void UpdateUVs(const Rect& uvRect);
+    /// Recomputes the quad's edges from its width and height (centred).
     void CalcEdges();
+    /// The mesh frames are written into.
     const std::shared_ptr<Mesh>& AnimationMesh() const { return annMesh; }
 
     // --- frame display
-    // ----------------------------------------------------------------------------
+    // -----------------------------------------------------------------------------
+    /// Shows `frame` (its material, quad and place); raises FrameChanged with `SendSignal`.
     void SetFrame(const Animation2DFrame& frame, bool SendSignal);
     /// The current frame, without the signal.
     void SetFrame();
+    /// Frame `frame` of the current clip, with the signal.
     void SetFrame(int frame);
+    /// Frame `frame` of the current clip.
     void SetFrame(int frame, bool SendSignal);
+    /// Frame `frame` of clip `evt` (made current), with the signal.
     void SetFrame(int evt, int frame);
+    /// Frame `frame` of clip `evt` (made current).
     void SetFrame(int evt, int frame, bool sendSignal);
+    /// As SetFrame, gliding the object towards the frame's pivot (interpolation mode).
     void SetFrameInterpolate(const Animation2DFrame& frame, bool SendSignal);
     /// Moves the object only, between the current and the next frame's pivots.
     void InterpolateFramePosition();
@@ -194,41 +217,63 @@ class Animation2D : public Behaviour {
     const Animation2DFrame* GetCurrentFrameSafe();
 
     // --- events
-    // -----------------------------------------------------------------------------------
+    // ------------------------------------------------------------------------------------
+    /// Raise operations: each calls the event's handlers.
+    ///@{
     void OnStarted() { Started.Raise(this); }
     void OnFinished() { Finished.Raise(this); }
     void OnFrameChanged() { FrameChanged.Raise(this); }
     void OnProgressEnd() { ProgressEnd.Raise(this); }
+    ///@}
 
     // --- playback
-    // ---------------------------------------------------------------------------------
+    // ----------------------------------------------------------------------------------
+    /// Whether a play is under way.
     bool IsPlaying() const { return isPlaying; }
+    /// Between OnPause and OnResume.
     bool IsPaused() const { return isPaused; }
     /// Whether the component has shown a frame since it was made (a play shows its first frame).
     /// One without Autoplay that nothing plays or sets shows nothing and builds no quad; the debug
     /// overlay names such sprites.
     bool HasShownAFrame() const { return shownFrame_; }
+    /// The current play runs forwards (no EVENT_REVERSE), or backwards.
+    ///@{
     bool GoForward() const { return !HasFlag(currentFlags, AnimationFlags::EVENT_REVERSE); }
     bool GoReverse() const { return HasFlag(currentFlags, AnimationFlags::EVENT_REVERSE); }
+    ///@}
     /// Interpolate and the container's AllowInterpolations (reaching the container creates one).
     bool CanInterpolate() const;
+    /// The flags of the current play.
     AnimationFlags CurrentFlags() const { return currentFlags; }
     /// Seconds since the current frame was reached (frame mode) or since the clock's origin frame
     /// (interpolation mode).
     float ElapsedTime() const;
 
-    /// `fps` is always the time each frame is shown, in seconds. All forms end in the first one.
+    /// Plays clip `evt` from `frame`, each frame shown `fps` seconds (always the time per frame,
+    /// not a rate), with `flags`; a play under way stops first (without Finished). All forms end
+    /// in this one; those without a value take the clip's own (its Fps and Flags).
     void Play(int evt, int frame, float fps, AnimationFlags flags);
+    /// From the clip's first frame (its last with EVENT_REVERSE).
     void Play(int evt, float fps, AnimationFlags flags);
+    /// With the clip's flags.
     void Play(int evt, float fps);
+    /// With the clip's frame time and flags.
     void Play(int evt);
+    /// The current clip, with its frame time and flags.
     void Play();
+    /// With the clip's frame time.
     void Play(int evt, AnimationFlags flags);
+    /// From `frame`, with the clip's frame time and flags.
     void Play(int evt, int frame);
+    /// The current play's clip and settings again, from `startFrame`.
     void PlayFromFrame(int startFrame);
+    /// As PlayFromFrame, with `startFrame` clamped into the clip.
     void PlayFromFrameSafe(int startFrame);
 
+    /// Stops the play (leaving the frame shown) and clears the SetEvent callback; raises Finished
+    /// with `SendSignal`.
     void Stop(bool SendSignal);
+    /// Stops and raises Finished.
     void Stop() { Stop(true); }
 
     /// The callback called when playback advances onto frame `frameNo`, until the play stops.
@@ -237,30 +282,47 @@ class Animation2D : public Behaviour {
     /// has shown its own first frame and owns the clock), a stop lets the advance show the frame
     /// it reached, and nothing of a destroyed sprite is touched afterwards.
     void SetEvent(int frameNo, const Animation2DEventHandler& handler);
+    /// Removes the SetEvent callback.
     void ClearEvent();
 
     /// Called by the container once per frame while playing.
     void Tick();
 
+    /// Pauses: remembers whether it played and was shown, stops (no Finished), hides the renderer.
     void OnPause(const std::any& param);
+    /// Undoes OnPause: shows it again if it was shown, plays the current clip if it played.
     void OnResume(const std::any& param);
 
+    /// Activates its object.
     void Show();
+    /// Deactivates its object.
     void Hide();
+    /// Enables its renderer.
     void EnableAndShow();
+    /// Disables its renderer.
     void DisableAndHide();
 
     // --- editing and cloning
-    // ----------------------------------------------------------------------
+    // -----------------------------------------------------------------------
+    /// Edit-time display of the current frame (scale reset, the object moved to its pivot).
     void SetFrameInEdit();
+    /// Edit-time display of `frame`.
     void SetFrameInEdit(const Animation2DFrame& frame);
+    /// Sets the renderer's shared material.
     void SetExternalMaterialInEdit(std::shared_ptr<Material> newMat);
+    /// Shows frame `selectedFrame` of clip `selectedEvent` on `go`'s mesh without a component (an
+    /// error line for an index outside the asset).
     static void SetFrameWithoutScript(const AnimationAsset& asset, GameObject* go, Rect uvRect,
                                       int selectedEvent, int selectedFrame);
+    /// Writes `frame`'s quad into `annMesh`, `uvs` and `vertices`.
     static void SetFrameWithoutScript(const Animation2DFrame& frame, GameObject* go, Mesh& annMesh,
                                       Rect uvRect, std::array<Vector2, 4>& uvs,
                                       std::array<Vector3, 4>& vertices);
+    /// A copy of its object under the same parent, showing the same clip and frame (not playing);
+    /// null, with an error line, when the copy has no Animation2D.
     Animation2D* Clone();
+    /// A new object with only the sprite (its own mesh), placed like this one, showing the same
+    /// clip and frame.
     Animation2D* CloneAnimationOnly();
 
     // --- engine hooks
@@ -279,31 +341,36 @@ class Animation2D : public Behaviour {
     // --- used by the container to fetch ahead ----------------------------------------------------
     // The bytes of the component that a frame change reads: from the component's fields after
     // the engine object's header (vtable pointer, anchor, name: not read) to guard_.
-    static constexpr std::size_t kHotFrom = sizeof(Object);
+    static constexpr std::size_t kHotFrom = sizeof(Object);  ///< offset of the first byte read
+    /// Offset of the end of the bytes read.
     std::size_t HotBytes() const {
         return static_cast<std::size_t>(reinterpret_cast<const char*>(&guard_ + 1) -
                                         reinterpret_cast<const char*>(this));
     }
 
   protected:
-    Ref<MeshFilter> annMeshFilter;
+    Ref<MeshFilter> annMeshFilter;  ///< the filter that holds the mesh
+    /// The quad's vertex colours.
     std::array<Color, 4> colors{Color{0, 0, 0, 0}, Color{0, 0, 0, 0}, Color{0, 0, 0, 0},
                                 Color{0, 0, 0, 0}};
-    std::array<int, 6> faces{};
-    float width = 0;
-    float height = 0;
-    Vector2 topLeft;
-    Vector2 bottomRight;
-    Color color{0, 0, 0, 0};
-    Vector3 offset;
-    Rect uvRect;
-    Animation2DEventHandler eventHandler;
+    std::array<int, 6> faces{};            ///< the index list in use
+    float width = 0;                       ///< quad size for CalcEdges
+    float height = 0;                      ///< quad size for CalcEdges
+    Vector2 topLeft;                       ///< edges from CalcEdges
+    Vector2 bottomRight;                   ///< edges from CalcEdges
+    Color color{0, 0, 0, 0};               ///< the colour of SetColor
+    Vector3 offset;                        ///< zero after InitAnimationMesh
+    Rect uvRect;                           ///< the sheet rectangle last shown
+    Animation2DEventHandler eventHandler;  ///< the SetEvent callback
     /// The two index lists, by WindingMode.
     static constexpr std::array<std::array<int, 6>, 2> Faces{
         {{0, 1, 3, 3, 1, 2}, {0, 3, 1, 3, 2, 1}}};
 
+    /// Writes the quad's corners for the frame rectangle `ptRect` centred at `framePos`.
     void SetFrameSize(const Rect& ptRect, const Vector2& framePos);
+    /// The same, centred on the origin.
     void SetFrameSize(const Rect& ptRect);
+    /// The same as SetFrameSize(ptRect).
     void SetFrameSizeNoCorrect(const Rect& ptRect);
 
   private:

@@ -21,17 +21,21 @@ class AnimationAsset : public Asset {
   public:
     AnimationAsset() = default;
 
+    /// The export's "importSettings" (recorded only).
     Animation2DImportSettings ImportSettings = Animation2DImportSettings::Simple;
-    std::vector<std::shared_ptr<Material>> Materials;
-    std::vector<Animation2DEvent> Events;
+    std::vector<std::shared_ptr<Material>> Materials;  ///< the sheets' materials, by index
+    std::vector<Animation2DEvent> Events;              ///< the clips
 
     /// Events[eventId]; throws std::out_of_range outside the array.
     const Animation2DEvent& Item(int eventId) const {
         return Events.at(static_cast<std::size_t>(eventId));
     }
+    /// Events[eventId]; throws std::out_of_range outside the array.
     Animation2DEvent& Item(int eventId) { return Events.at(static_cast<std::size_t>(eventId)); }
+    /// Item(eventId).
     const Animation2DEvent& operator[](int eventId) const { return Item(eventId); }
 
+    /// Number of clips.
     int EventCount() const { return static_cast<int>(Events.size()); }
 };
 

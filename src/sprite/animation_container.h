@@ -24,6 +24,8 @@
 
 namespace hop {
 
+/// The scene's clock of the playing sprites (one per scene): each frame its Update ticks every
+/// registered Animation2D once (Animation2D::Play registers it, Stop takes it out).
 class AnimationContainer : public Behaviour {
   public:
     /// Scene-wide switch: a component interpolates only when its Interpolate and this are set.
@@ -35,11 +37,14 @@ class AnimationContainer : public Behaviour {
     /// The cached or found container, without creating one; null when the scene has none.
     static AnimationContainer* Existing();
 
+    /// Whether its Update pass is under way.
     bool InLoop() const { return loopIndex >= 0; }
     /// The registered components in pass order (a copy; for inspection, not for per-frame use).
     std::vector<Ref<Animation2D>> AnimationList() const;
 
+    /// Registers a playing component (once); Animation2D's play calls this.
     void AddAnimation2D(Animation2D* ann);
+    /// Takes a component out of the pass; safe during the pass.
     void RemoveAnimation2D(Animation2D* ann);
 
     void Awake() override;

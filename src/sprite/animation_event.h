@@ -22,13 +22,16 @@ class Animation2DEvent {
     /// A new array of `framesNo` empty frame slots.
     Animation2DEvent(float fps, int flags, int framesNo);
 
-    float Fps = 0;
-    AnimationFlags Flags = AnimationFlags::EVENT_ONCE;
-    std::shared_ptr<Animation2DFrames> Frames;
+    float Fps = 0;                                      ///< frames per second
+    AnimationFlags Flags = AnimationFlags::EVENT_ONCE;  ///< how the clip plays
+    std::shared_ptr<Animation2DFrames> Frames;          ///< the frames, shared by copies
 
+    /// Whether Flags has EVENT_LOOP, EVENT_HIDE_AFTER_STOPPED, EVENT_DONT_STOP_WAV.
+    ///@{
     bool Loop() const { return HasFlag(Flags, AnimationFlags::EVENT_LOOP); }
     bool HideAfterStop() const { return HasFlag(Flags, AnimationFlags::EVENT_HIDE_AFTER_STOPPED); }
     bool DontStopWav() const { return HasFlag(Flags, AnimationFlags::EVENT_DONT_STOP_WAV); }
+    ///@}
 
     /// Number of frames (0 without a frame array).
     int FrameCount() const { return Frames ? static_cast<int>(Frames->size()) : 0; }

@@ -36,7 +36,7 @@ class Animation2DFrame {
                      int frameHeight, float oryginalWidth, float oryginalHeight, float left,
                      float top);
 
-    FrameFlags Flags = static_cast<FrameFlags>(0);
+    FrameFlags Flags = static_cast<FrameFlags>(0);  ///< WindingCCW (mirrored) or WindingCW
     /// Centre of the quad on the stage (y up).
     Vector2 FramePos;
     /// Offset from the anchor point to the quad's centre, after rotation; FramePos - Correct is the
@@ -48,18 +48,20 @@ class Animation2DFrame {
     /// (x, y) is corner A (rotated lower-left), (xMax, yMax) corner B (rotated lower-right), both
     /// relative to the quad's centre; the other corners are -A and -B.
     Rect ptRect;
-    int MaterialIndex = 0;
+    int MaterialIndex = 0;  ///< index into the asset's Materials
 
+    /// Whether the frame is mirrored.
     bool WindingCCW() const { return HasFlag(Flags, FrameFlags::WindingCCW); }
+    /// The index order its quad is drawn with.
     WindingMode Winding() const { return WindingCCW() ? WindingMode::CCW : WindingMode::CW; }
 
     /// The quad as a frame change writes it into the mesh, made when the frame was built: the
     /// texture coordinates in the frame's winding, and the corners with their box centred on
     /// Correct ([0]) and on FramePos ([1]).
     struct Quad {
-        std::array<Vector2, 4> uv;
-        std::array<Vector3, 4> corners[2];
-        Bounds bounds[2];
+        std::array<Vector2, 4> uv;          ///< texture coordinates
+        std::array<Vector3, 4> corners[2];  ///< corners around Correct [0] and FramePos [1]
+        Bounds bounds[2];                   ///< the corners' boxes
     };
     /// The precomputed quad; null when a field it was made from has been changed since (the
     /// display then works from the fields).

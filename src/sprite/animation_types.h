@@ -33,16 +33,21 @@ enum class AnimationFlags : int32_t {
 enum class Animation2DImportSettings : int32_t { Simple = 0, UseLocalTransfromation = 1 };
 
 /// Declared with the sprite types for scene code; no operation reads them.
+///@{
 enum class CloneMode : uint32_t { Default = 0, TheSameMaterial = 1 };
 enum class AnimationType : uint32_t { Normal = 0, Atlas = 1 };
 enum class ProgressBarFlags : int32_t { Horizontal = 1, Vertical = 2, Increment = 4 };
+///@}
 
+/// These enums are bit sets (HasFlag, |).
+///@{
 template <>
 inline constexpr bool kFlagEnum<FrameFlags> = true;
 template <>
 inline constexpr bool kFlagEnum<AnimationFlags> = true;
 template <>
 inline constexpr bool kFlagEnum<ProgressBarFlags> = true;
+///@}
 
 /// True when `flags` has every bit of `bit`.
 template <FlagEnum E>
@@ -54,6 +59,7 @@ constexpr bool HasFlag(E flags, E bit) {
 /// Called with the Animation2D that raises it: the type of the component's events (Started,
 /// Finished, FrameChanged, ProgressEnd) and of its frame callback.
 using Animation2DEventHandler = Delegate<Animation2D*>;
+/// The component's events, raised with the component.
 using Animation2DEvents = Event<Animation2D*>;
 
 }  // namespace hop

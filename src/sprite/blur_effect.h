@@ -23,19 +23,23 @@ class Material;
 
 class BlurEffect : public Behaviour {
   public:
-    int32_t BackgroundClones = 3;
-    float Speed = 3;
+    int32_t BackgroundClones = 3;  ///< how many copies
+    float Speed = 3;               ///< fades per second
 
     /// True while the copies fade from their colours towards transparent.
     bool IsFadeIn() const { return currentStart == &startColors; }
 
+    /// Enables the effect and shows the copies (made now if need be), starting a fresh fade; an
+    /// error line after DestroyBlur.
     void ShowBlur();
+    /// Hides the copies and disables the effect.
     void HideBlur();
     /// Disables the effect and destroys the copies for good.
     void DestroyBlur();
 
     /// The copies (for tests and tools).
     const std::vector<Ref<Animation2D>>& Clones() const { return clones; }
+    /// Whether the copies have been made.
     bool Prepared() const { return prepared_; }
 
     void Start() override;

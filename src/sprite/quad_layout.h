@@ -16,9 +16,12 @@
 
 namespace hop {
 
+/// A quad's four corners (see above).
 struct QuadCorners {
-    float x[4], y[4];
+    float x[4];  ///< the corners' x, in corner order
+    float y[4];  ///< the corners' y, in corner order
 
+    /// The corners for corner vectors `pt` around centre `c`.
     QuadCorners(const Rect& pt, const Vector2& c) {
         const float ax = pt.x, ay = pt.y, bx = pt.xMax(), by = pt.yMax(), cx = c.x, cy = c.y;
         x[0] = cx - bx, y[0] = cy - by;
@@ -26,6 +29,7 @@ struct QuadCorners {
         x[2] = cx + bx, y[2] = cy + by;
         x[3] = cx - ax, y[3] = cy - ay;
     }
+    /// Writes the four corners (z = 0) to out[0..3].
     void StoreTo(Vector3* out) const {
         for (int i = 0; i < 4; ++i) out[i] = Vector3{x[i], y[i], 0};
     }
@@ -43,9 +47,12 @@ struct QuadCorners {
     }
 };
 
+/// A quad's four texture coordinates (see above).
 struct QuadUVs {
-    float u[4], v[4];
+    float u[4];  ///< the corners' u, in corner order
+    float v[4];  ///< the corners' v, in corner order
 
+    /// The coordinates of sheet rectangle `r` for `winding`.
     QuadUVs(const Rect& r, WindingMode winding) {
         const float x0 = r.x, y0 = r.y, x1 = r.xMax(), y1 = r.yMax();
         if (winding == WindingMode::CW) {
@@ -54,15 +61,18 @@ struct QuadUVs {
             u[0] = x1, v[0] = y1, u[1] = x1, v[1] = y0, u[2] = x0, v[2] = y0, u[3] = x0, v[3] = y1;
         }
     }
+    /// Writes the four coordinates to out[0..3].
     void StoreTo(Vector2* out) const {
         for (int i = 0; i < 4; ++i) out[i] = Vector2{u[i], v[i]};
     }
 };
 
+/// QuadCorners(pt, c) written into `v`.
 inline void FillQuadCorners(std::array<Vector3, 4>& v, const Rect& pt, const Vector2& c) {
     QuadCorners(pt, c).StoreTo(v.data());
 }
 
+/// QuadUVs(r, winding) written into `uvs`.
 inline void FillQuadUVs(std::array<Vector2, 4>& uvs, const Rect& r, WindingMode winding) {
     QuadUVs(r, winding).StoreTo(uvs.data());
 }

@@ -25,11 +25,13 @@
 
 namespace hop {
 
+/// Reads sprite-sheet exports (format above) into AnimationAssets.
 class SpriteSheetImport {
   public:
     /// Parses export text; `fileName` is used in messages. Material names are loaded as assets.
     static std::shared_ptr<AnimationAsset> FromText(const std::string& text,
                                                     const std::string& fileName);
+    /// Reads and parses `file`; throws AssetError when it cannot be read or is refused.
     static std::shared_ptr<AnimationAsset> FromFile(const std::string& file);
 };
 
