@@ -67,6 +67,7 @@ void Services::Shutdown() {
     ads_.reset();
     videoAds_.reset();
     board_.reset();
+    deviceBoards_.reset();
 }
 
 void Services::Later(std::function<void()> fn) {
