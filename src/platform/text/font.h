@@ -25,7 +25,9 @@ class Fonts {
     /// generation() goes up, so every text is drawn again. Natively the faces are whole and
     /// CheckGlyphs does nothing.
     static void CheckGlyphs(TTF_Font* font, const std::string& text);
+    /// The page put the full faces in place: opens the fonts again (see CheckGlyphs).
     static void Replaced();
+    /// Goes up each time the fonts are replaced; texts drawn at an older one draw again.
     static int generation() { return generation_; }
 
   private:

@@ -20,17 +20,18 @@ namespace hop {
 
 class TextMesh : public Renderer {
   public:
-    std::string text;
-    int fontSize = 0;
-    float characterSize = 1.0f;
-    TextAnchor anchor = TextAnchor::UpperLeft;
-    TextAlignment alignment = TextAlignment::Left;
-    Color color = Color::white();
-    bool bold = false;
+    std::string text;                               ///< the text ('\n' breaks lines)
+    int fontSize = 0;                               ///< font pixels (0: 13)
+    float characterSize = 1.0f;                     ///< scales a font pixel (0.1 world units)
+    TextAnchor anchor = TextAnchor::UpperLeft;      ///< the box's point on the object's origin
+    TextAlignment alignment = TextAlignment::Left;  ///< how the lines line up
+    Color color = Color::white();                   ///< the text's colour
+    bool bold = false;                              ///< the bold face
 
     /// The text's box in the object's space (known after the glyphs are built).
     Vector2 size() const { return size_; }
 
+    /// The glyphs' quad.
     const Mesh* drawMesh() const override;
     Texture* drawTexture() const override;
     Color drawTint() const override { return color; }

@@ -11,16 +11,21 @@
 
 namespace hop {
 
+/// A text's glyph image, rebuilt only when the text, size, alignment or weight changes.
 class TextRaster {
   public:
     /// Makes sure the image shows `text` at `pixelSize`; returns true when it was rebuilt.
     bool Update(const std::string& text, int pixelSize, TextAlignment alignment, bool bold);
     /// Null for empty text or when no font is available.
     Texture2D* texture() const { return empty_ ? nullptr : texture_.get(); }
+    /// The image's size in pixels (0 without one).
+    ///@{
     int width() const { return texture_ ? texture_->width() : 0; }
     int height() const { return texture_ ? texture_->height() : 0; }
+    ///@}
     /// The size the image was made at: the one asked for, held to the range fonts are made in.
     int pixelSize() const { return pixelSize_; }
+    /// How many times the image was rebuilt.
     int rebuilds() const { return rebuilds_; }
 
   private:

@@ -21,17 +21,17 @@ namespace hop {
 
 class UIText : public ScreenItem {
   public:
-    std::string text;
-    int fontSize = 32;
-    Color color = Color::white();
-    TextAnchor anchor = TextAnchor::MiddleCenter;
-    TextAlignment alignment = TextAlignment::Center;
-    Vector2 viewportPosition{0.5f, 0.5f};
-    Vector2 pixelOffset{0, 0};
-    bool scaleWithScreen = true;
-    float referenceHeight = 960.0f;
-    float referenceWidth = 0;  ///< 0: the height alone sets the scale
-    bool bold = false;
+    std::string text;                                 ///< the text ('\n' breaks lines)
+    int fontSize = 32;                                ///< pixels (on the reference screen)
+    Color color = Color::white();                     ///< the text's colour
+    TextAnchor anchor = TextAnchor::MiddleCenter;     ///< the box's point on the anchor point
+    TextAlignment alignment = TextAlignment::Center;  ///< how the lines line up
+    Vector2 viewportPosition{0.5f, 0.5f};             ///< the anchor point, 0-1 of the column
+    Vector2 pixelOffset{0, 0};                        ///< moves the anchor point, in pixels
+    bool scaleWithScreen = true;                      ///< scale size and offset with the screen
+    float referenceHeight = 960.0f;                   ///< the screen height they are given for
+    float referenceWidth = 0;                         ///< 0: the height alone sets the scale
+    bool bold = false;                                ///< the bold face
 
     /// The glyph image, rebuilt when the text or its size changes; null for empty text.
     Texture* texture() override;

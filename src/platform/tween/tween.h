@@ -19,36 +19,48 @@ namespace hop {
 
 class GameObject;
 
+/// The tween's curve.
 enum class TweenEase {
-    Linear,
+    Linear,      ///< constant speed
     EaseInBack,  ///< backs off a little before heading for the target
 };
 
+/// What a tween does at the end of a pass.
 enum class LoopType {
     None,      ///< one pass, then the tween ends
     Loop,      ///< restart from the start value after each pass, forever
     PingPong,  ///< go to the target and back, forever
 };
 
+/// How a tween runs.
 struct TweenOptions {
-    TweenEase ease = TweenEase::Linear;
-    Space space = Space::World;
-    LoopType loop = LoopType::None;
+    TweenEase ease = TweenEase::Linear;  ///< the curve
+    Space space = Space::World;          ///< world or local values (scale is always local)
+    LoopType loop = LoopType::None;      ///< what happens after a pass
 };
 
+/// What a tween changes: one of each kind runs per object.
 enum class TweenKind { Move, Rotate, Scale };
 
+/// Starts and stops tweens (see the file's description).
 class Tween {
   public:
+    /// Moves `go` to `position` in `time` seconds.
     static void MoveTo(GameObject* go, Vector3 position, float time, TweenOptions options = {});
+    /// Turns `go` to the Euler angles `eulerAngles` (degrees) in `time` seconds.
     static void RotateTo(GameObject* go, Vector3 eulerAngles, float time,
                          TweenOptions options = {});
+    /// Scales `go` to `scale` in `time` seconds.
     static void ScaleTo(GameObject* go, Vector3 scale, float time, TweenOptions options = {});
 
     /// Stops the object's tweens (of one kind, or all), leaving it where it is.
+    ///@{
     static void Stop(GameObject* go);
     static void Stop(GameObject* go, TweenKind kind);
+    ///@}
+    /// Whether a tween of `kind` runs on `go`.
     static bool IsRunning(const GameObject* go, TweenKind kind);
+    /// Tweens running in the current engine.
     static int runningCount();
 
     /// The curve: progress in [0, 1] to eased progress (EaseInBack goes below 0 first).

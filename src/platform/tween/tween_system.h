@@ -12,14 +12,20 @@ namespace hop {
 class TweenSystem : public EngineSystem {
   public:
     TweenSystem();
+    /// The current engine's tween system, or null.
     static TweenSystem* Current();
 
     int order() const override { return kOrderTween; }
+    /// Advances every tween one frame.
     void OnUpdate() override;
 
+    /// Starts a tween of `kind` to `target` (replacing one of the same kind on `go`).
     void Start(GameObject* go, TweenKind kind, Vector3 target, float time, TweenOptions options);
+    /// Stops `go`'s tween of `kind`, or all of them with `allKinds`.
     void Stop(const GameObject* go, bool allKinds, TweenKind kind);
+    /// Whether a tween of `kind` runs on `go`.
     bool IsRunning(const GameObject* go, TweenKind kind) const;
+    /// Tweens running.
     int count() const { return static_cast<int>(tweens_.size()); }
 
   private:

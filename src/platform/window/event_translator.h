@@ -22,15 +22,20 @@
 
 namespace hop {
 
+/// Feeds SDL events to an InputDevice (see the file's description).
 class EventTranslator {
   public:
+    /// What an event means for the window beyond the input it carried.
     enum class Result { None, Quit, FocusLost, FocusGained, Resized, Moved, ToggleFullscreen };
 
+    /// A translator feeding `device`.
     explicit EventTranslator(InputDevice& device) : device_(device) {}
     /// Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).
     void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
+    /// Feeds one event to the device; says what else it means.
     Result Handle(const SDL_Event& e);
 
+    /// The engine's key for an SDL key (KeyCode::None for keys it does not know).
     static KeyCode MapKey(SDL_Keycode k);
 
   private:

@@ -17,17 +17,19 @@ namespace hop {
 
 class Engine;
 
+/// How the window opens.
 struct WindowOptions {
-    std::string title = "hopball";
-    int width = 540;  ///< the default size, for a place without one
-    int height = 960;
+    std::string title = "hopball";  ///< the title bar's text
+    int width = 540;                ///< the default size, for a place without one
+    int height = 960;               ///< the default size, for a place without one
     /// Size, desktop place and fullscreen state to open with, fitted to the displays there are
     /// (WindowPlace::FitTo); by default the default size, centred.
     WindowPlace place;
-    bool vsync = true;
-    bool hidden = false;
+    bool vsync = true;    ///< ask for presents that wait for the display's refresh
+    bool hidden = false;  ///< open without showing the window (tests)
 };
 
+/// The game window (see the file's description).
 class Window {
   public:
     /// Opens the window and hands its renderer to the engine's render system; ok() says whether
@@ -37,8 +39,11 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    /// Whether the window and its renderer opened.
     bool ok() const { return renderer_ != nullptr; }
+    /// The window's renderer (null when it did not open).
     SDL_Renderer* renderer() const { return renderer_; }
+    /// SDL's name of the renderer ("software", "opengl", ...).
     const std::string& rendererName() const { return rendererName_; }
     /// True when the renderer says presenting waits for the display's refresh (SDL's software
     /// renderer says so and does not wait: the loop paces itself, see FramePacer).
@@ -51,6 +56,7 @@ class Window {
 
     /// Desktop fullscreen (the display's own mode, no mode switch) on or off.
     void SetFullscreen(bool on);
+    /// Whether the window is fullscreen.
     bool fullscreen() const { return fullscreen_; }
     /// The window's size and place when not fullscreen (kept while it is), and whether it is:
     /// what the next run opens with.

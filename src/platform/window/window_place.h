@@ -12,13 +12,17 @@
 
 namespace hop {
 
+/// The window's size, desktop place and fullscreen state (see the file's description).
 struct WindowPlace {
-    int width = 0, height = 0;  ///< 0: the default size
-    int x = 0, y = 0;
-    bool placed = false;  ///< x and y are known; otherwise the window is centred
-    bool fullscreen = false;
+    int width = 0;            ///< 0: the default size
+    int height = 0;           ///< 0: the default size
+    int x = 0;                ///< desktop position of the top-left corner (when placed)
+    int y = 0;                ///< desktop position of the top-left corner (when placed)
+    bool placed = false;      ///< x and y are known; otherwise the window is centred
+    bool fullscreen = false;  ///< opens fullscreen
 
-    static constexpr int kMinSide = 64, kMaxSide = 16384;
+    static constexpr int kMinSide = 64;     ///< smallest side kept
+    static constexpr int kMaxSide = 16384;  ///< largest side kept
 
     /// From the preferences; sides absent or out of range read as 0.
     static WindowPlace Load();
