@@ -28,6 +28,8 @@ done
 [ -n "$url" ] || { cat "$work/server.log" >&2; echo "board_pictures: the server did not start" >&2; exit 1; }
 seed=11
 for player in ana player bo cy; do
+    # A first start at the menu fetches the player's run tokens, so that every run is ranked.
+    USER=$player shot --seed $seed --leaderboard "$url" --data-dir "$work/$player" --frames 5
     USER=$player shot --seed $seed --leaderboard "$url" --data-dir "$work/$player" --bot \
         --bot-skill 0.8 --frames 8000
     seed=$((seed + 1))

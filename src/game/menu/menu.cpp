@@ -127,6 +127,8 @@ void Menu::FillScores() {
         note =
             board.online() ? "board unreachable: scores on this device" : "scores on this device";
     }
+    // What the player should know of their own runs comes first (not ranked, refused).
+    if (std::string own = board.Note(); !own.empty()) note = std::move(own);
     if (UIText* t = txtScoresRows.get()) {
         t->text = rows.empty() ? "no scores yet" : BoardTable(rows, kBoardRows);
         t->alignment = rows.empty() ? TextAlignment::Center : TextAlignment::Left;

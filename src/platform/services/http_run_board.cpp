@@ -42,6 +42,7 @@ class HttpRunBoard : public IRunBoard {
         if (!shared_->config.tokenStock.empty())
             shared_->stock = board::ReadStock(shared_->config.tokenStock);
         board::PrepareQueue(shared_->config.queueDir);
+        shared_->note = board::ReadNote(shared_->config.queueDir);
         thread_ = std::thread([s = shared_] { Run(*s); });
     }
     ~HttpRunBoard() override {
@@ -83,6 +84,7 @@ class HttpRunBoard : public IRunBoard {
             board::QueueRun(c.queueDir, body, sequence_++);
         else
             board::SetAsideUnranked(c.queueDir, body, sequence_++, board::kNoTokenNote);
+        if (!ranked) board::KeepNote(c.queueDir, board::kNoTokenNote);
         std::lock_guard lock(shared_->mutex);
         if (!ranked) shared_->note = board::kNoTokenNote;
         shared_->queued = true;
@@ -133,10 +135,16 @@ class HttpRunBoard : public IRunBoard {
             const auto sent = board::SettleRun(f, res ? res->status : 0,
                                                res ? res->body : std::string(), &reason);
             if (sent == board::Sent::Later) return false;
-            if (sent == board::Sent::Refused) {
+            // A refusal is said until a later run is taken.
+            const std::string note =
+                sent == board::Sent::Refused ? board::RefusedNote(reason) : std::string();
+            bool changed = false;
+            {
                 std::lock_guard lock(s.mutex);
-                s.note = board::RefusedNote(reason);
+                changed = s.note != note;
+                s.note = note;
             }
+            if (changed) board::KeepNote(s.config.queueDir, note);
         }
         return true;
     }
@@ -165,6 +173,13 @@ class HttpRunBoard : public IRunBoard {
         if (!http)
             std::fprintf(stderr, "hopball: cannot reach the board server: %s; runs stay queued\n",
                          why.c_str());
+        // The standings first, for the leaderboard card, then tokens and the queue (checks
+        // take their time), then the standings again.
+        if (http) {
+            auto standing = Fetch(s, *http);
+            std::lock_guard lock(s.mutex);
+            s.standing = std::move(standing);
+        }
         for (;;) {
             {
                 std::lock_guard lock(s.mutex);

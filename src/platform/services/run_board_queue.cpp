@@ -170,9 +170,26 @@ std::optional<RunToken> TakeStockToken(std::vector<StockToken>& stock, int64_t n
 }
 
 std::string RefusedNote(const std::string& reason) {
-    if (reason.rfind("update the game", 0) == 0)
-        return "update the game:\nthe board takes a newer one";
-    return "a run was refused\nby the online board";
+    if (reason.rfind("update the game", 0) == 0) return "update the game to rank your runs";
+    return "a run was refused by the online board";
+}
+
+void KeepNote(const std::string& queueDir, const std::string& note) {
+    const fs::path file = fs::path(queueDir) / "note.txt";
+    std::error_code ec;
+    if (note.empty()) {
+        fs::remove(file, ec);
+        return;
+    }
+    fs::create_directories(queueDir, ec);
+    WriteFileAtomic(file.string(), note + "\n");
+}
+
+std::string ReadNote(const std::string& queueDir) {
+    auto text = ReadFileText((fs::path(queueDir) / "note.txt").string(), 4096);
+    if (!text) return "";
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+    return *text;
 }
 
 bool WriteStock(const std::string& path, const std::vector<StockToken>& stock) {

@@ -76,8 +76,11 @@ Sent SettleRun(const std::string& file, int status, const std::string& answer,
 
 /// What the leaderboard card says (in lines that fit it) of a run that is not ranked, or that the
 /// board refused; the whole reason is in the queue beside the run ("<file>.reason").
-inline constexpr const char* kNoTokenNote = "last run not ranked:\nno board token when it began";
+inline constexpr const char* kNoTokenNote = "last run not ranked: it began without a token";
 std::string RefusedNote(const std::string& reason);
+// The note kept beside the queue ("note.txt") so that a later start still says it; "" removes it.
+void KeepNote(const std::string& queueDir, const std::string& note);
+std::string ReadNote(const std::string& queueDir);
 
 /// Keeps a run that cannot be ranked (no token) beside the queue as "<name>.unranked", with why.
 void SetAsideUnranked(const std::string& queueDir, const std::string& body, int64_t sequence,
