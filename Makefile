@@ -124,7 +124,7 @@ SERVER_PORT ?= 8081
 run-server: build
 	@d="$$(mktemp -d)"; echo "hopball-server: data in $$d"; \
 	  ./$(BUILD)/hopball-server --host 127.0.0.1 --port $(SERVER_PORT) --data-dir "$$d" \
-	    --allow-origin http://127.0.0.1:$(WEB_PORT) $(ARGS)
+	    --allow-origin http://127.0.0.1:$(WEB_PORT) $(if $(filter 0,$(shell id -u)),--user nobody) $(ARGS)
 
 # The board server under load for about two minutes (SQLite, then PostgreSQL when installed):
 # 16 clients on the loopback, the server killed half way; figures on stdout.

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-dejavu-core fontconfig xvfb xauth xdg-utils jq python3 doxygen
   dpkg-dev desktop-file-utils appstream
-  libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql libssl-dev
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libseccomp-dev postgresql libssl-dev
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,8 +1,10 @@
 // hopball-server: the online board. Checks each submitted run by replaying it with the game's
 // own engine and keeps the boards in SQLite (or PostgreSQL).
 #include <pthread.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -13,13 +15,17 @@
 
 #include "game/common_functions.h"
 #include "server/board_server.h"
+#include "server/checker_process.h"
+#include "server/server_user.h"
 #include "server/store.h"
 #include "server/tokens.h"
 #include "server/verifier.h"
 
 int main(int argc, char** argv) {
-    // A child the server starts to check one run.
+    // One run checked on stdin and stdout, and the checker parent the server starts.
     if (argc == 2 && std::string(argv[1]) == "--check-run") return hop::server::CheckRunMain();
+    if (argc >= 2 && std::string(argv[1]) == "--checker")
+        return hop::server::CheckerMain(argc, argv);
     // SIGINT and SIGTERM stop the server from a thread of its own that waits for them (a
     // signal handler may not stop the HTTP server). Blocked before any thread starts, so every
     // thread inherits the mask.
@@ -80,8 +86,32 @@ int main(int argc, char** argv) {
     app.add_option("--min-body-rate", settings.front.minBodyRate,
                    "Bytes a second a request body must keep up after a 5 s grace (default 32768)")
         ->check(CLI::PositiveNumber);
+    std::string user;
+    app.add_option("--user", user,
+                   "Started as root: the user to run as (the server refuses to run as root)");
+    app.add_option("--checker-user", verify.checkerUser,
+                   "Started as root: the user the run checks run as (default nobody)");
+    app.add_option("--check-memory", verify.addressSpaceMiB,
+                   "Address space of one run check, in MiB (default 1024)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     settings.budget.tokenRefill = settings.budget.tokens / 3600;
+    // The board's files are the server's alone: 0600 files in a 0700 directory.
+    umask(077);
+    const passwd* runAs = nullptr;
+    if (geteuid() == 0) {
+        runAs = user.empty() ? nullptr : getpwnam(user.c_str());
+        if (!runAs || runAs->pw_uid == 0) {
+            std::fprintf(stderr,
+                         "hopball-server: refusing to run as root: give --user NAME, an "
+                         "unprivileged user to run as%s\n",
+                         user.empty() ? "" : (" (no such user: " + user + ")").c_str());
+            return 1;
+        }
+    } else if (!user.empty()) {
+        std::fprintf(stderr, "hopball-server: --user needs the server started as root\n");
+        return 1;
+    }
     // Connections are capped to fit the descriptor limit: take all the system allows.
     if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
@@ -95,8 +125,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     settings.version = HOP_GAME_VERSION;
-    std::string error;
     std::error_code ec;
+    verify.executable = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) verify.executable = argv[0];
+    verify.maxFrames = settings.maxFrames;
+    // The checker parent starts first: as root it can still give the checks a network namespace
+    // and an unprivileged user of their own.
+    hop::server::Verifier verifier(verify);
+    if (!verifier.Healthy()) {
+        std::fprintf(stderr, "hopball-server: the run checker did not start\n");
+        return 1;
+    }
+    std::string error;
+    if (runAs && !hop::server::BecomeUser(*runAs, dataDir, &error)) {
+        std::fprintf(stderr, "hopball-server: %s\n", error.c_str());
+        return 1;
+    }
+    hop::server::KeepPrivate(dataDir);
     auto store = hop::server::OpenStore(database, dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "hopball-server: cannot open the database: %s\n", error.c_str());
@@ -109,10 +154,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hopball-server: %s\n", error.c_str());
         return 1;
     }
-    verify.executable = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec) verify.executable = argv[0];
-    verify.maxFrames = settings.maxFrames;
-    hop::server::Verifier verifier(verify);
     hop::server::BoardServer server(settings, *store, verifier);
     const int bound = server.Bind(host, port);
     if (bound < 0) {
@@ -124,8 +165,13 @@ int main(int argc, char** argv) {
         sigwait(&stops, &sig);
         server.Stop();
     });
-    std::printf("hopball-server: listening on http://%s:%d (%d checking workers, schema %d)\n",
-                host.c_str(), bound, verifier.workers(), store->SchemaVersion());
+    const hop::server::CheckerReport checker = verifier.checkerHello();
+    std::printf(
+        "hopball-server: listening on http://%s:%d (%d checking workers, schema %d; checks "
+        "sandboxed%s%s)\n",
+        host.c_str(), bound, verifier.workers(), store->SchemaVersion(),
+        checker.ownNetwork ? ", no network" : ", network namespace not permitted here",
+        checker.droppedRoot ? (", as " + verify.checkerUser).c_str() : "");
     std::fflush(stdout);
     server.Listen();
     // Stopped some other way: wake the stopper.

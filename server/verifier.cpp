@@ -35,7 +35,9 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-Verifier::Verifier(VerifierOptions o) : o_(std::move(o)) {
+Verifier::Verifier(VerifierOptions o)
+    : o_(std::move(o)), link_({o_.executable, o_.checkerUser, o_.addressSpaceMiB}) {
+    link_.Start();
     if (o_.workers <= 0)
         o_.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (o_.queueCap == 0) o_.queueCap = static_cast<std::size_t>(o_.workers) * 4;
@@ -73,7 +75,7 @@ double Verifier::childCpuSeconds() const {
 
 bool Verifier::Healthy() const {
     std::lock_guard lock(mutex_);
-    return !stopping_ && !threads_.empty() && queue_.size() < o_.queueCap;
+    return !stopping_ && !threads_.empty() && queue_.size() < o_.queueCap && link_.alive();
 }
 
 VerifierStats Verifier::Stats() const {
@@ -107,89 +109,24 @@ void Verifier::Work() {
 }
 
 RunCheck Verifier::RunChild(const Job& job) {
-    RunCheck out;
-    int in[2], outPipe[2];
-    if (pipe2(in, O_CLOEXEC) != 0)
-        return {false, "the server cannot start a check", false, 0, 0, true};
-    if (pipe2(outPipe, O_CLOEXEC) != 0) {
-        close(in[0]);
-        close(in[1]);
-        return {false, "the server cannot start a check", false, 0, 0, true};
-    }
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::string exe = o_.executable;
-    std::string flag = "--check-run";
-    char* argv[] = {exe.data(), flag.data(), nullptr};
-    pid_t pid = -1;
-    // The child starts with no signal blocked (the server blocks its stop signals).
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
-    const int rc = posix_spawn(&pid, exe.c_str(), &fa, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&fa);
-    close(in[0]);
-    close(outPipe[1]);
-    if (rc != 0) {
-        close(in[1]);
-        close(outPipe[0]);
-        return {false, "the server cannot start a check", false, 0, 0, true};
-    }
     const json request = {
         {"seed", job.start.seed}, {"world", job.start.world}, {"worldscore", job.start.worldScore},
         {"best", job.start.best}, {"again", job.start.again}, {"maxFrames", o_.maxFrames},
         {"replay", job.replay}};
-    signal(SIGPIPE, SIG_IGN);
-    WriteAll(in[1], request.dump());
-    close(in[1]);
-
-    // Read the answer until the child closes stdout, or the time is up.
-    std::string answer;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(o_.timeoutSeconds);
-    bool timedOut = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{outPipe[0], POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
-        char buf[4096];
-        const ssize_t n = read(outPipe[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        answer.append(buf, static_cast<std::size_t>(n));
-        if (answer.size() > (1u << 20)) break;
-    }
-    close(outPipe[0]);
-    if (timedOut) kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    const CheckerLink::Outcome run = link_.Run(request.dump(), o_.timeoutSeconds);
     {
         std::lock_guard lock(mutex_);
-        childCpu_ += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        childCpu_ += static_cast<double>(run.report.cpuMicros) * 1e-6;
     }
-    if (timedOut) return {false, "the replay took too long to check", false, 0, 0, true};
-    const json a = json::parse(answer, nullptr, false);
-    if (!WIFEXITED(status) || a.is_discarded() || !a.is_object())
+    if (!run.started) return {false, "the server cannot start a check", false, 0, 0, true};
+    if (run.report.timedOut) return {false, "the replay took too long to check", false, 0, 0, true};
+    const json a = json::parse(run.answer, nullptr, false);
+    if (!WIFEXITED(run.report.status) || a.is_discarded() || !a.is_object())
         return {false, "the replay could not be checked (the check failed)", false, 0, 0, true};
+    RunCheck out;
     out.ok = a.value("ok", false);
-    out.error = a.value("error", std::string());
+    // The child's words reach the client: at most a line of them.
+    out.error = a.value("error", std::string()).substr(0, 300);
     out.over = a.value("over", false);
     out.score = a.value("score", int64_t{0});
     out.frames = a.value("frames", int64_t{0});

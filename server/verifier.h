@@ -1,8 +1,9 @@
 #pragma once
 // Checks submitted runs on a pool of worker threads, each replaying one run at a time in a
-// child process of its own (the server's executable run as `--check-run`): the game engine keeps
-// process-wide state, and a child that crashes or runs too long takes only its run with it.
-// Submissions wait in a queue with a cap; when it is full, Submit says so at once.
+// child process of its own, forked and sandboxed by the checker parent (checker_process.h,
+// started once as `<executable> --checker`): the game engine keeps process-wide state, and a
+// child that crashes or runs too long takes only its run with it. Submissions wait in a queue
+// with a cap; when it is full, Submit says so at once.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -13,14 +14,17 @@
 #include <thread>
 #include <vector>
 
+#include "server/checker_link.h"
 #include "server/run_check.h"
 
 namespace hop::server {
 
 struct VerifierOptions {
-    std::string executable;    // the program that checks a run: `<executable> --check-run`
-    int workers = 0;           // 0: one per core
-    std::size_t queueCap = 0;  // 0: four per worker
+    std::string executable;              // the server's program, which runs the checker parent
+    std::string checkerUser = "nobody";  // who the checks run as when the server starts as root
+    long addressSpaceMiB = 1024;         // of each check
+    int workers = 0;                     // 0: one per core
+    std::size_t queueCap = 0;            // 0: four per worker
     int64_t maxFrames = 108000;
     int timeoutSeconds = 120;
 };
@@ -52,6 +56,9 @@ class Verifier {
     VerifierStats Stats() const;
     // True when a submitted run would be taken (workers running, room in the queue).
     bool Healthy() const;
+    // The checker parent's pid (-1 when it is not running) and what isolation it has.
+    int checkerPid() const { return link_.parentPid(); }
+    CheckerReport checkerHello() const { return link_.hello(); }
 
   private:
     struct Job {
@@ -63,6 +70,7 @@ class Verifier {
     RunCheck RunChild(const Job& job);
 
     VerifierOptions o_;
+    CheckerLink link_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> queue_;
@@ -73,7 +81,8 @@ class Verifier {
     std::vector<std::thread> threads_;
 };
 
-// The child's side: reads one run (JSON) on stdin, writes its check (JSON) on stdout.
+// The child's side (in the checker's fork, or run as `--check-run`): reads one run (JSON) on
+// stdin, writes its check (JSON) on stdout.
 int CheckRunMain();
 
 }  // namespace hop::server

@@ -101,8 +101,10 @@ function stopChild(child) {
 
 // A board server on 127.0.0.1 (port 0: any free one), taking calls from pages of `origin`.
 function startBoardServer(bin, dataDir, origin, port = 0) {
+  // The server refuses to run as root: started as root, it runs as nobody.
+  const asUser = process.getuid && process.getuid() === 0 ? ['--user', 'nobody'] : [];
   const child = spawn(bin, ['--host', '127.0.0.1', '--port', String(port), '--data-dir', dataDir,
-                            '--allow-origin', origin, '--workers', '1'],
+                            '--allow-origin', origin, '--workers', '1', ...asUser],
                       { stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   return new Promise((resolve, reject) => {

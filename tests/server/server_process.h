@@ -131,6 +131,11 @@ class BoardServerProcess {
         argv.insert(argv.end(), {HOP_TEST_SERVER, "--port", "0", "--data-dir", dataDir,
                                  "--signing-key", SigningKeyFile()});
         argv.insert(argv.end(), extra.begin(), extra.end());
+        // The server refuses to run as root: it runs as nobody, which must reach its directory.
+        if (geteuid() == 0) {
+            argv.insert(argv.end(), {"--user", "nobody"});
+            chmod(std::filesystem::path(dataDir).parent_path().c_str(), 0711);
+        }
         child_ = std::make_unique<Child>(argv, out_);
         // The server prints the address once it listens.
         const std::string listening = "listening on http://127.0.0.1:";
