@@ -180,10 +180,11 @@ TEST(CheckSandbox, AReplayTappingTheOutsideLinksStartsNothingAndWritesNothing) {
     json run = GenuineRuns().front();
     std::string replay = "0 seed " + std::to_string(run["seed"].get<uint32_t>()) +
                          "\n0 dt 0.016666668\n0 screen 540 960\n";
+    int frame = 2;
     for (int i = 0; i < 200; ++i)
         for (const char* at : {"216 273.6", "216 686.4", "324 273.6", "324 686.4"}) {
-            replay += std::to_string(2 + 4 * i) + " down 1 " + at + "\n";
-            replay += std::to_string(3 + 4 * i) + " up 1 " + at + "\n";
+            replay += std::to_string(frame++) + " down 1 " + at + "\n";
+            replay += std::to_string(frame++) + " up 1 " + at + "\n";
         }
     run["replay"] = replay;
     httplib::Client http(server.url());
@@ -191,6 +192,7 @@ TEST(CheckSandbox, AReplayTappingTheOutsideLinksStartsNothingAndWritesNothing) {
     auto res = http.Post(kRunsPath.c_str(), run.dump(), "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status / 100, 4) << res->body;
+    EXPECT_EQ(res->body.find("line "), std::string::npos) << "the replay must be well formed";
     auto metrics = http.Get("/metrics");
     ASSERT_TRUE(metrics);
     EXPECT_NE(metrics->body.find("hopball_checks_total 1\n"), std::string::npos) << metrics->body;

@@ -62,6 +62,11 @@ inline const std::string& SigningKeyFile() {
         const std::string p = dir / "signing.key";
         std::string error;
         server::LoadOrCreateSigningKey(p, &error);
+        // Servers started as root run as nobody (see BoardServerProcess): theirs to read.
+        if (geteuid() == 0) {
+            chmod(dir.path().c_str(), 0711);
+            if (chown(p.c_str(), 65534, 65534) != 0) return std::string();
+        }
         return p;
     }();
     return path;
