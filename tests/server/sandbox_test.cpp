@@ -105,7 +105,8 @@ TEST(CheckSandbox, ForbiddenCallsKillTheChildOrFail) {
 TEST(CheckSandbox, ALiveChecksChildIsWalledInAndDiesWithTheServer) {
     TempDir dir;
     setenv("PGPASSWORD", "secret-of-the-server", 1);
-    BoardServerProcess server(dir / "server", {"--max-frames", "200000000", "--workers", "1"});
+    BoardServerProcess server(dir / "server", {"--max-frames", "200000000", "--workers", "1",
+                                               "--prefix-budget", "1000000"});
     unsetenv("PGPASSWORD");
     ASSERT_GT(server.port(), 0) << server.output();
     json run = GenuineRuns().front();
