@@ -131,6 +131,12 @@ constexpr int kFatal[] = {
     SCMP_SYS(kill),
 };
 
+// One condition on a call's argument (spelled out: the library's macros leave a field to
+// its default, which -Wmissing-field-initializers refuses).
+scmp_arg_cmp Arg(unsigned arg, scmp_compare op, scmp_datum_t a, scmp_datum_t b = 0) {
+    return scmp_arg_cmp{arg, op, a, b};
+}
+
 bool LoadFilter(std::string* error) {
     scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ERRNO(EPERM));
     if (!ctx) return (*error = "cannot make the seccomp filter", false);
@@ -142,23 +148,23 @@ bool LoadFilter(std::string* error) {
     const scmp_datum_t writes =
         O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
-                                SCMP_A2(SCMP_CMP_MASKED_EQ, writes, 0)) == 0;
+                                Arg(2, SCMP_CMP_MASKED_EQ, writes, 0)) == 0;
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(open), 1,
-                                SCMP_A1(SCMP_CMP_MASKED_EQ, writes, 0)) == 0;
+                                Arg(1, SCMP_CMP_MASKED_EQ, writes, 0)) == 0;
     // Threads, not processes; clone3 passes its flags in memory a filter cannot read, so it
     // answers "not implemented" and the C library falls back to clone.
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                                SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)) == 0;
+                                Arg(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)) == 0;
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_KILL_PROCESS, SCMP_SYS(clone), 1,
-                                SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0)) == 0;
+                                Arg(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0)) == 0;
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
     // Signals to itself only (abort, raise).
     const int self = getpid();
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1,
-                                SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(self))) == 0;
+                                Arg(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(self))) == 0;
     // Naming its threads, nothing else of prctl.
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(prctl), 1,
-                                SCMP_A0(SCMP_CMP_EQ, PR_SET_NAME)) == 0;
+                                Arg(0, SCMP_CMP_EQ, PR_SET_NAME)) == 0;
     ok = ok && seccomp_load(ctx) == 0;
     seccomp_release(ctx);
     if (!ok) *error = "cannot load the seccomp filter";
