@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "game/menu/focus_scope.h"
 #include "game/menu/screen_button.h"
 #include "hop/input/observer_collider.h"
 #include "hop/platform/base/debug.h"
@@ -51,12 +52,14 @@ std::optional<KeyCode> KeyTap::ParseKey(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<Vector2> KeyTap::TapPoint() const {
-    if (const auto* b = GetComponent<ScreenButton>()) {
+std::optional<Vector2> KeyTap::TapPoint() const { return TapPointOf(*gameObject()); }
+
+std::optional<Vector2> KeyTap::TapPointOf(const GameObject& control) {
+    if (const auto* b = control.GetComponent<ScreenButton>()) {
         const Rect r = b->layout.screenRect();
         return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
-    if (auto* c = GetComponent<ObserverCollider>()) {
+    if (auto* c = control.GetComponent<ObserverCollider>()) {
         const Camera* cam = Camera::main();
         if (!cam) return std::nullopt;
         const Vector3 s = cam->WorldToScreenPoint(c->RecalculateBounds().center);
@@ -77,15 +80,24 @@ void KeyTap::Start() {
 
 void KeyTap::Update() {
     if (code_ == KeyCode::None || !Input::GetKeyDown(code_)) return;
-    const std::optional<Vector2> at = TapPoint();
-    if (!at) return;
+    // While the focus ring shows, Enter presses the focused button instead (FocusScope).
+    if (code_ == KeyCode::Return && FocusScope::RingShown()) return;
+    Tap(*gameObject());
+}
+
+bool KeyTap::Tap(const GameObject& control) {
+    const std::optional<Vector2> at = TapPointOf(control);
+    if (!at) return false;
     // One tap per frame: two shortcuts on one key must not interleave their finger events.
-    if (lastTapFrame_ == Time::frameCount()) return;
+    if (lastTapFrame_ == Time::frameCount()) return false;
     InputDevice& d = Input::device();
-    if (d.IsFingerDown(kFingerId)) return;
+    if (d.IsFingerDown(kFingerId)) return false;
     lastTapFrame_ = Time::frameCount();
+    const InputSource source = d.lastSource();
     d.FingerDown(kFingerId, *at);
     d.FingerUp(kFingerId, *at);
+    d.SetLastSource(source);  // the key is still what the player last used
+    return true;
 }
 
 void KeyTap::Reflect(FieldVisitor& v) {

@@ -25,6 +25,10 @@ class KeyTap : public Behaviour {
     static std::optional<KeyCode> ParseKey(std::string_view name);
     // The screen point (pixels, origin bottom-left) the tap lands on; none without a control.
     std::optional<Vector2> TapPoint() const;
+    static std::optional<Vector2> TapPointOf(const GameObject& control);
+    // Taps `control` through the touch input as the shortcut does; false when it has no control,
+    // or a tap was made this frame already (two must not interleave their finger events).
+    static bool Tap(const GameObject& control);
 
     void Start() override;
     void Update() override;

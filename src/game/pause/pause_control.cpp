@@ -97,7 +97,10 @@ void PauseControl::Update() {
     if (gamescene::isGameOver)
         if (ObserverCollider* b = pauseButton.get(); b && b->gameObject()->activeSelf())
             b->gameObject()->SetActive(false);
-    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // A game controller unplugged mid-run pauses it, as losing the window's focus does.
+    if (Input::GetKeyDown(KeyCode::GamepadUnplugged) && gamescene::isGameStart) Open();
+    // A pad's Start toggles the panel as the back key does.
+    if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::GamepadStart)) return;
     if (!Close()) Open();
 }
 

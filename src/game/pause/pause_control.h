@@ -1,12 +1,13 @@
 #pragma once
 // PauseControl: opens the game scene's pause panel and halts the game while it is shown.
 //
-// The panel opens on a release of the corner pause button, on the back key (Escape), and when the
-// window loses focus while a run is in play; never once the run is over (the game-over popup is up
-// then; its button hides with the game over). While it is shown the engine's time scale is 0, so
-// physics, spawning and the props stand still, and every sound that was playing is paused. Close()
-// (the panel's resume button, or the back key while the panel is up) hides it and lets the same run
-// go on where it stopped: the paused sounds resume and the time scale is back to 1.
+// The panel opens on a release of the corner pause button, on the back key (Escape) or a pad's
+// Start, and when the window loses focus or a game controller is unplugged while a run is in play;
+// never once the run is over (the game-over popup is up then; its button hides with the game over).
+// While it is shown the engine's time scale is 0, so physics, spawning and the props stand still,
+// and every sound that was playing is paused. Close() (the panel's resume button, or the back key
+// or Start while the panel is up) hides it and lets the same run go on where it stopped: the paused
+// sounds resume and the time scale is back to 1.
 #include <vector>
 
 #include "hop/input/observer_collider.h"

@@ -59,7 +59,10 @@ void InputDevice::Push(int id, Ev ev, Vector2 pos) {
     f->down = ev == Ev::Down || ev == Ev::Move;
 }
 
-void InputDevice::FingerDown(int id, Vector2 pos) { Push(id, Ev::Down, pos); }
+void InputDevice::FingerDown(int id, Vector2 pos) {
+    lastSource_ = InputSource::Pointer;
+    Push(id, Ev::Down, pos);
+}
 void InputDevice::FingerMove(int id, Vector2 pos) { Push(id, Ev::Move, pos); }
 void InputDevice::FingerUp(int id, Vector2 pos) { Push(id, Ev::Up, pos); }
 Vector2 InputDevice::LatestPosition(const Finger& f) {
@@ -84,6 +87,7 @@ bool InputDevice::IsFingerDown(int id) const {
 
 void InputDevice::MouseButton(int b, bool down) {
     if (b < 0 || b >= 3) return;
+    if (down) lastSource_ = InputSource::Pointer;
     Tell(down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, b, mousePos_);
     (down ? mousePressEv_ : mouseReleaseEv_)[b] = true;
 }
@@ -91,6 +95,7 @@ void InputDevice::MouseButton(int b, bool down) {
 void InputDevice::Key(KeyCode k, bool down) {
     std::size_t i = Index(k);
     if (i == 0) return;
+    if (down) lastSource_ = IsGamepadKey(k) ? InputSource::Gamepad : InputSource::Keyboard;
     Tell(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, static_cast<int>(i), {});
     (down ? keyPressEv_ : keyReleaseEv_)[i] = true;
     ListKey(i);

@@ -89,8 +89,24 @@ enum class KeyCode : uint16_t {
     F10,
     F11,
     F12,
+    /// A game controller's buttons (any pad: they all press the same keys), and the one-frame
+    /// press of a pad unplugged.
+    GamepadA = 330,
+    GamepadB,
+    GamepadX,
+    GamepadY,
+    GamepadBack,
+    GamepadStart,
+    GamepadUp,
+    GamepadDown,
+    GamepadLeft,
+    GamepadRight,
+    GamepadUnplugged,
     Count = 512
 };
+
+/// What gave the newest input: a finger or the mouse, the keyboard, or a game controller.
+enum class InputSource : uint8_t { Pointer, Keyboard, Gamepad };
 
 /// Raw event intake. Finger ids are any non-negative integers; up to kMaxFingers at once
 /// (further fingers are ignored until one lifts).
@@ -114,6 +130,14 @@ class InputDevice {
     }
     void MouseButton(int button, bool down);
     void Key(KeyCode key, bool down);
+    static bool IsGamepadKey(KeyCode k) {
+        return k >= KeyCode::GamepadA && k <= KeyCode::GamepadUnplugged;
+    }
+
+    /// The source of the newest finger, mouse button or key pushed (Pointer at first). Code that
+    /// taps a control on the player's behalf (a key's shortcut) puts the source back after it.
+    InputSource lastSource() const { return lastSource_; }
+    void SetLastSource(InputSource s) { lastSource_ = s; }
 
     /// Builds the frame state; called by the engine at the start of each frame.
     void BeginFrame(float dt);
@@ -197,6 +221,7 @@ class InputDevice {
     std::array<uint16_t, kKeys> listedKeys_{};
     std::size_t listedCount_ = 0;
     bool anyKeyDown_ = false;
+    InputSource lastSource_ = InputSource::Pointer;
     InputObserver* observer_ = nullptr;
 };
 

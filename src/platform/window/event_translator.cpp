@@ -2,6 +2,22 @@
 
 namespace hop {
 
+EventTranslator::~EventTranslator() { ClosePads(); }
+
+void EventTranslator::ClosePads() {
+    for (SDL_GameController*& p : pads_)
+        if (p) {
+            SDL_GameControllerClose(p);
+            p = nullptr;
+        }
+}
+
+int EventTranslator::padCount() const {
+    int n = 0;
+    for (const SDL_GameController* p : pads_) n += p ? 1 : 0;
+    return n;
+}
+
 void EventTranslator::SetSizes(int windowW, int windowH, int pixelW, int pixelH) {
     pixelW_ = pixelW > 0 ? pixelW : 1;
     pixelH_ = pixelH > 0 ? pixelH : 1;
@@ -81,6 +97,11 @@ EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             return OnFinger(e.tfinger);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return OnPad(e);
         default:
             return Result::None;
     }
@@ -187,6 +208,69 @@ EventTranslator::Result EventTranslator::OnFinger(const SDL_TouchFingerEvent& f)
         device_.FingerUp(id, p);
         fingers_[static_cast<std::size_t>(id)] = Slot{};
     }
+    return Result::None;
+}
+
+namespace {
+KeyCode PadKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::GamepadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KeyCode::GamepadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return KeyCode::GamepadY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return KeyCode::GamepadBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::GamepadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::GamepadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::GamepadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::GamepadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::GamepadRight;
+        default:
+            return KeyCode::None;
+    }
+}
+}  // namespace
+
+EventTranslator::Result EventTranslator::OnPad(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        // `which` is the device index here; the pad may be open already (SDL reports the pads
+        // present at start as added, and a pad opened twice shares one instance).
+        SDL_GameController* opened = SDL_GameControllerOpen(e.cdevice.which);
+        if (!opened) return Result::None;
+        for (SDL_GameController* p : pads_)
+            if (p == opened) {
+                SDL_GameControllerClose(opened);  // one reference is enough
+                return Result::None;
+            }
+        for (SDL_GameController*& p : pads_)
+            if (!p) {
+                p = opened;
+                return Result::None;
+            }
+        SDL_GameControllerClose(opened);  // more pads than we keep
+        return Result::None;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        for (SDL_GameController*& p : pads_)
+            if (p && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == e.cdevice.which) {
+                SDL_GameControllerClose(p);
+                p = nullptr;
+                device_.Key(KeyCode::GamepadUnplugged, true);
+                device_.Key(KeyCode::GamepadUnplugged, false);
+            }
+        return Result::None;
+    }
+    const KeyCode key = PadKey(e.cbutton.button);
+    if (key != KeyCode::None) device_.Key(key, e.type == SDL_CONTROLLERBUTTONDOWN);
     return Result::None;
 }
 

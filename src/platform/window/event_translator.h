@@ -10,6 +10,11 @@
 /// KeyCode::Escape. F11 and Alt+Enter ask for fullscreen on or off and are not passed on (Enter
 /// would press the menu's PLAY).
 ///
+/// Game controllers (SDL's GameController API, once its subsystem is up): each pad plugged in, at
+/// start or later, is opened; its buttons press the Gamepad keys (A, B, X, Y, Back, Start and the
+/// D-pad; every pad presses the same ones), and a pad unplugged presses GamepadUnplugged for one
+/// frame. Closing the translator closes the pads it opened.
+///
 /// SDL does not end fingers held when the window loses focus or the app goes to the background:
 /// the translator cancels every held finger then and reports the focus change. A hidden window
 /// (a browser tab in the background) counts as unfocused until it is shown or focused again.
@@ -30,6 +35,12 @@ class EventTranslator {
 
     /// A translator feeding `device`.
     explicit EventTranslator(InputDevice& device) : device_(device) {}
+    ~EventTranslator();
+    EventTranslator(const EventTranslator&) = delete;
+    EventTranslator& operator=(const EventTranslator&) = delete;
+    /// How many pads are open; ClosePads closes them (before the controller subsystem goes).
+    int padCount() const;
+    void ClosePads();
     /// Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).
     void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
     /// Feeds one event to the device; says what else it means.
@@ -45,6 +56,7 @@ class EventTranslator {
     Result OnMouseButton(const SDL_MouseButtonEvent& b);
     Result OnKey(const SDL_KeyboardEvent& k);
     Result OnFinger(const SDL_TouchFingerEvent& f);
+    Result OnPad(const SDL_Event& e);
     /// Each reports the change, or None when the focus already was so.
     Result LoseFocus();
     Result GainFocus();
@@ -67,6 +79,8 @@ class EventTranslator {
         bool used = false;
     };
     std::array<Slot, InputDevice::kMaxFingers> fingers_{};
+    static constexpr std::size_t kMaxPads = 8;
+    std::array<SDL_GameController*, kMaxPads> pads_{};
 };
 
 }  // namespace hop

@@ -74,6 +74,9 @@ Window::Window(Engine& engine, const WindowOptions& o)
         Debug::LogError(std::string("window: no video system: ") + SDL_GetError());
         return;
     }
+    // Game controllers are optional: without them the game plays as before.
+    padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsUp_) Debug::LogWarning(std::string("window: no game controllers: ") + SDL_GetError());
     // Our own touch emulation handles the mouse; real touches must not turn into mouse clicks
     // we would count twice (those are filtered too), and the mouse must not become touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -131,6 +134,8 @@ Window::~Window() {
     }
     if (canvas_) SDL_FreeSurface(canvas_);
     if (window_) SDL_DestroyWindow(window_);
+    translator_.ClosePads();
+    if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -51,6 +51,9 @@ class Window {
     /// The refresh rate of the display the window is on, in frames a second; 0 when unknown.
     double refreshRate() const { return refreshRate_; }
 
+    /// Game controllers open now (plugged in at start or since).
+    int padCount() const { return translator_.padCount(); }
+
     /// Handles pending events (input, focus, resize, close; F11 and Alt+Enter toggle fullscreen).
     void PumpEvents();
 
@@ -81,6 +84,7 @@ class Window {
     bool vsync_ = false;
     double refreshRate_ = 0;
     bool fullscreen_ = false;
+    bool padsUp_ = false;
     WindowPlace windowed_;  ///< size and place out of fullscreen
     EventTranslator translator_;
 };
