@@ -146,10 +146,15 @@ TEST_F(Gamepad, PlaysTheMenuAndARunWithThePad) {
     EXPECT_TRUE(Application::quitRequested());
 }
 
-TEST_F(Gamepad, UnpluggedMidRunPausesAndBClosesTheResetPopup) {
+TEST_F(Gamepad, UnpluggedMidRunPausesAndBClosesPopups) {
     if (!Open("menu")) GTEST_SKIP() << "no window on this video driver";
     const int pad = Plug();
     ASSERT_GE(pad, 0) << SDL_GetError();
+    Tap("AllGUI/btnGamecenter");
+    Frames(2);
+    ASSERT_TRUE(Active("PopupScores"));
+    Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(Active("PopupScores")) << "B closes the scores card";
     Tap("AllGUI/btnResetGame");
     ASSERT_TRUE(Active("PopupReset"));
     Press(SDL_CONTROLLER_BUTTON_B);
