@@ -118,7 +118,7 @@ void FocusScope::Update() {
     if (Input::GetKeyDown(KeyCode::GamepadB)) {
         if (back)
             Press(back.get());
-        else if (backQuits)
+        else if (backQuits && Application::canQuit())  // as the back key (not in a browser)
             Application::Quit();
     }
     if (Input::GetKeyDown(KeyCode::GamepadStart)) Press(start.get());

@@ -6,9 +6,9 @@
 // `priority` among those whose `root` is active (a popup over its menu). In it the D-pad, the
 // arrow keys and Tab move the focus through the active `buttons`, in their order; A (and Enter,
 // while the ring shows) presses the focused button, B presses `back` (or quits the game with
-// `backQuits`: the back key of the bare menu), Start presses `start`. A scope without buttons
-// is play: every face button (A, B, X, Y) taps `hop`, as a touch would. Presses go through the
-// touch input (KeyTap::Tap), so a button acts exactly as when touched.
+// `backQuits`, where the back key quits: the bare menu), Start presses `start`. A scope without
+// buttons is play: every face button (A, B, X, Y) taps `hop`, as a touch would. Presses go through
+// the touch input (KeyTap::Tap), so a button acts exactly as when touched.
 //
 // The ring shows from the first arrow, Tab or pad button and hides at the next touch or click;
 // when a scope takes charge its focus starts on its first active button.

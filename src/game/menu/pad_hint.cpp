@@ -1,5 +1,6 @@
 #include "game/menu/pad_hint.h"
 
+#include "hop/platform/base/application.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
@@ -26,6 +27,10 @@ void PadHint::LateUpdate() {
     if (pad) {
         saved_ = *text;
         *text = padText;
+        // Where the back key does not quit (the browser), B does not either.
+        const std::string quit = "  B quit";
+        if (!Application::canQuit())
+            if (auto at = text->find(quit); at != std::string::npos) text->erase(at, quit.size());
     } else {
         *text = saved_;
     }
