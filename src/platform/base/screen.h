@@ -13,10 +13,14 @@
 
 namespace hop {
 
+/// The screen's size and layout column (see the file's description).
 class Screen {
   public:
+    /// The screen's width in pixels.
     static int width() { return width_; }
+    /// The screen's height in pixels.
     static int height() { return height_; }
+    /// The display's dots per inch, as the window last set it.
     static float dpi() { return dpi_; }
     /// Set by the window when it opens or is resized, and by tests; 540x960 (portrait 9:16) until
     /// then.
@@ -24,12 +28,16 @@ class Screen {
         width_ = w > 0 ? w : 1;
         height_ = h > 0 ? h : 1;
     }
+    /// Sets dpi().
     static void SetDpi(float d) { dpi_ = d; }
 
+    /// The layout column's widest aspect (width / height); 0: the whole screen.
     static float columnAspect() { return columnAspect_; }
+    /// Sets the column's aspect (0 or less: the whole screen).
     static void SetColumnAspect(float a) { columnAspect_ = a > 0 ? a : 0; }
     /// The column in pixels, origin bottom-left, on whole pixels.
     static Rect column() { return ColumnOf(width_, height_, columnAspect_); }
+    /// The column of a `w` x `h` screen for `aspect`.
     static Rect ColumnOf(int w, int h, float aspect) {
         if (aspect <= 0) return {0, 0, static_cast<float>(w), static_cast<float>(h)};
         const float cw =

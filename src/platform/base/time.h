@@ -16,18 +16,30 @@
 
 namespace hop {
 
+/// The frame clock (see the file's description).
 class Time {
   public:
+    /// Seconds of scaled game time since the engine started.
     static float time() { return static_cast<float>(preciseTime()); }
+    /// time(), unrounded.
     static double preciseTime() { return Seconds(timeTicks_); }
+    /// Scaled duration of the last frame (0 while timeScale is 0).
     static float deltaTime() { return deltaTime_; }
+    /// Seconds since the engine started, without the time scale.
     static float unscaledTime() { return static_cast<float>(preciseUnscaledTime()); }
+    /// unscaledTime(), unrounded.
     static double preciseUnscaledTime() { return Seconds(unscaledTimeTicks_); }
+    /// Duration of the last frame, without the time scale.
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    /// How fast game time runs (1 normal, 0 paused); reset to 1 by every scene load.
     static float timeScale() { return timeScale_; }
+    /// Sets the time scale (below 0 reads as 0).
     static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    /// The physics step in seconds (1/60 unless set).
     static float fixedDeltaTime() { return fixedDeltaTime_; }
+    /// Sets the physics step (ignored unless above 0).
     static void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0 ? s : fixedDeltaTime_; }
+    /// Frames begun since the engine started.
     static int64_t frameCount() { return frameCount_; }
     /// Longest frame the windowed clock reports; a longer stall (debugger, suspended window) is
     /// clamped to this so that physics and animations do not jump.
@@ -38,6 +50,7 @@ class Time {
     static constexpr float kMinFrameTime = 1.0f / 1000.0f;
 
     // --- set by the engine -------------------------------------------------------------------
+    /// Starts a frame of `unscaledDt` seconds.
     static void BeginFrame(float unscaledDt) {
         unscaledDeltaTime_ = unscaledDt;
         deltaTime_ = unscaledDt * timeScale_;
@@ -45,6 +58,7 @@ class Time {
         timeTicks_ += Ticks(deltaTime_);
         ++frameCount_;
     }
+    /// Back to zero, time scale 1, step 1/60 s (a new engine).
     static void ResetClock() {
         timeTicks_ = unscaledTimeTicks_ = 0;
         deltaTime_ = unscaledDeltaTime_ = 0;

@@ -10,6 +10,7 @@
 
 namespace hop {
 
+/// Opens addresses for Application::OpenURL.
 class UrlOpener {
   public:
     virtual ~UrlOpener() = default;
@@ -27,6 +28,7 @@ class SystemUrlOpener final : public UrlOpener {
 class RecordingUrlOpener final : public UrlOpener {
   public:
     void Open(const std::string& url) override;
+    /// The addresses it was given, in order.
     const std::vector<std::string>& opened() const { return opened_; }
 
   private:

@@ -21,6 +21,7 @@
 
 namespace hop {
 
+/// How an Engine runs; fixed when it is made.
 struct EngineOptions {
     /// No window, no video subsystem; systems that need a display stay passive.
     bool headless = true;
@@ -28,11 +29,11 @@ struct EngineOptions {
     float frameTime = 1.0f / 60.0f;
     /// The player's data directory (preferences, leaderboard); "" keeps them in memory.
     std::string dataDir;
-    RuntimePlatform platform = RuntimePlatform::Desktop;
-    bool offline = false;
-    uint32_t seed = 1;
-    bool editor = false;
-    bool mute = true;
+    RuntimePlatform platform = RuntimePlatform::Desktop;  ///< the platform to run as
+    bool offline = false;                                 ///< act as if no network were reachable
+    uint32_t seed = 1;                                    ///< seed of the random source (Random)
+    bool editor = false;  ///< Application::isEditor() (editor set-up of components)
+    bool mute = true;     ///< no sound device
     /// OnGUI passes per frame (an immediate-mode GUI may run several: layout, then repaint).
     int guiPassesPerFrame = 1;
     /// Extra asset directories searched before the built-in ones.
@@ -42,12 +43,16 @@ struct EngineOptions {
 /// Installs itself as the SceneHost while it exists, so core's scene operations reach it.
 class Engine final : public SceneHost {
   public:
+    /// Starts an engine: clock, input, preferences, asset roots, the registered systems; it
+    /// becomes Current().
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The engine made last that still exists, or null.
     static Engine* Current();
+    /// The options it was made with (the frame time as SetFrameTime left it).
     const EngineOptions& options() const { return options_; }
 
     /// Replaces the running scene by an empty live one (for tests that build scenes in code).
@@ -56,22 +61,34 @@ class Engine final : public SceneHost {
     bool LoadSceneNow(std::string_view name);
     /// Makes an already built scene the running one.
     void SetScene(std::unique_ptr<Scene> scene);
+    /// The running scene, or null before the first load.
     Scene* activeScene() const override { return active_.get(); }
+    /// The scene of objects kept across loads (DontDestroyOnLoad).
     Scene& persistentScene() const override { return *persistent_; }
+    /// Loads the scene `name` at the end of the current frame (SceneManager::LoadScene).
     void RequestLoad(std::string_view name) override;
+    /// The scene asked for by RequestLoad, "" when none.
     const std::string& pendingLoad() const override { return pendingLoad_; }
 
     /// Runs one frame of `dt` seconds (before the time scale).
     void Frame(float dt);
+    /// One frame of the headless clock's frame time.
     void Frame() { Frame(options_.frameTime); }
+    /// `n` frames of the headless clock (fewer when the application quits).
     void RunFrames(int n);
+    /// Sets the headless clock's frame time.
     void SetFrameTime(float dt) { options_.frameTime = dt; }
+    /// Frames run so far.
     int64_t framesRun() const { return framesRun_; }
+    /// Whether a frame is under way.
     bool inFrame() const { return inFrame_; }
 
+    /// The input device the frames read (Input::device()).
     InputDevice& input() const { return Input::device(); }
 
+    /// Adds a system of the engine's own (the registered ones are made by the constructor).
     void AddSystem(std::unique_ptr<EngineSystem> system);
+    /// The engine's system of type T, or null.
     template <class T>
     T* GetSystem() const {
         for (const auto& s : systems_)

@@ -36,20 +36,27 @@ class EngineSystem {
     /// Its place in the frame: one of EngineOrder.
     virtual int order() const = 0;
 
+    /// After the frame's input is read, before physics.
     virtual void OnInput() {}
     /// Scaled frame time; physics runs its fixed steps from it.
     virtual void OnPhysics(float /*dt*/) {}
+    /// After the behaviours' Updates.
     virtual void OnUpdate() {}
+    /// After the behaviours' LateUpdates.
     virtual void OnLateUpdate() {}
     /// Draws the world; GUI passes follow.
     virtual void OnRender() {}
     /// After the GUI passes: draws what they recorded and presents the frame.
     virtual void OnAfterGUI() {}
+    /// Last in the frame, before destroys and a pending scene load.
     virtual void OnEndFrame() {}
     /// Around scene changes: before the old scene is destroyed, after the new one is live.
+    ///@{
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
+    ///@}
 
+    /// The engine that runs it.
     Engine& engine() const { return *engine_; }
 
   private:

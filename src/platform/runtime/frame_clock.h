@@ -9,6 +9,7 @@
 
 namespace hop {
 
+/// The windowed clock (see the file's description).
 class RealtimeClock {
   public:
     RealtimeClock() : last_(std::chrono::steady_clock::now()) {}
@@ -19,6 +20,7 @@ class RealtimeClock {
         last_ = now;
         return Clamp(dt);
     }
+    /// `dt` held between Time::kMinFrameTime and Time::kMaxFrameTime.
     static float Clamp(float dt) {
         if (!(dt >= Time::kMinFrameTime)) return Time::kMinFrameTime;  // NaN too
         return dt > Time::kMaxFrameTime ? Time::kMaxFrameTime : dt;

@@ -15,9 +15,11 @@ class FramePacer {
 
     /// `rate` frames a second; a rate of 0 or less (or an absurd one) takes kDefaultRate.
     explicit FramePacer(double rate = kDefaultRate) { SetRate(rate); }
+    /// Paces to `rate` frames a second (as the constructor does).
     void SetRate(double rate) {
         period_ = 1.0 / (rate >= 1.0 && rate <= 1000.0 ? rate : kDefaultRate);
     }
+    /// Seconds per frame.
     double period() const { return period_; }
 
     /// Seconds to sleep after a frame that started at `start` and whose present returned at `end`

@@ -26,12 +26,18 @@
 
 namespace hop {
 
+/// The player's stored integers (see the file's description).
 class PlayerPrefs {
   public:
+    /// The value of `key`, or `defaultValue` when there is none.
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    /// Stores `value` under `key` (clamped to its range) and writes the file.
     static void SetInt(std::string_view key, int32_t value);
+    /// Whether `key` has a value.
     static bool HasKey(std::string_view key);
+    /// Removes `key` and writes the file.
     static void DeleteKey(std::string_view key);
+    /// Removes every key and writes the file.
     static void DeleteAll();
     /// Writes the file now (changes are already written as they happen).
     static void Save();
@@ -50,6 +56,7 @@ class PlayerPrefs {
     /// value of each KeepHighest key, follows the file for the others, and saves from then on.
     /// True when the store now saves.
     static bool Reclaim();
+    /// The file the values are kept in ("" without a data directory).
     static std::string FilePath();
     /// False when changes stay in memory (no directory, unreadable file, another instance).
     static bool saving() { return writable_; }

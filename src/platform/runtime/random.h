@@ -10,8 +10,10 @@ namespace hop {
 /// are the library's choice, and the browser build has another library than the desktop's (its
 /// worlds would differ, and a run played in the browser would not replay on the board server).
 /// The mapping is the one the desktop build had from its library, so seeds keep their worlds.
+/// The game's random source (see the file's description).
 class Random {
   public:
+    /// Seeds the source (the engine does, with EngineOptions::seed).
     static void InitState(uint32_t seed) { engine().seed(seed); }
     /// Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive) {
@@ -24,11 +26,12 @@ class Random {
     /// Float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive) {
         if (maxInclusive <= minInclusive) return minInclusive;
-        /// A draw over 2^32, in [0, 1): a draw that rounds up to 1 takes the float below it.
+        // A draw over 2^32, in [0, 1): a draw that rounds up to 1 takes the float below it.
         float unit = static_cast<float>(Draw()) / 4294967296.0f;
         if (unit >= 1.0f) unit = 0x1.fffffep-1f;
         return unit * (maxInclusive - minInclusive) + minInclusive;
     }
+    /// Float in [0, 1].
     static float value() { return Range(0.0f, 1.0f); }
 
   private:

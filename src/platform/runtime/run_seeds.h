@@ -11,6 +11,7 @@
 
 namespace hop {
 
+/// The seeds of a session's runs (see the file's description).
 class RunSeeds {
   public:
     /// A new session (the engine starts one): no run has started yet, no replay or listener set.
@@ -26,6 +27,7 @@ class RunSeeds {
     /// A run starts: picks its seed (see above; `given` is the game's), seeds the random source
     /// with it and tells the listener. Returns the seed.
     static uint32_t BeginRun(std::optional<uint32_t> given);
+    /// Runs started in this session.
     static int64_t runsStarted();
 };
 

@@ -8,8 +8,10 @@
 
 namespace hop {
 
+/// Whether progress is kept (see the file's description).
 class SaveStatus {
   public:
+    /// Reports a reason progress is not kept (logged once per run).
     static void Report(const std::string& reason);
     /// The notice to show, the first time it is asked for after a report in this run.
     static bool TakeNotice(std::string& text);
