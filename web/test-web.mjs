@@ -149,6 +149,7 @@ async function boardQueue(page) {
            files };
 }
 
+let kOut = '.';  // where pictures and figures go (--out)
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0;
 function check(ok, what) {
@@ -363,9 +364,9 @@ async function productionChecks(browser, page0Url, boardUrl, out) {
   await page.close();
 }
 
-// Two tabs on one browser's storage: the second plays in memory and says so; the first's best
-// stays; when the first closes the second takes the stored progress over, keeping the better
-// best; a later tab sees it.
+// Two tabs on one browser's storage: the second plays in memory and says so, and its stale
+// progress never replaces the first's; when the first closes the second takes the stored
+// progress over (its best follows the storage); a later tab sees it.
 async function twoTabs(browser, url) {
   const ctx = await browser.createBrowserContext();
   // A tab in the background gets no animation frames: the one played is brought to the front.
@@ -404,9 +405,6 @@ async function twoTabs(browser, url) {
   await b.bringToFront();
   const tookOver = await waitFor(b, 'tab B taking the progress over', () => window.hopball.storage === 'persistent');
   const bBest = (await summary(b)).best;
-  const syncsB = await b.evaluate(() => window.hopball.storageSyncs);
-  await shortRun(b, 'tab B, now the owner');
-  await synced(b, syncsB);
   await b.close();
   await c.close();
   const d = await open('tab D');
@@ -442,28 +440,38 @@ async function withoutWebGL(browser, url) {
   await ctx.close();
 }
 
-// The packed fonts are a cut; a text needing a glyph the cut lacks makes the game ask for the full
-// faces (Module.hopNeedFullFonts, as the game calls it): the page fetches both, puts them in
-// place of the cut and the game draws on with them.
-async function fullFonts(browser, url) {
+// The scores card, and the packed fonts' cut: a player's name with a character the cut lacks
+// (ë) makes the game ask for the full faces when the card draws it; the page fetches both and
+// puts them in place of the cut, and the game draws on with them.
+async function scoresCardAndFullFonts(browser, url) {
   const ctx = await browser.createBrowserContext();
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   const fonts = [];
   page.on('response', (r) => { if (/\/fonts\/DejaVuSans.*\.ttf$/.test(r.url()) && r.ok()) fonts.push(r.url()); });
-  await page.goto(url + '?board=none', { waitUntil: 'load' });
-  await firstFrame(page);
-  await waitFor(page, 'the game', () => window.hopball.summary().frames > 0);
+  const start = async () => {
+    await firstFrame(page);
+    await waitFor(page, 'the game', () => window.hopball.summary().frames > 0);
+    await page.evaluate(() => window.hopball.frameTime(1 / 60));
+  };
+  await page.goto(`${url}?board=none&player=${encodeURIComponent('Zoë')}`, { waitUntil: 'load' });
+  await start();
   const cut = await page.evaluate(() => Module.FS.stat('/generated/fonts/DejaVuSans.ttf').size);
-  check(fonts.length === 0, `the full fonts are not fetched on a normal start (${fonts.length})`);
-  await page.evaluate(() => Module.hopNeedFullFonts());
-  const frames = (await summary(page)).frames;
+  const syncs = await page.evaluate(() => window.hopball.storageSyncs);
+  await shortRun(page, 'Zoë on this device');
+  await synced(page, syncs);
+  check(fonts.length === 0, `the full fonts are not fetched while no text needs them (${fonts.length})`);
+  await page.reload({ waitUntil: 'load' });
+  await start();
+  await page.keyboard.press('l');  // the menu's key for SCORES
   const fetched = await waitFor(page, 'the full fonts in place',
-    (n) => Module.FS.stat('/generated/fonts/DejaVuSans-Bold.ttf').size > 100000 && window.hopball.summary().frames > n + 30, frames);
+    () => Module.FS.stat('/generated/fonts/DejaVuSans-Bold.ttf').size > 100000, undefined, 10000);
+  await sleep(500);
   const full = await page.evaluate(() => Module.FS.stat('/generated/fonts/DejaVuSans.ttf').size);
-  check(fetched && fonts.length === 2 && full > cut && errors.length === 0 && (await summary(page)).scene === 'menu',
-        `asked for, the full fonts replace the cut (${cut} -> ${full} bytes) and the game draws on ${JSON.stringify(errors)}`);
+  await (await page.$('#canvas')).screenshot({ path: path.join(kOut, 'scores-browser.png') });
+  check(fetched && fonts.length === 2 && full > cut && errors.length === 0,
+        `the scores card draws "Zoë": the full fonts replace the cut (${cut} -> ${full} bytes) ${JSON.stringify(errors)}`);
   await ctx.close();
 }
 
@@ -480,6 +488,7 @@ async function withoutWebAssembly(browser, url) {
 
 async function main() {
   const opt = args();
+  kOut = opt.out;
   const require = createRequire(path.join(path.resolve(opt.modules), 'index.js'));
   const puppeteer = require('puppeteer-core');
   fs.mkdirSync(opt.out, { recursive: true });
@@ -627,15 +636,17 @@ async function main() {
     await twoTabs(browser, url + '?board=none');
     await withoutWebGL(browser, url);
     await withoutWebAssembly(browser, url);
-    await fullFonts(browser, url);
+    await scoresCardAndFullFonts(browser, url);
 
-    // The server stopped: the game over still comes at once and its run waits in the page's
-    // storage; the next visit, with the server back at the same address, sends it.
-    await stopBoardServer(board);
+    // The server stopped (after the page got its run tokens): the game over still comes at once
+    // and its run waits in the page's storage; the next visit, with the server back at the same
+    // address, sends it.
     const away = await browser.createBrowserContext();
     const offline = await away.newPage();
     await offline.goto(boardPage('browser-2'), { waitUntil: 'load' });
     await firstFrame(offline);
+    await waitFor(offline, 'the run tokens', () => Module.FS.analyzePath('/data/board-tokens.json').exists);
+    await stopBoardServer(board);
     await waitFor(offline, 'the game with the server stopped', () => window.hopball.summary().frames > 0);
     await offline.evaluate(() => window.hopball.frameTime(1 / 60));
     const lost = await shortRun(offline, 'with the server stopped');

@@ -39,6 +39,9 @@ struct State {
     int64_t sequence = 0;
     std::string file;  // the queued run being sent
     std::string body;  // its text, alive while the request is out
+    std::vector<board::StockToken> stock;  // the run tokens kept (see TakeToken)
+    int64_t tokensAsked = -1;              // when more were last asked for (seconds)
+    std::string note;                      // what the player should know of their runs
 };
 using StateRef = std::shared_ptr<State>;
 
@@ -52,10 +55,17 @@ StateRef Release(void* user) {
     return *held;
 }
 
+// A run that began without a token cannot be ranked: it is set aside, not sent.
 void WritePending(State& s) {
-    for (auto& p : s.pending)
-        board::QueueRun(s.config.queueDir, board::RunBody(s.config, p.start, p.score, p.replay),
-                        s.sequence++);
+    for (auto& p : s.pending) {
+        const std::string body = board::RunBody(s.config, p.start, p.score, p.replay);
+        if (!p.start.token.empty()) {
+            board::QueueRun(s.config.queueDir, body, s.sequence++);
+            continue;
+        }
+        board::SetAsideUnranked(s.config.queueDir, body, s.sequence++, board::kNoTokenNote);
+        s.note = board::kNoTokenNote;
+    }
     s.pending.clear();
 }
 
@@ -144,6 +154,15 @@ void TopRead(const StateRef& s, int status, std::string answer) {
     Send(s, "GET", board::OwnPath(s->config), nullptr, OwnRead, 10000);
 }
 
+void TokensRead(const StateRef& s, int status, std::string answer) {
+    if (status == 201) {
+        auto fresh = board::ParseTokens(answer, board::NowSeconds());
+        s->stock.insert(s->stock.end(), fresh.begin(), fresh.end());
+        if (!fresh.empty()) board::WriteStock(s->config.tokenStock, s->stock);
+    }
+    Pump(s);
+}
+
 void RunSent(const StateRef& s, int status, std::string answer) {
     if (board::SettleRun(s->file, status, answer) == board::Sent::Later) return TryLater(s);
     Pump(s);  // the next queued run, or the standings
@@ -154,6 +173,17 @@ void Pump(const StateRef& s) {
     if (s->stopped) return;
     if (s->busy) {
         s->again = true;
+        return;
+    }
+    // Tokens first when the stock runs low: the next run needs one to be ranked. Asked for at
+    // most once per retry period while the server does not hand them out.
+    const int64_t now = board::NowSeconds();
+    if (!s->config.tokenStock.empty() && !s->config.installKey.empty() &&
+        s->stock.size() < board::kTokenStockLow &&
+        (s->tokensAsked < 0 || now - s->tokensAsked >= s->config.retrySeconds)) {
+        s->tokensAsked = now;
+        s->body = board::TokensBody(s->config.installKey);
+        Send(s, "POST", board::kTokensPath, &s->body, TokensRead, 10000);
         return;
     }
     for (const auto& f : board::QueuedRuns(s->config.queueDir)) {
@@ -172,6 +202,8 @@ class FetchRunBoard : public IRunBoard {
   public:
     explicit FetchRunBoard(RunBoardConfig c) : state_(std::make_shared<State>()) {
         state_->config = std::move(c);
+        if (!state_->config.tokenStock.empty())
+            state_->stock = board::ReadStock(state_->config.tokenStock);
         board::PrepareQueue(state_->config.queueDir);
         Schedule(state_, 0);  // what an earlier visit left queued
     }
@@ -181,6 +213,13 @@ class FetchRunBoard : public IRunBoard {
         CancelTimer(*state_);
     }
     bool online() const override { return true; }
+    std::optional<RunToken> TakeToken() override {
+        auto token = board::TakeStockToken(state_->stock, board::NowSeconds());
+        board::WriteStock(state_->config.tokenStock, state_->stock);
+        Schedule(state_, 0);  // the stock filled again when it runs low
+        return token;
+    }
+    std::string Note() const override { return state_->note; }
     // Only copies the run: it is written and sent after this frame.
     void RunStarted(const RunStartInfo& start) override { start_ = start; }
     // The run is in the queue (the browser's storage) before the game goes on; it is sent after
