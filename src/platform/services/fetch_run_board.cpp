@@ -37,8 +37,8 @@ struct State {
     long timer = 0;                        // the next try, 0: none set
     void* timerHold = nullptr;             // what the timer's callback holds
     int64_t sequence = 0;
-    std::string file;  // the queued run being sent
-    std::string body;  // its text, alive while the request is out
+    std::string file;                      // the queued run being sent
+    std::string body;                      // its text, alive while the request is out
     std::vector<board::StockToken> stock;  // the run tokens kept (see TakeToken)
     int64_t tokensAsked = -1;              // when more were last asked for (seconds)
     std::string note;                      // what the player should know of their runs
