@@ -8,7 +8,9 @@
 
 namespace hop {
 
+/// One reflected field of a component (or of a struct inside one).
 struct FieldDescription {
+    /// The field's name in scene files.
     std::string name;
     /// "float", "Vector3", "reference to Camera", "asset Material", "list of asset AudioClip",
     /// "enum WindingMode", "struct TweenPositionRecord" ...
@@ -17,8 +19,11 @@ struct FieldDescription {
     std::vector<FieldDescription> fields;
 };
 
+/// One registered component type with its fields.
 struct ComponentDescription {
-    std::string name;  ///< as scene files write it ("type": ...)
+    /// The type's name as scene files write it (`"type": ...`).
+    std::string name;
+    /// Its reflected fields, in declaration order.
     std::vector<FieldDescription> fields;
 };
 
