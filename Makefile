@@ -92,6 +92,8 @@ screenshots: build
 	    --screenshot docs/ultrawide-midrun.png >/dev/null
 	@$(SHOT) --window-size 540x1260 --bot --frames 700 --seed 3 \
 	    --screenshot docs/tall-midrun.png >/dev/null
+	@$(SHOT) --bot --replay docs/replays/resize.txt --seed 3 \
+	    --screenshot docs/resized-midrun.png >/dev/null
 	@bash scripts/board_pictures.sh ./$(HOPBALL) ./$(BUILD)/hopball-server docs
 	@mkdir -p docs/examples
 	@$(SHOT) --frames 60 --scene demo --screenshot docs/examples/demo.png >/dev/null
@@ -104,7 +106,7 @@ screenshots: build
 	@echo "docs/examples/: demo.png sprite-demo.png touch.png keyframes.png sprites.png effects.png"
 	@echo "docs/: menu.png game-start.png game-midrun.png phone-menu.png phone-midrun.png" \
 	    "world-banner.png pause.png game-over.png reset-popup.png phone-scores.png" \
-	    "wide-menu.png wide-midrun.png ultrawide-midrun.png tall-midrun.png scores.png" \
+	    "wide-menu.png wide-midrun.png ultrawide-midrun.png tall-midrun.png resized-midrun.png scores.png" \
 	    "scores-online.png"
 
 format:

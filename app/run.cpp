@@ -147,7 +147,19 @@ int Run(const RunConfig& cfg) {
         inputs.BeginFrame(frames);
         if (cfg.bot) bot.BeforeFrame();
         const bool last = stopping || frames + 1 == limit;
-        if (shot && (last || limit < 0)) renderSystem->SetTarget(shot->renderer());
+        if (shot && (last || limit < 0)) {
+            // A replay may have resized the screen since the target was made: the picture
+            // takes the size the frame is laid out for.
+            if (shot->width() != Screen::width() || shot->height() != Screen::height()) {
+                renderSystem->SetTarget(nullptr);
+                shot = std::make_unique<OffscreenTarget>(Screen::width(), Screen::height());
+                if (!shot->ok()) {
+                    std::fprintf(stderr, "hopball: cannot draw off-screen for --screenshot\n");
+                    return 1;
+                }
+            }
+            renderSystem->SetTarget(shot->renderer());
+        }
         engine.Frame(inputs.FrameTime(cfg.dt));
         ++frames;
         if (stopping) break;

@@ -228,6 +228,8 @@ void Window::PumpEvents() {
                 RememberPlace();
                 break;
             case EventTranslator::Result::Moved:
+                // Onto another display: its refresh rate, and its scale (drawable pixels).
+                if (renderer_) UpdateSizes();
                 UpdateRefreshRate();
                 RememberPlace();
                 break;
