@@ -22,6 +22,7 @@
 
 namespace hop {
 
+/// A type-erased call target (see the file's description).
 template <class... Args>
 class BoundCall {
   public:
@@ -73,8 +74,10 @@ class BoundCall {
     void operator()(Args... args) const {
         if (invoke_) invoke_(*this, std::forward<Args>(args)...);
     }
+    /// Whether it calls something.
     explicit operator bool() const { return invoke_ != nullptr; }
 
+    /// See the file's description.
     bool operator==(const BoundCall& o) const {
         return invoke_ == o.invoke_ && target_ == o.target_ && size_ == o.size_ &&
                std::memcmp(storage_, o.storage_, size_) == 0;

@@ -7,8 +7,7 @@
 /// - Subscribing or unsubscribing while the event is being raised takes effect from the next raise:
 ///   a raise walks the handler list as it was when the raise began.
 /// - Delegates compare equal when they call the same member function on the same object, or the
-/// same
-///   free function. A delegate made from a lambda equals only its own copies.
+///   same free function. A delegate made from a lambda equals only its own copies.
 /// Raising does not allocate; subscribing copies the handler list (copy on write). A delegate is
 /// a BoundCall (bound_call.h) that passes the event's arguments straight to the handler.
 #include <cstddef>
@@ -20,9 +19,11 @@
 
 namespace hop {
 
+/// One handler of an Event (see the file's description).
 template <class... Args>
 class Delegate {
   public:
+    /// An empty delegate (false as a bool).
     Delegate() = default;
 
     /// A member function bound to an object. The signature is fixed by Args, so an overloaded
@@ -30,6 +31,7 @@ class Delegate {
     template <class C>
     Delegate(C* object, void (C::*method)(Args...))
         : call_(Core::template Member<PassOn>(object, method)) {}
+    /// A const member function bound to an object.
     template <class C>
     Delegate(const C* object, void (C::*method)(Args...) const)
         : call_(Core::template Member<PassOn>(object, method)) {}
@@ -43,9 +45,12 @@ class Delegate {
         return Delegate(Core::template Callable<PassOn>(std::forward<F>(f)));
     }
 
+    /// Calls the handler.
     void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
+    /// Whether it calls something.
     explicit operator bool() const { return static_cast<bool>(call_); }
 
+    /// Equal when both call the same member function on the same object, or the same function.
     bool operator==(const Delegate& o) const { return call_ == o.call_; }
 
     /// The object a member delegate is bound to (null for free functions).
@@ -65,11 +70,13 @@ class Delegate {
     Core call_;
 };
 
+/// A multicast event (see the file's description).
 template <class... Args>
 class Event {
   public:
-    using Handler = Delegate<Args...>;
+    using Handler = Delegate<Args...>;  ///< its handlers' type
 
+    /// Adds a handler, run after those subscribed before it.
     void Subscribe(const Handler& h) {
         auto next = std::make_shared<List>(handlers_ ? *handlers_ : List{});
         next->push_back(h);
@@ -88,14 +95,17 @@ class Event {
         }
         return false;
     }
+    /// Subscribe.
     Event& operator+=(const Handler& h) {
         Subscribe(h);
         return *this;
     }
+    /// Unsubscribe.
     Event& operator-=(const Handler& h) {
         Unsubscribe(h);
         return *this;
     }
+    /// Removes every handler.
     void Clear() { handlers_.reset(); }
 
     /// Runs every handler subscribed when the raise began; does nothing without subscribers.
@@ -104,6 +114,7 @@ class Event {
         if (!snapshot) return;
         for (const Handler& h : *snapshot) h(args...);
     }
+    /// Raise.
     void operator()(Args... args) const { Raise(args...); }
     /// As Raise, but stops before the next handler once `goOn()` is false: for events whose
     /// handlers may destroy what the event is about (and what its arguments refer to).
@@ -117,8 +128,11 @@ class Event {
         }
     }
 
+    /// Number of subscriptions.
     std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
+    /// Whether there are none.
     bool Empty() const { return Count() == 0; }
+    /// Whether a handler equal to `h` is subscribed.
     bool Contains(const Handler& h) const {
         if (!handlers_) return false;
         for (const Handler& x : *handlers_)

@@ -8,12 +8,15 @@
 
 namespace hop {
 
+/// True for the enumerations that are flag sets.
 template <class E>
 inline constexpr bool kFlagEnum = false;
 
 template <class E>
 concept FlagEnum = std::is_enum_v<E> && kFlagEnum<E>;
 
+/// Union, intersection and union in place of flag sets.
+///@{
 template <FlagEnum E>
 constexpr E operator|(E a, E b) {
     using U = std::underlying_type_t<E>;
@@ -28,5 +31,6 @@ template <FlagEnum E>
 constexpr E& operator|=(E& a, E b) {
     return a = a | b;
 }
+///@}
 
 }  // namespace hop

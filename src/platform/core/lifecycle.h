@@ -20,11 +20,14 @@ namespace hop {
 
 class Lifecycle {
   public:
+    /// The transitions and passes listed above, on scene `s`.
+    ///@{
     static void MakeLive(Scene& s) { s.MakeLive(); }
     static void RunStarts(Scene& s) { s.RunStarts(); }
     static void RunUpdates(Scene& s) { s.RunUpdates(); }
     static void RunLateUpdates(Scene& s) { s.RunLateUpdates(); }
     static void RunGUI(Scene& s) { s.RunGUI(); }
+    ///@}
     /// Calls f(Behaviour&) for every live, started, active and enabled behaviour of `s`.
     template <class F>
     static void ForEachActiveBehaviour(Scene& s, F&& f) {
@@ -38,9 +41,12 @@ class Lifecycle {
     /// A scene replaced during a frame: its running pass ends and it runs no further one.
     static void Retire(Scene& s) { s.retired_ = true; }
 
+    /// Destruction (see above): queued until game time `when`, carried out at `now`, or at once.
+    ///@{
     static void FlushDestroys(Scene& s, float now) { s.FlushDestroys(now); }
     static void QueueDestroy(Scene& s, Object* o, float when) { s.QueueDestroy(o, when); }
     static void DestroyNow(Scene& s, Object* o) { s.DestroyNow(o); }
+    ///@}
     /// Moves a root object and its children into `to` (for objects kept across scene loads).
     static void MoveRootTo(Scene& s, GameObject* root, Scene& to) { s.MoveRootTo(root, to); }
 
@@ -54,17 +60,23 @@ class Lifecycle {
     static void AttachLoaded(GameObject& go, std::unique_ptr<Component> c) {
         go.Attach(std::move(c), false);
     }
+    /// A flag set without any transition (see above).
+    ///@{
     static void SetActiveFlag(GameObject& go, bool active) {
         go.active_ = active;
         go.RefreshActiveInHierarchy();
     }
     static void SetEnabledFlag(Component& c, bool enabled) { c.enabled_ = enabled; }
+    ///@}
 
+    /// The transitions behind AddComponent, SetActive/SetParent and SetEnabled.
+    ///@{
     static void OnAttached(Scene& s, Component& c) { s.OnAttached(c); }
     static void OnActiveChanged(Scene& s, GameObject& go, bool nowActive) {
         s.OnActiveChanged(go, nowActive);
     }
     static void OnEnabledChanged(Scene& s, Component& c) { s.OnEnabledChanged(c); }
+    ///@}
 };
 
 }  // namespace hop

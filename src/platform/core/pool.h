@@ -36,13 +36,14 @@
 
 namespace hop {
 
-// False under AddressSanitizer, where PoolAllocate is plain new.
+/// False under AddressSanitizer, where PoolAllocate is plain new.
 #if HOP_ADDRESS_SANITIZER
 inline constexpr bool kObjectsPooled = false;
 #else
 inline constexpr bool kObjectsPooled = true;
 #endif
 
+/// A pool of equal-sized slots, taken from chunks that grow (see the file's description).
 class SlabPool {
   public:
     /// `slotSize` is rounded up as described above.
@@ -51,15 +52,18 @@ class SlabPool {
     SlabPool(const SlabPool&) = delete;
     SlabPool& operator=(const SlabPool&) = delete;
 
+    /// A slot.
     void* Allocate();
+    /// Gives a slot back.
     void Free(void* p) noexcept;
 
+    /// Bytes per slot.
     std::size_t slotSize() const { return slot_; }
     /// Bytes of the chunks taken so far (headers included).
     std::size_t reserved() const { return reserved_; }
 
-    static constexpr std::size_t kFirstChunk = 16 * 1024;
-    static constexpr std::size_t kLargestChunk = 2 * 1024 * 1024;
+    static constexpr std::size_t kFirstChunk = 16 * 1024;          ///< bytes of the first chunk
+    static constexpr std::size_t kLargestChunk = 2 * 1024 * 1024;  ///< chunks grow up to this
 
   private:
     struct FreeSlot {
@@ -79,27 +83,34 @@ class SlabPool {
     std::size_t reserved_ = 0;
 };
 
+/// Larger allocations come from the global allocator.
 inline constexpr std::size_t kMaxPooledSize = 2048;
 
 /// Which set of pools an allocation comes from.
 enum class PoolSet : unsigned char { kObjects, kBookkeeping };
 
+/// `size` bytes from the pool of that size in `set`.
 void* PoolAllocate(std::size_t size, PoolSet set = PoolSet::kObjects);
+/// Gives back memory from PoolAllocate (the same size and set).
 void PoolFree(void* p, std::size_t size, PoolSet set = PoolSet::kObjects) noexcept;
 
 /// An allocator over the bookkeeping pools, for std::allocate_shared and containers.
 template <class T>
 struct PoolAllocator {
-    using value_type = T;
+    using value_type = T;  ///< what it allocates
     PoolAllocator() = default;
+    /// Rebinding: allocators of every type are interchangeable.
     template <class U>
     PoolAllocator(const PoolAllocator<U>&) {}
+    /// Room for `n` T.
     T* allocate(std::size_t n) {
         return static_cast<T*>(PoolAllocate(n * sizeof(T), PoolSet::kBookkeeping));
     }
+    /// Gives back room for `n` T.
     void deallocate(T* p, std::size_t n) noexcept {
         PoolFree(p, n * sizeof(T), PoolSet::kBookkeeping);
     }
+    /// Always equal.
     template <class U>
     bool operator==(const PoolAllocator<U>&) const {
         return true;

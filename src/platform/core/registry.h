@@ -17,10 +17,13 @@
 
 namespace hop {
 
+/// Component types by the names scene files use (see the file's description).
 class ComponentRegistry {
   public:
+    /// Makes a default-constructed component of one type.
     using Factory = std::unique_ptr<Component> (*)();
 
+    /// Registers T under `name` (HOP_REGISTER_COMPONENT calls it); returns true.
     template <class T>
     static bool Register(const char* name) {
         Add(name, typeid(T), [] { return std::unique_ptr<Component>(MakeComponent<T>()); });
@@ -30,9 +33,11 @@ class ComponentRegistry {
     static std::unique_ptr<Component> Create(std::string_view name);
     /// A fresh, default-constructed component of the same type as `c`.
     static std::unique_ptr<Component> CreateLike(const Component& c);
+    /// Whether a type is registered under `name`.
     static bool Has(std::string_view name);
     /// The registered name of `c`'s type, or "" when unregistered.
     static const std::string& NameOf(const Component& c);
+    /// Every registered name.
     static std::vector<std::string> Names();
 
   private:
@@ -41,9 +46,11 @@ class ComponentRegistry {
 
 }  // namespace hop
 
+/// Registers `Type` under the name `Name` (once, in its .cpp file).
 #define HOP_REGISTER_COMPONENT_NAMED(Type, Name)        \
     namespace {                                         \
     [[maybe_unused]] const bool hop_registered_##Type = \
         ::hop::ComponentRegistry::Register<Type>(Name); \
     }
+/// Registers `Type` under its own name: HOP_REGISTER_COMPONENT(Rigidbody) is "Rigidbody".
 #define HOP_REGISTER_COMPONENT(Type) HOP_REGISTER_COMPONENT_NAMED(Type, #Type)

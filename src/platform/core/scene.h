@@ -22,23 +22,31 @@ namespace hop {
 
 class Scene {
   public:
+    /// An empty scene, not live.
     explicit Scene(std::string name = "");
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    /// Its name.
     const std::string& name() const { return name_; }
     /// Every name that loads this scene (the first is its name).
     std::vector<std::string> names;
+    /// Whether it is live (see above).
     bool live() const { return live_; }
 
+    /// A new object in this scene, under `parent` (null: at the root).
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 
     /// By name, or by path ("Sound/jump": an object "jump" whose parent is "Sound"; a leading '/'
     /// anchors the path at a root). Inactive objects only when asked.
     GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+    /// The first active object tagged `tag`, or null.
     GameObject* FindWithTag(std::string_view tag) const;
+    /// Every active object tagged `tag`, appended to `out`.
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    /// The first component of type T on an object of the scene (active ones unless
+    /// `includeInactive`), in object order, or null.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& go : objects_) {
@@ -47,6 +55,7 @@ class Scene {
         }
         return nullptr;
     }
+    /// Every component of type T on the scene's objects, appended to `out`.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& go : objects_) {
@@ -54,9 +63,13 @@ class Scene {
             go->GetComponents<T>(out);
         }
     }
+    /// Its objects without a parent, appended to `out`.
     void GetRootObjects(std::vector<GameObject*>& out) const;
+    /// All its objects, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// Number of objects.
     std::size_t objectCount() const { return objects_.size(); }
+    /// Number of behaviours (holes of destroyed ones included until the frame ends).
     std::size_t behaviourCount() const { return lists_[0].size(); }
 
     /// True the first time `key` is given to this scene, false after: lets a problem with the

@@ -13,6 +13,7 @@
 
 namespace hop {
 
+/// Scene loading for game code.
 class SceneManager {
   public:
     /// The running scene; null before the first load.
@@ -22,6 +23,7 @@ class SceneManager {
     /// Loads the scene that lists `name` among its names, at the end of this frame. An unknown
     /// name logs an error and changes nothing.
     static void LoadScene(std::string_view name);
+    /// Whether a scene file lists `name`.
     static bool CanLoad(std::string_view name);
     /// The name the pending load asked for, or "".
     static const std::string& pendingLoad();
@@ -35,6 +37,7 @@ void ReportMissingSingleton(std::string_view type, std::string_view message, Log
 /// Destroys the object (with its children) or component at the end of the frame, or `delay`
 /// seconds of game time from now.
 void Destroy(Object* o, float delay = 0);
+/// Destroy for a handle (nothing when it is null).
 template <class T>
 void Destroy(const Ref<T>& r, float delay = 0) {
     Destroy(static_cast<Object*>(r.get()), delay);
@@ -48,10 +51,13 @@ void DontDestroyOnLoad(GameObject* go);
 /// that point into the copied tree are remapped to the copies, and the copy is then woken
 /// (Awake/OnEnable) as a whole.
 GameObject* Instantiate(const GameObject* original);
+/// The copy under `parent`; with `worldPositionStays` it keeps the original's world pose.
 GameObject* Instantiate(const GameObject* original, Transform* parent,
                         bool worldPositionStays = false);
+/// The copy at a world position and rotation, under `parent`.
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
+/// Copies the component's object; returns the copy's component of type T.
 template <class T>
 T* Instantiate(const T* component) {
     if (!component) return nullptr;
@@ -59,6 +65,7 @@ T* Instantiate(const T* component) {
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
 
+/// The first component of type T in the running scene, then in the kept objects, or null.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()})
@@ -66,6 +73,7 @@ T* FindObjectOfType(bool includeInactive = false) {
             if (T* t = s->FindObjectOfType<T>(includeInactive)) return t;
     return nullptr;
 }
+/// Every component of type T in the running scene and the kept objects, appended to `out`.
 template <class T>
 void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
     for (Scene* s : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()})
