@@ -23,6 +23,9 @@ class AudioBackend {
     virtual void SetPaused(VoiceId v, bool paused) = 0;
     virtual void SetVolume(VoiceId v, float volume) = 0;
     virtual bool IsPlaying(VoiceId v) const = 0;
+    /// The gains of the music bus (looping voices) and the effects bus, each 0 to 1; changes
+    /// fade in and out.
+    virtual void SetBusGains(float music, float effects) = 0;
     virtual void Update() {}
 
     /// The running engine's backend (made on first use); null outside an engine.

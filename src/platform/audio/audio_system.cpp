@@ -4,6 +4,7 @@
 
 #include "hop/platform/audio/audio_source.h"
 #include "hop/platform/audio/mixer_backend.h"
+#include "hop/platform/base/application.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/runtime/engine.h"
 
@@ -49,7 +50,10 @@ void AudioSystem::OnLateUpdate() {
         AudioSource* a = sources_[i];
         if (a && a->gameObject()->activeInHierarchy()) a->SyncVoices();
     }
-    if (backend_) backend_->Update();
+    if (backend_) {
+        backend_->SetBusGains(Application::isFocused() ? musicVolume : 0.0f, effectsVolume);
+        backend_->Update();
+    }
 }
 
 }  // namespace hop

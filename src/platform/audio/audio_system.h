@@ -34,6 +34,11 @@ class AudioSystem : public EngineSystem {
     /// The running engine's recorder (tests); null when there is none.
     static RecordingAudioBackend* Recorder();
 
+    /// The player's volumes of music and effects, 0 to 1. The music is silent, whatever it is
+    /// set to, while the window has no focus; it fades back when the focus returns.
+    static inline float musicVolume = 1.0f;
+    static inline float effectsVolume = 1.0f;
+
   private:
     std::unique_ptr<AudioBackend> backend_;
     static uint32_t& SlotOf(AudioSource& s);

@@ -1,17 +1,17 @@
 #pragma once
 /// \file
-/// The SDL2_mixer backend: each voice is a mixer channel playing the clip's samples.
+/// The SDL2_mixer backend: the library opens the device and the game's mixer (SoftMixer) fills its
+/// buffer through the library's music hook, with every voice, its fades and the limiter.
 #include <memory>
-#include <vector>
 
 #include "hop/platform/audio/audio_backend.h"
 
 namespace hop {
 
+class SoftMixer;
+
 class MixerAudioBackend : public AudioBackend {
   public:
-    static constexpr int kChannels = 32;
-
     /// Opens the audio device; null (with an error line) when there is none.
     static std::unique_ptr<MixerAudioBackend> Open();
     ~MixerAudioBackend() override;
@@ -21,16 +21,11 @@ class MixerAudioBackend : public AudioBackend {
     void SetPaused(VoiceId v, bool paused) override;
     void SetVolume(VoiceId v, float volume) override;
     bool IsPlaying(VoiceId v) const override;
+    void SetBusGains(float music, float effects) override;
 
   private:
     MixerAudioBackend() = default;
-    /// Voice ids carry the channel in their low byte and a use count above it.
-    int ChannelOf(VoiceId v) const;
-    std::vector<VoiceId> owner_;
-    VoiceId serial_ = 0;
-    int frequency_ = 0;
-    int channels_ = 0;
-    uint16_t format_ = 0;
+    std::unique_ptr<SoftMixer> mixer_;
 };
 
 }  // namespace hop

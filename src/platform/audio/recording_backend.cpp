@@ -10,6 +10,7 @@ namespace hop {
 RecordingAudioBackend::RecordingAudioBackend() {
     voices_.reserve(64);
     records_.reserve(256);
+    if (captureFromStart) StartCapture();
 }
 
 double RecordingAudioBackend::Now() { return Time::preciseUnscaledTime(); }
@@ -36,6 +37,8 @@ VoiceId RecordingAudioBackend::Play(AudioClip& clip, float volume, bool loop) {
     v.length = clip.length();
     v.volume = volume;
     v.loop = loop;
+    // Only what is captured is mixed: the mixer's voices advance as the capture does.
+    if (capturing_) v.mixed = mixer_.Play(clip, volume, loop);
     voices_.push_back(v);
     ++playCount_;
     if (records_.size() >= kMaxRecords) records_.erase(records_.begin());
@@ -50,6 +53,7 @@ void RecordingAudioBackend::TagLast(const std::string& source, bool oneShot) {
 }
 
 void RecordingAudioBackend::Stop(VoiceId v) {
+    if (Voice* x = Find(v)) mixer_.Stop(x->mixed);
     voices_.erase(
         std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& x) { return x.id == v; }),
         voices_.end());
@@ -58,6 +62,7 @@ void RecordingAudioBackend::Stop(VoiceId v) {
 void RecordingAudioBackend::SetPaused(VoiceId v, bool paused) {
     Voice* x = Find(v);
     if (!x) return;
+    mixer_.SetPaused(x->mixed, paused);
     if (paused && x->pausedAt < 0) x->pausedAt = Now();
     if (!paused && x->pausedAt >= 0) {
         x->start += Now() - x->pausedAt;
@@ -66,7 +71,33 @@ void RecordingAudioBackend::SetPaused(VoiceId v, bool paused) {
 }
 
 void RecordingAudioBackend::SetVolume(VoiceId v, float volume) {
-    if (Voice* x = Find(v)) x->volume = volume;
+    if (Voice* x = Find(v)) {
+        x->volume = volume;
+        mixer_.SetVolume(x->mixed, volume);
+    }
+}
+
+void RecordingAudioBackend::SetBusGains(float music, float effects) {
+    mixer_.SetBusGain(SoftMixer::Bus::Music, music);
+    mixer_.SetBusGain(SoftMixer::Bus::Effects, effects);
+}
+
+void RecordingAudioBackend::StartCapture() {
+    capturing_ = true;
+    captureStart_ = Now();
+    capturedFrames_ = 0;
+    captured_.clear();
+}
+
+void RecordingAudioBackend::Update() {
+    if (!capturing_) return;
+    const auto due = static_cast<int64_t>((Now() - captureStart_) * SoftMixer::kRate);
+    const int n = static_cast<int>(due - capturedFrames_);
+    if (n <= 0) return;
+    const std::size_t at = captured_.size();
+    captured_.resize(at + 2 * static_cast<std::size_t>(n));
+    mixer_.Render(captured_.data() + at, n);
+    capturedFrames_ = due;
 }
 
 float RecordingAudioBackend::VolumeOf(VoiceId v) const {

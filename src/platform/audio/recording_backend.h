@@ -2,11 +2,14 @@
 /// \file
 /// The silent backend of headless and muted runs: voices last their clip's length on the unscaled
 /// game clock (a looping voice until stopped; a paused one holds its place), and every play is
-/// recorded for tests.
+/// recorded for tests. Between StartCapture and StopCapture it also mixes what would be heard
+/// with the game's mixer, as much as the unscaled clock has advanced each frame, and keeps the
+/// samples (what the device would play, for tests of fades and levels).
 #include <cstddef>
 #include <vector>
 
 #include "hop/platform/audio/audio_backend.h"
+#include "hop/platform/audio/soft_mixer.h"
 
 namespace hop {
 
@@ -20,6 +23,17 @@ class RecordingAudioBackend : public AudioBackend {
     void SetPaused(VoiceId v, bool paused) override;
     void SetVolume(VoiceId v, float volume) override;
     bool IsPlaying(VoiceId v) const override;
+    void SetBusGains(float music, float effects) override;
+    void Update() override;
+
+    /// Starts keeping the mixed output (interleaved 16-bit stereo at SoftMixer::kRate) from now;
+    /// only sounds started from then on are mixed.
+    void StartCapture();
+    /// Backends made while this is set capture from their start (tests set it before an engine
+    /// starts, to hear a scene's sounds from its first frame).
+    static inline bool captureFromStart = false;
+    void StopCapture() { capturing_ = false; }
+    const std::vector<int16_t>& captured() const { return captured_; }
 
     /// Plays since the start (or the last ClearRecords), oldest first; at most kMaxRecords are
     /// kept, `playCount` counts all.
@@ -41,6 +55,7 @@ class RecordingAudioBackend : public AudioBackend {
         double pausedAt = -1;
         float volume = 1;
         bool loop = false;
+        VoiceId mixed = 0;  ///< the voice in the mixer
     };
     const Voice* Find(VoiceId v) const;
     Voice* Find(VoiceId v);
@@ -50,6 +65,11 @@ class RecordingAudioBackend : public AudioBackend {
     std::vector<PlayRecord> records_;
     std::size_t playCount_ = 0;
     VoiceId next_ = 1;
+    SoftMixer mixer_;
+    bool capturing_ = false;
+    double captureStart_ = 0;
+    int64_t capturedFrames_ = 0;
+    std::vector<int16_t> captured_;
 };
 
 }  // namespace hop
