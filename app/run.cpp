@@ -175,11 +175,15 @@ int Run(const RunConfig& cfg) {
             return 1;
         }
     }
+    PrintRunSummary(engine, frames);
+    return StoppedBySignal();
+}
+
+void PrintRunSummary(const Engine& engine, int frames) {
     SummaryWriter w;
     WriteRunSummary(w, engine, frames);
     std::printf("summary: %s\n", w.Json().c_str());
     std::fflush(stdout);
-    return StoppedBySignal();
 }
 
 void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames) {

@@ -50,5 +50,7 @@ class SummaryWriter;
 // The run summary: frames, scene, objects, then what the game adds (score, best, world ...).
 // Headless runs print it at exit; the browser page reads it (app/web_page.cpp).
 void WriteRunSummary(SummaryWriter& w, const Engine& engine, int frames);
+// Prints the summary line ("summary: {...}") on standard output: every run does at exit.
+void PrintRunSummary(const Engine& engine, int frames);
 
 }  // namespace hop

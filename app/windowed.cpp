@@ -100,6 +100,7 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
     // The next run opens where this one's window was (the browser's page never gets here).
     run->window.place().Save();
     if (!run->inputs.Save(run->frames)) return 1;
+    PrintRunSummary(*run->engine, run->frames);
     return run->exitCode != 0 ? run->exitCode : StoppedBySignal();
 }
 

@@ -18,4 +18,8 @@ void InstallStopSignals() {
 
 int StopSignal() { return gStop; }
 
+void RequestStop(int signal) {
+    if (gStop == 0) gStop = signal;
+}
+
 }  // namespace hop

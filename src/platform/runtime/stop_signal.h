@@ -8,5 +8,7 @@ namespace hop {
 void InstallStopSignals();
 /// The signal that asked to stop, or 0.
 int StopSignal();
+/// Asks to stop as `signal` would (the window does on losing its display: SIGHUP).
+void RequestStop(int signal);
 
 }  // namespace hop

@@ -18,6 +18,7 @@
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/render/texture.h"
 #include "hop/platform/runtime/engine.h"
+#include "hop/platform/window/display_loss.h"
 
 namespace hop {
 namespace {
@@ -101,6 +102,7 @@ Window::Window(Engine& engine, const WindowOptions& o)
         Debug::LogError(std::string("window: cannot open: ") + SDL_GetError());
         return;
     }
+    WatchDisplayLoss(window_);
     const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
 #ifdef __EMSCRIPTEN__
@@ -128,10 +130,9 @@ Window::Window(Engine& engine, const WindowOptions& o)
 Window::~Window() {
     if (auto* rs = engine_.GetSystem<RenderSystem>(); rs && rs->target() == renderer_)
         rs->SetTarget(nullptr);
-    if (renderer_) {
-        Texture::ForgetRenderer(renderer_);
-        SDL_DestroyRenderer(renderer_);
-    }
+    if (renderer_) Texture::ForgetRenderer(renderer_);
+    if (DisplayLost()) return;  // closing would wait on a display that is gone
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (canvas_) SDL_FreeSurface(canvas_);
     if (window_) SDL_DestroyWindow(window_);
     translator_.ClosePads();
