@@ -19,7 +19,7 @@
 namespace hop {
 namespace {
 constexpr int kFontPixels = 15;
-constexpr int kMaxListed = 8;  // keyframes and sprites named in the panel; the rest are counted
+constexpr int kMaxListed = 6;  // keyframes and sprites named in the panel; the rest are counted
 constexpr int kFingerLabels = 16;
 constexpr int kCircleSegments = 24;
 const Color kColliderColor(0.2f, 1.0f, 0.3f, 0.9f);
@@ -128,10 +128,12 @@ void DebugOverlay::Rebuild() {
         for (const KeyFramePtr& k : animate->Animations) {
             if (!k) continue;
             if (listed++ == kMaxListed) {
-                Append(t, ", ...");
+                Append(t, ",\n    ...");
                 break;
             }
-            t += (listed == 1 ? ": " : ", ") + Animate::DescribeKeyFrame(*k);
+            // From the next line, two a line: the panel stays narrower than a phone's screen.
+            t += (listed == 1 ? ":\n    " : (listed % 2 == 1 ? ",\n    " : ", ")) +
+                 Animate::DescribeKeyFrame(*k);
         }
     t += '\n';
 

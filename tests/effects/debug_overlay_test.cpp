@@ -103,7 +103,8 @@ TEST_F(DebugOverlayTest, PanelNamesTouchesKeyFramesAndSpritesThatNeverPlay) {
     EXPECT_NE(text.find(" fps\n"), std::string::npos) << text;
     EXPECT_NE(text.find("objects 7 "), std::string::npos) << text;
     EXPECT_NE(text.find("touches 1: #4 (100, 200)\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("keyframes 2: DelayKeyframe id 7, DelayKeyframe id 9\n"), std::string::npos)
+    EXPECT_NE(text.find("keyframes 2:\n    DelayKeyframe id 7, DelayKeyframe id 9\n"),
+              std::string::npos)
         << text;
     const std::string last =
         "sprites 2; never played, so not drawn (no Autoplay, not played or set): Idle";
