@@ -294,6 +294,12 @@ class Layout : public SceneTest {
                (static_cast<float>(target.width() / 2) * static_cast<float>(target.height() / 2));
     }
 
+    // The newest input from a pad (or back from the pointer), as the hints lines see it.
+    void UsePad(bool pad) {
+        Input::device().SetLastSource(pad ? InputSource::Gamepad : InputSource::Pointer);
+        engine->Frame();
+    }
+
     std::vector<Item> items;
 };
 
@@ -311,6 +317,15 @@ TEST_F(Layout, MenuAndResetPopup) {
             AddButton(b);
         AddIcon("menu ball", RendererRect("MenuBall"));
         Check(std::string("menu ") + s.name);
+        // With a pad in use the hints line names its buttons, and fits as the keys' line does.
+        const std::string keys = Find("AllGUI/KeysHint")->GetComponent<UIText>()->text;
+        UsePad(true);
+        EXPECT_NE(Find("AllGUI/KeysHint")->GetComponent<UIText>()->text, keys);
+        for (const char* t : {"AllGUI/KeysHint", "AllGUI/btnGamecenterLabel"}) AddScreenText(t);
+        AddButton("AllGUI/btnResetGame");
+        Check(std::string("menu, pad hints ") + s.name);
+        UsePad(false);
+        EXPECT_EQ(Find("AllGUI/KeysHint")->GetComponent<UIText>()->text, keys);
 
         Tap("AllGUI/btnResetGame");
         const Rect panel = RendererRect("PopupReset/Panel");
@@ -378,6 +393,11 @@ TEST_F(Layout, GameScreens) {
         AddPanelButton("Controller/PausePanel/tmMenu", true);
         AddPanelButton("Controller/PausePanel/tmSound", false);
         Check(std::string("pause panel ") + s.name);
+        UsePad(true);
+        AddText("Controller/PausePanel/keys", "Controller/PausePanel/panel");
+        AddPanelButton("Controller/PausePanel/tmSound", false);
+        Check(std::string("pause panel, pad hints ") + s.name);
+        UsePad(false);
         Tap("Controller/PausePanel/tmResume");
 
         const float until = Time::time() + 60;
