@@ -38,8 +38,9 @@ class EventTranslator {
     ~EventTranslator();
     EventTranslator(const EventTranslator&) = delete;
     EventTranslator& operator=(const EventTranslator&) = delete;
-    /// How many pads are open; ClosePads closes them (before the controller subsystem goes).
+    /// How many pads are open.
     int padCount() const;
+    /// Closes the open pads (before the controller subsystem goes).
     void ClosePads();
     /// Window size in SDL's window coordinates and in drawable pixels (they differ on HiDPI).
     void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
