@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Stages what the browser build packs at /generated (web/build.sh runs it).
 
-- The native build's generated assets (the sounds) are mirrored into OUT: a file is copied only
-  when its content differs, and files the native build no longer makes are removed. The art's
+- The native build's generated assets (the sounds) are mirrored into OUT: a file is written only
+  when its content differs, and files the native build no longer makes are removed. The sounds
+  (16-bit PCM WAV) are packed as 8-bit mu-law WAV, which SDL reads back to 16 bits: half the
+  bytes, and under a third once compressed, for a noise floor 37 dB under the sounds. The art's
   rasterised copies (raster/) are left out: they are a third of the package, and the SVGs they
   come from (packed with assets/) compress to a tenth of them; the game rasterises those as it
   loads them.
@@ -19,11 +21,44 @@ import filecmp
 import hashlib
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import wave
 
 FACES = (('Book', 'DejaVuSans.ttf'), ('Bold', 'DejaVuSans-Bold.ttf'))
 TEXT_FILES = ('.json', '.cpp', '.h', '.txt')
+
+
+def mulaw_byte(sample):
+    """One 16-bit sample as a G.711 mu-law byte."""
+    sign = 0x80 if sample < 0 else 0
+    magnitude = min(-sample if sample < 0 else sample, 32635) + 0x84
+    exponent = magnitude.bit_length() - 8
+    mantissa = (magnitude >> (exponent + 3)) & 0x0F
+    return ~(sign | (exponent << 4) | mantissa) & 0xFF
+
+
+def mulaw_wav(path):
+    """The 16-bit PCM WAV at `path` as an 8-bit mu-law WAV (format 7), or None if it is not
+    16-bit PCM."""
+    try:
+        with wave.open(path, 'rb') as w:
+            if w.getsampwidth() != 2:
+                return None
+            channels, rate = w.getnchannels(), w.getframerate()
+            frames = w.readframes(w.getnframes())
+    except (wave.Error, EOFError):
+        return None
+    samples = struct.unpack('<%dh' % (len(frames) // 2), frames)
+    table = {}
+    data = bytes(table.setdefault(x, mulaw_byte(x)) for x in samples)
+    fmt = struct.pack('<HHIIHHH', 7, channels, rate, rate * channels, channels, 8, 0)
+    fact = struct.pack('<I', len(samples) // channels)
+    body = (b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'fact' +
+            struct.pack('<I', 4) + fact + b'data' + struct.pack('<I', len(data)) + data +
+            (b'\0' if len(data) % 2 else b''))
+    return b'RIFF' + struct.pack('<I', len(body)) + body
 
 
 def mirror(src, dst):
@@ -36,7 +71,13 @@ def mirror(src, dst):
             want.add(rel)
             target = os.path.join(dst, rel)
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            if not os.path.exists(target) or not filecmp.cmp(os.path.join(src, rel), target, False):
+            packed = mulaw_wav(os.path.join(src, rel)) if rel.endswith('.wav') else None
+            if packed is not None:
+                if not os.path.exists(target) or open(target, 'rb').read() != packed:
+                    with open(target + '.tmp', 'wb') as f:
+                        f.write(packed)
+                    os.replace(target + '.tmp', target)
+            elif not os.path.exists(target) or not filecmp.cmp(os.path.join(src, rel), target, False):
                 shutil.copyfile(os.path.join(src, rel), target)
     for root, _, names in os.walk(dst):
         for n in names:

@@ -150,6 +150,7 @@ async function boardQueue(page) {
 }
 
 let kOut = '.';  // where pictures and figures go (--out)
+let kWeb = '.';  // the page players get (--web)
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0;
 function check(ok, what) {
@@ -297,6 +298,38 @@ async function litOutsideTopLeftThird(page) {
       }
     return lit / n;
   }, `data:image/png;base64,${shot}`);
+}
+
+// One request to the page server, with `headers`: { status, headers, bytes } (the body as sent).
+function rawGet(url, headers = {}, rawPath = null) {
+  const u = new URL(url);
+  return new Promise((resolve, reject) => {
+    http.get({ hostname: u.hostname, port: u.port, path: rawPath || u.pathname + u.search, headers }, (res) => {
+      let bytes = 0;
+      res.on('data', (c) => { bytes += c.length; });
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, bytes }));
+    }).on('error', reject);
+  });
+}
+
+// What make serve-web sends: the precompressed forms, caching by name, ETags, nothing outside.
+async function servedHeaders(base) {
+  const page = await rawGet(base, { 'accept-encoding': 'gzip, br' });
+  const wasmName = /"wasm": \{"name": "([^"]+)"/.exec(fs.readFileSync(path.join(kWeb, 'index.html'), 'utf8'))[1];
+  const wasm = await rawGet(base + wasmName, { 'accept-encoding': 'gzip' });
+  const again = await rawGet(base, { 'accept-encoding': 'gzip, br', 'if-none-match': page.headers.etag });
+  const outside = await rawGet(base, {}, '/../../etc/passwd');
+  const named = await rawGet(base + 'index.html.br');
+  const seen = {
+    page: [page.status, page.headers['content-encoding'], page.headers['cache-control'], !!page.headers.etag],
+    wasm: [wasm.status, wasm.headers['content-encoding'], wasm.headers['cache-control'], wasm.headers['content-type']],
+    revalidated: again.status, outside: outside.status, compressedByName: named.status,
+  };
+  check(page.status === 200 && page.headers['content-encoding'] === 'br' && page.headers['cache-control'] === 'no-cache' &&
+        page.headers.etag && wasm.headers['content-encoding'] === 'gzip' && /immutable/.test(wasm.headers['cache-control']) &&
+        wasm.headers['content-type'] === 'application/wasm' && again.status === 304 && outside.status === 404 &&
+        named.status === 404,
+        `the page server sends the precompressed files, Cache-Control by name and ETags ${JSON.stringify(seen)}`);
 }
 
 // The page players get: cold and warm loads over the phone link, the installed app's parts, and
@@ -489,6 +522,7 @@ async function withoutWebAssembly(browser, url) {
 async function main() {
   const opt = args();
   kOut = opt.out;
+  kWeb = path.resolve(opt.web);
   const require = createRequire(path.join(path.resolve(opt.modules), 'index.js'));
   const puppeteer = require('puppeteer-core');
   fs.mkdirSync(opt.out, { recursive: true });
@@ -518,6 +552,7 @@ async function main() {
     defaultViewport: { width: 540, height: 1100, deviceScaleFactor: 1, hasTouch: true },
   });
   try {
+    await servedHeaders(prod.url);
     await productionChecks(browser, prod.url, board.url, opt.out);
 
     const page = await browser.newPage();
@@ -526,7 +561,11 @@ async function main() {
     // The board answers 404 to "where is this player" until the player has a run there; the
     // browser logs that answer as an error.
     const notOnBoardYet = (m) => /\/around\//.test(m.location()?.url || '') && /404/.test(m.text());
-    page.on('console', (m) => { if (m.type() === 'error' && !notOnBoardYet(m)) errors.push(m.text()); });
+    // The game reports a sound it cannot load as a warning (the packed sounds are mu-law WAV).
+    const badAsset = (m) => /cannot (read|convert) sound/.test(m.text());
+    page.on('console', (m) => {
+      if ((m.type() === 'error' && !notOnBoardYet(m)) || badAsset(m)) errors.push(m.text());
+    });
 
     // Load and first frame.
     await page.goto(boardPage('browser-1'), { waitUntil: 'load' });
