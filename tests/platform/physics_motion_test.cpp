@@ -1,3 +1,4 @@
+#include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
 #include "common/alloc_counter.h"
@@ -44,6 +45,19 @@ TEST_F(PhysicsMotionTest, BallFallsTheDistanceTheSolverGives) {
     EXPECT_NEAR(fallen, 12.5f, 0.25f);  // continuous g t^2 / 2 within the step's error
     EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().y, -25.0f, 1e-3f);
     EXPECT_EQ(ball->transform()->position().z, 0.0f);
+}
+
+// Box2D times every phase of a step for its profile; the engine replaces its timer with one
+// that reads no clock, so a busy step (hundreds of bodies in contact) reports zero time.
+TEST_F(PhysicsMotionTest, TheStepReadsNoClock) {
+    Box("Floor", {0, -1, 0}, {40, 1, 1});
+    for (int i = 0; i < 300; ++i)
+        Ball({-15.0f + 0.1f * static_cast<float>(i), 0.3f + 0.7f * static_cast<float>(i % 5), 0});
+    engine->RunFrames(30);
+    const b2Profile& p = PhysicsWorld::Current()->world().GetProfile();
+    for (float phase : {p.step, p.collide, p.solve, p.solveInit, p.solveVelocity, p.solvePosition,
+                        p.broadphase, p.solveTOI})
+        EXPECT_EQ(phase, 0.0f);
 }
 
 TEST_F(PhysicsMotionTest, JumpVelocityReachesTheExpectedApex) {
