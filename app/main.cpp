@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
     app.add_option("--leaderboard", cfg.leaderboard,
                    "Board server to send runs to, e.g. http://127.0.0.1:8080 (default: the "
                    "settings file's BoardUrl; none: the board on this device)");
+    bool boardTest = false;
+    app.add_flag("--board-test", boardTest,
+                 "For tests and load tests: send the runs of a bot, replay, headless or --dt run "
+                 "to the board server too (without it they only read the board)");
     app.add_option("--screenshot", cfg.screenshot, "Render the last frame into this PNG file");
     app.add_flag("--mute", cfg.mute, "No sound");
     app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");
@@ -171,6 +175,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!size.empty()) ParseSize(size, cfg.windowWidth, cfg.windowHeight);
+    // Only real play reaches the board: the server checks every run, but a bot's or a replay's
+    // runs are never a player's score.
+    cfg.sendRuns = boardTest || !(cfg.bot || cfg.headless || !cfg.replay.empty() ||
+                                  app.count("--dt") > 0);
 
 #ifdef __EMSCRIPTEN__
     // The page mounts this directory on the browser's storage before the game starts.

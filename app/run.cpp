@@ -30,6 +30,16 @@
 namespace hop {
 namespace {
 
+// True for http://127.x.y.z, http://localhost and http://[::1] (with or without a port or path).
+bool IsLoopbackUrl(const std::string& url) {
+    std::string host = url.substr(std::string("http://").size());
+    host = host.substr(0, host.find('/'));
+    if (host.rfind("[::1]", 0) == 0) return host.size() == 5 || host[5] == ':';
+    host = host.substr(0, host.find(':'));
+    return host == "localhost" ||
+           (host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos);
+}
+
 // Sends the session's runs to the board server, when one is set and the run can be checked
 // there: a desktop session from the start scene. Each run goes alone, as it started (its seed
 // and the stored progress then) with its own inputs.
@@ -41,6 +51,14 @@ void ConnectBoard(const RunConfig& cfg, RunInputs& inputs, Engine& engine) {
         std::fprintf(stderr,
                      "hopball: the board server's address must start with http:// or https:// "
                      "(got \"%s\"); scores stay local\n",
+                     url.c_str());
+        return;
+    }
+    // Runs, names and the player's key cross the network: in the clear only on this machine.
+    if (url.rfind("http://", 0) == 0 && !IsLoopbackUrl(url)) {
+        std::fprintf(stderr,
+                     "hopball: the board server's address must start with https:// (http:// only "
+                     "on this machine, got \"%s\"); scores stay local\n",
                      url.c_str());
         return;
     }
@@ -64,6 +82,7 @@ void ConnectBoard(const RunConfig& cfg, RunInputs& inputs, Engine& engine) {
     b.installKey = board::InstallKey(cfg.dataDir);
     b.tokenStock = (std::filesystem::path(cfg.dataDir) / "board-tokens.json").string();
     b.replay = inputs.RecordRuns(engine);
+    b.sendRuns = cfg.sendRuns;
     Services::SetBoard(MakeHttpRunBoard(std::move(b)));
 }
 

@@ -20,6 +20,9 @@ struct RunConfig {
     std::string replay;
     std::string record;
     std::string leaderboard;  // the board server; "" takes the settings file's
+    // Runs go to the board: real play, or --board-test (a bot, a replay, a headless or --dt run
+    // only reads the board otherwise).
+    bool sendRuns = true;
     std::string screenshot;
     bool mute = false;
     bool quiet = false;

@@ -17,7 +17,11 @@ shot --seed 3 --leaderboard none --data-dir "$work/local" --bot --bot-skill 0.7 
 shot --seed 3 --leaderboard none --data-dir "$work/local" --replay docs/replays/scores.txt \
     --screenshot "$out/scores.png"
 
-"$server" --port 0 --data-dir "$work/server" --workers 2 --prefix-budget 100000 >"$work/server.log" 2>&1 &
+# The server refuses to run as root: started as root, it runs as nobody.
+as_user=()
+if [ "$(id -u)" = 0 ]; then chmod 711 "$work"; as_user=(--user nobody); fi
+"$server" --port 0 --data-dir "$work/server" --workers 2 --prefix-budget 100000 "${as_user[@]}" \
+    >"$work/server.log" 2>&1 &
 pid=$!
 url=
 for _ in $(seq 100); do
@@ -29,14 +33,14 @@ done
 seed=11
 for player in ana player bo cy; do
     # A first start at the menu fetches the player's run tokens, so that every run is ranked.
-    USER=$player shot --seed $seed --leaderboard "$url" --data-dir "$work/$player" --frames 5
-    USER=$player shot --seed $seed --leaderboard "$url" --data-dir "$work/$player" --bot \
+    USER=$player shot --seed $seed --leaderboard "$url" --board-test --data-dir "$work/$player" --frames 5
+    USER=$player shot --seed $seed --leaderboard "$url" --board-test --data-dir "$work/$player" --bot \
         --bot-skill 0.8 --frames 8000
     seed=$((seed + 1))
 done
 # The card asks the board for its standings in the background: it stays up for a few seconds of
 # wall time, then SIGINT ends the run and writes the picture of its last frame.
-USER=player "$game" --headless --quiet --seed 3 --leaderboard "$url" --data-dir "$work/player" \
+USER=player "$game" --headless --quiet --seed 3 --leaderboard "$url" --board-test --data-dir "$work/player" \
     --replay docs/replays/scores-online.txt --screenshot "$out/scores-online.png" >/dev/null 2>&1 &
 viewer=$!
 sleep 3

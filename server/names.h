@@ -3,16 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "hop/platform/services/player_name.h"
+
 namespace hop::server {
 
-inline constexpr std::size_t kMaxNameCodePoints = 24;
-
-// "" when `name` is a valid player name: well-formed UTF-8, 1 to kMaxNameCodePoints printable
-// characters (no control, format or separator characters), no space at either end; otherwise
-// the reason it is not.
-std::string NameProblem(std::string_view name);
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool IsUtf8(std::string_view text);
+// The names players go by, shared with the game (it checks them before it sends or draws one).
+using hop::IsUtf8;
+using hop::kMaxNameCodePoints;
+using hop::NameProblem;
 // Board ids: 1 to 64 of A-Z a-z 0-9 . _ -
 bool IsBoardId(std::string_view id);
 // A client's id for a run: 8 to 64 of A-Z a-z 0-9 - _

@@ -71,7 +71,7 @@ TEST_F(RunBoardQueue, RunsAreQueuedInOrderAndSettledByTheAnswer) {
         if (c.outcome == board::Sent::Refused) {
             const std::string note = *ReadFileText(file + ".refused.reason");
             EXPECT_EQ(reason, c.answer == rule ? "why" : "update the game: version 9");
-            EXPECT_EQ(note.rfind(std::to_string(c.status) + " " + c.answer + "\n", 0), 0u) << note;
+            EXPECT_EQ(note.rfind(std::to_string(c.status) + " " + reason + "\n", 0), 0u) << note;
             // Only a refusal for another version asks the player to update.
             EXPECT_EQ(note.find("update the game to") != std::string::npos, c.answer != rule)
                 << note;
@@ -190,6 +190,36 @@ TEST_F(RunBoardQueue, AnEndedRunIsQueuedOnDiskAtOnce) {
     }
     board.reset();
     EXPECT_EQ(board::QueuedRuns(config.queueDir).size(), 20u);
+}
+
+// A hostile board's answers: no more rows than the card's ten, no name the board itself would
+// refuse (control characters, a terminal's escapes), and a reason cut to 1 KiB of plain text.
+TEST_F(RunBoardQueue, AHostileAnswerIsCutToWhatTheCardAndTheNoteShow) {
+    nlohmann::json rows = nlohmann::json::array();
+    const std::string plain = "p", hostile = "\x1b[2Jp\n";
+    for (int i = 0; i < 10000; ++i) {
+        const std::string name = (i % 2 ? plain : hostile) + std::to_string(i);
+        rows.push_back({{"rank", i + 1}, {"player", name}, {"score", 10000 - i}});
+    }
+    const auto top = board::ParseTop(nlohmann::json{{"entries", rows}}.dump());
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->top.size(), 10u);
+    for (const auto& row : top->top) EXPECT_EQ(row.player.find_first_of("\x1b\n"), std::string::npos);
+
+    std::string said;
+    const std::string piece = "no\x1b[31m\r\n\xc2\x85\u00e9";
+    for (int i = 0; i < 100000; ++i) said.append(piece);
+    fs::create_directories(dir);
+    const std::string file = (dir / "run-1.json").string();
+    ASSERT_TRUE(WriteFileAtomic(file, "{}"));
+    std::string reason;
+    ASSERT_EQ(board::SettleRun(file, 422, nlohmann::json{{"error", said}}.dump(), &reason),
+              board::Sent::Refused);
+    EXPECT_LE(reason.size(), 1024u);
+    EXPECT_EQ(reason.rfind("no [31m  ", 0), 0u) << reason.substr(0, 40);
+    for (const unsigned char c : reason) EXPECT_FALSE(c < 0x20 || c == 0x7F);
+    EXPECT_EQ(reason.find("\xc2\x85"), std::string::npos);
+    EXPECT_LE(fs::file_size(file + ".refused.reason"), 1100u);
 }
 
 TEST(RunBoardAnswers, StandingsTakeOnlyWellFormedRows) {

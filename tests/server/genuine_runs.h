@@ -55,7 +55,8 @@ inline std::string PlaySession(const std::string& dataDir, const std::string& ur
     const std::string out = dataDir + ".out";
     const int code = RunProgram(
         {HOP_TEST_GAME, "--headless", "--quiet", "--bot", "--bot-skill", "0.8", "--seed", "1",
-         "--frames", std::to_string(frames), "--data-dir", dataDir, "--leaderboard", url},
+         "--frames", std::to_string(frames), "--data-dir", dataDir, "--leaderboard", url,
+         "--board-test"},
         out);
     EXPECT_EQ(code, 0) << ReadAll(out);
     return ReadAll(out);

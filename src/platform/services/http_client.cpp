@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -33,9 +37,31 @@ std::vector<fs::path> Candidates() {
         out.push_back(exe.parent_path() / "libhop_http.so");
         out.push_back(exe.parent_path().parent_path() / "lib" / "hopball" / "libhop_http.so");
     }
-    if (!BuiltModule().empty()) out.push_back(BuiltModule());
+    // The build's own path only for a program of that build (a copied binary must not load
+    // what a build directory holds).
+    const fs::path built = BuiltModule().parent_path();
+    if (!BuiltModule().empty() && !ec &&
+        std::mismatch(built.begin(), built.end(), exe.begin(), exe.end()).first == built.end())
+        out.push_back(BuiltModule());
 #endif
     return out;
+}
+
+// "" when `file` and its directory belong to this user or root and no one else may write them.
+std::string UnsafeModule(const fs::path& file) {
+#ifndef __EMSCRIPTEN__
+    for (const fs::path& p : {file, file.parent_path()}) {
+        struct stat st {};
+        if (stat(p.c_str(), &st) != 0) return p.string() + " cannot be examined";
+        if (st.st_uid != 0 && st.st_uid != geteuid())
+            return p.string() + " belongs to another user; not loaded";
+        if (st.st_mode & (S_IWGRP | S_IWOTH))
+            return p.string() + " may be written by others; not loaded";
+    }
+#else
+    (void)file;
+#endif
+    return "";
 }
 
 // Loaded once per process and kept.
@@ -46,6 +72,10 @@ const Module& Loaded() {
         for (const fs::path& p : Candidates()) {
             std::error_code ec;
             if (!fs::is_regular_file(p, ec)) continue;
+            if (std::string unsafe = UnsafeModule(p); !unsafe.empty()) {
+                tried += std::string(tried.empty() ? "" : "; ") + unsafe;
+                continue;
+            }
             void* lib = SDL_LoadObject(p.c_str());
             if (!lib) {
                 tried += std::string(tried.empty() ? "" : "; ") + SDL_GetError();
@@ -92,26 +122,28 @@ HttpClient::~HttpClient() { Loaded().close(handle_); }
 
 std::optional<HttpClient::Reply> HttpClient::Send(const char* method, const std::string& path,
                                                   const std::string& body,
-                                                  const char* contentType) {
+                                                  const char* contentType,
+                                                  std::size_t maxReply) {
     const Module& m = Loaded();
     int status = 0;
     char* reply = nullptr;
     std::size_t size = 0;
-    if (!m.request(handle_, method, path.c_str(), body.data(), body.size(), contentType, &status,
-                   &reply, &size))
+    if (!m.request(handle_, method, path.c_str(), body.data(), body.size(), contentType, maxReply,
+                   &status, &reply, &size))
         return std::nullopt;
     Reply r{status, std::string(reply, size)};
     m.free(reply);
     return r;
 }
 
-std::optional<HttpClient::Reply> HttpClient::Get(const std::string& path) {
-    return Send("GET", path, std::string(), "");
+std::optional<HttpClient::Reply> HttpClient::Get(const std::string& path, std::size_t maxReply) {
+    return Send("GET", path, std::string(), "", maxReply);
 }
 
 std::optional<HttpClient::Reply> HttpClient::Post(const std::string& path, const std::string& body,
-                                                  const std::string& contentType) {
-    return Send("POST", path, body, contentType.c_str());
+                                                  const std::string& contentType,
+                                                  std::size_t maxReply) {
+    return Send("POST", path, body, contentType.c_str(), maxReply);
 }
 
 }  // namespace hop

@@ -2,7 +2,10 @@
 /// \file
 /// A client for one HTTP server, through the HTTP client module (http_module_abi.h), which is
 /// loaded the first time a client is made: next to the executable (the build tree), in
-/// ../lib/hopball beside it (an installed game), or where the game's build put it (SetBuiltModule).
+/// ../lib/hopball beside it (an installed game), or where the game's build put it
+/// (SetBuiltModule) when the executable runs from inside that build tree. A module file that
+/// another user owns, or that its group or others may write (or whose directory they may), is
+/// never loaded: it is code the game would run.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,15 +34,18 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// Nothing when no reply came (the server is not reachable).
-    std::optional<Reply> Get(const std::string& path);
+    /// A board's answers (its reads, a run's verdict) are small: a longer one is not a board's.
+    static constexpr std::size_t kMaxReply = 64u << 10;
+    /// Nothing when no reply came (the server is not reachable, or its reply is longer than
+    /// `maxReply` bytes). Replies are taken as sent: no decompression, no redirect followed.
+    std::optional<Reply> Get(const std::string& path, std::size_t maxReply = kMaxReply);
     std::optional<Reply> Post(const std::string& path, const std::string& body,
-                              const std::string& contentType);
+                              const std::string& contentType, std::size_t maxReply = kMaxReply);
 
   private:
     explicit HttpClient(void* handle) : handle_(handle) {}
     std::optional<Reply> Send(const char* method, const std::string& path, const std::string& body,
-                              const char* contentType);
+                              const char* contentType, std::size_t maxReply);
     void* handle_;
 };
 

@@ -12,10 +12,13 @@ using HopHttpOpenFn = void* (*)(const char* url, int connectSeconds, int readSec
                                 int writeSeconds);
 /// Sends one request ("GET" or "POST"; a POST carries `body` of `bodySize` bytes as
 /// `contentType`). Returns 1 with the status and a reply body the caller frees with the module's
-/// free function, or 0 when no reply came (the server is not reachable).
+/// free function, or 0 when no reply came (the server is not reachable, or its reply body is
+/// longer than `maxReply` bytes). Replies are taken as sent: never decompressed, no redirect
+/// followed.
 using HopHttpRequestFn = int (*)(void* client, const char* method, const char* path,
                                  const char* body, std::size_t bodySize, const char* contentType,
-                                 int* status, char** reply, std::size_t* replySize);
+                                 std::size_t maxReply, int* status, char** reply,
+                                 std::size_t* replySize);
 using HopHttpFreeFn = void (*)(char* reply);
 using HopHttpCloseFn = void (*)(void* client);
 }

@@ -77,6 +77,7 @@ class HttpRunBoard : public IRunBoard {
     // on, so that quitting never loses it; the sender only sends.
     void RunEnded(int64_t score) override {
         const RunBoardConfig& c = shared_->config;
+        if (!c.sendRuns) return;
         const Replay replay = c.replay ? c.replay() : Replay{};
         const std::string body = board::RunBody(c, start_, score, replay);
         const bool ranked = !start_.token.empty();
@@ -185,8 +186,8 @@ class HttpRunBoard : public IRunBoard {
                 std::lock_guard lock(s.mutex);
                 s.queued = false;
             }
-            KeepStock(s, http.get());
-            const bool sent = http && SendQueued(s, *http);
+            if (s.config.sendRuns) KeepStock(s, http.get());
+            const bool sent = http && (!s.config.sendRuns || SendQueued(s, *http));
             bool stopping = false;
             {
                 std::lock_guard lock(s.mutex);

@@ -31,6 +31,9 @@ struct RunBoardConfig {
     /// thread when a run ends).
     std::function<Replay()> replay;
     int retrySeconds = 15;
+    /// False for runs no player played (a bot, a replay, a headless or fixed-clock run): the
+    /// board is read (the card) but no run, queued or new, is sent and no token fetched.
+    bool sendRuns = true;
 };
 
 bool HttpRunBoardAvailable();

@@ -13,6 +13,7 @@
 #include "hop/platform/data/data_directory.h"
 #include "hop/platform/data/json_text.h"
 #include "hop/platform/data/storage_sync.h"
+#include "hop/platform/services/player_name.h"
 
 namespace hop::board {
 namespace {
@@ -77,13 +78,41 @@ const json* Entries(const std::string& answer, json& holder) {
     return &holder["entries"];
 }
 
+constexpr std::size_t kTopRows = 10;
+
 // A row of the board's answer; nullopt when its fields are not what a board sends.
 std::optional<BoardStanding::Row> Row(const json& e) {
     if (!e.is_object() || !e.contains("player") || !e["player"].is_string()) return std::nullopt;
     const auto rank = e.contains("rank") ? JsonInt(e["rank"], 0, INT64_MAX) : std::nullopt;
     const auto score = e.contains("score") ? JsonInt(e["score"], 0, INT64_MAX) : std::nullopt;
     if (!rank || !score) return std::nullopt;
-    return BoardStanding::Row{*rank, e["player"].get<std::string>(), *score};
+    // Drawn on the card as it is: only a name the board itself would take.
+    std::string player = e["player"].get<std::string>();
+    if (!NameProblem(player).empty()) return std::nullopt;
+    return BoardStanding::Row{*rank, std::move(player), *score};
+}
+
+// A board's reason as the player may see it: at most kMaxReason bytes of text, no control
+// characters (a hostile answer could hold megabytes, or a terminal's escape sequences).
+constexpr std::size_t kMaxReason = 1024;
+std::string CleanReason(const std::string& text) {
+    if (!IsUtf8(text)) return "(the board's reason is not text)";
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && out.size() < kMaxReason; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += ' ';
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            ++i;  // a C1 control character
+            out += ' ';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    // Cut on a character's boundary.
+    while (!out.empty() && !IsUtf8(out)) out.pop_back();
+    return out;
 }
 
 }  // namespace
@@ -313,11 +342,12 @@ Sent SettleRun(const std::string& file, int status, const std::string& answer,
     if (status < 400 || status >= 500 || status == 408 || !why.is_object() ||
         !why.contains("error") || !why["error"].is_string())
         return Sent::Later;
-    if (reason) *reason = why["error"].get<std::string>();
+    const std::string said = CleanReason(why["error"].get<std::string>());
+    if (reason) *reason = said;
     fs::rename(file, file + ".refused", ec);
-    std::string note = std::to_string(status) + " " + answer + "\n";
+    std::string note = std::to_string(status) + " " + said + "\n";
     // The board checks runs with its own version of the game: this one is older or newer.
-    if (why["error"].get<std::string>().rfind("update the game", 0) == 0)
+    if (said.rfind("update the game", 0) == 0)
         note += "update the game to the board's version to send runs to it\n";
     WriteFileAtomic(file + ".refused.reason", note);
     return Sent::Refused;
@@ -328,8 +358,9 @@ std::optional<BoardStanding> ParseTop(const std::string& answer) {
     const json* entries = Entries(answer, holder);
     if (!entries) return std::nullopt;
     BoardStanding out;
+    // The card shows ten rows; a board that sends more sends no more than that.
     for (const auto& e : *entries)
-        if (auto row = Row(e)) out.top.push_back(std::move(*row));
+        if (auto row = Row(e); row && out.top.size() < kTopRows) out.top.push_back(std::move(*row));
     return out;
 }
 

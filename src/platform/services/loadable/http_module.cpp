@@ -21,6 +21,11 @@ __attribute__((visibility("default"))) void* hop_http_open(const char* url, int 
         http->set_connection_timeout(connectSeconds, 0);
         http->set_read_timeout(readSeconds, 0);
         http->set_write_timeout(writeSeconds, 0);
+        // A reply is read as sent and within its cap: a small compressed body must not inflate
+        // to gigabytes, and a redirect is the caller's to judge. Certificates are checked.
+        http->set_decompress(false);
+        http->set_follow_location(false);
+        http->enable_server_certificate_verification(true);
         return http;
     } catch (...) {
         return nullptr;
@@ -30,21 +35,34 @@ __attribute__((visibility("default"))) void* hop_http_open(const char* url, int 
 __attribute__((visibility("default"))) int hop_http_request(void* client, const char* method,
                                                             const char* path, const char* body,
                                                             std::size_t bodySize,
-                                                            const char* contentType, int* status,
+                                                            const char* contentType,
+                                                            std::size_t maxReply, int* status,
                                                             char** reply, std::size_t* replySize) {
     try {
         auto* http = static_cast<httplib::Client*>(client);
-        auto res = std::strcmp(method, "POST") == 0
-                       ? http->Post(path, std::string(body, bodySize), contentType)
-                       : http->Get(path);
+        httplib::Request req;
+        req.method = std::strcmp(method, "POST") == 0 ? "POST" : "GET";
+        req.path = path;
+        if (req.method == "POST") {
+            req.body.assign(body, bodySize);
+            req.set_header("Content-Type", contentType);
+        }
+        // The body as it arrives, given up past the cap.
+        std::string got;
+        req.content_receiver = [&](const char* data, std::size_t size, uint64_t, uint64_t) {
+            if (size > maxReply - got.size()) return false;
+            got.append(data, size);
+            return true;
+        };
+        auto res = http->send(req);
         if (!res) return 0;
-        char* out = static_cast<char*>(std::malloc(res->body.size() + 1));
+        char* out = static_cast<char*>(std::malloc(got.size() + 1));
         if (!out) return 0;
-        std::memcpy(out, res->body.data(), res->body.size());
-        out[res->body.size()] = '\0';
+        std::memcpy(out, got.data(), got.size());
+        out[got.size()] = '\0';
         *status = res->status;
         *reply = out;
-        *replySize = res->body.size();
+        *replySize = got.size();
         return 1;
     } catch (...) {
         return 0;

@@ -1,0 +1,145 @@
+// The game's side of the board against the real server and against a hostile one: only real
+// play (or --board-test) sends runs, and no answer of a board server can swell the game's memory
+// or lose its queued run.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store.h"
+#include "tests/server/genuine_runs.h"
+#include "tests/server/server_process.h"
+
+namespace hop::test {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// A bot session of the game; its exit code, with the most memory it held in `peakKiB`.
+int BotSession(const std::string& dataDir, const std::string& url, bool boardTest,
+               long* peakKiB = nullptr) {
+    StockTokens(dataDir, 50);
+    std::vector<std::string> argv = {
+        HOP_TEST_GAME, "--headless", "--quiet",    "--bot", "--bot-skill",   "0.8", "--seed", "1",
+        "--frames",    "4000",       "--data-dir", dataDir, "--leaderboard", url};
+    if (boardTest) argv.push_back("--board-test");
+    Child game(argv, dataDir + ".out");
+    rusage usage{};
+    const int code = game.Wait(&usage);
+    if (peakKiB) *peakKiB = usage.ru_maxrss;
+    return code;
+}
+
+std::size_t Files(const std::string& dir, const std::string& suffix) {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        n += e.path().string().size() >= suffix.size() &&
+             e.path().string().compare(e.path().string().size() - suffix.size(), suffix.size(),
+                                       suffix) == 0;
+    return n;
+}
+
+// A bot's runs only read the board; with --board-test they are sent (and ranked).
+TEST(BoardClient, OnlyRealPlayOrABoardTestSendsRuns) {
+    for (const bool boardTest : {false, true}) {
+        SCOPED_TRACE(boardTest ? "--board-test" : "a bot alone");
+        TempDir dir;
+        BoardServerProcess server(dir / "server", {});
+        ASSERT_GT(server.port(), 0) << server.output();
+        ASSERT_EQ(BotSession(dir / "game", server.url(), boardTest), 0)
+            << ReadAll(dir / "game.out");
+        std::string error;
+        auto store = server::OpenStore("", dir / "server", &error);
+        ASSERT_TRUE(store) << error;
+        if (boardTest) {
+            EXPECT_GE(store->RunCount(), 1);
+        } else {
+            EXPECT_EQ(store->RunCount(), 0);
+            EXPECT_EQ(Files(dir / "game/board-queue", ".json"), 0u);
+        }
+    }
+}
+
+// A board server that answers as no board would. Each case leaves the game under 96 MiB (a bot
+// session holds about 30; the figure is the most of the game and of this test before it started
+// the game) with its runs still queued to send later.
+TEST(BoardClient, AHostileBoardCannotSwellTheGameOrDropItsRun) {
+    TempDir dir;
+    ASSERT_EQ(RunProgram(
+                  {"/bin/sh", "-c", "head -c 268435456 /dev/zero | gzip -c > " + (dir / "bomb.gz")},
+                  dir / "gzip.out"),
+              0);
+    const std::string bomb = ReadAll(dir / "bomb.gz");
+    json rows = json::array();
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back(
+            {{"rank", i + 1}, {"player", "p\x1b[2J\n" + std::to_string(i)}, {"score", i}});
+    const std::string manyRows = json{{"entries", rows}}.dump();
+    // 64 MiB of reason, made as it is sent (the test's own peak counts in the game's figure: a
+    // spawned child starts from its parent's high-water mark).
+    const std::string open = "{\"error\":\"", close = "\"}";
+    const std::size_t reasonSize = open.size() + (64u << 20) + close.size();
+    const auto hugeReason = [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        std::string chunk;
+        for (std::size_t at = offset; at < offset + std::min<std::size_t>(length, 1 << 16); ++at)
+            chunk += at < open.size()                  ? open[at]
+                     : at >= reasonSize - close.size() ? close[at - (reasonSize - close.size())]
+                                                       : 'r';
+        return sink.write(chunk.data(), chunk.size());
+    };
+    const struct {
+        const char* what;
+        std::function<void(httplib::Response&)> read, post;
+    } cases[] = {
+        {"a gzip bomb for the board",
+         [&](httplib::Response& r) {
+             r.set_content(bomb, "application/json");
+             r.set_header("Content-Encoding", "gzip");
+         },
+         [](httplib::Response& r) { r.status = 503; }},
+        {"a 64 MiB reason", [](httplib::Response& r) { r.status = 404; },
+         [&](httplib::Response& r) {
+             r.status = 422;
+             r.set_content_provider(reasonSize, "application/json", hugeReason);
+         }},
+        {"a redirect", [](httplib::Response& r) { r.status = 404; },
+         [](httplib::Response& r) {
+             r.status = 302;
+             r.set_header("Location", "http://127.0.0.1:1/");
+         }},
+        {"10,000 rows with control characters",
+         [&](httplib::Response& r) { r.set_content(manyRows, "application/json"); },
+         [](httplib::Response& r) { r.status = 500; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        httplib::Server hostile;
+        hostile.Get(R"(/v1/boards/.*)",
+                    [&](const httplib::Request&, httplib::Response& r) { c.read(r); });
+        hostile.Post(R"(/v1/boards/.*)",
+                     [&](const httplib::Request&, httplib::Response& r) { c.post(r); });
+        const int port = hostile.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        std::thread serving([&] { hostile.listen_after_bind(); });
+        const std::string game = dir / (std::string("game-") + std::to_string(&c - cases));
+        long peak = 0;
+        EXPECT_EQ(BotSession(game, "http://127.0.0.1:" + std::to_string(port), true, &peak), 0)
+            << ReadAll(game + ".out");
+        hostile.stop();
+        serving.join();
+        EXPECT_LT(peak, 96l << 10);
+        EXPECT_GE(Files(game + "/board-queue", ".json"), 1u);
+        EXPECT_EQ(Files(game + "/board-queue", ".refused"), 0u);
+        std::printf("%s: the game's peak %ld KiB\n", c.what, peak);
+    }
+}
+
+}  // namespace
+}  // namespace hop::test
