@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
     if (!size.empty()) ParseSize(size, cfg.windowWidth, cfg.windowHeight);
     // Only real play reaches the board: the server checks every run, but a bot's or a replay's
     // runs are never a player's score.
-    cfg.sendRuns = boardTest || !(cfg.bot || cfg.headless || !cfg.replay.empty() ||
-                                  app.count("--dt") > 0);
+    cfg.sendRuns =
+        boardTest || !(cfg.bot || cfg.headless || !cfg.replay.empty() || app.count("--dt") > 0);
 
 #ifdef __EMSCRIPTEN__
     // The page mounts this directory on the browser's storage before the game starts.

@@ -36,8 +36,8 @@ bool IsLoopbackUrl(const std::string& url) {
     host = host.substr(0, host.find('/'));
     if (host.rfind("[::1]", 0) == 0) return host.size() == 5 || host[5] == ':';
     host = host.substr(0, host.find(':'));
-    return host == "localhost" ||
-           (host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos);
+    return host == "localhost" || (host.rfind("127.", 0) == 0 &&
+                                   host.find_first_not_of("0123456789.") == std::string::npos);
 }
 
 // Sends the session's runs to the board server, when one is set and the run can be checked

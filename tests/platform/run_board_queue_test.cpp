@@ -204,7 +204,8 @@ TEST_F(RunBoardQueue, AHostileAnswerIsCutToWhatTheCardAndTheNoteShow) {
     const auto top = board::ParseTop(nlohmann::json{{"entries", rows}}.dump());
     ASSERT_TRUE(top);
     ASSERT_EQ(top->top.size(), 10u);
-    for (const auto& row : top->top) EXPECT_EQ(row.player.find_first_of("\x1b\n"), std::string::npos);
+    for (const auto& row : top->top)
+        EXPECT_EQ(row.player.find_first_of("\x1b\n"), std::string::npos);
 
     std::string said;
     const std::string piece = "no\x1b[31m\r\n\xc2\x85\u00e9";

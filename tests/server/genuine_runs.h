@@ -53,11 +53,10 @@ inline std::string PlaySession(const std::string& dataDir, const std::string& ur
                                int tokens = 300) {
     if (tokens > 0) StockTokens(dataDir, tokens);
     const std::string out = dataDir + ".out";
-    const int code = RunProgram(
-        {HOP_TEST_GAME, "--headless", "--quiet", "--bot", "--bot-skill", "0.8", "--seed", "1",
-         "--frames", std::to_string(frames), "--data-dir", dataDir, "--leaderboard", url,
-         "--board-test"},
-        out);
+    const int code = RunProgram({HOP_TEST_GAME, "--headless", "--quiet", "--bot", "--bot-skill",
+                                 "0.8", "--seed", "1", "--frames", std::to_string(frames),
+                                 "--data-dir", dataDir, "--leaderboard", url, "--board-test"},
+                                out);
     EXPECT_EQ(code, 0) << ReadAll(out);
     return ReadAll(out);
 }

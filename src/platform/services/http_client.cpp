@@ -1,7 +1,6 @@
 #include "hop/platform/services/http_client.h"
 
 #include <SDL.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,8 +120,7 @@ std::unique_ptr<HttpClient> HttpClient::Connect(const std::string& url, Timeouts
 HttpClient::~HttpClient() { Loaded().close(handle_); }
 
 std::optional<HttpClient::Reply> HttpClient::Send(const char* method, const std::string& path,
-                                                  const std::string& body,
-                                                  const char* contentType,
+                                                  const std::string& body, const char* contentType,
                                                   std::size_t maxReply) {
     const Module& m = Loaded();
     int status = 0;
