@@ -128,8 +128,8 @@ run-server: build
 	  ./$(BUILD)/hopball-server --host 127.0.0.1 --port $(SERVER_PORT) --data-dir "$$d" \
 	    --allow-origin http://127.0.0.1:$(WEB_PORT) $(if $(filter 0,$(shell id -u)),--user nobody) $(ARGS)
 
-# The board server under load for about two minutes (SQLite, then PostgreSQL when installed):
-# 16 clients on the loopback, the server killed half way; figures on stdout.
+# The board under load (SQLite, then PostgreSQL when installed): 16 clients on the loopback
+# through a server killed half way, then checks per core-second for runs of 30 s, 2 and 10 min.
 load-test: build
 	@$(BUILD)/tests/test_board_load
 

@@ -37,7 +37,10 @@ inline void StockTokens(const std::string& dataDir, int count) {
     const std::string install = server::InstallHash(board::InstallKey(dataDir));
     std::string error;
     const server::TokenSigner signer(server::LoadOrCreateSigningKey(SigningKeyFile(), &error));
-    std::mt19937 seeds(static_cast<uint32_t>(count));
+    // Seeds by the data directory's name: the same for every run of a test, other for two
+    // games of one test.
+    std::mt19937 seeds(static_cast<uint32_t>(
+        std::hash<std::string>{}(std::filesystem::path(dataDir).filename().string())));
     std::vector<board::StockToken> stock;
     const int64_t now = board::NowSeconds();
     for (int i = 0; i < count; ++i) {
