@@ -141,6 +141,15 @@ RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t 
                     " frames after its game over; at most " + std::to_string(kFramesAfterGameOver);
         return out;
     }
+    // The frame times of the run itself: frames after its game over do not count towards them.
+    Replay played;
+    played.events = events;
+    played.endFrame = overAt + 1;
+    if (std::string why = FrameTimeProblem(played); !why.empty()) {
+        out.ok = false;
+        out.error = "bad replay: " + why;
+        return out;
+    }
     for (const auto& e : events)
         if (e.frame > overAt && IsInput(e.kind)) {
             out.ok = false;
