@@ -101,6 +101,15 @@ TEST_F(Gamepad, PlaysTheMenuAndARunWithThePad) {
     EXPECT_NE(Focused(), "btnPlay");
     Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
     EXPECT_EQ(Focused(), "btnPlay");
+    // The left stick pushed down and back moves it as the D-pad does, once per push.
+    for (Sint16 y : {Sint16(20000), Sint16(25000), Sint16(0), Sint16(-20000), Sint16(0)}) {
+        SDL_JoystickSetVirtualAxis(sticks[0], SDL_CONTROLLER_AXIS_LEFTY, y);
+        Frames(2);
+        if (y == 25000) {
+            EXPECT_NE(Focused(), "btnPlay") << "held over: one step";
+        }
+    }
+    EXPECT_EQ(Focused(), "btnPlay");
     Press(SDL_CONTROLLER_BUTTON_A);
     Frames(2);
     ASSERT_EQ(Scene(), "gamePlay");

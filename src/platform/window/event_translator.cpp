@@ -101,6 +101,7 @@ EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
             return OnPad(e);
         default:
             return Result::None;
@@ -240,6 +241,28 @@ KeyCode PadKey(Uint8 button) {
 }
 }  // namespace
 
+// The left stick pushed well over is the D-pad's direction: pressed beyond half way, released
+// when back under a third (so a stick resting near the threshold does not flicker).
+void EventTranslator::OnStick(const SDL_ControllerAxisEvent& a) {
+    if (a.axis != SDL_CONTROLLER_AXIS_LEFTX && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    const bool x = a.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    const KeyCode negative = x ? KeyCode::GamepadLeft : KeyCode::GamepadUp;
+    const KeyCode positive = x ? KeyCode::GamepadRight : KeyCode::GamepadDown;
+    int& held = x ? stickX_ : stickY_;  // -1, 0 or +1: the direction pressed
+    constexpr int kPress = 16384, kRelease = 10923;
+    int want = held;
+    if (a.value >= kPress)
+        want = 1;
+    else if (a.value <= -kPress)
+        want = -1;
+    else if (a.value < kRelease && a.value > -kRelease)
+        want = 0;
+    if (want == held) return;
+    if (held != 0) device_.Key(held > 0 ? positive : negative, false);
+    if (want != 0) device_.Key(want > 0 ? positive : negative, true);
+    held = want;
+}
+
 EventTranslator::Result EventTranslator::OnPad(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         // `which` is the device index here; the pad may be open already (SDL reports the pads
@@ -267,6 +290,10 @@ EventTranslator::Result EventTranslator::OnPad(const SDL_Event& e) {
                 device_.Key(KeyCode::GamepadUnplugged, true);
                 device_.Key(KeyCode::GamepadUnplugged, false);
             }
+        return Result::None;
+    }
+    if (e.type == SDL_CONTROLLERAXISMOTION) {
+        OnStick(e.caxis);
         return Result::None;
     }
     const KeyCode key = PadKey(e.cbutton.button);

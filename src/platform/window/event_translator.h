@@ -12,8 +12,9 @@
 ///
 /// Game controllers (SDL's GameController API, once its subsystem is up): each pad plugged in, at
 /// start or later, is opened; its buttons press the Gamepad keys (A, B, X, Y, Back, Start and the
-/// D-pad; every pad presses the same ones), and a pad unplugged presses GamepadUnplugged for one
-/// frame. Closing the translator closes the pads it opened.
+/// D-pad; every pad presses the same ones), the left stick pushed over presses the D-pad's
+/// direction, and a pad unplugged presses GamepadUnplugged for one frame. Closing the translator
+/// closes the pads it opened.
 ///
 /// SDL does not end fingers held when the window loses focus or the app goes to the background:
 /// the translator cancels every held finger then and reports the focus change. A hidden window
@@ -58,6 +59,7 @@ class EventTranslator {
     Result OnKey(const SDL_KeyboardEvent& k);
     Result OnFinger(const SDL_TouchFingerEvent& f);
     Result OnPad(const SDL_Event& e);
+    void OnStick(const SDL_ControllerAxisEvent& a);
     /// Each reports the change, or None when the focus already was so.
     Result LoseFocus();
     Result GainFocus();
@@ -82,6 +84,7 @@ class EventTranslator {
     std::array<Slot, InputDevice::kMaxFingers> fingers_{};
     static constexpr std::size_t kMaxPads = 8;
     std::array<SDL_GameController*, kMaxPads> pads_{};
+    int stickX_ = 0, stickY_ = 0;  // the left stick's direction pressed (any pad)
 };
 
 }  // namespace hop
