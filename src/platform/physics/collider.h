@@ -22,10 +22,13 @@ namespace hop {
 class PhysicsWorld;
 class Rigidbody;
 
+/// A shape for the 2D physics (Box2D): on a Rigidbody's object (or below it) it moves with the
+/// body; without one it is static. A trigger reports overlaps (OnTriggerEnter / OnTriggerExit)
+/// and pushes nothing.
 class Collider : public Component {
   public:
-    bool isTrigger = false;
-    Vector3 center;  ///< offset in the object's local space
+    bool isTrigger = false;  ///< overlaps only, no contact response
+    Vector3 center;          ///< offset in the object's local space
 
     /// The world-space box around the collider.
     virtual Bounds bounds() const = 0;
@@ -40,6 +43,7 @@ class Collider : public Component {
     void OnDestroy() override;
 
     // --- used by the physics world ---------------------------------------------------------
+    /// Its Box2D fixture while simulated, else null.
     b2Fixture* fixture() const { return fixture_; }
     /// World z of the collider's centre: the depth ray queries report for it.
     float depth() const;
@@ -79,9 +83,10 @@ class Collider : public Component {
     uint32_t bodySlot_ = 0;       ///< index in its Rigidbody's list of attached colliders
 };
 
+/// A box collider, scaled with its object.
 class BoxCollider : public Collider {
   public:
-    Vector3 size{1, 1, 1};
+    Vector3 size{1, 1, 1};  ///< size in the object's local space (z unused)
 
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;
@@ -91,9 +96,10 @@ class BoxCollider : public Collider {
     float ShapeKey() const override { return size.x * 7.0f + size.y * 13.0f + size.z; }
 };
 
+/// A circle collider, scaled with its object (by the larger of x and y).
 class CircleCollider : public Collider {
   public:
-    float radius = 0.5f;
+    float radius = 0.5f;  ///< radius in the object's local space
 
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;

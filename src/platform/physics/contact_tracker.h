@@ -25,6 +25,7 @@ class Scene;
 
 class ContactTracker {
   public:
+    /// Bookkeeping for `world`'s contacts.
     explicit ContactTracker(b2World& world);
     ~ContactTracker();
 
@@ -35,6 +36,7 @@ class ContactTracker {
     /// The scene goes away: forgets its colliders' pairs without callbacks.
     void Forget(const Scene& scene);
 
+    /// Pairs of colliders touching or overlapping now.
     std::size_t touchingPairs() const { return active_.size(); }
 
   private:

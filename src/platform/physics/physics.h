@@ -49,6 +49,7 @@ class Physics {
   public:
     /// Gravity of the running engine's world, (0, -9.81, 0) in a new engine.
     static Vector3 gravity();
+    /// Sets the running engine's gravity (z ignored).
     static void SetGravity(Vector3 g);
 
     /// Every collider the ray hits within maxDistance on the layers of layerMask, nearest first.
@@ -58,6 +59,7 @@ class Physics {
     static int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int maxResults,
                                float maxDistance = INFINITY, int32_t layerMask = -1);
 
+    /// Whether ray queries report trigger colliders.
     static inline bool queriesHitTriggers = true;
 };
 

@@ -36,6 +36,7 @@ class PhysicsWorld : public EngineSystem {
 
     /// One fixed step of `dt` seconds with its push, write-back and callbacks.
     void Step(float dt);
+    /// Fixed steps the last frame ran.
     int stepsLastFrame() const { return stepsLastFrame_; }
     /// Whether any body is drawn off its transform this frame (see Rigidbody::drawOffset): when
     /// none is, drawing uses each transform's matrix without looking for bodies.
@@ -44,19 +45,28 @@ class PhysicsWorld : public EngineSystem {
     /// ray queries do it too, so that they see objects where they are now).
     void SyncTransforms();
 
+    /// The world's gravity.
     Vector3 gravity() const;
+    /// Sets the world's gravity (z ignored).
     void SetGravity(Vector3 g);
 
+    /// The Box2D world.
     b2World& world() const { return *world_; }
+    /// The contact and trigger bookkeeping.
     ContactTracker& contacts() const { return *contacts_; }
 
     // --- registration, by Rigidbody and Collider (constant time; the lists keep the order of
     // registration, with holes closed before each step) --------------------------------------
+    /// Registers or unregisters a body or collider (they do it themselves).
+    ///@{
     void Add(Rigidbody* rb);
     void Remove(Rigidbody* rb);
     void Add(Collider* c);
     void Remove(Collider* c);
+    ///@}
+    /// Whether `c` is registered.
     bool Has(const Collider* c) const { return colliders_.Contains(c); }
+    /// Calls f(Rigidbody&) for every registered body, in registration order.
     template <class F>
     void ForEachRigidbody(F&& f) const {
         for (std::size_t i = 0; i < bodies_.size(); ++i)

@@ -57,26 +57,32 @@ class Rigidbody : public Component {
     float mass = 1.0f;
     float drag = 0.0f;          ///< linear damping
     float angularDrag = 0.05f;  ///< angular damping
-    float gravityScale = 1.0f;
-    bool useGravity = true;
-    bool isKinematic = false;  ///< moved only by its transform; pushes dynamic bodies
+    float gravityScale = 1.0f;  ///< multiplies gravity for this body
+    bool useGravity = true;     ///< false: gravity does not act on it
+    bool isKinematic = false;   ///< moved only by its transform; pushes dynamic bodies
 
     /// Linear velocity in units per second (z is always 0). Setting it wakes the body.
     Vector3 velocity() const;
+    /// Sets the linear velocity (z ignored) and wakes the body.
     void SetVelocity(Vector3 v);
     /// Angular velocity in radians per second; only z is simulated.
     Vector3 angularVelocity() const;
+    /// Sets the angular velocity (radians per second; only z is simulated).
     void SetAngularVelocity(Vector3 w);
 
+    /// The frozen axes.
     RigidbodyConstraints constraints() const { return constraints_; }
     /// Frozen axes lose their velocity at once and keep their position from then on.
     void SetConstraints(RigidbodyConstraints c);
 
+    /// Applies a force (or impulse, see ForceMode) at the centre of mass; z ignored.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
 
     /// The simulated position (x, y, and the transform's z).
     Vector3 position() const;
+    /// Whether the simulation has put the body to sleep (at rest).
     bool IsSleeping() const;
+    /// Wakes the body.
     void WakeUp();
 
     /// Where drawing shows the body, as a shift from its transform's position: between the poses
@@ -94,6 +100,7 @@ class Rigidbody : public Component {
     void OnDestroy() override;
 
     // --- used by the physics world ---------------------------------------------------------
+    /// Its Box2D body while simulated, else null.
     b2Body* body() const { return body_; }
 
   private:
