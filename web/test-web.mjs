@@ -508,6 +508,34 @@ async function scoresCardAndFullFonts(browser, url) {
   await ctx.close();
 }
 
+// On a phone the page header goes and the canvas gets the height; turned to landscape, the page
+// asks for portrait. The full-screen button is there where the browser offers full screen.
+async function phoneLayout(browser, url) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await page.goto(url + '?board=none', { waitUntil: 'load' });
+  await firstFrame(page);
+  const look = () => page.evaluate(() => ({
+    header: getComputedStyle(document.querySelector('header')).display,
+    canvas: [canvas.clientWidth, canvas.clientHeight],
+    turn: getComputedStyle(document.getElementById('turn')).display,
+  }));
+  const portrait = await look();
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await sleep(300);
+  const landscape = await look();
+  check(portrait.header === 'none' && portrait.canvas[0] === 390 && portrait.turn === 'none' &&
+        landscape.turn === 'flex',
+        `on a phone the game gets the height and landscape asks to turn upright ${JSON.stringify({ portrait, landscape })}`);
+  const desktop = await browser.newPage();
+  await desktop.goto(url + '?board=none', { waitUntil: 'load' });
+  const button = await desktop.evaluate(() => !document.getElementById('fullscreen').hidden === !!document.fullscreenEnabled);
+  check(button, 'the full-screen button shows where the browser offers full screen');
+  await desktop.close();
+  await ctx.close();
+}
+
 async function withoutWebAssembly(browser, url) {
   const ctx = await browser.createBrowserContext();
   const page = await ctx.newPage();
@@ -675,6 +703,7 @@ async function main() {
     await twoTabs(browser, url + '?board=none');
     await withoutWebGL(browser, url);
     await withoutWebAssembly(browser, url);
+    await phoneLayout(browser, url);
     await scoresCardAndFullFonts(browser, url);
 
     // The server stopped (after the page got its run tokens): the game over still comes at once
