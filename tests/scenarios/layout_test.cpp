@@ -392,6 +392,8 @@ TEST_F(Layout, GameScreens) {
         AddPanelButton("Controller/PausePanel/tmPlayagain", true);
         AddPanelButton("Controller/PausePanel/tmMenu", true);
         AddPanelButton("Controller/PausePanel/tmSound", false);
+        AddPanelButton("Controller/PausePanel/tmMusic", false);
+        AddPanelButton("Controller/PausePanel/tmEffects", false);
         Check(std::string("pause panel ") + s.name);
         UsePad(true);
         AddText("Controller/PausePanel/keys", "Controller/PausePanel/panel");

@@ -7,6 +7,7 @@
 #include "game/sound_setting.h"
 #include "game_fixture.h"
 #include "hop/platform/audio/audio_source.h"
+#include "hop/platform/audio/audio_system.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/text/text_mesh.h"
 
@@ -60,6 +61,27 @@ TEST_F(PlayerRun, ThePausePanelShowsTheRunsScoreAndWorldProgress) {
         TapObject("Controller/PausePanel/tmResume");
         EXPECT_TRUE(Shown("Controller/ScorePlate"));
     }
+}
+
+TEST_F(PlayerRun, MusicAndEffectsVolumesStepDownAndAreKept) {
+    Start(RuntimePlatform::Desktop, {{"music_volume", 30}, {"effects_volume", 400}});
+    Tap();
+    TapObject("Controller/btnPause");
+    ASSERT_TRUE(pause()->paused());
+    EXPECT_EQ(Text("Controller/PausePanel/tmMusic/label"), "MUSIC 30%");
+    EXPECT_EQ(Text("Controller/PausePanel/tmEffects/label"), "EFFECTS 100%") << "clamped";
+    EXPECT_FLOAT_EQ(AudioSystem::musicVolume, 0.3f);
+    for (int expected : {25, 0, 100, 75}) {
+        TapObject("Controller/PausePanel/tmMusic");
+        EXPECT_EQ(PlayerPrefs::GetInt("music_volume"), expected);
+        EXPECT_EQ(Text("Controller/PausePanel/tmMusic/label"),
+                  "MUSIC " + std::to_string(expected) + "%");
+        EXPECT_FLOAT_EQ(AudioSystem::musicVolume, static_cast<float>(expected) / 100);
+    }
+    TapObject("Controller/PausePanel/tmEffects");
+    EXPECT_EQ(PlayerPrefs::GetInt("effects_volume"), 75);
+    EXPECT_FLOAT_EQ(AudioSystem::effectsVolume, 0.75f);
+    EXPECT_TRUE(pause()->paused()) << "the volume buttons leave the panel up";
 }
 
 TEST_F(PlayerRun, ResumeKeepsTheScoreTheMotionAndTheObstaclesAndGoesOn) {

@@ -33,6 +33,7 @@ class Sound : public SceneTest {
     void TearDown() override {
         RecordingAudioBackend::captureFromStart = false;
         AudioSource::muteAll = false;
+        AudioSystem::musicVolume = AudioSystem::effectsVolume = 1;
         Application::SetFocused(true);
         SceneTest::TearDown();
     }
@@ -139,6 +140,15 @@ TEST_F(Sound, TheMusicPlaysAtItsLevel) {
     const float rms = Rms(Left(0, 0.5f));
     ASSERT_GT(rms, 0);
     EXPECT_NEAR(20 * std::log10(rms), -18, 2) << "dBFS RMS";
+}
+
+// The player's volumes scale each bus: music at half is 6 dB down, effects at 0 are silent.
+TEST_F(Sound, TheVolumesSetMusicAndEffectsApart) {
+    Start("gamePlay", RuntimePlatform::Desktop, {{"music_volume", 50}, {"effects_volume", 0}});
+    const std::size_t from = Mark();
+    Source(Tone(1))->Play();
+    engine->RunFrames(300);
+    EXPECT_NEAR(20 * std::log10(Rms(Left(from, 0.5f))), -24, 2) << "the music alone, at half";
 }
 
 TEST_F(Sound, LosingTheFocusSilencesTheMusicInEveryState) {

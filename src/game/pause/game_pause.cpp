@@ -14,6 +14,10 @@ HOP_REGISTER_COMPONENT(gamePause)
 
 void gamePause::ShowSoundLabel() {
     if (TextMesh* t = soundLabel.get()) t->text = SoundSetting::Label();
+    if (TextMesh* t = musicLabel.get())
+        t->text = SoundSetting::VolumeLabel(SoundSetting::Volume::Music);
+    if (TextMesh* t = effectsLabel.get())
+        t->text = SoundSetting::VolumeLabel(SoundSetting::Volume::Effects);
 }
 
 void gamePause::Start() {
@@ -44,7 +48,8 @@ bool gamePause::IsButton(const ObserverTouch& source, const char* name) {
 
 void gamePause::processButtonsDown(ObserverTouch& source) {
     if (IsButton(source, "tmResume") || IsButton(source, "tmMenu") ||
-        IsButton(source, "tmPlayagain") || IsButton(source, "tmSound"))
+        IsButton(source, "tmPlayagain") || IsButton(source, "tmSound") ||
+        IsButton(source, "tmMusic") || IsButton(source, "tmEffects"))
         if (AudioSource* a = auTouch.get()) a->Play();
 }
 
@@ -53,6 +58,11 @@ void gamePause::processButtonsUp(ObserverTouch& source) {
         if (auto* pause = GetComponent<PauseControl>()) pause->Close();
     } else if (IsButton(source, "tmSound")) {
         SoundSetting::Set(!SoundSetting::on());
+        ShowSoundLabel();
+    } else if (IsButton(source, "tmMusic") || IsButton(source, "tmEffects")) {
+        const auto which = IsButton(source, "tmMusic") ? SoundSetting::Volume::Music
+                                                       : SoundSetting::Volume::Effects;
+        SoundSetting::SetPercent(which, SoundSetting::NextStep(SoundSetting::percent(which)));
         ShowSoundLabel();
     } else if (IsButton(source, "tmPlayagain")) {
         SceneManager::LoadScene("gamePlay");
@@ -65,6 +75,8 @@ void gamePause::Reflect(FieldVisitor& v) {
     v("allColliders", allColliders);
     v("trScroll", trScroll);
     v("soundLabel", soundLabel);
+    v("musicLabel", musicLabel);
+    v("effectsLabel", effectsLabel);
 }
 
 }  // namespace hop

@@ -23,6 +23,10 @@ class gamePause : public Behaviour {
     // Parts of the panel, as the scene lists them; not read here.
     std::vector<Ref<Transform>> trScroll;
     Ref<TextMesh> soundLabel;
+    // "tmMusic" and "tmEffects" step their volume down by a quarter (from 0 back to full); their
+    // labels say the volume.
+    Ref<TextMesh> musicLabel;
+    Ref<TextMesh> effectsLabel;
 
     void processButtonsDown(ObserverTouch& source);
     void processButtonsUp(ObserverTouch& source);
