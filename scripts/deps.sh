@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-dejavu-core fontconfig xvfb xauth xdg-utils jq python3 doxygen
   dpkg-dev desktop-file-utils appstream
-  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libseccomp-dev postgresql libssl-dev
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libseccomp-dev postgresql-15 libssl-dev
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
@@ -39,5 +39,13 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+# The tests start PostgreSQL clusters of their own (a socket directory only their user may enter,
+# password authentication): only its programs are needed, so no system cluster is made or
+# started when the server package arrives.
+if [[ " ${missing[*]} " == *" postgresql-15 "* ]] && [ ! -e /etc/postgresql-common/createcluster.conf ]; then
+  "${as_root[@]}" mkdir -p /etc/postgresql-common
+  echo "create_main_cluster = false" | "${as_root[@]}" tee /etc/postgresql-common/createcluster.conf >/dev/null
+fi
 "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 -o DPkg::Options::=--force-confold install -y -qq \
+  --no-install-recommends "${missing[@]}"

@@ -309,7 +309,9 @@ void BoardServer::Routes() {
         accepted.board = board;
         accepted.player = player;
         accepted.version = version;
-        accepted.address = req.remote_addr;
+        // A player's address is not kept with the run: only the admission budgets hold their
+        // network's prefix, until its bucket is full again.
+        accepted.address = "";
         accepted.replay = replay;
         accepted.key = key;
         accepted.token = claims->nonce;

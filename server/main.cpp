@@ -16,6 +16,7 @@
 #include "game/common_functions.h"
 #include "server/board_server.h"
 #include "server/checker_process.h"
+#include "server/database_url.h"
 #include "server/server_user.h"
 #include "server/store.h"
 #include "server/tokens.h"
@@ -46,7 +47,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Directory of the server's files (the SQLite board)")
         ->required();
     app.add_option("--database", database,
-                   "sqlite (default: DATA-DIR/board.sqlite) or postgresql://user@host/dbname");
+                   "sqlite (default: DATA-DIR/board.sqlite) or postgresql://user@host/dbname "
+                   "(no password here: any user sees the command line; give it in "
+                   "HOPBALL_DATABASE_URL, --database-file or a passfile= the URL names)");
+    std::string databaseFile;
+    app.add_option("--database-file", databaseFile,
+                   "A file (0600, the server's own) whose first line is the database URL");
     app.add_option("--signing-key", keyFile,
                    "File of the key that signs run tokens, made (mode 0600) on first start "
                    "(default: DATA-DIR/signing.key; servers of one board share it)");
@@ -142,6 +148,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     hop::server::KeepPrivate(dataDir);
+    if (!hop::server::DatabaseUrl(databaseFile, database, &error)) {
+        std::fprintf(stderr, "hopball-server: %s\n", error.c_str());
+        return 1;
+    }
     auto store = hop::server::OpenStore(database, dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "hopball-server: cannot open the database: %s\n", error.c_str());

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -66,7 +67,8 @@ TEST(BoardHealth, ADatabaseThatStopsIs503EverywhereAndHealthSaysSo) {
         EXPECT_NE(metrics->body.find(line), std::string::npos) << line << "\n" << metrics->body;
 }
 
-// A database the server could not write, or not reach, stops it at start with the reason.
+// A database the server could not write, or not reach, and a database secret where others can
+// read it stop the server at start with the reason.
 TEST(BoardHealth, ADatabaseTheServerCannotUseIsAnErrorAtStart) {
     TempDir dir;
     {
@@ -94,7 +96,18 @@ TEST(BoardHealth, ADatabaseTheServerCannotUseIsAnErrorAtStart) {
          {"--data-dir", dir / "server", "--database",
           "postgresql:///board?host=" + dir.path() + "/no-such-socket&connect_timeout=2"},
          "cannot open the database"},
+        {"a password on the command line",
+         {"--data-dir", dir / "server", "--database", "postgresql://board:secret@127.0.0.1/board"},
+         "holds a password"},
+        {"a database file others may read",
+         {"--data-dir", dir / "server", "--database-file", dir / "url"},
+         "may be read by others"},
     };
+    {
+        std::ofstream url(dir / "url");
+        url << "postgresql:///board\n";
+    }
+    chmod((dir / "url").c_str(), 0644);
     for (const auto& c : cases) {
         std::vector<std::string> argv = as;
         argv.push_back(HOP_TEST_SERVER);

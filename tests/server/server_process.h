@@ -179,24 +179,47 @@ class PostgresProcess {
             why_ = "PostgreSQL (initdb, pg_ctl) is not installed";
             return;
         }
+        // Reached only through a socket in a directory of its own user's, with a password (in a
+        // passfile the URL names, as an operator's would be): no other local user gets in.
         std::filesystem::create_directories(socket_);
+        chmod(socket_.c_str(), 0700);
+        std::string password;
+        {
+            std::ifstream random("/dev/urandom", std::ios::binary);
+            for (int i = 0; i < 16; ++i) {
+                static const char hex[] = "0123456789abcdef";
+                const unsigned char b = static_cast<unsigned char>(random.get());
+                password += hex[b >> 4];
+                password += hex[b & 15];
+            }
+        }
+        passfile_ = dir + "/pgpass";
+        const std::string pwfile = dir + "/pgpw";
+        for (const auto& [file, text] :
+             {std::pair{pwfile, password + "\n"},
+              std::pair{passfile_, "*:*:*:hopball:" + password + "\n"}}) {
+            const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const bool ok =
+                fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0) close(fd);
+            if (!ok) {
+                why_ = "cannot write " + file;
+                return;
+            }
+        }
+        // As root, PostgreSQL runs as nobody, as the board servers of the tests do (they share
+        // its socket directory).
         if (geteuid() == 0) {
-            const passwd* pg = getpwnam("postgres");
-            if (!pg) {
-                why_ = "running as root and there is no postgres user to run PostgreSQL as";
-                return;
-            }
-            chmod(dir.c_str(), 0755);
-            if (chown(socket_.c_str(), pg->pw_uid, pg->pw_gid) != 0 ||
-                chown(dir.c_str(), pg->pw_uid, pg->pw_gid) != 0) {
-                why_ = "cannot hand the test directory to the postgres user";
-                return;
-            }
-            as_ = {"/usr/sbin/runuser", "-u", "postgres", "--"};
+            for (const std::string& p : {dir, socket_, pwfile, passfile_})
+                if (chown(p.c_str(), 65534, 65534) != 0) {
+                    why_ = "cannot hand the test directory to nobody";
+                    return;
+                }
+            as_ = {"/usr/sbin/runuser", "-u", "nobody", "--"};
         }
         const std::string log = dir + "/pg.out";
-        if (Run({bin_ + "/initdb", "-D", data_, "-A", "trust", "-U", "hopball", "-E", "UTF8",
-                 "--no-sync"},
+        if (Run({bin_ + "/initdb", "-D", data_, "-A", "scram-sha-256", "--pwfile", pwfile, "-U",
+                 "hopball", "-E", "UTF8", "--no-sync"},
                 log) != 0) {
             why_ = "initdb failed: " + ReadAll(log);
             return;
@@ -220,7 +243,9 @@ class PostgresProcess {
 
     bool ok() const { return started_; }
     const std::string& why() const { return why_; }
-    std::string url() const { return "postgresql:///postgres?host=" + socket_ + "&user=hopball"; }
+    std::string url() const {
+        return "postgresql:///postgres?host=" + socket_ + "&user=hopball&passfile=" + passfile_;
+    }
 
   private:
     static std::string FindBin() {
@@ -236,7 +261,7 @@ class PostgresProcess {
         return RunProgram(argv, out);
     }
 
-    std::string data_, socket_, bin_, why_;
+    std::string data_, socket_, bin_, why_, passfile_;
     std::vector<std::string> as_;
     bool started_ = false;
 };
