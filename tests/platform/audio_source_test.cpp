@@ -3,6 +3,10 @@
 #include "hop/platform/audio/audio_source.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "common/engine_fixture.h"
 #include "hop/platform/audio/audio_system.h"
@@ -127,6 +131,24 @@ TEST_F(AudioTest, MissingOrBrokenSoundIsAClearError) {
     } catch (const LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("no-such-sound"), std::string::npos) << e.what();
     }
+}
+
+// A FIFO named as a sound file is refused at once, naming the file, instead of waiting for a
+// writer.
+TEST(AudioClipFile, AFifoIsRefusedWithoutBlocking) {
+    const std::filesystem::path pipe = std::filesystem::temp_directory_path() /
+                                       ("hop-sound-" + std::to_string(::getpid()) + ".wav");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        AudioClip::LoadFile(pipe.string());
+        ADD_FAILURE() << "a FIFO loaded";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find(pipe.string() + ": not a regular file"),
+                  std::string::npos)
+            << e.what();
+    }
+    std::filesystem::remove(pipe);
 }
 
 }  // namespace

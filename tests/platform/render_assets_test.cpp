@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,58 @@ TEST_F(AssetFilesTest, BadFilesGiveMessagesNamingFileAndPlace) {
                               : ErrorOf<Material>(c.name);
         EXPECT_NE(err.find(c.expected), std::string::npos) << c.file << ": " << err;
         EXPECT_NE(err.find(fs::path(c.file).filename().string()), std::string::npos) << err;
+    }
+}
+
+// An image is refused by the size it declares, before anything is decoded (a 20000 x 20000 PNG of
+// a few bytes, an SVG of 25000 x 25000 took gigabytes or crashed the decoder), and a FIFO named as
+// one is refused without waiting for a writer; each message names the file.
+TEST_F(AssetFilesTest, ImagesAreCheckedBeforeTheyAreDecoded) {
+    auto png = [](uint32_t w, uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift : {24, 16, 8, 0}) b += static_cast<char>((v >> shift) & 0xff);
+        return b + std::string(16, '\0');
+    };
+    auto svg = [](const std::string& attributes) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+               "><rect width=\"8\" height=\"8\"/></svg>";
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;  // "" when it loads
+    };
+    const Case cases[] = {
+        {"huge", png(20000, 20000), "20000 x 20000 pixels is too large"},
+        {"wide", png(9000, 10), "9000 x 10 pixels is too large"},
+        {"budget", png(8000, 8000), "8000 x 8000 pixels is too large"},
+        {"huge-svg", svg("width=\"25000\" height=\"25000\""), "25000 x 25000 pixels is too large"},
+        {"box-svg", svg("viewBox=\"0 0 30000 10\""), "30000 x 10 pixels is too large"},
+        {"inch-svg", svg("width=\"100in\" height=\"1in\""), "9600 x 96 pixels is too large"},
+        {"share-svg", svg("width=\"100%\" height=\"100%\""), "declares no size"},
+        {"fine-svg", svg("width=\"8\" height=\"8\""), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string("textures/") + c.name + (c.bytes[0] == '<' ? ".svg" : ".png"), c.bytes);
+        const std::string err = ErrorOf<Texture2D>(std::string("textures/") + c.name);
+        if (*c.says == 0) {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("textures/") + c.name), std::string::npos) << err;
+    }
+    // A FIFO named as an image file (the asset search skips it; a caller naming the file does not).
+    const fs::path pipe = root / "textures/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        Texture2D::LoadFile(pipe.string());
+        ADD_FAILURE() << "a FIFO loaded";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("pipe.png: not a regular file"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -1,6 +1,7 @@
 // HOPBALL_FONT naming no usable font: one clear warning, and text still drawn with the system's
 // DejaVu Sans.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +20,8 @@ TEST(Fonts, HopballFontThatIsNoFontFallsBackToTheSystemFont) {
     const fs::path dir = fs::temp_directory_path() / ("hop-font-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "notes.ttf") << "not a font\n";
+    // A FIFO is refused at once, without blocking the game for a writer that never comes.
+    ::mkfifo((dir / "pipe.ttf").c_str(), 0600);
     struct Case {
         fs::path path;
         const char* says;
@@ -26,6 +29,7 @@ TEST(Fonts, HopballFontThatIsNoFontFallsBackToTheSystemFont) {
         {dir / "missing.ttf", " does not exist; using the system's DejaVu Sans"},
         {dir / "notes.ttf", " is not a font ("},
         {dir, " is not a font ("},
+        {dir / "pipe.ttf", " is not a font (not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());

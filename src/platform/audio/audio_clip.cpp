@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "hop/platform/data/atomic_file.h"
+
 namespace hop {
 namespace {
 std::shared_ptr<Asset> LoadClipAsset(const std::string&, const std::filesystem::path& file) {
@@ -34,11 +36,21 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds, in
     return Create(std::move(name), std::vector<int16_t>(n, 0), 1, frequency);
 }
 
+namespace {
+// A sound file is at most this large (two minutes of 48 kHz stereo is 23 MB).
+constexpr std::size_t kSoundFileCap = 64u << 20;
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
     SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len))
+    // Opened without blocking and checked to be a regular file first: a FIFO or device named as
+    // a sound never stalls the game.
+    const FileRead r = ReadFile(file, kSoundFileCap);
+    if (!r.ok()) throw AssetError("cannot read sound " + file + ": " + r.error);
+    SDL_RWops* rw = SDL_RWFromConstMem(r.text.data(), static_cast<int>(r.text.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len))
         throw AssetError("cannot read sound " + file + ": " + SDL_GetError());
     // Keep 16-bit signed samples at the file's rate and channel count.
     SDL_AudioCVT cvt;

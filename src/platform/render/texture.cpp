@@ -10,6 +10,7 @@
 #include "hop/platform/base/debug.h"
 #include "hop/platform/data/assets.h"
 #include "hop/platform/data/atomic_file.h"
+#include "hop/platform/render/image_file.h"
 #include "hop/platform/render/raster_key.h"
 #include "hop/platform/render/view_cache.h"
 
@@ -80,13 +81,14 @@ void Texture::EnsurePixels() const {
     const std::string file = std::move(deferredFile_);
     deferredFile_.clear();
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    std::string error;
+    SDL_Surface* loaded = LoadImageFile(file, error);
     SDL_Surface* rgba =
         loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!rgba || rgba->w != width_ || rgba->h != height_) {
-        Debug::LogError("cannot read image " + file + (rgba ? ": its size changed" : ": ") +
-                        (rgba ? "" : IMG_GetError()) + "; drawn transparent");
+        Debug::LogError("cannot read image " + (rgba ? file + ": its size changed" : error) +
+                        "; drawn transparent");
         if (rgba) SDL_FreeSurface(rgba);
         return;
     }
@@ -267,8 +269,9 @@ void Texture2D::LoadRawTopDown(int width, int height, const uint8_t* rgba, int p
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
+    std::string error;
+    SDL_Surface* loaded = LoadImageFile(file, error);
+    if (!loaded) throw AssetError("cannot read image " + error);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) throw AssetError("cannot convert image " + file + ": " + SDL_GetError());

@@ -19,6 +19,7 @@
 
 #include "hop/platform/base/debug.h"
 #include "hop/platform/data/assets.h"
+#include "hop/platform/data/atomic_file.h"
 
 #ifndef __EMSCRIPTEN__
 extern char** environ;
@@ -122,9 +123,17 @@ TTF_Font* OpenFace(FontState& s, int face, const std::string& file, int pixelSiz
     if (m.file != file) {
         Unmap(m);
         m.file = file;
-        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        // Opened without blocking and checked to be a regular file: a FIFO or device named by
+        // HOPBALL_FONT never stalls the game, and is not opened again by the font engine.
+        std::string why;
+        const int fd = OpenRegularFile(file, &why);
+        if (fd < 0) {
+            SDL_SetError("%s", why.c_str());  // what the caller says of the file
+            return nullptr;
+        }
+        // An empty or unmappable file leaves no bytes: no font from it.
         struct stat st;
-        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
             void* p =
                 mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (p != MAP_FAILED) {
@@ -132,16 +141,16 @@ TTF_Font* OpenFace(FontState& s, int face, const std::string& file, int pixelSiz
                 m.size = static_cast<std::size_t>(st.st_size);
             }
         }
-        if (fd >= 0) close(fd);
+        close(fd);
     }
-    if (m.data)
-        if (SDL_RWops* rw = SDL_RWFromConstMem(m.data, static_cast<int>(m.size)))
-            return TTF_OpenFontRW(rw, 1, pixelSize);
+    // Only the mapped bytes: the file is never opened again by name (it may have become a FIFO).
+    SDL_RWops* rw = m.data ? SDL_RWFromConstMem(m.data, static_cast<int>(m.size)) : nullptr;
+    return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
 #else
     (void)s;
     (void)face;
-#endif
     return TTF_OpenFont(file.c_str(), pixelSize);
+#endif
 }
 
 const std::string& FindFile(bool bold) {
