@@ -21,8 +21,11 @@ class AudioClip : public Asset {
     float length() const {
         return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0;
     }
+    /// Sample frames (one sample per channel each).
     int samples() const { return samples_; }
+    /// Sample frames per second.
     int frequency() const { return frequency_; }
+    /// 1 mono, 2 stereo.
     int channels() const { return channels_; }
 
     /// A clip of 16-bit samples (interleaved when channels > 1).
@@ -38,8 +41,8 @@ class AudioClip : public Asset {
     const std::vector<int16_t>& data() const { return data_; }
 
     // --- used by the audio backend ---------------------------------------------------------------
-    void* backendData = nullptr;
-    void (*freeBackendData)(void*) = nullptr;
+    void* backendData = nullptr;               ///< the backend's converted copy
+    void (*freeBackendData)(void*) = nullptr;  ///< frees backendData with the clip
 
   private:
     std::vector<int16_t> data_;

@@ -17,27 +17,33 @@ class AudioSystem;
 
 class AudioSource : public Behaviour {
   public:
-    static constexpr int kMaxOneShots = 8;
+    static constexpr int kMaxOneShots = 8;  ///< one-shots sounding at once, at most
 
-    std::shared_ptr<AudioClip> clip;
-    float volume = 1.0f;
-    bool loop = false;
+    std::shared_ptr<AudioClip> clip;  ///< what Play plays
+    float volume = 1.0f;              ///< 0 to 1
+    bool loop = false;                ///< Play loops the clip
     /// Plays `clip` when the source wakes (scene load, creation); scenes set false for sounds
     /// that code plays.
     bool playOnAwake = true;
-    bool mute = false;
+    bool mute = false;  ///< silences this source (its voices keep running)
     /// Silences every source (the player's sound switch) without stopping what plays: voices keep
     /// running at volume 0 and are heard again when it is cleared.
     static inline bool muteAll = false;
 
+    /// Plays `clip` from the start (stopping what it played).
     void Play();
+    /// Stops every voice of the source, one-shots included.
     void Stop();
+    /// Pauses what Play started.
     void Pause();
+    /// Resumes after Pause.
     void UnPause();
     /// Plays `c` once at volume x volumeScale without touching `clip`. When kMaxOneShots are
     /// already sounding the oldest one is cut.
     void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
+    /// The same for a clip held elsewhere (it must outlive the play).
     void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
+    /// Whether its clip (unpaused) or one of its one-shots is sounding.
     bool isPlaying() const;
 
     /// Pushes volume and mute changes to the voices (the audio system calls it every frame).

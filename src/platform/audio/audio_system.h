@@ -16,6 +16,7 @@ namespace hop {
 
 class AudioSource;
 
+/// The engine system of sound: owns the backend, keeps the sources' voices in step every frame.
 class AudioSystem : public EngineSystem {
   public:
     ~AudioSystem() override;
@@ -24,8 +25,11 @@ class AudioSystem : public EngineSystem {
 
     /// The running engine's audio system; null without an engine.
     static AudioSystem* Current();
+    /// Registers or unregisters a source (sources do it themselves).
+    ///@{
     void Add(AudioSource* s) { sources_.Add(s); }
     void Remove(AudioSource* s) { sources_.Remove(s); }
+    ///@}
 
     /// Made on first use, from the engine's options.
     AudioBackend* backend();
@@ -36,8 +40,10 @@ class AudioSystem : public EngineSystem {
 
     /// The player's volumes of music and effects, 0 to 1. The music is silent, whatever it is
     /// set to, while the window has no focus; it fades back when the focus returns.
+    ///@{
     static inline float musicVolume = 1.0f;
     static inline float effectsVolume = 1.0f;
+    ///@}
 
   private:
     std::unique_ptr<AudioBackend> backend_;

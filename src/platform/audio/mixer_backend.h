@@ -10,6 +10,7 @@ namespace hop {
 
 class SoftMixer;
 
+/// The device's backend: SDL2_mixer's device, loaded when it opens, fed by SoftMixer.
 class MixerAudioBackend : public AudioBackend {
   public:
     /// Opens the audio device; null (with an error line) when there is none.

@@ -13,9 +13,11 @@
 
 namespace hop {
 
+/// The silent backend of headless and muted runs: keeps each voice's length on the game clock
+/// and records what was played (tests read it through AudioSystem::Recorder()).
 class RecordingAudioBackend : public AudioBackend {
   public:
-    static constexpr std::size_t kMaxRecords = 4096;
+    static constexpr std::size_t kMaxRecords = 4096;  ///< records kept, at most
 
     RecordingAudioBackend();
     VoiceId Play(AudioClip& clip, float volume, bool loop) override;
@@ -32,19 +34,25 @@ class RecordingAudioBackend : public AudioBackend {
     /// Backends made while this is set capture from their start (tests set it before an engine
     /// starts, to hear a scene's sounds from its first frame).
     static inline bool captureFromStart = false;
+    /// Stops keeping the output.
     void StopCapture() { capturing_ = false; }
+    /// The output kept so far.
     const std::vector<int16_t>& captured() const { return captured_; }
 
     /// Plays since the start (or the last ClearRecords), oldest first; at most kMaxRecords are
     /// kept, `playCount` counts all.
     const std::vector<PlayRecord>& records() const { return records_; }
+    /// Plays since the start (or the last ClearRecords), all of them.
     std::size_t playCount() const { return playCount_; }
+    /// Kept records of the clip `clipName`.
     std::size_t CountOf(const std::string& clipName) const;
+    /// Forgets the records and the count.
     void ClearRecords();
     /// Fills in who played the last record (set by AudioSource).
     void TagLast(const std::string& source, bool oneShot);
     /// Voices alive now.
     int activeVoices() const;
+    /// The voice's volume now (0 for an unknown voice).
     float VolumeOf(VoiceId v) const;
 
   private:

@@ -24,14 +24,16 @@ namespace hop {
 
 class AudioClip;
 
+/// The game's own mixer (see the file's description).
 class SoftMixer {
   public:
-    static constexpr int kRate = 44100;
-    static constexpr int kVoices = 32;
-    static constexpr float kFadeSeconds = 0.015f;
-    static constexpr float kLimit = 0.891f;       ///< -1 dBFS
-    static constexpr float kMusicRms = 0.126f;    ///< -18 dBFS
-    static constexpr float kEffectPeak = 0.501f;  ///< -6 dBFS
+    static constexpr int kRate = 44100;            ///< the default rate, frames a second
+    static constexpr int kVoices = 32;             ///< voices at once
+    static constexpr float kFadeSeconds = 0.015f;  ///< length of every gain ramp
+    static constexpr float kLimit = 0.891f;        ///< -1 dBFS
+    static constexpr float kMusicRms = 0.126f;     ///< -18 dBFS
+    static constexpr float kEffectPeak = 0.501f;   ///< -6 dBFS
+    /// The two buses: looping voices, the others.
     enum class Bus { Music = 0, Effects = 1 };
 
     /// Mixes at `rate` frames a second (the device's).
@@ -47,11 +49,14 @@ class SoftMixer {
     void Stop(VoiceId v);
     /// Fades out and holds its place; resuming fades in from there.
     void SetPaused(VoiceId v, bool paused);
+    /// Ramps the voice to `volume`.
     void SetVolume(VoiceId v, float volume);
+    /// Whether the voice plays (a paused one counts).
     bool IsPlaying(VoiceId v) const;
     /// The bus's gain (a player's volume setting, silence while the window has no focus).
     void SetBusGain(Bus bus, float gain);
 
+    /// Frames a second it mixes at.
     int rate() const { return rate_; }
     /// Mixes the next `frames` stereo frames into `out` (interleaved, 16-bit).
     void Render(int16_t* out, int frames);
