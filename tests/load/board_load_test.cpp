@@ -103,7 +103,7 @@ std::optional<json> RunOfLength(const std::string& dir, int seconds, uint32_t se
                       {{{signer.Issue(install, seed, now), seed}, now + 3600}});
     if (RunProgram(
             {HOP_TEST_GAME, "--headless", "--quiet", "--seed", s, "--replay", replayed + ".txt",
-             "--data-dir", replayed, "--leaderboard", "http://127.0.0.1:1"},
+             "--data-dir", replayed, "--leaderboard", "http://127.0.0.1:1", "--board-test"},
             replayed + ".out") != 0)
         return std::nullopt;
     const auto runs = QueuedRuns(replayed + "/board-queue");
