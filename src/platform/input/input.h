@@ -19,17 +19,20 @@
 
 namespace hop {
 
+/// Where a touch is in this frame.
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+/// One finger in this frame (Input::GetTouch).
 struct Touch {
-    int fingerId = 0;
-    Vector2 position;
-    Vector2 deltaPosition;
-    float deltaTime = 0;
-    int tapCount = 1;
-    TouchPhase phase = TouchPhase::Began;
+    int fingerId = 0;                      ///< the finger's id, the same for its whole touch
+    Vector2 position;                      ///< screen pixels, origin bottom-left
+    Vector2 deltaPosition;                 ///< moved since the last frame, in pixels
+    float deltaTime = 0;                   ///< the frame's time, in seconds
+    int tapCount = 1;                      ///< always 1: taps are not counted
+    TouchPhase phase = TouchPhase::Began;  ///< where it is in this frame
 };
 
+/// The keys the engine knows (letters and digits by their ASCII codes).
 enum class KeyCode : uint16_t {
     None = 0,
     Backspace = 8,
@@ -112,24 +115,35 @@ enum class InputSource : uint8_t { Pointer, Keyboard, Gamepad };
 /// (further fingers are ignored until one lifts).
 class InputDevice {
   public:
-    static constexpr int kMaxFingers = 16;
-    static constexpr int kMaxEventsPerFinger = 8;
+    static constexpr int kMaxFingers = 16;         ///< fingers down at once, at most
+    static constexpr int kMaxEventsPerFinger = 8;  ///< events of one finger queued in a frame
 
+    /// A finger pressed, moved or released at screen pixel `pos` (origin bottom-left); the frame
+    /// state shows it from the next BeginFrame.
+    ///@{
     void FingerDown(int id, Vector2 pos);
     void FingerMove(int id, Vector2 pos);
     void FingerUp(int id, Vector2 pos);
+    ///@}
+    /// Released where it last was.
     void FingerUp(int id);
     /// The finger stops without a release (focus lost, app sent to the background).
     void FingerCancel(int id);
+    /// FingerCancel for every finger down.
     void CancelAllFingers();
+    /// Whether the finger is down (after the events pushed so far).
     bool IsFingerDown(int id) const;
 
+    /// The mouse moved to screen pixel `pos`.
     void MouseMove(Vector2 pos) {
         Tell(InputEvent::Kind::MouseMove, 0, pos);
         mousePos_ = pos;
     }
+    /// Mouse button `button` (0 left, 1 right, 2 middle) pressed or released.
     void MouseButton(int button, bool down);
+    /// A key pressed or released.
     void Key(KeyCode key, bool down);
+    /// Whether `k` is one of the gamepad's keys.
     static bool IsGamepadKey(KeyCode k) {
         return k >= KeyCode::GamepadA && k <= KeyCode::GamepadUnplugged;
     }
@@ -137,6 +151,7 @@ class InputDevice {
     /// The source of the newest finger, mouse button or key pushed (Pointer at first). Code that
     /// taps a control on the player's behalf (a key's shortcut) puts the source back after it.
     InputSource lastSource() const { return lastSource_; }
+    /// Sets lastSource().
     void SetLastSource(InputSource s) { lastSource_ = s; }
 
     /// Builds the frame state; called by the engine at the start of each frame.
@@ -148,7 +163,8 @@ class InputDevice {
     /// withheld, moves and release included, until it has been released. Allocates nothing.
     void Withhold();
 
-    /// Frame state, read through Input.
+    /// Frame state, read through Input (see Input's members of the same names).
+    ///@{
     int touchCount() const { return touchCount_; }
     const Touch& touch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
     Vector2 mousePosition() const { return mousePos_; }
@@ -159,7 +175,9 @@ class InputDevice {
     bool keyDown(KeyCode k) const { return keyDown_[Index(k)] && !keyWithheld_[Index(k)]; }
     bool keyUp(KeyCode k) const { return keyUp_[Index(k)] && !keyWithheld_[Index(k)]; }
     bool anyKeyDown() const { return anyKeyDown_; }
+    ///@}
 
+    /// Forgets every finger, button, key and queued event (a new engine does).
     void Clear();
 
     /// Tells `o` (null: no one) of every raw event pushed from now on, for input recording.
@@ -228,18 +246,30 @@ class InputDevice {
 /// Read-only view of this frame's input, for game code.
 class Input {
   public:
+    /// Fingers in this frame.
     static int touchCount() { return device().touchCount(); }
+    /// Finger `index` (0 to touchCount() - 1) in this frame.
     static Touch GetTouch(int index) { return device().touch(index); }
+    /// Always true: touches are read on every platform.
     static bool touchSupported() { return true; }
+    /// The mouse's screen position (origin bottom-left).
     static Vector3 mousePosition() { return device().mousePosition(); }
+    /// Mouse button `b` (0 left, 1 right, 2 middle) held, pressed in this frame, released in it.
+    ///@{
     static bool GetMouseButton(int b) { return device().mouseHeld(b); }
     static bool GetMouseButtonDown(int b) { return device().mouseDown(b); }
     static bool GetMouseButtonUp(int b) { return device().mouseUp(b); }
+    ///@}
+    /// Key `k` held, pressed in this frame, released in it.
+    ///@{
     static bool GetKey(KeyCode k) { return device().keyHeld(k); }
     static bool GetKeyDown(KeyCode k) { return device().keyDown(k); }
     static bool GetKeyUp(KeyCode k) { return device().keyUp(k); }
+    ///@}
+    /// Whether any key was pressed in this frame.
     static bool anyKeyDown() { return device().anyKeyDown(); }
 
+    /// The engine's input device (where platform events are pushed).
     static InputDevice& device();
 };
 

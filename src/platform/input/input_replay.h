@@ -9,6 +9,7 @@
 /// text after '#' are ignored. Numbers are decimal. A file may be of any length: it is read line by
 /// line.
 ///
+/// \verbatim
 ///   <f> down <finger> <x> <y>     finger pressed at screen pixel (x, y), origin bottom-left
 ///   <f> move <finger> <x> <y>     finger moved
 ///   <f> up <finger> <x> <y>       finger released
@@ -28,6 +29,7 @@
 ///                                 with n (0..4294967295)
 ///   <f> end                       the run ended after f frames (the last line); without it the
 ///                                 run ends after the frame of the last event
+/// \endverbatim
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,8 +42,9 @@
 
 namespace hop {
 
+/// A replay: its events, in order, and where the run ended.
 struct Replay {
-    std::vector<InputEvent> events;
+    std::vector<InputEvent> events;  ///< the events, frames never decreasing
     /// The frame count of the run: its `end` line, else the frame after the last event's (a replay
     /// read from text always has one); -1 for a replay built in memory without one.
     int64_t endFrame = -1;
@@ -102,15 +105,18 @@ class InputRecorder : public InputObserver {
         frame_ = frame;
         begun_ = true;
     }
+    /// The frame events are recorded for.
     int64_t frame() const { return frame_; }
     /// That frame lasts `dt` seconds (recorded when it changes).
     void FrameTime(float dt);
     /// The screen's size during that frame (recorded when it changes).
     void ScreenSize(int width, int height);
+    /// The window lost or gained the focus during that frame.
     void Focus(bool focused) { Add({frame_, InputEvent::Kind::Focus, focused ? 1 : 0, {}, 0}); }
     /// A run starts with this seed: at the next frame when called during a frame (a scene loads at
     /// a frame's end), else at the frame about to begin.
     void RunStarts(uint32_t seed);
+    /// Records a raw input for the current frame.
     void OnInput(const InputEvent& e) override;
     /// The replay of everything recorded, ended after `frames` frames.
     Replay Finish(int64_t frames) const;
@@ -143,6 +149,7 @@ class ReplayFeeder {
     std::optional<uint32_t> TakeSeed();
     /// The frame time the replay sets for the frame last fed; 0 before any `dt` line.
     float frameTime() const { return dt_; }
+    /// The replay's frame count (Replay::endFrame).
     int64_t endFrame() const { return replay_.endFrame; }
 
   private:
