@@ -165,6 +165,12 @@ bool LoadFilter(std::string* error) {
     // Naming its threads, nothing else of prctl.
     ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(prctl), 1,
                                 Arg(0, SCMP_CMP_EQ, PR_SET_NAME)) == 0;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer runtime tells readable memory from unreadable by writing it into a pipe it
+    // makes for the purpose; refused, every check of an object's type reads as a fault.
+    ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(pipe2), 0) == 0;
+    ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(pipe), 0) == 0;
+#endif
     ok = ok && seccomp_load(ctx) == 0;
     seccomp_release(ctx);
     if (!ok) *error = "cannot load the seccomp filter";
