@@ -229,6 +229,57 @@ TEST_F(SceneDataTest, BrokenFilesAreRefusedWholeWithFileAndPath) {
     ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
 }
 
+// Nesting is counted across files, one depth for the whole build: a chain of prefab files each
+// holding the next (as a child, or through a component's reference) stops at the bound with a
+// message instead of running the stack out; prefabs that each hold several of the next stop at
+// the object bound instead of taking memory without end. A chain within the bounds loads.
+TEST_F(SceneDataTest, PrefabChainsAreBoundedAcrossFiles) {
+    struct Case {
+        const char* name;
+        int files;
+        int copies;          // instances of the next prefab in each
+        bool byField;        // held through a component's reference instead of as a child
+        const char* expect;  // "" when it loads
+    };
+    const Case cases[] = {
+        {"child", 150, 1, false, "nested deeper than 100 levels (prefab files included)"},
+        {"field", 150, 1, true, "nested deeper than 100 levels (prefab files included)"},
+        {"fan", 7, 10, false, "more than 100000 objects"},
+        {"short", 40, 1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.files; ++i) {
+            const std::string next = "prefabs/" + std::string(c.name) + std::to_string(i + 1);
+            std::string held;
+            for (int k = 0; k < c.copies && i + 1 < c.files; ++k)
+                held += std::string(k ? ", " : "") + R"({ "prefab": ")" + next + R"(" })";
+            const std::string body =
+                c.byField && i + 1 < c.files
+                    ? R"("components": [ { "type": "Holder", "target": { "prefab": ")" + next +
+                          R"(" } } ])"
+                    : R"("children": [ )" + held + " ]";
+            assets.Write("prefabs/" + std::string(c.name) + std::to_string(i) + ".json",
+                         R"({ "name": "P", )" + body + " }");
+        }
+        const std::string scene = R"({ "names": ["b"], "objects": [ { "prefab": "prefabs/)" +
+                                  std::string(c.name) + R"(0" } ] })";
+        std::string error;
+        try {
+            SceneLoader::LoadText(scene, "chain.json");
+        } catch (const LoadError& e) {
+            error = e.what();
+        }
+        if (*c.expect == 0) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.expect), std::string::npos) << error.substr(0, 300);
+            EXPECT_EQ(error.rfind("chain.json: ", 0), 0u) << error.substr(0, 300);
+        }
+        Assets::ClearCache();
+    }
+}
+
 TEST_F(SceneDataTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     GameObject* outside = Make("Outside");
     GameObject* root = Make("Root");

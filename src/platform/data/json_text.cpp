@@ -58,6 +58,15 @@ std::string Shorten(const std::string& text, std::size_t max) {
     return text.substr(0, cut) + "...";
 }
 
+std::string ShortenMiddle(const std::string& text, std::size_t max) {
+    if (text.size() <= max) return text;
+    std::size_t head = max > 5 ? (max - 5) / 3 : 0;
+    std::size_t tail = text.size() - (max > 5 ? max - 5 - head : 0);
+    while (head > 0 && (static_cast<unsigned char>(text[head]) & 0xC0) == 0x80) --head;
+    while (tail < text.size() && (static_cast<unsigned char>(text[tail]) & 0xC0) == 0x80) ++tail;
+    return text.substr(0, head) + " ... " + text.substr(tail);
+}
+
 std::string JsonExcerpt(const nlohmann::json& j, std::size_t max) {
     // A large container is quoted by its start: dumping only the first few elements keeps the
     // work small for a value of any size.

@@ -26,6 +26,9 @@ std::string DumpJson(const nlohmann::json& j, int indent = -1);
 std::string JsonExcerpt(const nlohmann::json& j, std::size_t max = 60);
 /// Shortens any text to `max` characters, marking the cut with "...".
 std::string Shorten(const std::string& text, std::size_t max = 60);
+/// The same, keeping the start and the end with "..." between: for a message that wraps others,
+/// whose innermost reason comes last.
+std::string ShortenMiddle(const std::string& text, std::size_t max);
 
 /// The value of an integer within [lo, hi] (compared as the integer it is, never truncated or
 /// wrapped first); nullopt for anything else.

@@ -58,10 +58,29 @@ std::string ObjectPath(const std::string& list, const json& j, std::size_t i) {
     return list + "[" + std::to_string(i) + "]";
 }
 
+// What one build may use, counted across the prefab files it loads (each is built by a Builder
+// of its own, inside the first): how deep objects and prefab files nest, and how many objects
+// are made. A chain of files each holding the next, or prefabs that each hold several of the
+// next, stop at these bounds with a message instead of running the stack or the memory out.
+struct BuildBudget {
+    int builders = 0;  // builds in progress: the first starts the count afresh
+    int depth = 0;
+    std::size_t objects = 0;
+};
+BuildBudget& Budget() {
+    static BuildBudget b;
+    return b;
+}
+
 // Builds objects of one file into a scene, collecting component data for the second pass.
 class Builder {
   public:
-    Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+    Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {
+        if (Budget().builders++ == 0) Budget() = BuildBudget{1, 0, 0};
+    }
+    ~Builder() { --Budget().builders; }
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
         // Paths and names come from the file: a message quotes only their start.
@@ -74,14 +93,35 @@ class Builder {
         return *it;
     }
 
-    // Objects are built recursively; a deeper file would run the stack out.
+    // Objects and prefab files are built recursively: one depth for the whole build, whatever
+    // file a level is in, so that no chain of files runs the stack out; and one count of objects.
     static constexpr int kMaxDepth = 100;
+    static constexpr std::size_t kMaxObjects = 100000;
 
-    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path,
-                            int depth = 1) {
+    // Enters one level of nesting (an object, or a prefab file) for its lifetime.
+    class Level {
+      public:
+        Level(const Builder& b, const std::string& path) {
+            if (Budget().depth >= kMaxDepth)
+                b.Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) +
+                                 " levels (prefab files included)");
+            ++Budget().depth;
+        }
+        ~Level() { --Budget().depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+    };
+
+    void Made(std::size_t objects, const std::string& path) const {
+        Budget().objects += objects;
+        if (Budget().objects > kMaxObjects)
+            Fail(path, "more than " + std::to_string(kMaxObjects) +
+                           " objects in one file with the prefabs it uses");
+    }
+
+    GameObject* BuildObject(const json& j, Transform* parent, const std::string& path) {
         if (!j.is_object()) Fail(path, "expected an object, got " + TypeOf(j));
-        if (depth > kMaxDepth)
-            Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        const Level level(*this, path);
         static const std::set<std::string> allowed = {"name",     "tag",      "layer", "active",
                                                       "position", "rotation", "scale", "components",
                                                       "children", "prefab"};
@@ -96,10 +136,13 @@ class Builder {
             if (j.contains("components") || j.contains("children"))
                 Fail(path, "a prefab instance cannot add components or children");
             std::shared_ptr<Prefab> prefab = LoadPrefab(p->get<std::string>(), path + ".prefab");
+            const std::size_t before = scene_.objectCount();
             go = Lifecycle::CloneTree(scene_, *prefab->root(), parent);
+            Made(scene_.objectCount() - before, path);
             if (auto n = j.find("name"); n != j.end()) go->name = String(*n, path + ".name");
         } else {
             go = scene_.CreateGameObject(String(Require(j, "name", path), path + ".name"), parent);
+            Made(1, path);
         }
         if (auto t = j.find("tag"); t != j.end()) go->tag = String(*t, path + ".tag");
         if (auto l = j.find("layer"); l != j.end()) {
@@ -141,7 +184,7 @@ class Builder {
         if (auto ch = j.find("children"); ch != j.end()) {
             if (!ch->is_array()) Fail(path + ".children", "expected an array, got " + TypeOf(*ch));
             for (std::size_t i = 0; i < ch->size(); ++i)
-                BuildObject((*ch)[i], tr, ObjectPath(path + ".children", (*ch)[i], i), depth + 1);
+                BuildObject((*ch)[i], tr, ObjectPath(path + ".children", (*ch)[i], i));
         }
         return go;
     }
@@ -226,7 +269,8 @@ class Builder {
         } catch (const AssetError& e) {
             Fail(path, e.what());
         } catch (const LoadError& e) {
-            Fail(path, std::string("in prefab \"") + name + "\": " + e.what());
+            // Chains of prefabs make long messages: the innermost reason, at the end, is kept.
+            Fail(path, ShortenMiddle(std::string("in prefab \"") + name + "\": " + e.what(), 390));
         }
     }
 
@@ -353,6 +397,9 @@ class Builder {
             if (!go) Fail(path, "no object at path \"" + what + "\" in this file");
         } else {
             what = String(j["prefab"], path + ".prefab");
+            // A prefab a field names is a level too: one whose fields name the next, and so on,
+            // builds one inside the other.
+            const Level level(*this, path);
             go = LoadPrefab(what, path)->root();
         }
         Object* target = ops.pick(go);
