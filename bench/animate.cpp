@@ -7,6 +7,8 @@
 // tweeny, the tween) is then rewound, so the same tweens run their life again without being set
 // up anew. Prints ns per tween step and the ratio to tweeny for each kind, and the mean over the
 // kinds, at the end (CPU time).
+#include "hop/animate/animate.h"
+
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
@@ -16,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "hop/animate/keyframes.h"
+#include "hop/animate/eased_keyframes.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/runtime/engine.h"

@@ -7,6 +7,7 @@
 #include "game/gamescene.h"
 #include "game/scene_sound.h"
 #include "game/sign_in.h"
+#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/core/registry.h"
@@ -16,6 +17,8 @@
 #include "hop/platform/physics/rigidbody.h"
 #include "hop/platform/runtime/player_prefs.h"
 #include "hop/platform/services/services.h"
+#include "hop/platform/text/text_mesh.h"
+#include "hop/platform/text/ui_text.h"
 #include "hop/platform/tween/tween.h"
 
 namespace hop {

@@ -7,12 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/core/behaviour.h"
-#include "hop/platform/text/text_mesh.h"
-#include "hop/platform/text/ui_text.h"
 
 namespace hop {
+
+class AudioSource;
+class TextMesh;
+class UIText;
 
 class ballScript : public Behaviour {
   private:

@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "hop/input/observer_collider.h"
-#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/core/behaviour.h"
-#include "hop/platform/render/material.h"
 
 namespace hop {
+
+class AudioSource;
+class Material;
+class ObserverCollider;
+class ObserverTouch;
 
 class enemyBase;
 

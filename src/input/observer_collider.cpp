@@ -5,6 +5,7 @@
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation2d.h"
 
 namespace hop {
 

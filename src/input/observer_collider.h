@@ -15,10 +15,10 @@
 #include "hop/platform/math/bounds.h"
 #include "hop/platform/math/rect.h"
 #include "hop/platform/math/vector.h"
-#include "hop/sprite/animation2d.h"
 
 namespace hop {
 
+class Animation2D;
 class Renderer;
 
 class ObserverCollider : public Behaviour {

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "hop/animate/keyframes.h"
+#include "hop/animate/animate.h"
+#include "hop/animate/control_keyframes.h"
 #include "hop/platform/base/time.h"
 
 namespace hop::test {

@@ -1,5 +1,7 @@
 // Sequences, parallel groups, the time wrapper, waits, commands, callbacks and the float-field
 // keyframe, driven through the engine's frames.
+#include "hop/animate/group_keyframes.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -9,6 +11,9 @@
 #include <vector>
 
 #include "animate_fixture.h"
+#include "hop/animate/control_keyframes.h"
+#include "hop/animate/ease_float_keyframe.h"
+#include "hop/animate/transform_keyframes.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
 

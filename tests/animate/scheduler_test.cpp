@@ -8,6 +8,8 @@
 
 #include "animate_fixture.h"
 #include "common/alloc_counter.h"
+#include "hop/animate/control_keyframes.h"
+#include "hop/animate/transform_keyframes.h"
 #include "hop/platform/core/scene_manager.h"
 
 namespace hop::test {

@@ -1,7 +1,11 @@
 // Keyframes on sprites, materials, cameras and audio, run by the scheduler through its shortcuts.
 #include <gtest/gtest.h>
 
-#include "hop/animate/keyframes.h"
+#include "hop/animate/animate.h"
+#include "hop/animate/camera_audio_keyframes.h"
+#include "hop/animate/control_keyframes.h"
+#include "hop/animate/material_keyframes.h"
+#include "hop/animate/sprite_keyframes.h"
 #include "hop/platform/audio/audio_source.h"
 #include "hop/platform/render/shader.h"
 #include "sprite/sprite_fixture.h"

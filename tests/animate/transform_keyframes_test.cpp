@@ -1,4 +1,6 @@
 // Move, rotate, scale and rotate-around keyframes, driven through the engine's frames.
+#include "hop/animate/transform_keyframes.h"
+
 #include <gtest/gtest.h>
 
 #include "animate_fixture.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "animate_fixture.h"
+#include "hop/animate/eased_keyframes.h"
 
 namespace hop::test {
 namespace {

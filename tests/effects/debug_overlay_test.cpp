@@ -9,7 +9,8 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
-#include "hop/animate/keyframes.h"
+#include "hop/animate/animate.h"
+#include "hop/animate/control_keyframes.h"
 #include "hop/platform/physics/collider.h"
 #include "hop/platform/render/camera.h"
 #include "hop/platform/render/gui.h"

@@ -6,9 +6,13 @@
 #include "game/ball_script.h"
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "game/menu/screen_button.h"
 #include "game/scene_sound.h"
 #include "game/sign_in.h"
 #include "game/sound_setting.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
@@ -17,9 +21,12 @@
 #include "hop/platform/core/scene_manager.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/input/input.h"
+#include "hop/platform/render/camera.h"
 #include "hop/platform/runtime/player_prefs.h"
 #include "hop/platform/services/board_table.h"
+#include "hop/platform/services/game_services.h"
 #include "hop/platform/services/services.h"
+#include "hop/platform/text/ui_text.h"
 
 namespace hop {
 

@@ -18,17 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "game/menu/screen_button.h"
-#include "hop/input/observer_collider.h"
-#include "hop/input/observer_touch.h"
-#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/ref.h"
-#include "hop/platform/render/camera.h"
 #include "hop/platform/services/game_services.h"
-#include "hop/platform/text/ui_text.h"
 
 namespace hop {
+
+class AudioSource;
+class Camera;
+class ObserverCollider;
+class ObserverTouch;
+class ScreenButton;
+class UIText;
 
 class Menu : public Behaviour {
   public:

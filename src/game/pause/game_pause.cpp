@@ -3,10 +3,15 @@
 #include "game/pause/pause_control.h"
 #include "game/scene_sound.h"
 #include "game/sound_setting.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
+#include "hop/platform/core/transform.h"
 #include "hop/platform/data/reflect.h"
+#include "hop/platform/text/text_mesh.h"
 
 namespace hop {
 

@@ -7,15 +7,16 @@
 // press on any of them plays the touch sound.
 #include <vector>
 
-#include "hop/input/observer_collider.h"
-#include "hop/input/observer_touch.h"
-#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/ref.h"
-#include "hop/platform/core/transform.h"
-#include "hop/platform/text/text_mesh.h"
 
 namespace hop {
+
+class AudioSource;
+class ObserverCollider;
+class ObserverTouch;
+class TextMesh;
+class Transform;
 
 class gamePause : public Behaviour {
   public:

@@ -2,6 +2,9 @@
 
 #include "game/gamescene.h"
 #include "game/scene_sound.h"
+#include "hop/input/observer_collider.h"
+#include "hop/input/observer_touch.h"
+#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
@@ -9,6 +12,8 @@
 #include "hop/platform/core/scene_manager.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/input/input.h"
+#include "hop/platform/text/text_mesh.h"
+#include "hop/platform/text/ui_text.h"
 
 namespace hop {
 

@@ -10,15 +10,16 @@
 // sounds resume and the time scale is back to 1.
 #include <vector>
 
-#include "hop/input/observer_collider.h"
-#include "hop/input/observer_touch.h"
-#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/ref.h"
-#include "hop/platform/text/text_mesh.h"
-#include "hop/platform/text/ui_text.h"
 
 namespace hop {
+
+class AudioSource;
+class ObserverCollider;
+class ObserverTouch;
+class TextMesh;
+class UIText;
 
 class PauseControl : public Behaviour {
   public:
