@@ -11,6 +11,7 @@
 #include "app/run.h"
 #include "hop/platform/data/component_catalogue.h"
 #include "hop/platform/data/number_text.h"
+#include "hop/platform/services/player_name.h"
 
 namespace {
 // Number flags are read as decimal text only ("010" is ten, "0x8" and "+1" are refused, NaN is
@@ -137,6 +138,10 @@ int main(int argc, char** argv) {
     app.add_option("--leaderboard", cfg.leaderboard,
                    "Board server to send runs to, e.g. http://127.0.0.1:8080 (default: the "
                    "settings file's BoardUrl; none: the board on this device)");
+    app.add_option("--board-name", cfg.boardName,
+                   "Your name on the online board (kept for later runs; default: the one kept, "
+                   "else a neutral player-XXXX, never your login name)")
+        ->check([](const std::string& name) { return hop::NameProblem(name); });
     bool boardTest = false;
     app.add_flag("--board-test", boardTest,
                  "For tests and load tests: send the runs of a bot, replay, headless or --dt run "

@@ -15,6 +15,7 @@
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/screen.h"
 #include "hop/platform/data/assets.h"
+#include "hop/platform/data/atomic_file.h"
 #include "hop/platform/data/scene_loader.h"
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/render/render_system.h"
@@ -24,11 +25,32 @@
 #include "hop/platform/runtime/stop_signal.h"
 #include "hop/platform/runtime/summary.h"
 #include "hop/platform/services/http_run_board.h"
+#include "hop/platform/services/player_name.h"
 #include "hop/platform/services/run_board_queue.h"
 #include "hop/platform/services/services.h"
 
 namespace hop {
 namespace {
+
+// The name the player goes by on the board: --board-name (kept for later runs), else the one
+// kept in the data directory, else a neutral one made once. Never the login name, which would
+// publish who plays.
+std::string BoardName(const RunConfig& cfg) {
+    const std::string file = (std::filesystem::path(cfg.dataDir) / "board-name").string();
+    if (!cfg.boardName.empty()) {
+        WriteFileAtomic(file, cfg.boardName + "\n");
+        return cfg.boardName;
+    }
+    if (auto kept = ReadFileText(file)) {
+        std::string name = kept->substr(0, kept->find('\n'));
+        if (NameProblem(name).empty()) return name;
+    }
+    std::random_device random;
+    char made[16];
+    std::snprintf(made, sizeof made, "player-%04x", static_cast<unsigned>(random() & 0xFFFF));
+    WriteFileAtomic(file, std::string(made) + "\n");
+    return made;
+}
 
 // True for http://127.x.y.z, http://localhost and http://[::1] (with or without a port or path).
 bool IsLoopbackUrl(const std::string& url) {
@@ -76,7 +98,7 @@ void ConnectBoard(const RunConfig& cfg, RunInputs& inputs, Engine& engine) {
     RunBoardConfig b;
     b.url = url;
     b.board = CommonFunctions::HighScoresId;
-    b.player = DesktopUserName();
+    b.player = BoardName(cfg);
     b.version = HOP_GAME_VERSION;
     b.queueDir = (std::filesystem::path(cfg.dataDir) / "board-queue").string();
     b.installKey = board::InstallKey(cfg.dataDir);

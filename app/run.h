@@ -23,6 +23,8 @@ struct RunConfig {
     // Runs go to the board: real play, or --board-test (a bot, a replay, a headless or --dt run
     // only reads the board otherwise).
     bool sendRuns = true;
+    // The player's name on the board ("": the one kept in the data directory).
+    std::string boardName;
     std::string screenshot;
     bool mute = false;
     bool quiet = false;

@@ -33,14 +33,14 @@ done
 seed=11
 for player in ana player bo cy; do
     # A first start at the menu fetches the player's run tokens, so that every run is ranked.
-    USER=$player shot --seed $seed --leaderboard "$url" --board-test --data-dir "$work/$player" --frames 5
-    USER=$player shot --seed $seed --leaderboard "$url" --board-test --data-dir "$work/$player" --bot \
+    shot --seed $seed --board-name "$player" --leaderboard "$url" --board-test --data-dir "$work/$player" --frames 5
+    shot --seed $seed --board-name "$player" --leaderboard "$url" --board-test --data-dir "$work/$player" --bot \
         --bot-skill 0.8 --frames 8000
     seed=$((seed + 1))
 done
 # The card asks the board for its standings in the background: it stays up for a few seconds of
 # wall time, then SIGINT ends the run and writes the picture of its last frame.
-USER=player "$game" --headless --quiet --seed 3 --leaderboard "$url" --board-test --data-dir "$work/player" \
+"$game" --headless --quiet --seed 3 --board-name player --leaderboard "$url" --board-test --data-dir "$work/player" \
     --replay docs/replays/scores-online.txt --screenshot "$out/scores-online.png" >/dev/null 2>&1 &
 viewer=$!
 sleep 3

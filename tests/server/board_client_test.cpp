@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,12 +24,13 @@ namespace fs = std::filesystem;
 
 // A bot session of the game; its exit code, with the most memory it held in `peakKiB`.
 int BotSession(const std::string& dataDir, const std::string& url, bool boardTest,
-               long* peakKiB = nullptr) {
+               long* peakKiB = nullptr, const std::vector<std::string>& more = {}) {
     StockTokens(dataDir, 50);
     std::vector<std::string> argv = {
         HOP_TEST_GAME, "--headless", "--quiet",    "--bot", "--bot-skill",   "0.8", "--seed", "1",
         "--frames",    "4000",       "--data-dir", dataDir, "--leaderboard", url};
     if (boardTest) argv.push_back("--board-test");
+    argv.insert(argv.end(), more.begin(), more.end());
     Child game(argv, dataDir + ".out");
     rusage usage{};
     const int code = game.Wait(&usage);
@@ -65,6 +67,34 @@ TEST(BoardClient, OnlyRealPlayOrABoardTestSendsRuns) {
             EXPECT_EQ(Files(dir / "game/board-queue", ".json"), 0u);
         }
     }
+}
+
+// The name a player's runs carry: never the login name; the one given with --board-name, kept
+// for the sessions after it.
+TEST(BoardClient, RunsCarryTheChosenNameNeverTheLogin) {
+    TempDir dir;
+    BoardServerProcess server(dir / "server", {});
+    ASSERT_GT(server.port(), 0) << server.output();
+    httplib::Client http(server.url());
+    const auto players = [&] {
+        std::set<std::string> out;
+        auto res = http.Get((std::string("/v1/boards/") + kBoard + "?limit=100").c_str());
+        if (!res || res->status != 200) return out;
+        const json board = json::parse(res->body);
+        for (const auto& e : board["entries"]) out.insert(e["player"].get<std::string>());
+        return out;
+    };
+    setenv("USER", "login-of-the-os", 1);
+    ASSERT_EQ(BotSession(dir / "first", server.url(), true), 0) << ReadAll(dir / "first.out");
+    const std::set<std::string> first = players();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.begin()->rfind("player-", 0), 0u) << *first.begin();
+    ASSERT_EQ(BotSession(dir / "ana", server.url(), true, nullptr, {"--board-name", "ana"}), 0);
+    ASSERT_EQ(BotSession(dir / "ana", server.url(), true), 0);
+    unsetenv("USER");
+    std::set<std::string> want = first;
+    want.insert("ana");
+    EXPECT_EQ(players(), want);
 }
 
 // A board server that answers as no board would. Each case leaves the game under 96 MiB (a bot
