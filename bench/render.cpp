@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -95,7 +96,7 @@ void BM_Sprites1000RenderPass(benchmark::State& state) {
 }
 BENCHMARK(BM_Sprites1000RenderPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same quads handed to SDL directly: one frame of ours recorded, then every run of calls
+// A replay of our own draw list: one frame of ours recorded, then every run of calls
 // with one texture and blend mode merged into one SDL_RenderGeometry call, corners in the fast
 // order (top-left, top-right, bottom-right / top-left, bottom-right, bottom-left).
 void BM_Sprites1000SdlOneCall(benchmark::State& state) {
@@ -135,6 +136,62 @@ void BM_Sprites1000SdlOneCall(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(merged.size());
 }
 BENCHMARK(BM_Sprites1000SdlOneCall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor: SDL drawing the same 1,000 sprites as exact 32x32 quads (whole pixels, fast corner
+// order) in one call, after the background or the clear our frame hands it (recorded once).
+void BM_Sprites1000SdlExactQuads(benchmark::State& state) {
+    Stage stage(1000, state.range(0) != 0, true);
+    auto* rs = stage.engine->GetSystem<RenderSystem>();
+    std::vector<DrawList::Batch> calls, before;
+    rs->drawList().Record(&calls);
+    stage.engine->Frame();
+    rs->drawList().Record(nullptr);
+    SDL_Texture* sprite = nullptr;
+    for (auto& c : calls) {
+        if (!c.fill && c.blend == SDL_BLENDMODE_BLEND) {
+            sprite = c.texture;
+            continue;
+        }
+        if (!sprite) before.push_back(c);
+    }
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    const SDL_Color white{255, 255, 255, 255};
+    for (int i = 0; i < 1000; ++i) {
+        // The sprite's centre in pixels: 96 a unit, the origin at (270, 480), rows from the top.
+        const float cx = 270 + 96 * (-2.6f + 0.16f * static_cast<float>(i % 33));
+        const float cy = 480 - 96 * (-4.8f + 0.32f * static_cast<float>(i / 33));
+        const float x0 = std::floor(cx - 16 + 0.5f), y0 = std::floor(cy - 16 + 0.5f);
+        const int base = static_cast<int>(verts.size());
+        verts.push_back({{x0, y0}, white, {0, 0}});
+        verts.push_back({{x0 + 32, y0}, white, {1, 0}});
+        verts.push_back({{x0 + 32, y0 + 32}, white, {1, 1}});
+        verts.push_back({{x0, y0 + 32}, white, {0, 1}});
+        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+    }
+    SDL_Renderer* r = stage.target->renderer();
+    for (auto _ : state) {
+        for (const auto& c : before) {
+            if (c.fill) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+                SDL_RenderFillRect(r, &c.rect);
+                continue;
+            }
+            if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetRenderDrawBlendMode(r, c.blend);
+            SDL_RenderGeometry(r, c.texture, c.verts.data(), static_cast<int>(c.verts.size()),
+                               c.indices.data(), static_cast<int>(c.indices.size()));
+        }
+        SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, sprite, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        SDL_RenderFlush(r);
+    }
+    state.SetLabel(state.range(0) ? "with opaque background" : "sprites only");
+}
+BENCHMARK(BM_Sprites1000SdlExactQuads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpaqueBackgroundOnly(benchmark::State& state) {
     Stage stage(0, true, true);

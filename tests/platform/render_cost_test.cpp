@@ -1,9 +1,11 @@
 // What the draw list asks SDL to do: a quad over the whole view is drawn at exactly the view's
 // size and spares the camera's clear when opaque; sprites come in the corner order SDL copies
 // fast however they are flipped; a steady tint is baked into a texture copy instead of
-// modulating every pixel, with the same picture.
+// modulating every pixel, with the same picture; a sprite drawn at its texture's size lands on
+// whole pixels and is copied 1:1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "hop/platform/render/draw_list.h"
@@ -132,6 +134,122 @@ TEST_F(DrawCostTest, SteadyTintIsBakedIntoACopyWithTheSamePicture) {
         EXPECT_LT(calls.back().verts[0].color.a, 255);
         EXPECT_TRUE(Near(At({0, 0, 0}), Color(1 - (1 - 0.2f) * a, 1 - (1 - 0.4f) * a, 1, 1)));
     }
+}
+
+// Whether `q` is a quad SDL copies 1:1: corners on whole pixels in the order TL, TR, BR, BL with
+// indices 0,1,2 / 0,2,3, `w` x `h` pixels.
+::testing::AssertionResult ExactQuad(const SDL_Vertex* q, const int* ids, int base, float w,
+                                     float h) {
+    const int want[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    for (int k = 0; k < 6; ++k)
+        if (ids[k] != want[k]) return ::testing::AssertionFailure() << "indices out of order";
+    for (int c = 0; c < 4; ++c)
+        if (q[c].position.x != std::floor(q[c].position.x) ||
+            q[c].position.y != std::floor(q[c].position.y))
+            return ::testing::AssertionFailure()
+                   << "corner " << c << " at " << q[c].position.x << "," << q[c].position.y;
+    const float x0 = q[0].position.x, y0 = q[0].position.y;
+    if (q[1].position.x != x0 + w || q[1].position.y != y0 || q[2].position.x != x0 + w ||
+        q[2].position.y != y0 + h || q[3].position.x != x0 || q[3].position.y != y0 + h)
+        return ::testing::AssertionFailure()
+               << "not " << w << "x" << h << " from " << x0 << "," << y0;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DrawCostTest, SpriteAtItsTexturesSizeLandsOnWholePixelsAndIsCopiedOneToOne) {
+    // 20 pixels a unit: 1.6 units is 32 pixels. Every texel its own colour.
+    auto Texels = [](int n) {
+        auto t = std::make_shared<Texture2D>(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                t->SetPixel(x, y,
+                            {static_cast<float>(x) / static_cast<float>(n - 1),
+                             static_cast<float>(y) / static_cast<float>(n - 1), 0.5f, 1});
+        t->Apply();
+        return t;
+    };
+    struct Case {
+        const char* what;
+        int texture;
+        float pixels;   // the quad's side on screen
+        float uvScale;  // of the material (a part of a sheet)
+        bool mirrored;
+        bool snapped;
+    };
+    const Case cases[] = {
+        {"exact", 32, 32, 1, false, true},
+        {"off by 4/10000 px", 32, 32.0004f, 1, false, true},
+        {"mirrored", 32, 32, 1, true, true},
+        {"half of a sheet", 64, 32, 0.5f, false, true},
+        {"a tenth of a pixel larger", 32, 32.1f, 1, false, false},
+        {"twice the size", 32, 64, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mat = Mat("Unlit/Texture", Texels(c.texture));
+        mat->SetMainTextureScale({c.uvScale, c.uvScale});
+        mat->SetMainTextureOffset({c.uvScale < 1 ? 0.25f : 0, c.uvScale < 1 ? 0.25f : 0});
+        MeshRenderer* r = Sprite("s", {0.0123f, -0.0371f, 0}, c.pixels / 20, mat);
+        if (c.mirrored) r->transform()->SetLocalScale({-1, 1, 1});
+        const auto calls = Frame();
+        ASSERT_FALSE(calls.empty());
+        const auto& quad = calls.back();
+        ASSERT_EQ(quad.verts.size(), 4u);
+        ASSERT_EQ(quad.indices.size(), 6u);
+        const auto exact = ExactQuad(quad.verts.data(), quad.indices.data(), 0,
+                                     std::round(c.pixels), std::round(c.pixels));
+        EXPECT_EQ(static_cast<bool>(exact), c.snapped) << exact.message();
+        if (c.snapped) {
+            // Each pixel shows one texel, unfiltered: check the corners and a middle one.
+            // (Pixel counts rows from the bottom, SDL from the top.)
+            const int x0 = static_cast<int>(quad.verts[0].position.x),
+                      y0 = target->height() - 1 - static_cast<int>(quad.verts[0].position.y);
+            const int first = c.uvScale < 1 ? c.texture / 4 : 0, n = c.texture - 1;
+            for (int dy : {0, 13, 31})
+                for (int dx : {0, 17, 31}) {
+                    const int tx = first + (c.mirrored ? 31 - dx : dx), ty = first + 31 - dy;
+                    const Color want(static_cast<float>(tx) / static_cast<float>(n),
+                                     static_cast<float>(ty) / static_cast<float>(n), 0.5f, 1);
+                    EXPECT_TRUE(Near(target->Pixel(x0 + dx, y0 - dy), want, 0.006f))
+                        << "pixel " << dx << "," << dy;
+                }
+        }
+        r->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(DrawCostTest, ThousandSpritesAtTheirTexturesSizeAreExactQuads) {
+    // 1,000 blended 32-pixel sprites at 96 pixels a unit, where float error in the matrices
+    // leaves most corners a hair off whole pixels.
+    OffscreenTarget big(540, 960);
+    ASSERT_TRUE(big.ok());
+    system->SetTarget(big.renderer());
+    camera->orthographicSize = 5;
+    auto tex = std::make_shared<Texture2D>(32, 32);
+    tex->Fill({1, 0.5f, 0.2f, 0.5f});
+    tex->Apply();
+    auto mat = Mat("Sprites/Default", tex);
+    auto quad = Mesh::Quad(1.0f / 3, 1.0f / 3);
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* go = Make("s");
+        go->transform()->SetPosition({-2.6f + 0.16f * static_cast<float>(i % 33),
+                                      -4.8f + 0.32f * static_cast<float>(i / 33), 0});
+        go->AddComponent<MeshFilter>()->mesh = quad;
+        go->AddComponent<MeshRenderer>()->sharedMaterial = mat;
+    }
+    const auto calls = Frame();
+    system->SetTarget(nullptr);
+    int quads = 0;
+    for (const auto& c : calls) {
+        if (c.fill) continue;
+        ASSERT_EQ(c.indices.size() % 6, 0u);
+        for (std::size_t k = 0; k < c.indices.size(); k += 6, ++quads) {
+            const int base = c.indices[k];
+            ASSERT_TRUE(ExactQuad(c.verts.data() + base, c.indices.data() + k, base, 32, 32))
+                << "sprite " << quads;
+        }
+    }
+    EXPECT_EQ(quads, 1000);
 }
 
 }  // namespace

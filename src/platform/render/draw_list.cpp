@@ -113,7 +113,41 @@ bool SameScreenRect(const DrawVertex* v, const int* order) {
            near(bl.pos.y, br.pos.y) && near(tl.uv.y, tr.uv.y) && near(bl.uv.y, br.uv.y) &&
            near(tl.uv.x, bl.uv.x) && near(tr.uv.x, br.uv.x);
 }
+// A texture coordinate moved onto texel edge `k` of a side of `size` texels, such that SDL's
+// (int)(t * size) gives back k.
+float OnTexelEdge(float k, float size) {
+    float t = k / size;
+    while (static_cast<float>(static_cast<int>(t * size)) < k) t = std::nextafter(t, 2.0f);
+    return t;
+}
 }  // namespace
+
+bool DrawList::SnapToTexels(SDL_Vertex* q, SDL_Texture* texture) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return false;
+    const float texW = static_cast<float>(tw), texH = static_cast<float>(th);
+    // The texels under the quad, and the pixels it covers.
+    const float u0 = q[0].tex_coord.x * texW, u1 = q[1].tex_coord.x * texW;
+    const float v0 = q[0].tex_coord.y * texH, v1 = q[3].tex_coord.y * texH;
+    const float w = q[1].position.x - q[0].position.x, h = q[3].position.y - q[0].position.y;
+    const float ku0 = std::round(u0), ku1 = std::round(u1), kv0 = std::round(v0),
+                kv1 = std::round(v1);
+    const float texels[4] = {u0 - ku0, u1 - ku1, v0 - kv0, v1 - kv1};
+    for (float off : texels)
+        if (!(std::fabs(off) <= kTexelSnap)) return false;
+    const float sw = std::fabs(ku1 - ku0), sh = std::fabs(kv1 - kv0);
+    if (!(std::fabs(w - sw) <= kTexelSnap) || !(std::fabs(h - sh) <= kTexelSnap)) return false;
+    const float x0 = std::floor(q[0].position.x + 0.5f), y0 = std::floor(q[0].position.y + 0.5f);
+    const float x1 = x0 + sw, y1 = y0 + sh;
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {ku0, ku1, ku1, ku0}, vs[4] = {kv0, kv0, kv1, kv1};
+    for (int c = 0; c < 4; ++c) {
+        q[c].position = {xs[c], ys[c]};
+        q[c].tex_coord = {OnTexelEdge(us[c], texW), OnTexelEdge(vs[c], texH)};
+    }
+    return true;
+}
 
 const int* DrawList::LoneScreenRect(const DrawVertex* v, const int* t) {
     if (std::equal(t, t + 6, lastTris_) && SameScreenRect(v, lastQuad_)) return lastQuad_;
@@ -262,9 +296,11 @@ void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, in
                     AddViewCopy(copy);
                     return;
                 }
-            verts_.insert(verts_.end(), out, out + 4);
-            const int ids[6] = {base + quad[0], base + quad[1], base + quad[2],
-                                base + quad[3], base + quad[4], base + quad[5]};
+            // Corners as TL, TR, BR, BL, drawn 0,1,2 / 0,2,3: the order SDL copies fast.
+            SDL_Vertex q[4] = {out[quad[0]], out[quad[1]], out[quad[2]], out[quad[5]]};
+            if (texture) SnapToTexels(q, texture);
+            verts_.insert(verts_.end(), q, q + 4);
+            const int ids[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
             indices_.insert(indices_.end(), ids, ids + 6);
             return;
         }

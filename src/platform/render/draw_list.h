@@ -10,8 +10,9 @@
 /// Within a view (BeginView), a screen rectangle that covers the view to within kViewSnap pixels
 /// is drawn at exactly the view's size (a 1:1 copy instead of a stretch by a pixel or two), and the
 /// view's clear is left out when such a rectangle, or one that overhangs the whole view, is drawn
-/// opaque before anything else. Such an opaque rectangle, stretched, is kept in a view-sized
-/// texture while it stays the same and copied 1:1 (see view_cache.h).
+/// opaque before anything else. A rectangle drawn at its texture's size (within kTexelSnap) is
+/// moved onto whole pixels, so that SDL copies it 1:1. Such an opaque rectangle, stretched, is kept
+/// in a view-sized texture while it stays the same and copied 1:1 (see view_cache.h).
 #include <SDL.h>
 
 #include <cstddef>
@@ -33,6 +34,9 @@ class DrawList {
   public:
     /// Pixels by which a rectangle's edge may miss the view's and still be snapped to it.
     static constexpr float kViewSnap = 2.0f;
+    /// Pixels (and texels) by which a screen rectangle may miss its texture's size and still be
+    /// drawn at exactly that size, on whole pixels.
+    static constexpr float kTexelSnap = 1e-3f;
 
     /// A colour as the bytes SDL is given (clamped, rounded).
     static SDL_Color Bytes(Color c);
@@ -74,6 +78,10 @@ class DrawList {
     /// Whether that rectangle contains the whole view.
     bool ContainsView(const DrawVertex* v, const int* corners) const;
     void SnapToView(DrawVertex* v, const int* corners) const;
+    /// Moves a quad (TL, TR, BR, BL) that covers within kTexelSnap as many pixels as the texels
+    /// under it onto whole pixels and texel edges: SDL then copies it 1:1 instead of filtering
+    /// it. False (and `q` unchanged) for any other quad.
+    static bool SnapToTexels(SDL_Vertex* q, SDL_Texture* texture);
     /// Whether the four vertices of `t` (six indices) make a screen rectangle: its corner order
     /// (see draw_list.cpp), else null. Remembers the last answer (the order stays valid until the
     /// next call).
