@@ -1,5 +1,7 @@
 #include "hop/platform/runtime/stop_signal.h"
 
+#include <signal.h>
+
 #include <csignal>
 
 namespace hop {
@@ -12,8 +14,14 @@ void InstallStopSignals() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    // Without SA_RESTART: a blocking call (a read from a helper program) returns EINTR on a stop
+    // signal instead of carrying on, so no wait outlasts the request to stop.
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
 }
 
 int StopSignal() { return gStop; }

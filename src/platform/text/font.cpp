@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -66,8 +68,15 @@ void FcMatch(const int* faces, int n, std::string* files) {
         ssize_t got;
         while ((got = read(reads[i], buf, sizeof buf)) > 0 && out.size() < 4096)
             out.append(buf, static_cast<std::size_t>(got));
+        // A stop signal interrupts the read (the handlers do not restart calls): a helper that
+        // hangs is ended rather than waited for.
+        const bool stopped = got < 0 && errno == EINTR;
+        if (stopped) {
+            kill(pids[i], SIGKILL);
+            out.clear();
+        }
         int status = 0;
-        waitpid(pids[i], &status, 0);
+        while (waitpid(pids[i], &status, 0) < 0 && errno == EINTR) kill(pids[i], SIGKILL);
         close(reads[i]);
         std::error_code ec;
         if (!out.empty() && std::filesystem::is_regular_file(out, ec)) files[i] = out;
