@@ -50,12 +50,13 @@ class Lifecycle {
     /// Moves a root object and its children into `to` (for objects kept across scene loads).
     static void MoveRootTo(Scene& s, GameObject* root, Scene& to) { s.MoveRootTo(root, to); }
 
-    /// Copies `src`'s tree into `s` under `parent`: object and transform data, components
-    /// (reflected fields), references into the copied tree remapped to the copies. In a live
-    /// scene the copy is woken as a whole once it is complete. Returns the copy's root.
-    static GameObject* CloneTree(Scene& s, const GameObject& src, Transform* parent) {
-        return s.CloneTree(src, parent);
-    }
+    /// How a tree is copied: data's CloneTree (data/clone.h), which copies reflected fields
+    /// and so lives above core; its source installs it when the program starts.
+    using TreeCloner = GameObject* (*)(Scene& s, const GameObject& src, Transform* parent);
+    static void InstallTreeCloner(TreeCloner cloner) { treeCloner_ = cloner; }
+    /// Copies `src`'s tree into `s` under `parent` with the installed cloner (see data/clone.h);
+    /// null, with an error logged, when none is installed.
+    static GameObject* CloneTree(Scene& s, const GameObject& src, Transform* parent);
     /// Adds a component created by the loader (no editor Reset).
     static void AttachLoaded(GameObject& go, std::unique_ptr<Component> c) {
         go.Attach(std::move(c), false);
@@ -77,6 +78,9 @@ class Lifecycle {
     }
     static void OnEnabledChanged(Scene& s, Component& c) { s.OnEnabledChanged(c); }
     ///@}
+
+  private:
+    static inline TreeCloner treeCloner_ = nullptr;
 };
 
 }  // namespace hop

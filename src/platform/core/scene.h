@@ -88,7 +88,6 @@ class Scene {
     void QueueDestroy(Object* o, float when);
     void DestroyNow(Object* o);
     void MoveRootTo(GameObject* root, Scene& to);
-    GameObject* CloneTree(const GameObject& src, Transform* parent);
     void OnAttached(Component& c);
     void OnActiveChanged(GameObject& go, bool nowActive);
     void OnEnabledChanged(Component& c);

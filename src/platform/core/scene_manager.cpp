@@ -60,10 +60,19 @@ void DontDestroyOnLoad(GameObject* go) {
         Lifecycle::MoveRootTo(*root->scene(), root, e->persistentScene());
 }
 
+GameObject* Lifecycle::CloneTree(Scene& s, const GameObject& src, Transform* parent) {
+    if (!treeCloner_) {
+        Debug::LogError("Instantiate: no tree cloner is linked in; nothing is copied");
+        return nullptr;
+    }
+    return treeCloner_(s, src, parent);
+}
+
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     Scene* s = SceneManager::GetActiveScene();
     if (!original || original->destroyed() || !s) return nullptr;
     GameObject* copy = Lifecycle::CloneTree(*s, *original, parent);
+    if (!copy) return nullptr;
     if (parent && worldPositionStays) {
         Transform* t = copy->transform();
         t->SetPosition(original->transform()->position());

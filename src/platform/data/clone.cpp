@@ -1,3 +1,5 @@
+#include "hop/platform/data/clone.h"
+
 #include <unordered_map>
 
 #include "hop/platform/base/debug.h"
@@ -76,19 +78,23 @@ GameObject* CopyObjects(Scene& scene, const GameObject& src, Transform* parent, 
 }
 }  // namespace
 
-GameObject* Scene::CloneTree(const GameObject& src, Transform* parent) {
+GameObject* CloneTree(Scene& scene, const GameObject& src, Transform* parent) {
     Remap map;
     std::vector<Pair> pairs;
     bool parentInactive = parent && !parent->gameObject()->activeInHierarchy();
-    GameObject* root = CopyObjects(*this, src, parent, map, pairs, true);
+    GameObject* root = CopyObjects(scene, src, parent, map, pairs, true);
     bool rootActive = src.activeSelf();
     for (const Pair& p : pairs) CopyReflectedFields(*p.dst, *p.src);
     Remapper r(map);
     for (const Pair& p : pairs) p.dst->Reflect(r);
-    root->active_ = rootActive;
-    root->RefreshActiveInHierarchy();
-    if (rootActive && !parentInactive) OnActiveChanged(*root, true);
+    Lifecycle::SetActiveFlag(*root, rootActive);
+    if (rootActive && !parentInactive) Lifecycle::OnActiveChanged(scene, *root, true);
     return root;
 }
+
+namespace {
+// Core's Instantiate copies through this file: core cannot read reflected fields itself.
+const bool kTreeClonerInstalled = (Lifecycle::InstallTreeCloner(&CloneTree), true);
+}  // namespace
 
 }  // namespace hop

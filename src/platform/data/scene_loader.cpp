@@ -14,6 +14,7 @@
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene.h"
 #include "hop/platform/data/atomic_file.h"
+#include "hop/platform/data/clone.h"
 #include "hop/platform/data/json_text.h"
 #include "hop/platform/data/reflect.h"
 
@@ -137,7 +138,7 @@ class Builder {
                 Fail(path, "a prefab instance cannot add components or children");
             std::shared_ptr<Prefab> prefab = LoadPrefab(p->get<std::string>(), path + ".prefab");
             const std::size_t before = scene_.objectCount();
-            go = Lifecycle::CloneTree(scene_, *prefab->root(), parent);
+            go = CloneTree(scene_, *prefab->root(), parent);
             Made(scene_.objectCount() - before, path);
             if (auto n = j.find("name"); n != j.end()) go->name = String(*n, path + ".name");
         } else {
