@@ -97,6 +97,13 @@ TEST(BoardClient, RunsCarryTheChosenNameNeverTheLogin) {
     EXPECT_EQ(players(), want);
 }
 
+// The sanitizers' shadow memory and quarantine triple what the game holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kGameMemoryBoundKiB = 288l << 10;
+#else
+constexpr long kGameMemoryBoundKiB = 96l << 10;
+#endif
+
 // A board server that answers as no board would. Each case leaves the game under 96 MiB (a bot
 // session holds about 30; the figure is the most of the game and of this test before it started
 // the game) with its runs still queued to send later.
@@ -164,7 +171,7 @@ TEST(BoardClient, AHostileBoardCannotSwellTheGameOrDropItsRun) {
             << ReadAll(game + ".out");
         hostile.stop();
         serving.join();
-        EXPECT_LT(peak, 96l << 10);
+        EXPECT_LT(peak, kGameMemoryBoundKiB);
         EXPECT_GE(Files(game + "/board-queue", ".json"), 1u);
         EXPECT_EQ(Files(game + "/board-queue", ".refused"), 0u);
         std::printf("%s: the game's peak %ld KiB\n", c.what, peak);
