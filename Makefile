@@ -1,6 +1,6 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
-        package test-package web serve-web test-web fuzz fuzz-ci clean run-server load-test \
+        package test-package test-server-package install-server web serve-web test-web fuzz fuzz-ci clean run-server load-test \
         install-sdk test-sdk docs
 
 PRESET ?= release
@@ -41,7 +41,8 @@ fuzz:
 fuzz-ci:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
-# The game and the SDK (headers, libraries, CMake and pkg-config files for games of your own).
+# The game, the board server and the SDK (headers, libraries, CMake and pkg-config files for games
+# of your own).
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
@@ -59,13 +60,24 @@ test-sdk: $(BUILD)/build.ninja
 docs:
 	@bash scripts/docs.sh
 
-# A Debian package of the release build (build/release/hopball_<version>_<arch>.deb).
+# The board server alone: its binary, the systemd unit and the service's config file.
+install-server: $(BUILD)/build.ninja
+	@cmake --build $(BUILD) --target hopball-server
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --component server
+
+# The Debian packages of the release build: build/release/hopball_<version>_<arch>.deb (the game)
+# and hopball-server_<version>_<arch>.deb (the board server, which depends on the game's).
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
 # Installs the package, runs it with the build tree and assets/ moved away, then removes it.
 test-package: package
 	@bash packaging/test-package.sh $(BUILD)
+
+# Installs the server's package with the game's, starts its unit (or the unit's command line as an
+# unprivileged user where systemd is not running), ranks a bot's run on it, then removes both.
+test-server-package: package
+	@bash packaging/test-server-package.sh $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; ./$$b; done
