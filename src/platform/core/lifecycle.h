@@ -53,6 +53,7 @@ class Lifecycle {
     /// How a tree is copied: data's CloneTree (data/clone.h), which copies reflected fields
     /// and so lives above core; its source installs it when the program starts.
     using TreeCloner = GameObject* (*)(Scene& s, const GameObject& src, Transform* parent);
+    /// Installs the cloner CloneTree uses (data's source does, when the program starts).
     static void InstallTreeCloner(TreeCloner cloner) { treeCloner_ = cloner; }
     /// Copies `src`'s tree into `s` under `parent` with the installed cloner (see data/clone.h);
     /// null, with an error logged, when none is installed.
