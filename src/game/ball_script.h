@@ -21,7 +21,10 @@ class ballScript : public Behaviour {
     int32_t worldScore = 0;
 
   public:
+    // The score twice: `dispScoree` on the screen overlay (HUD text), `dispScore` the large
+    // score in the world; both show the same text.
     Ref<UIText> dispScoree;
+    // The start prompt's title and tap icon, hidden again at the game over.
     Ref<GameObject> titlefalse;
     Ref<GameObject> tapiconfalse;
     Ref<TextMesh> dispScore;

@@ -25,6 +25,8 @@ inline constexpr const char* kWorldScore = "worldscore";
 
 class CommonFunctions : public Behaviour {
   public:
+    // Read from the settings file (and checked there) but used by nothing: the game has one ball.
+    // Kept because settings files carry it.
     static inline int32_t totalPlayerTrucks = 3;
     static inline int32_t totalLevels = 12;
     // 0: the next advert turn shows the first network's interstitial; 1: the second network's.

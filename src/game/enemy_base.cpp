@@ -2,6 +2,7 @@
 
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "game/tuning.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
@@ -37,7 +38,7 @@ void enemyBase::InstantiateEnemy() {
     switch (world) {
         case 0:
             pool = &enemyLow;
-            y = Random::Range(-2.2f, 2.7f);
+            y = Random::Range(tuning::kFirstWorldLowest, tuning::kFirstWorldHighest);
             break;
         case 1:
             pool = &enemyMid;

@@ -4,6 +4,7 @@
 // own x every 1.5 s, from the pool of the stored world.
 #include <vector>
 
+#include "game/tuning.h"
 #include "hop/platform/core/behaviour.h"
 
 namespace hop {
@@ -17,7 +18,7 @@ class enemyBase : public Behaviour {
     std::vector<Ref<GameObject>> enemyTest;  // kept in the scene, never read
 
   private:
-    float interval = 1.5f;
+    float interval = tuning::kObstacleInterval;  // s
     float timer = 0;
 
   public:

@@ -6,6 +6,7 @@
 #include "game/run_start.h"
 #include "game/scene_sound.h"
 #include "game/sound_setting.h"
+#include "game/tuning.h"
 #include "hop/input/observer_collider.h"
 #include "hop/input/observer_touch.h"
 #include "hop/platform/audio/audio_source.h"
@@ -52,7 +53,7 @@ void gamescene::Awake() {
 }
 
 void gamescene::Start() {
-    Physics::SetGravity({0, -25, 0});
+    Physics::SetGravity({0, tuning::kGravity, 0});
     if (gameBg && !matBg.empty())
         if (auto* r = gameBg->GetComponent<Renderer>())
             r->SetSharedMaterial(
@@ -141,10 +142,10 @@ void gamescene::Press(const std::string& name, bool hideTitle) {
     if (!ball) return;
     if (auto* body = ball->GetComponent<Rigidbody>()) {
         body->SetVelocity({0, 0, 0});
-        body->SetVelocity({0, 10, 0});
+        body->SetVelocity({0, tuning::kHopSpeed, 0});
     }
     const Vector3 e = ball->transform()->eulerAngles();
-    Tween::RotateTo(ball.get(), {e.x, e.y, 10}, 0.1f,
+    Tween::RotateTo(ball.get(), {e.x, e.y, tuning::kTiltOnTap}, tuning::kTiltOnTapTime,
                     {.ease = TweenEase::Linear, .space = Space::World});
 }
 
@@ -158,7 +159,7 @@ void gamescene::Release(const std::string& name) {
         SceneManager::LoadScene("gamePlay");
     } else if (name == "touchPlay" && ball) {
         const Vector3 e = ball->transform()->eulerAngles();
-        Tween::RotateTo(ball.get(), {e.x, e.y, -5}, 0.5f,
+        Tween::RotateTo(ball.get(), {e.x, e.y, tuning::kTiltOnRelease}, tuning::kTiltOnReleaseTime,
                         {.ease = TweenEase::Linear, .space = Space::World});
     }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/tuning.h"
 #include "hop/platform/core/behaviour.h"
 
 namespace hop {
@@ -26,6 +27,8 @@ class enemyBase;
 
 class gamescene : public Behaviour {
   public:
+    // The title and the tap icon of the start prompt, hidden by the first hop of a run (the
+    // names say they are switched off).
     Ref<GameObject> titlefalse;
     Ref<GameObject> tapiconfalse;
     Ref<GameObject> ball;
@@ -45,7 +48,7 @@ class gamescene : public Behaviour {
     Ref<AudioSource> auTouch;
     Ref<AudioSource> auBgs;
     float translation = 0;
-    float cameraSpeed = 7;
+    float cameraSpeed = tuning::kScrollSpeed;  // units/s
 
   public:
     std::vector<std::shared_ptr<Material>> matBg;
