@@ -10,7 +10,7 @@
 /// exclusively (mkstemp: a fresh name, never following a link planted there) in the target's
 /// directory, is flushed to disk, renamed over the old file, and the directory is flushed too. A
 /// crash at any moment leaves the old file or the new one, never a torn one; the temporary files a
-/// crash leaves ("."<name>".tmp-XXXXXX") are removed by RemoveStaleTempFiles. In the browser each
+/// crash leaves ("."\<name\>".tmp-XXXXXX") are removed by RemoveStaleTempFiles. In the browser each
 /// completed write also starts a sync of the data directory to the page's storage (storage_sync.h).
 /// A target that is a symbolic link is written through: the file the link names is replaced and
 /// the link stays. A target that is not a regular file (a device, a FIFO, a directory, also
@@ -23,15 +23,20 @@
 
 namespace hop {
 
-/// Caps on the size of the files read: data files of the assets, and the player's files.
+/// Caps on the size of the files read, in bytes: data files of the assets, and the player's files.
+///@{
 inline constexpr std::size_t kAssetFileCap = 8u << 20;
 inline constexpr std::size_t kPlayerFileCap = 1u << 20;
+///@}
 
+/// What ReadFile gives: the text, or why there is none.
 struct FileRead {
+    /// Read; nothing at the path; there but unreadable (or not a regular file, or over the cap).
     enum class Status { Ok, Missing, Failed };
-    Status status = Status::Failed;
-    std::string text;   ///< the content when Ok
+    Status status = Status::Failed;  ///< the outcome
+    std::string text;                ///< the content when Ok
     std::string error;  ///< why, when Missing or Failed ("Permission denied", "not a regular file")
+    /// True when the text was read.
     bool ok() const { return status == Status::Ok; }
 };
 

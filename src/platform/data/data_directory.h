@@ -13,6 +13,7 @@
 
 namespace hop {
 
+/// Claims of the player's data directory (see the file's description).
 class DataDirectory {
   public:
     /// True when this process may write in `dir` (made when missing); false with `why` otherwise.

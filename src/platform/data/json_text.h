@@ -13,6 +13,7 @@
 
 namespace hop {
 
+/// The deepest nesting of arrays and objects ParseJson accepts.
 inline constexpr int kMaxJsonDepth = 64;
 
 /// The parsed value, or nullopt with `error` set ("nested deeper than 64 levels at byte 1234",
@@ -22,7 +23,9 @@ std::optional<nlohmann::json> ParseJson(const std::string& text, std::string& er
 /// The byte offset where the nesting first goes deeper than `limit`, or npos.
 std::size_t FindTooDeep(const std::string& text, int limit = kMaxJsonDepth);
 
+/// The value as text (`indent` < 0: one line); never throws (see the file's description).
 std::string DumpJson(const nlohmann::json& j, int indent = -1);
+/// The value as one line of at most `max` characters, for an error message.
 std::string JsonExcerpt(const nlohmann::json& j, std::size_t max = 60);
 /// Shortens any text to `max` characters, marking the cut with "...".
 std::string Shorten(const std::string& text, std::size_t max = 60);

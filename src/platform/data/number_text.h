@@ -20,8 +20,11 @@
 
 namespace hop {
 
+/// Appends the shortest text that reads back as `v`.
 void AppendFloat(std::string& out, float v);
+/// True with `out` set when the whole text is a float; false, `out` unchanged, otherwise.
 bool ParseFloat(std::string_view text, float& out);
+/// True with `out` set when the whole text is a decimal int64_t; false, `out` unchanged, otherwise.
 bool ParseDecimal(std::string_view text, int64_t& out);
 
 }  // namespace hop

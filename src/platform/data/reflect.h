@@ -37,72 +37,89 @@ class GameObject;
 class Asset;
 class FieldVisitor;
 
+/// What kind of value a reflected field holds: which members of FieldOps apply to it.
 enum class FieldKind {
-    Bool,
-    Int,
-    Float,
-    String,
-    Vector2,
-    Vector3,
-    Quaternion,
-    Color,
-    Rect,
-    Bounds,
-    Enum,       ///< stored as an integer
-    ObjectRef,  ///< Ref<GameObject> or Ref<T> for a component type T
-    AssetRef,   ///< std::shared_ptr<T> for an asset type T
-    List,       ///< std::vector<T> of any supported T
-    Struct,     ///< a value type with its own Reflect()
+    Bool,        ///< bool
+    Int,         ///< int32_t
+    Float,       ///< float
+    String,      ///< std::string
+    Vector2,     ///< Vector2
+    Vector3,     ///< Vector3
+    Quaternion,  ///< Quaternion
+    Color,       ///< Color
+    Rect,        ///< Rect
+    Bounds,      ///< Bounds
+    Enum,        ///< stored as an integer
+    ObjectRef,   ///< Ref<GameObject> or Ref<T> for a component type T
+    AssetRef,    ///< std::shared_ptr<T> for an asset type T
+    List,        ///< std::vector<T> of any supported T
+    Struct,      ///< a value type with its own Reflect()
 };
 
+/// The type-erased operations on one field type: what scene loading, copies and look-ups use to
+/// read and write a field through a void pointer. One static instance per type (FieldOpsFor).
+/// Only the members of the field's kind are set; the others are null.
 struct FieldOps {
-    FieldKind kind;
-    const char* typeName;
-    void (*copy)(void* dst, const void* src);
+    FieldKind kind;                            ///< which members below apply
+    const char* typeName;                      ///< the type's name in messages ("float", "list")
+    void (*copy)(void* dst, const void* src);  ///< assigns one field of this type to another
     /// The field's C++ type (for listings: which enum, which struct).
     const std::type_info* valueType = nullptr;
 
-    /// Enum
+    /// Enum: the value as an integer, read and written.
+    ///@{
     int (*getInt)(const void* field) = nullptr;
     void (*setInt)(void* field, int value) = nullptr;
+    ///@}
 
     /// ObjectRef: the referenced type (GameObject or a component type). `pick` returns what a
     /// reference to `go` means for this field (the object itself, or its component of the field's
     /// type, or null when it has none).
+    ///@{
     Object* (*getRef)(const void* field) = nullptr;
-    void (*setRef)(void* field, Object* target) = nullptr;
+    void (*setRef)(void* field, Object* target) = nullptr;  ///< null when `target` is not the type
     Object* (*pick)(GameObject* go) = nullptr;
     const std::type_info* refType = nullptr;
+    ///@}
 
-    /// AssetRef
+    /// AssetRef: the asset type, and the held asset read and written.
+    ///@{
     const std::type_info* assetType = nullptr;
     std::shared_ptr<Asset> (*getAsset)(const void* field) = nullptr;
-    void (*setAsset)(void* field, std::shared_ptr<Asset> asset) = nullptr;  ///< false: wrong type
+    void (*setAsset)(void* field, std::shared_ptr<Asset> asset) =
+        nullptr;  ///< null when the asset is not the type
+    ///@}
 
-    /// List
+    /// List: its length, a resize, the address of element `i`, and the elements' operations.
+    ///@{
     std::size_t (*size)(const void* field) = nullptr;
     void (*resize)(void* field, std::size_t n) = nullptr;
     void* (*at)(void* field, std::size_t i) = nullptr;
     const FieldOps* element = nullptr;
+    ///@}
 
-    /// Struct
+    /// Struct: visits the value's own fields.
     void (*reflect)(void* value, FieldVisitor& v) = nullptr;
 };
 
 template <class T, class = void>
 struct FieldTraits;  ///< specialised below for each supported field type
 
+/// The one FieldOps of type T.
 template <class T>
 const FieldOps& FieldOpsFor() {
     static const FieldOps ops = FieldTraits<T>::Make();
     return ops;
 }
 
+/// What a type's Reflect() hands each field to: the scene loader, copies, look-ups.
 class FieldVisitor {
   public:
     virtual ~FieldVisitor() = default;
+    /// Called for each field in declaration order, with its address and its operations.
     virtual void Field(std::string_view name, void* field, const FieldOps& ops) = 0;
 
+    /// `v("speed", speed)` in a Reflect(): passes the field with its type's operations.
     template <class T>
     void operator()(std::string_view name, T& field) {
         Field(name, &field, FieldOpsFor<T>());
@@ -141,51 +158,73 @@ Object* PickComponent(GameObject* go);
 class FloatFinder;
 }  // namespace detail
 
+/// How a field of type bool is read, written and copied.
 template <>
 struct FieldTraits<bool> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<bool>(FieldKind::Bool, "bool"); }
 };
+/// How a field of type int32_t is read, written and copied.
 template <>
 struct FieldTraits<int32_t> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<int32_t>(FieldKind::Int, "int"); }
 };
+/// How a field of type float is read, written and copied.
 template <>
 struct FieldTraits<float> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<float>(FieldKind::Float, "float"); }
 };
+/// How a field of type std::string is read, written and copied.
 template <>
 struct FieldTraits<std::string> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<std::string>(FieldKind::String, "string"); }
 };
+/// How a field of type Vector2 is read, written and copied.
 template <>
 struct FieldTraits<Vector2> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<Vector2>(FieldKind::Vector2, "Vector2"); }
 };
+/// How a field of type Vector3 is read, written and copied.
 template <>
 struct FieldTraits<Vector3> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<Vector3>(FieldKind::Vector3, "Vector3"); }
 };
+/// How a field of type Quaternion is read, written and copied.
 template <>
 struct FieldTraits<Quaternion> {
+    /// The field operations of the type.
     static FieldOps Make() {
         return detail::Simple<Quaternion>(FieldKind::Quaternion, "Quaternion");
     }
 };
+/// How a field of type Color is read, written and copied.
 template <>
 struct FieldTraits<Color> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<Color>(FieldKind::Color, "Color"); }
 };
+/// How a field of type Rect is read, written and copied.
 template <>
 struct FieldTraits<Rect> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<Rect>(FieldKind::Rect, "Rect"); }
 };
+/// How a field of type Bounds is read, written and copied.
 template <>
 struct FieldTraits<Bounds> {
+    /// The field operations of the type.
     static FieldOps Make() { return detail::Simple<Bounds>(FieldKind::Bounds, "Bounds"); }
 };
 
+/// How a field of an enum type is read, written and copied.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    /// The field operations of the type.
     static FieldOps Make() {
         FieldOps o = detail::Simple<E>(FieldKind::Enum, "enum");
         o.getInt = [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); };
@@ -194,8 +233,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+/// How a field of type Ref<T> is read, written and copied.
 template <class T>
 struct FieldTraits<Ref<T>> {
+    /// The field operations of the type.
     static FieldOps Make() {
         FieldOps o = detail::Simple<Ref<T>>(FieldKind::ObjectRef, "reference");
         o.getRef = [](const void* f) -> Object* { return static_cast<const Ref<T>*>(f)->get(); };
@@ -211,8 +252,10 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
+/// How a field of type std::shared_ptr<T> is read, written and copied.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> {
+    /// The field operations of the type.
     static FieldOps Make() {
         FieldOps o = detail::Simple<std::shared_ptr<T>>(FieldKind::AssetRef, "asset");
         o.assetType = &typeid(T);
@@ -226,8 +269,10 @@ struct FieldTraits<std::shared_ptr<T>> {
     }
 };
 
+/// How a field of type std::vector<T> is read, written and copied.
 template <class T>
 struct FieldTraits<std::vector<T>> {
+    /// The field operations of the type.
     static FieldOps Make() {
         FieldOps o = detail::Simple<std::vector<T>>(FieldKind::List, "list");
         o.size = [](const void* f) { return static_cast<const std::vector<T>*>(f)->size(); };
@@ -240,9 +285,11 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
+/// How a field of a value type with its own Reflect() is read, written and copied.
 template <class T>
 struct FieldTraits<
     T, std::enable_if_t<detail::HasReflect<T>::value && !std::is_base_of_v<Object, T>>> {
+    /// The field operations of the type.
     static FieldOps Make() {
         FieldOps o = detail::Simple<T>(FieldKind::Struct, "struct");
         o.reflect = [](void* f, FieldVisitor& v) { static_cast<T*>(f)->Reflect(v); };
