@@ -1,7 +1,10 @@
 // Cost of the touch tracker's per-frame update: 8 touches down (half of them moving each frame)
 // over 50 registered colliders, with the registry test alone and with the physics ray as well,
-// the colliders at the root or under a two-level parent, against the same scene with no touches.
+// the colliders at the root or under a two-level parent, against the same scene with no touches;
+// and hit tests over 50 to 5,000 colliders.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "hop/input/drag_observer.h"
 #include "hop/input/observer_collider.h"
@@ -88,5 +91,60 @@ void BM_TrackerFrameNoTouches50Colliders(benchmark::State& state) {
     for (auto _ : state) s.engine.Frame();
 }
 BENCHMARK(BM_TrackerFrameNoTouches50Colliders)->ArgName("nested")->Arg(0)->Arg(1);
+
+// Hit tests against many colliders: `n` buttons tiling the view (a square grid of them, each
+// nine tenths of its cell, at varied depths), with 8 touches moving each frame or none. A hit
+// test's cost is (frame with touches - frame without) / 8.
+struct TiledButtons {
+    hop::Engine engine;
+    hop::DragObserver* observer = nullptr;
+    explicit TiledButtons(int n) {
+        hop::Debug::SetQuiet(true);
+        hop::Screen::SetSize(540, 960);
+        hop::Scene& scene = engine.CreateScene("bench");
+        hop::GameObject* camGo = scene.CreateGameObject("Main Camera");
+        camGo->transform()->SetPosition({0, 0, -10});
+        auto* cam = camGo->AddComponent<hop::Camera>();
+        hop::GameObject* go = scene.CreateGameObject("DragObserver");
+        go->SetActive(false);
+        observer = go->AddComponent<hop::DragObserver>();
+        observer->Cam = cam;
+        observer->UsePhysics = false;
+        go->SetActive(true);
+        const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n) * 0.5625f)));
+        const int rows = (n + cols - 1) / cols;
+        const float w = 5.625f / static_cast<float>(cols), h = 10.0f / static_cast<float>(rows);
+        for (int i = 0; i < n; ++i) {
+            hop::GameObject* b = scene.CreateGameObject("button");
+            b->transform()->SetPosition({-2.8125f + (static_cast<float>(i % cols) + 0.5f) * w,
+                                         -5.0f + (static_cast<float>(i / cols) + 0.5f) * h,
+                                         static_cast<float>(i % 7) * 0.1f});
+            b->AddComponent<hop::ObserverCollider>()->ColliderSize = {0.9f * w, 0.9f * h, 0};
+        }
+        engine.Frame();
+    }
+};
+
+void BM_HitTestFrame(benchmark::State& state) {
+    TiledButtons s(static_cast<int>(state.range(0)));
+    const bool touches = state.range(1) != 0;
+    auto at = [](int f, int frame) {
+        return hop::Vector2{40.0f + 60.0f * static_cast<float>(f),
+                            100.0f + 97.0f * static_cast<float>(f) + static_cast<float>(frame % 8)};
+    };
+    if (touches)
+        for (int f = 0; f < 8; ++f) s.engine.input().FingerDown(f, at(f, 0));
+    s.engine.Frame();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        if (touches)
+            for (int f = 0; f < 8; ++f) s.engine.input().FingerMove(f, at(f, frame));
+        s.engine.Frame();
+    }
+}
+BENCHMARK(BM_HitTestFrame)
+    ->ArgNames({"colliders", "touches"})
+    ->ArgsProduct({{50, 500, 5000}, {0, 1}});
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "hop/input/drag_observer.h"
 
+#include <cmath>
 #include <string>
 
 #include "hop/platform/base/application.h"
@@ -126,6 +127,7 @@ void DragObserver::RefreshClientViews(bool onlyMoved) {
             SameBits(c.ColliderPos, v.colliderPos) && SameBits(c.ColliderSize, v.colliderSize))
             continue;
         moved = true;
+        const GridBox from{v.minX, v.minY, v.maxX, v.maxY};
         const Vector3 pos = v.trans->position();
         const Bounds b = c.BoundsAt(pos, v.trans->localScale());
         const Vector3 mn = b.min(), mx = b.max();
@@ -137,15 +139,28 @@ void DragObserver::RefreshClientViews(bool onlyMoved) {
         v.version = v.trans->version();
         v.colliderPos = c.ColliderPos;
         v.colliderSize = c.ColliderSize;
+        if (onlyMoved) {
+            const auto id = static_cast<std::size_t>(&v - clientViews.data());
+            const GridBox to{v.minX, v.minY, v.maxX, v.maxY};
+            clientGrid.Move(static_cast<int>(id), from, to);
+            gridBoxes[id] = to;
+        }
     }
     if (!moved) return;
+    bool reordered = !onlyMoved;
     const std::size_t n = clientViews.size();
     for (std::size_t i = 1; i < n; ++i) {
         for (std::size_t j = i; j > 0 && clientViews[j].z < clientViews[j - 1].z; --j) {
             std::swap(clientViews[j], clientViews[j - 1]);
             std::swap(observerClients[j], observerClients[j - 1]);
+            reordered = true;
         }
     }
+    if (!reordered) return;
+    // The grid numbers boxes by their place in the order: a new order builds it afresh.
+    gridBoxes.clear();
+    for (const ClientView& v : clientViews) gridBoxes.push_back({v.minX, v.minY, v.maxX, v.maxY});
+    clientGrid.Build(gridBoxes.data(), static_cast<int>(gridBoxes.size()));
 }
 
 ObserverCollider* DragObserver::RegistryCandidate(Vector3 worldPos, int32_t mask,
@@ -165,13 +180,26 @@ ObserverCollider* DragObserver::RegistryCandidate(Vector3 worldPos, int32_t mask
     // The first in z order under the point (left and bottom edges inside), on a layer of the
     // mask, enabled and active.
     const auto bits = static_cast<uint32_t>(mask);
-    for (const ClientView& v : clientViews) {
+    auto accept = [&](const ClientView& v) {
         if (!(v.minX <= worldPos.x && worldPos.x < v.maxX && v.minY <= worldPos.y &&
               worldPos.y < v.maxY))
-            continue;
+            return false;
         const int layer = v.collider->gameObject()->layer;
-        if (layer < 0 || layer > 31 || ((bits >> layer) & 1u) == 0) continue;
-        if (!v.collider->isActiveAndEnabled()) continue;
+        if (layer < 0 || layer > 31 || ((bits >> layer) & 1u) == 0) return false;
+        return v.collider->isActiveAndEnabled();
+    };
+    // The grid lists a point's boxes in the views' order, so its first accepted one is the
+    // scan's; a point off the finite plane is scanned for.
+    if (std::isfinite(worldPos.x) && std::isfinite(worldPos.y)) {
+        const int id = clientGrid.First(worldPos.x, worldPos.y, [&](int i) {
+            return accept(clientViews[static_cast<std::size_t>(i)]);
+        });
+        if (id < 0) return nullptr;
+        candidateZ = clientViews[static_cast<std::size_t>(id)].z;
+        return clientViews[static_cast<std::size_t>(id)].collider;
+    }
+    for (const ClientView& v : clientViews) {
+        if (!accept(v)) continue;
         candidateZ = v.z;
         return v.collider;
     }

@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 
+#include "hop/input/collider_grid.h"
 #include "hop/input/drag_observer_hit_test.h"
 #include "hop/input/observer_collider.h"
 #include "hop/input/observer_multi_touch.h"
@@ -184,6 +185,10 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
         Vector3 colliderPos, colliderSize;
     };
     std::vector<ClientView> clientViews;
+    /// The views' boxes by position, for point tests (built with the views, and moved with them
+    /// while their order holds).
+    ColliderGrid clientGrid;
+    std::vector<GridBox> gridBoxes;
     bool registryValid = false;
     bool viewsValid = false;
     bool clientsChecked = false;
