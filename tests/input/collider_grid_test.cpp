@@ -1,14 +1,14 @@
 // The grid's point test finds what a scan of every box in order finds: the first box (by number)
 // that holds the point and is accepted, with boxes moved, boxes over the whole plane, empty or
 // NaN boxes, and points off the grid.
+#include "hop/input/collider_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
-
-#include "hop/input/collider_grid.h"
 
 namespace hop::test {
 namespace {
@@ -33,10 +33,10 @@ TEST(ColliderGridTest, FirstHitIsTheScansBeforeAndAfterMoves) {
                 inf = std::numeric_limits<float>::infinity();
     std::vector<GridBox> boxes;
     for (int i = 0; i < 600; ++i) boxes.push_back(randomBox());
-    boxes[3] = {-20, -20, 20, 20};    // over everything
-    boxes[40] = {-inf, 0, inf, 1};    // a band across the plane
-    boxes[41] = {nan, 0, 1, 1};       // holds nothing
-    boxes[42] = {2, 2, 2, 3};         // empty
+    boxes[3] = {-20, -20, 20, 20};                         // over everything
+    boxes[40] = {-inf, 0, inf, 1};                         // a band across the plane
+    boxes[41] = {nan, 0, 1, 1};                            // holds nothing
+    boxes[42] = {2, 2, 2, 3};                              // empty
     boxes[43] = {0.5f, 0.5f, 0.5f + 1e-6f, 0.5f + 1e-6f};  // tiny
     ColliderGrid grid;
     grid.Build(boxes.data(), static_cast<int>(boxes.size()));
@@ -57,9 +57,9 @@ TEST(ColliderGridTest, FirstHitIsTheScansBeforeAndAfterMoves) {
     check("built");
     for (int i = 0; i < 600; i += 3) {
         GridBox to = randomBox();
-        if (i % 60 == 0) to = {100, 100, 101, 101};    // far off the grid
-        if (i % 90 == 0) to = {-30, -30, 30, 30};      // grown over everything
-        if (i == 3) to = randomBox();                  // the big one shrinks
+        if (i % 60 == 0) to = {100, 100, 101, 101};  // far off the grid
+        if (i % 90 == 0) to = {-30, -30, 30, 30};    // grown over everything
+        if (i == 3) to = randomBox();                // the big one shrinks
         grid.Move(i, boxes[static_cast<std::size_t>(i)], to);
         boxes[static_cast<std::size_t>(i)] = to;
     }
