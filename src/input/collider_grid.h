@@ -11,8 +11,12 @@
 
 namespace hop {
 
+/// A world box in x and y: a point is inside when min <= p < max on both axes.
 struct GridBox {
-    float minX, minY, maxX, maxY;  ///< a point is inside when min <= p < max
+    float minX;  ///< left edge (inside)
+    float minY;  ///< bottom edge (inside)
+    float maxX;  ///< right edge (outside)
+    float maxY;  ///< top edge (outside)
 };
 
 class ColliderGrid {
