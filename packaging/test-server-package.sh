@@ -79,7 +79,7 @@ else
     mkdir -p "$work/state"
     chown nobody "$work/state"
     chmod 700 "$work/state"
-    # shellcheck disable=SC1090
+    # shellcheck disable=SC1091
     (set -a; . "$work/test.conf"; STATE_DIRECTORY="$work/state"; eval "set -- $exec_start"
      exec env -i PATH=/usr/bin:/bin STATE_DIRECTORY="$STATE_DIRECTORY" \
          HOPBALL_SERVER_ARGS="$HOPBALL_SERVER_ARGS" \
@@ -102,7 +102,7 @@ summary=$(play --bot --bot-skill 0.8 --frames 3000)
 best=$(sed 's/^summary: //' <<<"$summary" | jq .best)
 [ "$best" -gt 0 ] || fail "the bot scored nothing: $summary"
 # The session's last runs may still be in the checker when the game exits: wait for the best.
-board= got=
+board="" got=""
 for _ in $(seq 100); do
     board=$(curl -fsS "$url/v1/boards/hopball.leaderboard.highscores")
     got=$(jq '[.entries[] | select(.player == "packager") | .score] | max // 0' <<<"$board")
