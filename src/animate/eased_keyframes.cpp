@@ -3,6 +3,7 @@
 #include "hop/animate/equations.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/math/quaternion.h"
+#include "hop/platform/render/material.h"
 
 namespace hop {
 

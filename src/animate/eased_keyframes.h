@@ -10,9 +10,10 @@
 #include "hop/animate/tween_records.h"
 #include "hop/platform/core/transform.h"
 #include "hop/platform/math/quaternion.h"
-#include "hop/platform/render/material.h"
 
 namespace hop {
+
+class Material;
 
 namespace animate_detail {
 /// What an eased keyframe's step needs of its record, taken when the keyframe is built (the record

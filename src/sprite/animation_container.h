@@ -20,9 +20,10 @@
 
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/ref.h"
-#include "hop/sprite/animation2d.h"
 
 namespace hop {
+
+class Animation2D;
 
 /// The scene's clock of the playing sprites (one per scene): each frame its Update ticks every
 /// registered Animation2D once (Animation2D::Play registers it, Stop takes it out).

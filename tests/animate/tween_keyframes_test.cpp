@@ -3,6 +3,7 @@
 
 #include "animate_fixture.h"
 #include "hop/animate/eased_keyframes.h"
+#include "hop/platform/render/material.h"
 
 namespace hop::test {
 namespace {
