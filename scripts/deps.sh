@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  fonts-dejavu-core fontconfig xvfb xauth xdg-utils jq curl python3 doxygen universal-ctags
+  fonts-dejavu-core fontconfig xvfb xauth xdg-utils jq openssl curl python3 doxygen universal-ctags
   dpkg-dev desktop-file-utils appstream
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libseccomp-dev postgresql-15 libssl-dev
 )
