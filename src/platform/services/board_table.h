@@ -11,12 +11,19 @@
 
 namespace hop {
 
+/// One row of a board table.
 struct BoardRow {
+    /// The row's rank (1 for the best) and score.
+    ///@{
     int64_t rank = 0, score = 0;
+    ///@}
+    /// The player's name.
     std::string player;
 };
 
+/// The rows shown by default.
 inline constexpr std::size_t kBoardRows = 10;
+/// The longest name shown, in code points; longer ones are cut.
 inline constexpr std::size_t kBoardNameChars = 14;
 
 /// At most `maxRows` rows, one a line, without a newline after the last.

@@ -13,14 +13,22 @@
 
 namespace hop {
 
+/// A client for one server (see the file's description); not for use from two threads at once.
 class HttpClient {
   public:
+    /// A reply that came.
     struct Reply {
+        /// The HTTP status code.
         int status = 0;
+        /// The reply body, as sent.
         std::string body;
     };
+    /// How long to wait, in seconds, to connect, for a reply, and to send.
     struct Timeouts {
+        /// The three timeouts.
+        ///@{
         int connectSeconds = 2, readSeconds = 60, writeSeconds = 10;
+        ///@}
     };
 
     /// Null, with the reason in `why`, when the module does not load or the address is unusable.
@@ -39,6 +47,7 @@ class HttpClient {
     /// Nothing when no reply came (the server is not reachable, or its reply is longer than
     /// `maxReply` bytes). Replies are taken as sent: no decompression, no redirect followed.
     std::optional<Reply> Get(const std::string& path, std::size_t maxReply = kMaxReply);
+    /// The same for a POST of `body` as `contentType`.
     std::optional<Reply> Post(const std::string& path, const std::string& body,
                               const std::string& contentType, std::size_t maxReply = kMaxReply);
 

@@ -19,6 +19,8 @@ using HopHttpRequestFn = int (*)(void* client, const char* method, const char* p
                                  const char* body, std::size_t bodySize, const char* contentType,
                                  std::size_t maxReply, int* status, char** reply,
                                  std::size_t* replySize);
+/// Frees a reply body the request function returned.
 using HopHttpFreeFn = void (*)(char* reply);
+/// Ends a client made by the open function.
 using HopHttpCloseFn = void (*)(void* client);
 }

@@ -4,8 +4,8 @@
 /// a run, written atomically) on its game-over frame, so that quitting never loses it; a
 /// background thread sends the queued runs in order and fetches the standings. A run the server
 /// accepts or refuses for good leaves the queue (a refused one is kept beside it as
-/// "<file>.refused"); while the server cannot be reached, or is busy, the runs stay queued and are
-/// sent on a later try, also by a later start of the game. On the desktop a thread sends them
+/// "\<file\>.refused"); while the server cannot be reached, or is busy, the runs stay queued and
+/// are sent on a later try, also by a later start of the game. On the desktop a thread sends them
 /// through the HTTP client module (http_client.h), where the HTTP library is built in and the
 /// module loads (HttpRunBoardAvailable()); in the browser the page's own requests do, between
 /// frames (fetch_run_board.cpp).
@@ -19,9 +19,11 @@
 
 namespace hop {
 
+/// What MakeHttpRunBoard needs.
 struct RunBoardConfig {
     std::string url;    ///< the server, e.g. "http://127.0.0.1:8080"
     std::string board;  ///< the board's id (the leaderboard id of the settings)
+    /// the player's name, as sent with each run
     std::string player;
     std::string version;     ///< the game's version
     std::string queueDir;    ///< where runs wait to be sent
@@ -30,12 +32,14 @@ struct RunBoardConfig {
     /// The inputs of the run started last, up to the frame running now (called on the main
     /// thread when a run ends).
     std::function<Replay()> replay;
+    /// Seconds between tries while the server cannot be reached.
     int retrySeconds = 15;
     /// False for runs no player played (a bot, a replay, a headless or fixed-clock run): the
     /// board is read (the card) but no run, queued or new, is sent and no token fetched.
     bool sendRuns = true;
 };
 
+/// True when runs can be sent over HTTP here (the client module loads, or in the browser).
 bool HttpRunBoardAvailable();
 /// Null when the HTTP library is not built in.
 std::shared_ptr<IRunBoard> MakeHttpRunBoard(RunBoardConfig config);

@@ -1,7 +1,7 @@
 #pragma once
 /// \file
 /// The local leaderboard: the best scores of each board, kept in "leaderboard.json" in the
-/// player's data directory as { "<board id>": [ { "player": "name", "score": 12 }, ... ] }, best
+/// player's data directory as { "\<board id\>": [ { "player": "name", "score": 12 }, ... ] }, best
 /// first, at most kMaxEntries per board. Every change is written atomically and durably.
 /// Nothing of a file is thrown away: one that is not a JSON object is moved aside with a warning
 /// and the boards start empty; a board that is not a list is kept as it is; a malformed entry is
@@ -18,14 +18,20 @@
 
 namespace hop {
 
+/// The local leaderboard (see the file's description).
 class LocalLeaderboard {
   public:
+    /// The most entries a board keeps.
     static constexpr std::size_t kMaxEntries = 10;
+    /// One score on a board.
     struct Entry {
+        /// the player's name
         std::string player;
+        /// the score, never negative
         int64_t score = 0;
     };
 
+    /// The boards of "leaderboard.json" in `directory` (read now); "" keeps them in memory only.
     explicit LocalLeaderboard(std::string directory);
     ~LocalLeaderboard();
     LocalLeaderboard(const LocalLeaderboard&) = delete;
@@ -36,7 +42,9 @@ class LocalLeaderboard {
     /// could not be read, or the directory is another instance's).
     bool Submit(const std::string& board, const std::string& player, int64_t score,
                 std::string& error);
+    /// The board's entries, best first; empty for an unknown board.
     const std::vector<Entry>& Entries(const std::string& board) const;
+    /// The file's path; "" without a data directory.
     std::string FilePath() const;
 
   private:

@@ -7,6 +7,7 @@
 
 namespace hop {
 
+/// The longest name, in code points.
 inline constexpr std::size_t kMaxNameCodePoints = 24;
 
 /// "" when `name` is a valid player name: well-formed UTF-8, 1 to kMaxNameCodePoints printable

@@ -11,31 +11,45 @@
 
 namespace hop {
 
+/// The standings a board server sent.
 struct BoardStanding {
+    /// One row of the top.
     struct Row {
+        /// the rank (1 for the best)
         int64_t rank = 0;
+        /// the player's name
         std::string player;
+        /// the score
         int64_t score = 0;
     };
     std::vector<Row> top;  ///< the global top 10
     int64_t ownRank = 0;   ///< the player's rank (0: not on the board yet)
+    /// the player's best score on the board
     int64_t ownBest = 0;
 };
 
 /// How a run started: what the board's replay of it starts from.
 struct RunStartInfo {
+    /// the seed of the run's world
     uint32_t seed = 0;
+    /// The world the run starts in, the score it starts that world at, and the player's best so
+    /// far.
+    ///@{
     int world = 0, worldScore = 0, best = 0;
+    ///@}
     bool again = false;  ///< started from "play again": it runs without waiting for a first press
     std::string token;   ///< the board's token the run was started under ("" if none)
 };
 
 /// A board's permission for one ranked run, with the seed that run plays.
 struct RunToken {
+    /// the token to send with the run
     std::string token;
+    /// the seed the run must play
     uint32_t seed = 0;
 };
 
+/// The online board (see the file's description); called on the main thread.
 class IRunBoard {
   public:
     virtual ~IRunBoard() = default;

@@ -16,6 +16,7 @@ namespace hop::board {
 
 /// The request paths of the board `config.board`, and of the tokens.
 std::string RunsPath(const RunBoardConfig& config);
+/// The request path for tokens.
 inline constexpr const char* kTokensPath = "/v1/tokens";
 std::string TopPath(const RunBoardConfig& config);  ///< the top 10
 std::string OwnPath(const RunBoardConfig& config);  ///< the player's own place
@@ -33,23 +34,32 @@ std::string InstallKey(const std::string& dataDir);
 /// The stock of run tokens kept in the data directory ("board-tokens.json"), oldest first; a
 /// token must start its run before `startBy` (seconds since the epoch, by this device's clock).
 struct StockToken {
+    /// the token and its seed
     RunToken token;
+    /// the last moment it may start a run, seconds since the epoch
     int64_t startBy = 0;
 };
 inline constexpr std::size_t kTokenStockLow = 4;  ///< fetch more below this many
+/// The stock in the file; empty when it is missing or unreadable (bad entries are skipped).
 std::vector<StockToken> ReadStock(const std::string& path);
 /// Takes the oldest token that may still start a run at `now` (dropping those that may not).
 std::optional<RunToken> TakeStockToken(std::vector<StockToken>& stock, int64_t now);
+/// Writes the stock atomically; false when it cannot.
 bool WriteStock(const std::string& path, const std::vector<StockToken>& stock);
 /// The body asking for tokens, and the tokens of the server's answer (given at `now`).
 std::string TokensBody(const std::string& installKey);
+/// The tokens of the server's answer, each to start by `now` plus the time the server gave.
 std::vector<StockToken> ParseTokens(const std::string& answer, int64_t now);
+/// This device's clock, seconds since the epoch.
 int64_t NowSeconds();
 
 /// The queue keeps at most this many runs and bytes: past either, the oldest runs are dropped
 /// (with a log line) to make room for the newest.
+/// The two bounds.
+///@{
 inline constexpr std::size_t kMaxQueuedRuns = 200;
 inline constexpr std::uintmax_t kMaxQueuedBytes = 16u << 20;
+///@}
 
 /// Makes the queue directory and, when this process owns the data directory it lies in
 /// (DataDirectory), removes the temporary files of writes a killed run left there.
@@ -64,9 +74,10 @@ bool QueueRun(const std::string& queueDir, const std::string& body, int64_t sequ
 /// The queued runs, oldest first.
 std::vector<std::string> QueuedRuns(const std::string& queueDir);
 
+/// What became of a queued run the server answered.
 enum class Sent {
     Stored,   ///< the server has the run: it leaves the queue
-    Refused,  ///< refused by a rule: kept aside as "<file>.refused" with the reason beside it
+    Refused,  ///< refused by a rule: kept aside as "\<file\>.refused" with the reason beside it
     Later,    ///< not reachable, busy, failing, or an answer that names no rule: stays queued
 };
 /// Settles a queued run by the server's answer (`status` 0: no answer) and says what became of it.
@@ -75,14 +86,16 @@ Sent SettleRun(const std::string& file, int status, const std::string& answer,
                std::string* reason = nullptr);
 
 /// What the leaderboard card says (in lines that fit it) of a run that is not ranked, or that the
-/// board refused; the whole reason is in the queue beside the run ("<file>.reason").
+/// board refused; the whole reason is in the queue beside the run ("\<file\>.reason").
 inline constexpr const char* kNoTokenNote = "last run not ranked: it began without a token";
+/// The card's line for a refused run with this reason.
 std::string RefusedNote(const std::string& reason);
-// The note kept beside the queue ("note.txt") so that a later start still says it; "" removes it.
+/// Keeps the note beside the queue ("note.txt") so that a later start still says it; "" removes it.
 void KeepNote(const std::string& queueDir, const std::string& note);
+/// The note kept; "" when none is.
 std::string ReadNote(const std::string& queueDir);
 
-/// Keeps a run that cannot be ranked (no token) beside the queue as "<name>.unranked", with why.
+/// Keeps a run that cannot be ranked (no token) beside the queue as "\<name\>.unranked", with why.
 void SetAsideUnranked(const std::string& queueDir, const std::string& body, int64_t sequence,
                       const std::string& why);
 

@@ -22,6 +22,7 @@ namespace hop {
 
 class UIText;
 
+/// The cards of the local facilities (see the file's description).
 class ServiceOverlay : public Behaviour {
   public:
     /// The overlay of the running engine, created when first asked for.
@@ -33,14 +34,21 @@ class ServiceOverlay : public Behaviour {
     /// The text's block is centred; `alignment` sets its lines within it (Left for a table).
     void ShowCard(const std::string& text, float seconds, std::function<void()> onClosed,
                   TextAlignment alignment = TextAlignment::Center);
+    /// Closes the card, if one is up, and then calls its `onClosed`.
     void CloseCard();
+    /// True while a card is up.
     bool cardShown() const { return cardShown_; }
     /// The text of the card shown ("" when none is).
     std::string cardText() const;
+    /// Shows the banner strip with `text`, replacing any text shown.
     void ShowBanner(const std::string& text);
+    /// Hides the banner strip.
     void HideBanner();
+    /// True while the banner strip is shown.
     bool bannerShown() const { return bannerShown_; }
+    /// Shows the notice for `seconds` (unscaled time), replacing any notice shown.
     void ShowNotice(const std::string& text, float seconds);
+    /// True while the notice is shown.
     bool noticeShown() const { return noticeLeft_ > 0; }
     /// The share of the screen's height the banner strip covers, at the bottom.
     static constexpr float kBannerShare = 0.08f;

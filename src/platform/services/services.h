@@ -20,19 +20,26 @@ namespace hop {
 /// The name the local user signs in with: the desktop user's.
 std::string DesktopUserName();
 
+/// The facilities the game uses (see the file's description); one of each per process.
 class Services {
   public:
+    /// The facility in use; one must be set (InstallLocal or a Set call).
+    ///@{
     static IGameServices& gameServices() { return *gameServices_; }
     static ISocialPlatform& social() { return *social_; }
     static IAdNetwork& ads() { return *ads_; }
     static IVideoAdNetwork& videoAds() { return *videoAds_; }
     static IRunBoard& board() { return *board_; }
+    ///@}
 
+    /// Replaces a facility; the old one is released.
+    ///@{
     static void SetGameServices(std::shared_ptr<IGameServices> s) { gameServices_ = std::move(s); }
     static void SetSocial(std::shared_ptr<ISocialPlatform> s) { social_ = std::move(s); }
     static void SetAds(std::shared_ptr<IAdNetwork> s) { ads_ = std::move(s); }
     static void SetVideoAds(std::shared_ptr<IVideoAdNetwork> s) { videoAds_ = std::move(s); }
     static void SetBoard(std::shared_ptr<IRunBoard> b) { board_ = std::move(b); }
+    ///@}
 
     /// The local implementations, keeping their files in the player's data directory.
     static void InstallLocal();
@@ -51,13 +58,19 @@ class Services {
     /// The game's own leaderboard card, which the local game services show as their leaderboard
     /// view (it calls `closed` when it closes); unset, they show a plain card of the overlay.
     using LeaderboardView = std::function<void(ViewClosed closed)>;
+    /// Sets the leaderboard card, and reads it back.
+    ///@{
     static void SetLeaderboardView(LeaderboardView view) { leaderboardView_ = std::move(view); }
     static const LeaderboardView& leaderboardView() { return leaderboardView_; }
+    ///@}
 
+    /// Queues `fn` for a later frame (see the file's description).
     static void Later(std::function<void()> fn);
     /// Runs the calls queued before this frame (the frame loop calls it).
     static void RunDue();
+    /// The number of queued calls.
     static std::size_t pendingCount();
+    /// Drops every queued call without running it.
     static void ClearPending();
 
   private:
