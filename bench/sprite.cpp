@@ -15,6 +15,7 @@
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/sprite/animation2d.h"
+#include "hop/sprite/animation_asset.h"
 #include "hop/sprite/animation_container.h"
 
 namespace {

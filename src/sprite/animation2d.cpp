@@ -16,6 +16,7 @@
 #include "hop/platform/render/material.h"
 #include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
+#include "hop/sprite/animation_asset.h"
 #include "hop/sprite/quad_layout.h"
 
 namespace hop {

@@ -29,14 +29,18 @@
 #include <memory>
 
 #include "hop/platform/core/behaviour.h"
-#include "hop/platform/core/transform.h"
 #include "hop/platform/math/color.h"
 #include "hop/platform/math/rect.h"
 #include "hop/platform/math/vector.h"
-#include "hop/sprite/animation_asset.h"
 #include "hop/sprite/animation_types.h"
 
 namespace hop {
+
+class Animation2DEvent;
+class Animation2DFrame;
+class AnimationAsset;
+class Material;
+class Transform;
 
 class Mesh;
 class MeshFilter;

@@ -10,6 +10,7 @@
 #include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/sprite/animation2d.h"
+#include "hop/sprite/animation_asset.h"
 #include "hop/sprite/quad_layout.h"
 
 namespace hop {

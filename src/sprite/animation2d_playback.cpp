@@ -13,6 +13,7 @@
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/sprite/animation2d.h"
+#include "hop/sprite/animation_asset.h"
 #include "hop/sprite/animation_container.h"
 
 namespace hop {

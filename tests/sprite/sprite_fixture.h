@@ -9,6 +9,7 @@
 #include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/sprite/animation2d.h"
+#include "hop/sprite/animation_asset.h"
 #include "hop/sprite/animation_container.h"
 
 namespace hop::test {
