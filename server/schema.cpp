@@ -34,6 +34,11 @@ const std::vector<std::vector<std::string_view>>& Migrations() {
             "CREATE TABLE admission (bucket TEXT PRIMARY KEY, level DOUBLE PRECISION NOT NULL, "
             "at_ms BIGINT NOT NULL)",
         },
+        // 4: runs keep no client address (only the admission budgets hold a network's prefix,
+        // and only until its bucket is full again): the addresses earlier servers stored go.
+        {
+            "UPDATE runs SET address = ''",
+        },
     };
     return m;
 }

@@ -1,5 +1,6 @@
 // A board made by the previous server (schema version 1, its runs and bests) is migrated forward
-// when the current server opens it: its runs keep their ranks, and new runs go in beside them.
+// when the current server opens it: its runs keep their ranks, new runs go in beside them, and
+// the client addresses it stored are gone.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -78,6 +79,18 @@ TEST(BoardSchema, AVersionOneSqliteBoardIsMigratedForward) {
     auto store = server::OpenStore("", dir.path(), &error);
     ASSERT_TRUE(store) << error;
     ExpectMigrated(*store);
+    store.reset();
+    ASSERT_EQ(sqlite3_open((dir / "board.sqlite").c_str(), &db), SQLITE_OK);
+    int withAddress = -1;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM runs WHERE address <> ''",
+        [](void* out, int, char** cols, char**) {
+            *static_cast<int*>(out) = std::stoi(cols[0]);
+            return 0;
+        },
+        &withAddress, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(withAddress, 0);
 }
 
 #if HOP_HAVE_PQXX
@@ -95,6 +108,10 @@ TEST(BoardSchema, AVersionOnePostgresBoardIsMigratedForward) {
     auto store = server::OpenStore(postgres.url(), dir.path(), &error);
     ASSERT_TRUE(store) << error;
     ExpectMigrated(*store);
+    store.reset();
+    pqxx::connection c(postgres.url());
+    pqxx::work w(c);
+    EXPECT_EQ(w.exec1("SELECT count(*) FROM runs WHERE address <> ''")[0].as<int>(), 0);
 }
 #endif
 
