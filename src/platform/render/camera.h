@@ -21,19 +21,26 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 
 class Camera : public Behaviour {
   public:
+    /// True: orthographic projection; false: perspective
     bool orthographic = true;
     /// Half the view's height in world units (orthographic).
     float orthographicSize = 5.0f;
     /// Vertical field of view in degrees (perspective).
     float fieldOfView = 60.0f;
+    /// The nearest and farthest distances drawn, in world units ahead of the camera.
+    ///@{
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    ///@}
     /// Cameras draw in increasing depth order.
     float depth = 0.0f;
+    /// What the viewport is cleared to (see CameraClearFlags)
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    /// How the viewport is cleared before drawing
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     /// Viewport in normalised screen coordinates (of the layout column when `inColumn`).
     Rect rect{0, 0, 1, 1};
+    /// The layers drawn, one bit per layer (-1: all)
     int32_t cullingMask = -1;
     /// Draws into the screen's layout column (Screen::column()) instead of the whole screen: on a
     /// screen wider than the column the camera sees the same world as at the column's aspect.
@@ -51,16 +58,27 @@ class Camera : public Behaviour {
 
     /// Width / height of the pixel rectangle, unless set with SetAspect.
     float aspect() const;
+    /// Fixes the aspect at `a`; ResetAspect goes back to the pixel rectangle's.
+    ///@{
     void SetAspect(float a) { aspect_ = a; }
     void ResetAspect() { aspect_ = 0; }
+    ///@}
+    /// The viewport in screen pixels (origin bottom-left).
     Rect pixelRect() const;
+    /// The viewport's size in whole pixels.
+    ///@{
     int pixelWidth() const { return static_cast<int>(pixelRect().width); }
     int pixelHeight() const { return static_cast<int>(pixelRect().height); }
+    ///@}
 
+    /// Between world points and screen points (pixels, z the distance ahead) or viewport points
+    /// (0-1 over the viewport, z the distance ahead).
+    ///@{
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 WorldToViewportPoint(Vector3 world) const;
+    ///@}
     /// Orthographic: starts on the near plane under the point, along forward. Perspective: from
     /// the near plane through the point, away from the camera.
     Ray ScreenPointToRay(Vector3 screen) const;

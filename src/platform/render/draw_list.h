@@ -24,6 +24,7 @@
 
 namespace hop {
 
+/// A projected vertex handed to DrawList::Add.
 struct DrawVertex {
     Vector2 pos;  ///< target pixels, origin top-left (SDL's)
     Vector2 uv;   ///< before the material's offset and scale
@@ -41,6 +42,7 @@ class DrawList {
     /// A colour as the bytes SDL is given (clamped, rounded).
     static SDL_Color Bytes(Color c);
 
+    /// Starts a frame drawing into `r`.
     void Begin(SDL_Renderer* r);
     /// Starts drawing into `view` (pixels, rows from the top). With `clear`, the view is filled
     /// with `color` before the first draw, unless that draw covers it opaque.
@@ -52,21 +54,31 @@ class DrawList {
              bool wrap, const SDL_Color* oneColor = nullptr);
     /// Draws what is pending.
     void Flush();
+    /// The SDL_RenderGeometry calls made since ResetCalls.
     std::size_t calls() const { return calls_; }
 
     /// What the list handed to SDL: a clear of `rect` to `color` (fill) or one geometry call.
     struct Batch {
+        /// A clear rather than geometry
         bool fill = false;
+        /// The rectangle filled
         SDL_Rect rect{};
+        /// The colour filled
         SDL_Color color{};
+        /// The texture drawn with; null for none
         SDL_Texture* texture = nullptr;
+        /// The blend mode drawn with
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        /// The vertices handed to SDL
         std::vector<SDL_Vertex> verts;
+        /// The indices handed to SDL
         std::vector<int> indices;
     };
     /// Keeps a copy of every call in `into` (null stops); for benchmarks and tests.
     void Record(std::vector<Batch>* into) { record_ = into; }
+    /// Sets calls() back to 0.
     void ResetCalls() { calls_ = 0; }
+    /// The cache of view-sized copies (see view_cache.h).
     ViewCache& viewCache() { return viewCache_; }
 
   private:

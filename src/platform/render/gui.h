@@ -20,26 +20,38 @@
 
 namespace hop {
 
+/// The immediate-mode GUI (see the file's description); used on the main thread.
 class GUI {
   public:
+    /// The tint of the next draws
     static inline Color color = Color::white();
+    /// The depth of the next draws
     static inline int depth = 0;
 
     /// Draws `texture` stretched over `position` (GUI pixels, top-left origin).
     static void DrawTexture(Rect position, Texture* texture);
 
     // --- used by the render system -------------------------------------------------------------
+    /// One recorded draw.
     struct DrawCall {
+        /// Where, in GUI pixels
         Rect rect;
+        /// What (null once the texture is gone)
         Ref<Texture> texture;
+        /// The tint it was drawn with
         Color color;
+        /// Its depth
         int depth;
+        /// Its place in call order
         int order;
     };
     /// The draws recorded since the last Clear, sorted for drawing (back to front).
     static const DrawCall* SortedCalls(std::size_t& count);
+    /// The number of draws recorded since the last Clear.
     static std::size_t callCount();
+    /// Drops the recorded draws.
     static void Clear();
+    /// Sets color and depth back to white and 0.
     static void ResetState() {
         color = Color::white();
         depth = 0;

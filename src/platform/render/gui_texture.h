@@ -14,9 +14,13 @@ namespace hop {
 
 class GUITexture : public Behaviour {
   public:
+    /// The texture drawn; null draws nothing
     std::shared_ptr<Texture> texture;
+    /// The tint; alpha is the opacity
     Color color = Color::white();
+    /// Where, in GUI pixels from the top-left; empty: the whole screen
     Rect pixelInset;
+    /// Lower depths are drawn over higher ones
     int depth = 0;
 
     void OnGUI() override;

@@ -27,35 +27,54 @@ namespace hop {
 class Material : public Asset {
   public:
     Material();
+    /// A material of `shader` without properties.
     explicit Material(Shader* shader);
     /// A copy of every property, with the same shader and name.
     Material(const Material& other);
+    /// Takes every property, the shader and the name of `other`.
     Material& operator=(const Material& other);
 
+    /// The draw mode; null draws as "Sprites/Default"
     Shader* shader = nullptr;
+    /// Reads and sets `shader`.
+    ///@{
     Shader* GetShader() const { return shader; }
     void SetShader(Shader* s) { shader = s; }
+    ///@}
 
     /// Textures. GetTexture returns null for a missing property.
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    /// The texture of a property, shared or as a plain pointer (for drawing).
+    ///@{
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
     Texture* GetTextureRaw(std::string_view name) const;
+    ///@}
+    /// A texture property's offset and scale of its coordinates (uv * scale + offset); (0, 0) and
+    /// (1, 1) for a missing one.
+    ///@{
     void SetTextureOffset(std::string_view name, Vector2 offset);
     Vector2 GetTextureOffset(std::string_view name) const;
     void SetTextureScale(std::string_view name, Vector2 scale);
     Vector2 GetTextureScale(std::string_view name) const;
+    ///@}
 
     /// Colours. GetColor returns opaque white for a missing property.
     void SetColor(std::string_view name, Color c);
+    /// The colour of a property.
     Color GetColor(std::string_view name) const;
+    /// Float properties; GetFloat returns 0 for a missing one.
+    ///@{
     void SetFloat(std::string_view name, float v);
     float GetFloat(std::string_view name) const;
+    ///@}
 
     /// True when the material has a texture, colour or float property of that name.
     bool HasProperty(std::string_view name) const;
 
     /// "_MainTex" and "_Color".
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    /// The same for "_MainTex" and "_Color".
+    ///@{
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
     Color color() const { return GetColor("_Color"); }
     void SetColor(Color c) { SetColor("_Color", c); }
@@ -63,6 +82,7 @@ class Material : public Asset {
     void SetMainTextureOffset(Vector2 o) { SetTextureOffset("_MainTex", o); }
     Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
     void SetMainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
+    ///@}
 
     /// Reads a material file; throws AssetError naming the file and the problem.
     static std::shared_ptr<Material> LoadFile(const std::string& name, const std::string& file);

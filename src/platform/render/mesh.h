@@ -23,6 +23,7 @@ namespace hop {
 class Mesh : public Asset {
   public:
     Mesh() = default;
+    /// An empty mesh named `n`.
     explicit Mesh(std::string n) { name = std::move(n); }
 
     /// The lists hold a quad (four vertices, two triangles) in the mesh's own bytes. What a
@@ -30,15 +31,22 @@ class Mesh : public Asset {
     /// one line, the vertices the next, the triangles (rewritten on a change of winding) follow.
     alignas(64) MeshList<Vector2, 4> uv;
     Bounds bounds;  ///< of the vertices, in the mesh's own space
+    /// Vertex positions, in the mesh's own space
     MeshList<Vector3, 4> vertices;
+    /// Vertex indices, three per triangle
     MeshList<int, 6> triangles;
+    /// Vertex colours
     MeshList<Color, 4> colors;
 
     /// Replace a list from an array; no allocation when the list already has the room.
     void SetVertices(const Vector3* v, std::size_t n) { vertices.assign(v, v + n); }
+    /// The same for the other lists.
+    ///@{
     void SetUVs(const Vector2* v, std::size_t n) { uv.assign(v, v + n); }
     void SetColors(const Color* v, std::size_t n) { colors.assign(v, v + n); }
     void SetTriangles(const int* v, std::size_t n) { triangles.assign(v, v + n); }
+    ///@}
+    /// The number of vertices.
     int vertexCount() const { return static_cast<int>(vertices.size()); }
 
     /// Empties every list (keeps their memory).

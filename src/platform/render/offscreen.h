@@ -11,17 +11,24 @@ struct SDL_Renderer;
 
 namespace hop {
 
+/// An off-screen target of a fixed size (see the file's description).
 class OffscreenTarget {
   public:
+    /// A target of `width` x `height` pixels; check ok().
     OffscreenTarget(int width, int height);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
+    /// True when the target could be made.
     bool ok() const { return renderer_ != nullptr; }
+    /// The renderer that draws into it (owned by the target).
     SDL_Renderer* renderer() const { return renderer_; }
+    /// The size in pixels.
+    ///@{
     int width() const { return width_; }
     int height() const { return height_; }
+    ///@}
     /// The pixel at screen point (x, y): origin bottom-left, y up, as Screen and cameras count.
     Color Pixel(int x, int y) const;
 

@@ -2,7 +2,7 @@
 /// \file
 /// The key that ties a rasterised copy of an SVG file to the file it was made from. The build
 /// (tools/raster) rasterises every SVG under assets/ into the generated assets as
-/// raster/<name>.png, beside raster/<name>.key: one line "fnv1a64-hex width height opaque". The
+/// raster/\<name\>.png, beside raster/\<name\>.key: one line "fnv1a64-hex width height opaque". The
 /// texture loader uses the PNG only when the hash matches the SVG's bytes, so an edited or a
 /// different SVG of the same name is never drawn from a stale copy; and it takes the size and
 /// the opacity from the key, so a texture nobody draws is never decoded.
@@ -14,12 +14,19 @@
 
 namespace hop {
 
+/// One key file's content (see the file's description).
 struct RasterKey {
+    /// The FNV-1a 64-bit hash of the SVG's bytes
     uint64_t hash = 0;
+    /// The PNG's size in pixels
+    ///@{
     int width = 0, height = 0;
+    ///@}
+    /// True when every pixel of the PNG is opaque
     bool opaque = false;
 };
 
+/// The FNV-1a 64-bit hash of `bytes`.
 inline uint64_t ContentHash(std::string_view bytes) {
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : bytes) {
@@ -29,6 +36,7 @@ inline uint64_t ContentHash(std::string_view bytes) {
     return h;
 }
 
+/// The key's line, with its newline.
 inline std::string FormatRasterKey(const RasterKey& k) {
     char line[80];
     std::snprintf(line, sizeof line, "%016llx %d %d %d\n", static_cast<unsigned long long>(k.hash),

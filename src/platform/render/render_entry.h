@@ -8,8 +8,11 @@ namespace hop {
 
 class RenderSystem;
 
+/// Where a renderer, camera or screen text is registered (see the file's description).
 struct RenderEntry {
+    /// The system it is registered with; null when it is not
     RenderSystem* system = nullptr;
+    /// Its index in that system's list
     uint32_t slot = 0;
 };
 

@@ -38,6 +38,7 @@ class Scene;
 class Texture;
 class ScreenItem;
 
+/// The engine system that draws each frame (see the file's description).
 class RenderSystem : public EngineSystem {
   public:
     RenderSystem();
@@ -50,6 +51,7 @@ class RenderSystem : public EngineSystem {
     template <class T>
     static void Join(T& c);
     template <class T>
+    /// Unregisters `c` (from its OnDestroy).
     static void Leave(T& c);
     void OnRender() override;
     void OnAfterGUI() override;
@@ -57,6 +59,7 @@ class RenderSystem : public EngineSystem {
 
     /// The target to draw into; null stops drawing. The caller keeps it alive while set.
     void SetTarget(SDL_Renderer* target);
+    /// The target drawn into; null when none is set.
     SDL_Renderer* target() const { return target_; }
 
     /// The list the frame's draws go through (to record them).
@@ -64,10 +67,12 @@ class RenderSystem : public EngineSystem {
     /// A line in screen pixels (origin bottom-left, y up) drawn over everything this frame, after
     /// the GUI: outlines of the debug overlay. The frame's lines are dropped once drawn.
     void AddLine(Vector2 a, Vector2 b, Color c);
+    /// The lines added this frame and not yet drawn.
     std::size_t lineCount() const { return lines_.size(); }
 
     /// Figures of the last frame.
     std::size_t drawnRenderers() const { return drawn_; }
+    /// The SDL_RenderGeometry calls of the last frame.
     std::size_t geometryCalls() const { return draws_.calls(); }
 
   private:

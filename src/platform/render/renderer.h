@@ -17,12 +17,17 @@
 
 namespace hop {
 
+/// Base of everything the render system draws (see the file's description).
 class Renderer : public Component {
   public:
+    /// The material as set in the scene, maybe shared with other renderers
     std::shared_ptr<Material> sharedMaterial;
+    /// Lower orders are drawn first, under higher ones
     int sortingOrder = 0;
 
+    /// The renderer's own copy of the material, made on first use (see the file's description).
     Material* material();
+    /// Sets sharedMaterial.
     void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial = std::move(m); }
     /// Gives the renderer `m` as its own material.
     void SetMaterial(std::shared_ptr<Material> m);
@@ -31,7 +36,7 @@ class Renderer : public Component {
     Bounds bounds() const;
 
     // --- used by the render system -------------------------------------------------------------
-    // The mesh to draw, in the object's space; null draws nothing.
+    /// The mesh to draw, in the object's space; null draws nothing.
     virtual const Mesh* drawMesh() const = 0;
     /// A texture drawn instead of the material's "_MainTex" (text glyphs); null for none.
     virtual Texture* drawTexture() const { return nullptr; }
@@ -53,10 +58,15 @@ class Renderer : public Component {
 /// Holds the mesh that the object's MeshRenderer draws.
 class MeshFilter : public Component {
   public:
+    /// The mesh drawn; null draws nothing
     std::shared_ptr<Mesh> mesh;
+    /// The mesh, as set.
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh; }
+    /// Sets the mesh (shared: meshes are not copied here).
+    ///@{
     void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh = std::move(m); }
     void SetMesh(std::shared_ptr<Mesh> m) { mesh = std::move(m); }
+    ///@}
 
     void Reflect(FieldVisitor& v) override;
 };
@@ -64,6 +74,7 @@ class MeshFilter : public Component {
 /// Draws the mesh of the object's MeshFilter with its material.
 class MeshRenderer : public Renderer {
   public:
+    /// The MeshFilter's mesh; null without one.
     const Mesh* drawMesh() const override;
 
   private:

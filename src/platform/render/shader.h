@@ -18,8 +18,10 @@
 
 namespace hop {
 
+/// The draw modes, in the order of the shaders listed above.
 enum class ShaderMode { Sprite, Opaque, Coloring, Multi, Opacity };
 
+/// One of the fixed draw modes (see the file's description).
 class Shader : public Object {
   public:
     /// The shader of that name, or null when there is none.
@@ -27,8 +29,10 @@ class Shader : public Object {
     /// "Sprites/Default".
     static Shader* Default();
 
+    /// How materials of this shader are drawn.
     ShaderMode mode() const { return mode_; }
 
+    /// A shader named `n` drawing as `m`.
     Shader(std::string n, ShaderMode m) : Object(std::move(n)), mode_(m) {}
 
   private:

@@ -26,16 +26,24 @@ struct SDL_Texture;
 
 namespace hop {
 
+/// How texture coordinates outside 0-1 are drawn: tiled, or clamped to the edge.
 enum class TextureWrapMode { Repeat, Clamp };
+/// How a texture is sampled when stretched: nearest pixel, or blended.
 enum class FilterMode { Point, Bilinear };
 
+/// Base of the textures (see the file's description).
 class Texture : public Asset {
   public:
     ~Texture() override;
 
+    /// The size in pixels.
+    ///@{
     int width() const { return width_; }
     int height() const { return height_; }
+    ///@}
+    /// How coordinates outside 0-1 are drawn
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    /// How the texture is sampled
     FilterMode filterMode = FilterMode::Bilinear;
 
     /// True when every pixel is fully opaque (known after Apply or loading).
@@ -44,8 +52,8 @@ class Texture : public Asset {
     bool decoded() const { return deferredFile_.empty(); }
 
     // --- used by the renderer ---------------------------------------------------------------
-    // The device texture for `renderer`, uploaded when the pixels changed since the last upload;
-    // null when the texture is empty or the upload fails.
+    /// The device texture for `renderer`, uploaded when the pixels changed since the last upload;
+    /// null when the texture is empty or the upload fails.
     SDL_Texture* NativeFor(SDL_Renderer* renderer);
     /// As NativeFor, but with every pixel multiplied by `tint` (RGBA bytes), so that drawing it
     /// needs no per-pixel colour modulation. A copy is made only for a tint asked for on two
@@ -61,11 +69,17 @@ class Texture : public Asset {
     /// Decodes the pixels of a file loaded deferred; a file that no longer reads leaves the
     /// texture transparent (and says so once).
     void EnsurePixels() const;
+    /// The size in pixels.
+    ///@{
     int width_ = 0, height_ = 0;
+    ///@}
     /// RGBA bytes, rows bottom to top; empty while deferredFile_ is set.
     mutable std::vector<uint8_t> pixels_;
+    /// The file whose pixels are not decoded yet; "" once they are
     mutable std::string deferredFile_;
+    /// Counts the changes, so that device copies know when they are stale
     uint32_t version_ = 0;
+    /// Every pixel fully opaque
     bool opaque_ = true;
 
   private:
@@ -84,14 +98,18 @@ class Texture : public Asset {
     FilterMode nativeFilter_ = FilterMode::Bilinear;
 };
 
+/// A texture of pixels set in code or loaded from a file (see the file's description).
 class Texture2D : public Texture {
   public:
     Texture2D() = default;
+    /// A texture of that size, transparent black.
     Texture2D(int width, int height);
 
     /// Changes the size; the pixels become transparent black.
     void Resize(int width, int height);
+    /// Sets a pixel (seen by drawing after Apply); a pixel outside the texture is ignored.
     void SetPixel(int x, int y, Color c);
+    /// A pixel; coordinates outside the texture are clamped to its edge.
     Color GetPixel(int x, int y) const;
     /// Sets every pixel to `c`.
     void Fill(Color c);
@@ -103,6 +121,7 @@ class Texture2D : public Texture {
     /// Replaces the pixels with RGBA bytes given top row first (as image files and SDL surfaces
     /// store them). `rgba` holds width * height * 4 bytes.
     void LoadRawTopDown(int width, int height, const uint8_t* rgba, int pitch);
+    /// The RGBA bytes, rows bottom to top (decoded first if deferred).
     const std::vector<uint8_t>& rawPixels() const {
         EnsurePixels();
         return pixels_;
