@@ -6,6 +6,7 @@
 
 namespace hop {
 
+/// An easing kind: which curve an eased keyframe or tween follows (see Equations).
 enum class Ease : int32_t {
     Linear = 0,
     EaseInQuad,

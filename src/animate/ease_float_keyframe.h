@@ -17,6 +17,8 @@ namespace hop {
 
 class EaseFloatKeyFrame : public KeyFrameBase {
   public:
+    /// Finds `propertyName` among `target`'s reflected float fields (the target is not owned);
+    /// `duration` is in seconds. Errors are logged here, not thrown.
     EaseFloatKeyFrame(int id, std::string_view propertyName, Component* target, float valueStart,
                       float valueEnd, float duration, Ease easeFunction);
 
@@ -24,13 +26,13 @@ class EaseFloatKeyFrame : public KeyFrameBase {
     bool Update() override;
 
   protected:
-    EaseFloat easeFloatDelegate = nullptr;
-    float* animatedField = nullptr;
-    Ref<Component> target;
-    float valueStart = 0;
-    float valueEnd = 0;
-    float duration = 0;
-    float elapsed = 0;
+    EaseFloat easeFloatDelegate = nullptr;  ///< The easing curve; null for a kind outside 0..3.
+    float* animatedField = nullptr;  ///< The field written, inside `target`; null when not found.
+    Ref<Component> target;           ///< The component animated; a destroyed one ends the keyframe.
+    float valueStart = 0;            ///< Value at elapsed 0.
+    float valueEnd = 0;              ///< Value written once elapsed passes duration.
+    float duration = 0;              ///< Seconds.
+    float elapsed = 0;               ///< Seconds of Time::deltaTime accumulated since Start.
 };
 
 }  // namespace hop

@@ -34,14 +34,15 @@ struct EasedStep {
 template <class Channel>
 class EasedTransformKeyFrame : public SourceKeyFrame<Ref<Transform>> {
   public:
-    using Record = typename Channel::Record;
-    using Value = decltype(Record::tweenValue);
+    using Record = typename Channel::Record;     ///< The tween record kept by the keyframe.
+    using Value = decltype(Record::tweenValue);  ///< The eased value (a Vector3).
 
     /// `speed` is the duration in seconds. Defined for the channels below.
     EasedTransformKeyFrame(int id, Transform* src, Value dst, float speed, float delay, Ease ease);
 
     bool Update() override;
 
+    /// The keyframe's tween record: its start time and value, delay, duration and state.
     const Record& Tween() const { return tween; }
 
   private:
@@ -104,13 +105,14 @@ class AlphaToParam : public KeyFrameBase {
     /// `speed` is the duration in seconds.
     AlphaToParam(int id, Material* target, float destination, float speed, float delay, Ease ease);
 
-    Ref<Material> Target;
-    float Speed = 0;
+    Ref<Material> Target;  ///< The material faded (not owned); a destroyed one ends the keyframe.
+    float Speed = 0;       ///< The duration in seconds, as given.
 
     bool Update() override;
     bool IsEqual(const IAnimateKeyFrame& other) const override {
         return animate_detail::SameClassAndField(*this, other, &AlphaToParam::Id);
     }
+    /// The keyframe's tween record: its start time and alpha, delay, duration and state.
     const TweenAlphaObject& Tween() const { return tween; }
 
   private:

@@ -15,6 +15,7 @@ class AnimateInterpolations {
     static float Coserp(float start, float end, float value);
 };
 
+/// Easing helpers that take a start, a distance and a time, and a curve builder.
 class Interpolations {
   public:
     Interpolations() = default;

@@ -20,16 +20,23 @@ class Material;
 
 class StageTween : public Behaviour {
   public:
+    /// The tweens added on Start, by kind (scene data); editing them later changes no running
+    /// tween.
+    ///@{
     std::vector<TweenPositionObject> positions;
     std::vector<TweenRotationObject> rotations;
     std::vector<TweenAlphaObject> alphas;
+    ///@}
+    /// Once every tween has ended, start all of them over (each waits for its delay again).
     bool loopArray = false;
 
     /// Add a fresh copy of `obj` (its totalTime, delay, ease, tweenValue) that starts its delay
     /// now. Also usable at run time.
+    ///@{
     void TweenPosition(const TweenPositionObject& obj);
     void TweenRotation(const TweenRotationObject& obj);
     void TweenAlpha(const TweenAlphaObject& obj);
+    ///@}
 
     void Reflect(FieldVisitor& v) override;
     void Start() override;

@@ -16,9 +16,10 @@ class TextureLerp;
 
 class TextureCrossFader : public Behaviour {
   public:
+    /// The textures shown in turn; the first is set on Start, fewer than two show no fade.
     std::vector<std::shared_ptr<Texture2D>> Textures;
-    float Speed = 1;
-    float Hold = 1;
+    float Speed = 1;  ///< Fade speed: a fade takes about 1/Speed seconds.
+    float Hold = 1;   ///< Seconds each texture is held before the next fade starts.
 
     /// Index in Textures of the texture the last fade went to.
     int Current() const { return current_; }
