@@ -83,6 +83,8 @@ using AnimateEventHandler = Delegate<int>;
 
 class Animate : public Behaviour {
   public:
+    /// The keyframe and command classes, also reachable under Animate (Animate::MoveToKeyFrame).
+    ///@{
     using IAnimateKeyFrame = ::hop::IAnimateKeyFrame;
     using ICommand = ::hop::ICommand;
     using Interpolations = AnimateInterpolations;
@@ -116,6 +118,7 @@ class Animate : public Behaviour {
     using CameraSettings = ::hop::CameraSettings;
     using CameraSettingsFlags = ::hop::CameraSettingsFlags;
     using PlayAnimation2DKeyFrame = ::hop::PlayAnimation2DKeyFrame;
+    ///@}
 
     /// Easing functions by Ease value, for EaseFloatKeyFrame: Linear, EaseInQuad, EaseOutQuad,
     /// EaseInOutQuad.
@@ -156,9 +159,14 @@ class Animate : public Behaviour {
     /// Stops and removes every keyframe running at the call, in list order. No Finished, as with
     /// Stop(id). Keyframes started by those Stops keep running.
     void StopAll();
+    /// True while a top-level keyframe with this id runs (children of groups are not seen).
     bool IsPlaying(int eventName) const;
+    /// True while this very keyframe is in the running list (a child of a group is not); false
+    /// for null.
+    ///@{
     bool IsPlaying(const KeyFramePtr& keyFrame) const;
     bool IsPlaying(const IAnimateKeyFrame* keyFrame) const;
+    ///@}
     /// Writes one information line per running keyframe, in list order: "Animate: " and
     /// DescribeKeyFrame's text.
     void DebugLog() const;
@@ -169,6 +177,8 @@ class Animate : public Behaviour {
     void OnFinished(int id);
 
     // --- shortcuts: build one keyframe and start it -------------------------------------------
+    // The objects passed are not owned; the keyframe holds a Ref to them.
+    /// A MoveToKeyFrame to a local position; speed is progress a second (1/speed seconds).
     void MoveTo(int id, Transform* transform, Vector3 destination, float speed);
     /// Eased; speed is the duration in seconds.
     void MoveTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
@@ -176,25 +186,38 @@ class Animate : public Behaviour {
     /// Eases the alpha of the material's main colour; speed is the duration in seconds.
     void AlphaTo(int id, Material* material, float destination, float speed, float delay,
                  Ease ease);
+    /// A MoveToAnimation2DKeyFrame: computes a point (TargetPos) only; speed is progress a second.
     void Animation2DMoveTo(int id, Animation2D* animation, Vector2 destination, float speed);
+    /// A RotateToKeyFrame to a local rotation; speed is progress a second.
     void RotateTo(int id, Transform* transform, Quaternion destination, float speed);
     /// Eased, to world Euler angles in degrees; speed is the duration in seconds.
     void RotateTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                   Ease ease);
+    /// An AnnRotateToKeyFrame: turns the sprite's object to `destination` degrees about z; speed
+    /// is the fraction of the remaining way a second.
     void AnnRotateTo(int id, Animation2D* animation, float destination, float speed);
+    /// A ScaleToKeyFrame to a local scale; speed is progress a second.
     void ScaleTo(int id, Transform* transform, Vector3 destination, float speed);
+    /// Eased local scale; speed is the duration in seconds.
     void ScaleTo(int id, Transform* transform, Vector3 destination, float speed, float delay,
                  Ease ease);
+    /// A SequenceKeyFrame running `keyFrames` one after the other.
     void PlaySequence(int id, std::vector<KeyFramePtr> keyFrames);
     /// A sequence with id -1.
     void PlaySequence(std::vector<KeyFramePtr> keyFrames);
+    /// A TimeKeyFrame running `keyFrame` for `time` seconds.
     void PlayTimeKeyFrame(int id, float time, KeyFramePtr keyFrame);
+    /// A PlayAnimation2DKeyFrame playing clip `eventName` of the sprite.
     void PlayAnimation2D(int id, Animation2D* animation, int eventName);
+    /// A RotateAroundKeyFrame: about the world `axis` through `point` to `endAngle` degrees; speed
+    /// is the fraction of the remaining way a second.
     void RotateAroundLerp(int id, Transform* transform, Vector3 point, Vector3 axis, float endAngle,
                           float speed);
+    /// A SizeCamOrtho easing the camera's orthographic size to `target`.
     void CamSizeLerp(int id, Camera* camera, float target, float speed);
     /// On the scene's main camera at the moment of the call.
     void CamSizeLerp(int id, float target, float speed);
+    /// A MusicFade bringing the source's volume to `target` (0..1).
     void AudioFade(int id, AudioSource* audio, float target, float speed);
 
     // --- engine hooks ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@ using EaseFloat = float (*)(float t, float b, float c, float d);
 /// The same over 3-component vectors.
 using EaseVector3 = Vector3 (*)(float t, Vector3 b, Vector3 c, float d);
 
+/// The easing functions, one static function per Ease value, and lookups by kind.
 class Equations {
   public:
     Equations() = default;
@@ -30,7 +31,14 @@ class Equations {
     /// shared by the components computed once), or null outside 0..40.
     static EaseVector3 VectorFunction(Ease kind);
 
+    /// Linear: b + c t / d.
     static float EaseNone(float t, float b, float c, float d);
+
+    /// The curve named (Ease value of the same name): family Quad (t^2), Cubic (t^3), Quart
+    /// (t^4), Quint (t^5), Sine, Expo (2^(10(t/d - 1))), Circ (quarter circle), Elastic
+    /// (overshooting sine), Back (overshoots by about 10%) or Bounce; In starts slowly, Out ends
+    /// slowly, InOut does both about d/2, OutIn plays Out then In.
+    ///@{
 
     static float EaseInQuad(float t, float b, float c, float d);
     static float EaseOutQuad(float t, float b, float c, float d);
@@ -81,6 +89,7 @@ class Equations {
     static float EaseOutBounce(float t, float b, float c, float d);
     static float EaseInOutBounce(float t, float b, float c, float d);
     static float EaseOutInBounce(float t, float b, float c, float d);
+    ///@}
 };
 
 }  // namespace hop

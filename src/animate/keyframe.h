@@ -29,6 +29,7 @@ class IAnimateKeyFrame {
     /// Asked of a running keyframe when `other` is started: true means this one gives way (it is
     /// stopped and removed).
     virtual bool IsEqual(const IAnimateKeyFrame& other) const = 0;
+    /// The caller's id, passed to Finished; ids need not be unique.
     virtual int GetId() const = 0;
 
     /// True when `keyFrame` is one of this keyframe's children, at any depth (group keyframes).
@@ -41,15 +42,17 @@ class IAnimateKeyFrame {
     std::uint64_t updatedInPass_ = 0;
 };
 
+/// How the scheduler and the groups hold keyframes (shared: a caller may keep one to test or stop).
 using KeyFramePtr = std::shared_ptr<IAnimateKeyFrame>;
 
 /// The base of the keyframe classes: holds the id; Start and Stop do nothing and the keyframe
 /// never gives way, unless the class says otherwise.
 class KeyFrameBase : public IAnimateKeyFrame {
   public:
+    /// `id` is the caller's, reported by GetId and passed to Finished.
     explicit KeyFrameBase(int id) : Id(id) {}
 
-    int Id = 0;
+    int Id = 0;  ///< The keyframe's id (see GetId).
 
     void Start() override {}
     void Stop() override {}
@@ -61,10 +64,12 @@ class KeyFrameBase : public IAnimateKeyFrame {
 template <class SourceT>
 class SourceKeyFrame : public KeyFrameBase {
   public:
+    /// `source` is the object acted on; a Ref or shared_ptr, so the keyframe sees it destroyed.
     SourceKeyFrame(int id, SourceT source) : KeyFrameBase(id), Source(std::move(source)) {}
 
-    SourceT Source;
+    SourceT Source;  ///< The object acted on (a Ref does not own it).
 
+    /// True when `other` is of the same class and acts on the same Source.
     bool IsEqual(const IAnimateKeyFrame& other) const override {
         // Same dynamic class, so `other` is a SourceKeyFrame<SourceT> too.
         return typeid(other) == typeid(*this) &&
@@ -76,6 +81,7 @@ class SourceKeyFrame : public KeyFrameBase {
 class ICommand {
   public:
     virtual ~ICommand() = default;
+    /// Runs the command once, at the point of its group where it stands.
     virtual void Execute() = 0;
 };
 
@@ -84,13 +90,14 @@ class ICommand {
 template <class SourceT, class Value>
 class ProgressKeyFrame : public SourceKeyFrame<SourceT> {
   public:
+    /// Acts on `src` towards `dst`; `speed` is progress a second (the way takes 1/speed seconds).
     ProgressKeyFrame(int id, SourceT src, Value dst, float speed)
         : SourceKeyFrame<SourceT>(id, std::move(src)), Destination(dst), Speed(speed) {}
 
-    Value Destination;
-    float Speed = 0;
-    Value StartPos;
-    float Elapsed = 0;
+    Value Destination;  ///< The value at progress 1.
+    float Speed = 0;    ///< Progress a second.
+    Value StartPos;     ///< The value at progress 0, taken by Start where the class reads one.
+    float Elapsed = 0;  ///< The progress, reset to 0 by Start.
 };
 
 namespace animate_detail {

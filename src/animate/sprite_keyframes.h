@@ -16,19 +16,22 @@ namespace hop {
 /// way; ends within 0.05 of Destination, which it then sets exactly.
 class AnnRotateToKeyFrame : public SourceKeyFrame<Ref<Animation2D>> {
   public:
-    static constexpr float MinArrivalDistance = 0.05f;
+    static constexpr float MinArrivalDistance = 0.05f;  ///< Arrival angle, degrees.
 
+    /// Turns `src`'s object to `dst` degrees; `speed` is the fraction of the remaining way a
+    /// second.
     AnnRotateToKeyFrame(int id, Animation2D* src, float dst, float speed)
         : SourceKeyFrame(id, src), Destination(dst), Speed(speed) {}
 
-    float Destination = 0;
-    float Speed = 0;
+    float Destination = 0;  ///< Degrees about z.
+    float Speed = 0;        ///< Fraction of the remaining way a second.
     /// The angle the keyframe starts from; not taken from the sprite (0 unless the caller sets it).
     float StartPos = 0;
-    float Elapsed = 0;
+    float Elapsed = 0;  ///< Sum of the frame steps (frame time x Speed) since Start.
 
     void Start() override;
     bool Update() override;
+    /// The angle written last (degrees); StartPos after Start.
     float CurrentValue() const { return Current; }
 
   private:
@@ -39,11 +42,13 @@ class AnnRotateToKeyFrame : public SourceKeyFrame<Ref<Animation2D>> {
 /// is left for callers to read; the sprite itself is not changed.
 class MoveToAnimation2DKeyFrame : public ProgressKeyFrame<Ref<Animation2D>, Vector2> {
   public:
-    static constexpr float MinArrivalDistance = 0.005f;
+    static constexpr float MinArrivalDistance = 0.005f;  ///< Ends once TargetPos is this near.
 
+    /// (id, sprite, destination point, speed in progress a second); StartPos is the caller's to
+    /// set.
     using ProgressKeyFrame::ProgressKeyFrame;
 
-    Vector2 TargetPos;
+    Vector2 TargetPos;  ///< The point at the current progress.
 
     void Start() override { Elapsed = 0; }
     bool Update() override;
@@ -53,10 +58,12 @@ class MoveToAnimation2DKeyFrame : public ProgressKeyFrame<Ref<Animation2D>, Vect
 /// sprite's Finished; stopping it stops the sprite with its Finished signal.
 class PlayAnimation2DKeyFrame : public KeyFrameBase {
   public:
-    static constexpr float MinArrivalDistance = 0.05f;
+    static constexpr float MinArrivalDistance = 0.05f;  ///< Not used by this keyframe.
 
+    /// Plays clip `eventName` of `anim` (not owned).
     PlayAnimation2DKeyFrame(int id, Animation2D* anim, int eventName)
         : KeyFrameBase(id), Source(anim), EventName(eventName) {}
+    /// As above, and sets `hdlr` as the sprite's callback for frame `evtFrame` on Start.
     PlayAnimation2DKeyFrame(int id, Animation2D* anim, int eventName, int evtFrame,
                             Animation2DEventHandler hdlr)
         : KeyFrameBase(id),
@@ -66,11 +73,11 @@ class PlayAnimation2DKeyFrame : public KeyFrameBase {
           frameNo(evtFrame) {}
     ~PlayAnimation2DKeyFrame() override;
 
-    Ref<Animation2D> Source;
-    int EventName = 0;
-    bool Playing = false;
-    Animation2DEventHandler handler;
-    int frameNo = -1;
+    Ref<Animation2D> Source;  ///< The sprite played; a destroyed one ends the keyframe at Start.
+    int EventName = 0;        ///< Index of the clip played.
+    bool Playing = false;     ///< True from Start until the sprite's Finished or Stop.
+    Animation2DEventHandler handler;  ///< Frame callback set on Start (with frameNo >= 0).
+    int frameNo = -1;                 ///< Frame of the callback; -1 for none.
 
     void Start() override;
     void Stop() override;
@@ -86,9 +93,10 @@ class PlayAnimation2DKeyFrame : public KeyFrameBase {
 /// Shows or hides a sprite animation's object.
 class SetVisibleAnimation2D : public ICommand {
   public:
+    /// Shows (`show`) or hides `src`'s object when executed; `src` is not owned.
     SetVisibleAnimation2D(Animation2D* src, bool show) : Source(src), IsVisible(show) {}
-    Ref<Animation2D> Source;
-    bool IsVisible = false;
+    Ref<Animation2D> Source;  ///< The sprite; a destroyed one is reported and left alone.
+    bool IsVisible = false;   ///< Show (true) or hide.
     void Execute() override;
 };
 

@@ -20,8 +20,10 @@ namespace hop {
 /// Destination and ends the keyframe; a progress of exactly 1 keeps it for one more frame.
 class MoveToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
   public:
+    /// Not used by this keyframe, which ends on its progress alone.
     static constexpr float MinArrivalDistance = 0.005f;
 
+    /// (id, transform, destination local position, speed in progress a second).
     using ProgressKeyFrame::ProgressKeyFrame;
 
     void Start() override;
@@ -35,8 +37,9 @@ class MoveToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
 /// which it then sets exactly.
 class RotateToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Quaternion> {
   public:
-    static constexpr float MinArrivalDistance = 0.05f;
+    static constexpr float MinArrivalDistance = 0.05f;  ///< Arrival angle, degrees.
 
+    /// (id, transform, destination local rotation, speed in progress a second).
     using ProgressKeyFrame::ProgressKeyFrame;
 
     void Start() override;
@@ -47,8 +50,9 @@ class RotateToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Quaternion> {
 /// exactly.
 class ScaleToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
   public:
-    static constexpr float MinArrivalDistance = 0.05f;
+    static constexpr float MinArrivalDistance = 0.05f;  ///< Arrival distance of the scale vector.
 
+    /// (id, transform, destination local scale, speed in progress a second).
     using ProgressKeyFrame::ProgressKeyFrame;
 
     void Start() override;
@@ -60,16 +64,18 @@ class ScaleToKeyFrame : public ProgressKeyFrame<Ref<Transform>, Vector3> {
 /// minus the start angle.
 class RotateAroundKeyFrame : public SourceKeyFrame<Ref<Transform>> {
   public:
-    static constexpr float MinArrivalDistance = 0.005f;
+    static constexpr float MinArrivalDistance = 0.005f;  ///< Arrival angle, degrees.
 
+    /// Turns `src` about the world axis `around` through the world point `point` to the angle
+    /// `end` (degrees); `speed` is the fraction of the remaining way covered a second.
     RotateAroundKeyFrame(int id, Transform* src, Vector3 point, Vector3 around, float end,
                          float speed);
 
-    float Speed = 0;
-    float EndAngle = 0;
-    Vector3 Point;
-    Vector3 Around;
-    float Elapsed = 0;
+    float Speed = 0;     ///< Fraction of the remaining way a second.
+    float EndAngle = 0;  ///< Degrees.
+    Vector3 Point;       ///< World point the axis passes through.
+    Vector3 Around;      ///< World axis.
+    float Elapsed = 0;   ///< Reset by Start; not advanced by this keyframe.
 
     void Start() override;
     bool Update() override;

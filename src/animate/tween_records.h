@@ -11,26 +11,45 @@
 
 namespace hop {
 
+/// What a tween record eases (StageTween ends a running tween of the same type when another
+/// starts).
 enum class TweenType : int32_t { TweenPosition = 0, TweenRotation = 1, TweenAlpha = 2 };
 
+/// The timing and state shared by the tween records: duration, delay, easing kind, start time and
+/// the flags the tweens' owners set as they run it.
 class BaseTweenObject {
   public:
     BaseTweenObject() = default;
 
-    float totalTime = 0;  ///< seconds
-    float delay = 0;      ///< seconds after startTime before the tween runs
-    Ease ease = Ease::Linear;
+    float totalTime = 0;       ///< seconds
+    float delay = 0;           ///< seconds after startTime before the tween runs
+    Ease ease = Ease::Linear;  ///< The easing kind of the change.
 
+    /// The kind of record (set by the derived class's constructor).
+    ///@{
     TweenType tweenType() const { return _tweenType; }
     void SetTweenType(TweenType v) { _tweenType = v; }
+    ///@}
+    /// Engine clock (Time::time, seconds) at which the tween was added; the delay counts from it.
+    ///@{
     float startTime() const { return _startTime; }
     void SetStartTime(float v) { _startTime = v; }
+    ///@}
+    /// Set once the tween is over (its time ran out, or another of its type replaced it).
+    ///@{
     bool ended() const { return _ended; }
     void SetEnded(bool v) { _ended = v; }
+    ///@}
+    /// Set once the delay has passed and the start value has been taken.
+    ///@{
     bool canStart() const { return _canStart; }
     void SetCanStart(bool v) { _canStart = v; }
+    ///@}
+    /// Tells tweens added at different times apart (see Init).
+    ///@{
     const std::string& id() const { return _id; }
     void SetId(std::string v) { _id = std::move(v); }
+    ///@}
 
     /// Gives the record the id "tween" followed by the clock now (seconds, shortest decimal).
     void Init();
@@ -38,6 +57,7 @@ class BaseTweenObject {
     void CopyTween(const BaseTweenObject& tween);
 
   protected:
+    /// Visits the scene-data fields shared by the records: totalTime, delay and ease.
     void ReflectBase(FieldVisitor& v) {
         v("totalTime", totalTime);
         v("delay", delay);
@@ -56,9 +76,14 @@ class BaseTweenObject {
 class TweenPositionObject : public BaseTweenObject {
   public:
     TweenPositionObject() { SetTweenType(TweenType::TweenPosition); }
+    /// The value the tween ends at.
     Vector3 tweenValue;
+    /// The value the tween starts from, read from the object when its delay has passed.
+    ///@{
     Vector3 startValue() const { return _startValue; }
     void SetStartValue(Vector3 v) { _startValue = v; }
+    ///@}
+    /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
     void Reflect(FieldVisitor& v) {
         ReflectBase(v);
         v("tweenValue", tweenValue);
@@ -72,9 +97,14 @@ class TweenPositionObject : public BaseTweenObject {
 class TweenRotationObject : public BaseTweenObject {
   public:
     TweenRotationObject() { SetTweenType(TweenType::TweenRotation); }
+    /// The value the tween ends at.
     Vector3 tweenValue;
+    /// The value the tween starts from, read from the object when its delay has passed.
+    ///@{
     Vector3 startValue() const { return _startValue; }
     void SetStartValue(Vector3 v) { _startValue = v; }
+    ///@}
+    /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
     void Reflect(FieldVisitor& v) {
         ReflectBase(v);
         v("tweenValue", tweenValue);
@@ -88,9 +118,14 @@ class TweenRotationObject : public BaseTweenObject {
 class TweenAlphaObject : public BaseTweenObject {
   public:
     TweenAlphaObject() { SetTweenType(TweenType::TweenAlpha); }
+    /// The value the tween ends at.
     float tweenValue = 0;
+    /// The value the tween starts from, read from the object when its delay has passed.
+    ///@{
     float startValue() const { return _startValue; }
     void SetStartValue(float v) { _startValue = v; }
+    ///@}
+    /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
     void Reflect(FieldVisitor& v) {
         ReflectBase(v);
         v("tweenValue", tweenValue);
