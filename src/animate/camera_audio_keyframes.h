@@ -19,14 +19,15 @@ namespace hop {
 /// The fields of the shared rule above.
 class ApproachKeyFrame : public KeyFrameBase {
   public:
-    static constexpr float MinArrivalDistance = 0.01f;
+    static constexpr float MinArrivalDistance = 0.01f;  ///< Arrival distance to Target.
 
+    /// `speed`: Elapsed grows by frame time x speed (arrival after at most 1/speed seconds).
     ApproachKeyFrame(int id, float target, float speed)
         : KeyFrameBase(id), Speed(speed), Target(target) {}
 
-    float Speed = 0;
-    float Target = 0;
-    float Elapsed = 0;
+    float Speed = 0;    ///< Growth of Elapsed a second.
+    float Target = 0;   ///< The value arrived at.
+    float Elapsed = 0;  ///< The fraction of the remaining way covered this frame; 0 at Start.
 
     void Start() override { Elapsed = 0; }
 
@@ -38,13 +39,15 @@ class ApproachKeyFrame : public KeyFrameBase {
 /// Orthographic size of a camera.
 class SizeCamOrtho : public ApproachKeyFrame {
   public:
+    /// Brings `c`'s orthographic size (world units, half the view's height) to `target`; `c`
+    /// is not owned, and a destroyed one ends the keyframe.
     SizeCamOrtho(int id, Camera* c, float target, float speed)
         : ApproachKeyFrame(id, target, speed), Cam(c) {}
     /// On the scene's main camera at construction.
     SizeCamOrtho(int id, float target, float speed)
         : SizeCamOrtho(id, Camera::main(), target, speed) {}
 
-    Ref<Camera> Cam;
+    Ref<Camera> Cam;  ///< The camera changed.
 
     bool Update() override;
     /// Gives way to another SizeCamOrtho of the same camera.
@@ -56,10 +59,12 @@ class SizeCamOrtho : public ApproachKeyFrame {
 /// Volume of an audio source.
 class MusicFade : public ApproachKeyFrame {
   public:
+    /// Brings `a`'s volume (0..1) to `target`; `a` is not owned, and a destroyed one ends the
+    /// keyframe.
     MusicFade(int id, AudioSource* a, float target, float speed)
         : ApproachKeyFrame(id, target, speed), Audio(a) {}
 
-    Ref<AudioSource> Audio;
+    Ref<AudioSource> Audio;  ///< The source faded.
 
     bool Update() override;
     /// Gives way to another MusicFade of the same source.
@@ -68,6 +73,7 @@ class MusicFade : public ApproachKeyFrame {
     }
 };
 
+/// Which settings a CameraSettings keyframe applies; combine them with `|`.
 enum class CameraSettingsFlags : int32_t {
     Fov = 1,
     Position = 2,
@@ -76,9 +82,11 @@ enum class CameraSettingsFlags : int32_t {
     TurnOffAutoCam = 16
 };
 
+/// The union of two sets of flags.
 constexpr CameraSettingsFlags operator|(CameraSettingsFlags a, CameraSettingsFlags b) {
     return static_cast<CameraSettingsFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }
+/// True when `flags` contains `bit`.
 constexpr bool HasFlag(CameraSettingsFlags flags, CameraSettingsFlags bit) {
     return (static_cast<int32_t>(flags) & static_cast<int32_t>(bit)) != 0;
 }
@@ -87,6 +95,7 @@ constexpr bool HasFlag(CameraSettingsFlags flags, CameraSettingsFlags bit) {
 /// has no effect.
 class CameraSettings : public KeyFrameBase {
   public:
+    /// Applies to `cam` (not owned) the values whose flags are set in `flags`.
     CameraSettings(int id, Camera* cam, float fov, Vector3 pos, Quaternion rot, Vector3 scale,
                    CameraSettingsFlags flags)
         : KeyFrameBase(id),
@@ -97,12 +106,12 @@ class CameraSettings : public KeyFrameBase {
           Scale(scale),
           Flags(flags) {}
 
-    Ref<Camera> Cam;
-    float Fov = 0;
-    Vector3 Position;
-    Quaternion Rotation;
-    Vector3 Scale;
-    CameraSettingsFlags Flags;
+    Ref<Camera> Cam;            ///< The camera; a destroyed one is reported and the keyframe ends.
+    float Fov = 0;              ///< Vertical field of view, degrees (flag Fov).
+    Vector3 Position;           ///< Local position of the camera's transform (flag Position).
+    Quaternion Rotation;        ///< Local rotation (flag Rotation).
+    Vector3 Scale;              ///< Local scale (flag Scale).
+    CameraSettingsFlags Flags;  ///< The settings applied.
 
     bool Update() override;
     /// Gives way to any other CameraSettings.

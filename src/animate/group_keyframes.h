@@ -19,10 +19,11 @@ namespace hop {
 /// begins with its first child, and the ended child is stopped unless it is that first child.
 class SequenceKeyFrame : public KeyFrameBase {
   public:
+    /// Takes the children, in order; null ones are reported and left out.
     SequenceKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
 
-    int index = 0;
-    std::vector<KeyFramePtr> KeyFrames;
+    int index = 0;  ///< Position in KeyFrames of the running child; 0 at Start.
+    std::vector<KeyFramePtr> KeyFrames;  ///< The children, in the order they run.
 
     void Start() override;
     bool Update() override;
@@ -41,9 +42,10 @@ class SequenceKeyFrame : public KeyFrameBase {
 /// which ends that walk (the new run has every child started and running).
 class SimultaneousKeyFrame : public KeyFrameBase {
   public:
+    /// Takes the children; null ones are reported and left out.
     SimultaneousKeyFrame(int id, std::vector<KeyFramePtr> keyFrames);
 
-    std::vector<KeyFramePtr> KeyFrames;
+    std::vector<KeyFramePtr> KeyFrames;  ///< The children, all started by Start.
 
     void Start() override;
     bool Update() override;
@@ -61,12 +63,13 @@ class SimultaneousKeyFrame : public KeyFrameBase {
 /// gives way to. Stopping it does not stop the child.
 class TimeKeyFrame : public KeyFrameBase {
   public:
+    /// Starts `keyFrame` after `startTime` seconds; a null one is reported.
     TimeKeyFrame(int id, float startTime, KeyFramePtr keyFrame);
 
-    float StartTime = 0;
-    float Elapsed = 0;
-    KeyFramePtr KeyFrame;
-    bool Started = false;
+    float StartTime = 0;   ///< The wait, seconds.
+    float Elapsed = 0;     ///< Seconds of frame time waited since Start.
+    KeyFramePtr KeyFrame;  ///< The child.
+    bool Started = false;  ///< Set once the child has been started.
 
     void Start() override;
     bool Update() override;

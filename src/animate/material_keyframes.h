@@ -23,20 +23,25 @@ class Renderer;
 /// Source is the same texture.
 class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
   public:
-    static constexpr float MinArrivalDistance = 0.005f;
+    static constexpr float MinArrivalDistance = 0.005f;  ///< Ends once the alpha is this near.
 
-    Ref<GameObject> Target;
-    std::shared_ptr<Texture2D> Destination;
-    float Speed = 0;
+    Ref<GameObject> Target;                  ///< The object whose renderer is faded (not owned).
+    std::shared_ptr<Texture2D> Destination;  ///< The incoming texture.
+    float Speed = 0;  ///< Progress a second (the fade takes about 1/Speed seconds).
 
     /// Turns a running fade around: without a texture, swaps Source and Destination; with one, it
     /// becomes the Destination and the progress is mirrored.
+    ///@{
     void ReverseNow() { ReverseNow(nullptr); }
     void ReverseNow(std::shared_ptr<Texture2D> destination);
+    ///@}
 
+    /// The two-texture material shown during the fade (shared with the caller that passed it).
     const std::shared_ptr<hop::Material>& FadeMaterial() const { return Material; }
 
   protected:
+    /// Fades `target`'s renderer to `destination` through `sharedMat`, the fade material; `speed`
+    /// is progress a second.
     TextureFade(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
                 std::shared_ptr<Texture2D> destination, float speed)
         : SourceKeyFrame(id, nullptr),
@@ -58,17 +63,19 @@ class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
     void EndFade(Color tint);
 
     std::shared_ptr<hop::Material> Material;  ///< the two-texture material of the fade
-    std::shared_ptr<hop::Material> SaveMaterial;
-    float Elapsed = 0;
-    float Alpha = 0;
-    float StartAlpha = 0;
-    float EndAlpha = 1;
-    bool IsPlaying = false;
+    std::shared_ptr<hop::Material>
+        SaveMaterial;        ///< the renderer's material, given back at the end
+    float Elapsed = 0;       ///< the progress, 0 at Start
+    float Alpha = 0;         ///< the incoming texture's alpha now
+    float StartAlpha = 0;    ///< the alpha at progress 0 (0.5 minus the saved colour's alpha)
+    float EndAlpha = 1;      ///< the alpha at which the fade ends
+    bool IsPlaying = false;  ///< between a successful Start and the end of the fade
 };
 
 /// Cross-fade drawing the incoming texture in the main colour of the saved material.
 class TextureLerp : public TextureFade {
   public:
+    /// See TextureFade's constructor.
     TextureLerp(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
                 std::shared_ptr<Texture2D> destination, float speed)
         : TextureFade(id, target, std::move(sharedMat), std::move(destination), speed) {}
@@ -77,6 +84,7 @@ class TextureLerp : public TextureFade {
     void Stop() override { EndFade(MatColor); }
     bool Update() override { return StepFade(MatColor); }
 
+    /// The incoming texture's alpha now (0..1 along the fade).
     float CurrentAlpha() const { return Alpha; }
 
   private:
@@ -86,10 +94,12 @@ class TextureLerp : public TextureFade {
 /// Cross-fade with the incoming texture tinted by DestinationCol.
 class TextureLerpNoAlpha : public TextureFade {
   public:
+    /// As TextureFade's constructor; `destinationCol` tints the incoming texture (its alpha is
+    /// replaced by the fade's).
     TextureLerpNoAlpha(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
                        std::shared_ptr<Texture2D> destination, float speed, Color destinationCol);
 
-    Color DestinationCol;
+    Color DestinationCol;  ///< The tint of the incoming texture, kept on the material at the end.
     /// The main colour of the fade material at construction (kept, not used).
     Color StartColor;
 
@@ -101,8 +111,10 @@ class TextureLerpNoAlpha : public TextureFade {
 /// Linear change of a material's main colour to Destination (always ending opaque) in 1/Speed s.
 class ColorLerp : public KeyFrameBase {
   public:
-    static constexpr float MinArrivalDistance = 0.005f;
+    static constexpr float MinArrivalDistance = 0.005f;  ///< Ends once the progress is this near 1.
 
+    /// Changes `target`'s main colour (the material is shared, not copied); `speed` is progress a
+    /// second.
     ColorLerp(int id, std::shared_ptr<Material> target, Color destination, float speed,
               std::shared_ptr<Texture2D> empty)
         : KeyFrameBase(id),
@@ -111,9 +123,9 @@ class ColorLerp : public KeyFrameBase {
           Speed(speed),
           Empty(std::move(empty)) {}
 
-    std::shared_ptr<Material> Target;
-    Color Destination;
-    float Speed = 0;
+    std::shared_ptr<Material> Target;  ///< The material changed; null ends the keyframe.
+    Color Destination;                 ///< The final colour; its alpha is set to 1 by Start.
+    float Speed = 0;                   ///< Progress a second.
     /// Stored, not used.
     std::shared_ptr<Texture2D> Empty;
 
