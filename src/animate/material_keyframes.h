@@ -63,8 +63,8 @@ class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
     void EndFade(Color tint);
 
     std::shared_ptr<hop::Material> Material;  ///< the two-texture material of the fade
-    std::shared_ptr<hop::Material>
-        SaveMaterial;        ///< the renderer's material, given back at the end
+    /// The renderer's material before the fade, given back at the end.
+    std::shared_ptr<hop::Material> SaveMaterial;
     float Elapsed = 0;       ///< the progress, 0 at Start
     float Alpha = 0;         ///< the incoming texture's alpha now
     float StartAlpha = 0;    ///< the alpha at progress 0 (0.5 minus the saved colour's alpha)
