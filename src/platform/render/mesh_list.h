@@ -17,11 +17,14 @@
 namespace hop {
 
 template <class T, std::size_t N>
+/// A list of up to N values held inline, more on the heap (see the file's description).
 class MeshList {
     static_assert(std::is_trivially_copyable_v<T>);
     static_assert(N > 0);
 
   public:
+    /// The member types of a standard container; iterators are plain pointers.
+    ///@{
     using value_type = T;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
@@ -31,13 +34,20 @@ class MeshList {
     using const_pointer = const T*;
     using iterator = T*;
     using const_iterator = const T*;
+    ///@}
 
+    /// An empty list, its values inline.
     MeshList() = default;
+    /// A list of the given values.
     MeshList(std::initializer_list<T> v) { assign(v.begin(), v.end()); }
+    /// A copy of `o`'s values.
     MeshList(const MeshList& o) { assign(o.begin(), o.end()); }
+    /// Takes `o`'s values; `o` is left empty.
     MeshList(MeshList&& o) noexcept { Take(o); }
     ~MeshList() { Release(); }
 
+    /// Copies, or takes (leaving `o` empty), or assigns the given values.
+    ///@{
     MeshList& operator=(const MeshList& o) {
         if (this != &o) assign(o.begin(), o.end());
         return *this;
@@ -53,14 +63,24 @@ class MeshList {
         assign(v.begin(), v.end());
         return *this;
     }
+    ///@}
 
+    /// A std::vector of the values.
     operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
 
+    /// The number of values, whether there are none, and how many fit before the list grows.
+    ///@{
     size_type size() const { return size_; }
     bool empty() const { return size_ == 0; }
     size_type capacity() const { return cap_; }
+    ///@}
+    /// The values, contiguous; invalidated when the list grows or is moved.
+    ///@{
     T* data() { return OnHeap() ? heap_ : InlineData(); }
     const T* data() const { return OnHeap() ? heap_ : InlineData(); }
+    ///@}
+    /// Unchecked element access, as std::vector's.
+    ///@{
     T& operator[](size_type i) { return data()[i]; }
     const T& operator[](size_type i) const { return data()[i]; }
     T& front() { return data()[0]; }
@@ -71,8 +91,11 @@ class MeshList {
     iterator end() { return data() + size_; }
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + size_; }
+    ///@}
 
+    /// Empties the list, keeping its room.
     void clear() { size_ = 0; }
+    /// Makes room for `n` values (on the heap beyond N); never shrinks.
     void reserve(size_type n) {
         if (n <= cap_) return;
         T* p = static_cast<T*>(::operator new(n * sizeof(T)));
@@ -81,12 +104,14 @@ class MeshList {
         heap_ = p;
         cap_ = static_cast<uint32_t>(n);
     }
+    /// Sets the size; new values are `v`. Grows the room at least twofold when it must grow.
     void resize(size_type n, const T& v = T{}) {
         if (n > cap_) reserve(std::max(n, size_type{cap_} * 2));
         T* d = data();
         for (size_type i = size_; i < n; ++i) d[i] = v;
         size_ = static_cast<uint32_t>(n);
     }
+    /// Appends `v` (which may be one of the list's values).
     void push_back(const T& v) {
         if (size_ == cap_) {
             const T copy = v;  // `v` may lie in the list
@@ -96,6 +121,9 @@ class MeshList {
         }
         data()[size_++] = v;
     }
+    /// Replaces the values with `n` copies of `v`, with a range, or with the given values;
+    /// allocates only when they do not fit.
+    ///@{
     void assign(size_type n, const T& v) {
         const T copy = v;
         clear();
@@ -117,6 +145,9 @@ class MeshList {
         size_ = static_cast<uint32_t>(n);
     }
     void assign(std::initializer_list<T> v) { assign(v.begin(), v.end()); }
+    ///@}
+    /// Inserts values before `pos` (the range may lie in the list); returns where the first went.
+    ///@{
     iterator insert(const_iterator pos, std::initializer_list<T> v) {
         return insert(pos, v.begin(), v.end());
     }
@@ -132,11 +163,13 @@ class MeshList {
         size_ = static_cast<uint32_t>(old + n);
         return d + at;
     }
+    ///@}
 
     /// Element-wise, like std::vector (T's own ==).
     friend bool operator==(const MeshList& a, const MeshList& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
+    /// The same against a std::vector.
     friend bool operator==(const MeshList& a, const std::vector<T>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
