@@ -81,7 +81,7 @@ class SourceKeyFrame : public KeyFrameBase {
 class ICommand {
   public:
     virtual ~ICommand() = default;
-    /// Runs the command once, at the point of its group where it stands.
+    /// Carries out the command (CommandGroupKeyFrame runs its commands, in order, as it starts).
     virtual void Execute() = 0;
 };
 

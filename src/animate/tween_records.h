@@ -40,7 +40,7 @@ class BaseTweenObject {
     bool ended() const { return _ended; }
     void SetEnded(bool v) { _ended = v; }
     ///@}
-    /// Set once the delay has passed and the start value has been taken.
+    /// Set once the delay has passed (StageTween reads the start value from the object then).
     ///@{
     bool canStart() const { return _canStart; }
     void SetCanStart(bool v) { _canStart = v; }
