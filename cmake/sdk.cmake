@@ -38,8 +38,15 @@ install(FILES "${PROJECT_BINARY_DIR}/sdk/hopConfig.cmake"
 # pkg-config: the same flags for builds without CMake. The mixer's headers are needed to build,
 # its library is loaded at run time (so it is a private requirement: flags, no -l).
 # Its prefix is found from the file's own place, so the prefix given at install time holds.
-file(RELATIVE_PATH HOP_PC_PREFIX "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
-string(REGEX REPLACE "/$" "" HOP_PC_PREFIX "${HOP_PC_PREFIX}")
+# One ".." for each folder of <libdir>/pkgconfig leads from the file back to the prefix.
+string(REPLACE "/" ";" hop_pc_folders "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+set(hop_pc_up "")
+foreach(folder IN LISTS hop_pc_folders)
+  if(folder)
+    list(APPEND hop_pc_up "..")
+  endif()
+endforeach()
+list(JOIN hop_pc_up "/" HOP_PC_PREFIX)
 set(HOP_PC_DL "")
 foreach(lib IN LISTS CMAKE_DL_LIBS)
   string(APPEND HOP_PC_DL " -l${lib}")
