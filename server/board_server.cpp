@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "hop/platform/data/json_text.h"
 #include "server/address_prefix.h"
 #include "server/canonical_replay.h"
 #include "server/json_depth.h"
@@ -205,7 +206,7 @@ void BoardServer::Routes() {
                 res, 413,
                 "the body is larger than " + std::to_string(settings_.maxBody) + " bytes");
         if (!IsUtf8(req.body)) return Refuse(res, 400, "the body is not valid UTF-8");
-        if (!JsonNestingWithin(req.body, kMaxJsonDepth))
+        if (FindTooDeep(req.body, kMaxJsonDepth) != std::string::npos)
             return Refuse(
                 res, 400,
                 "the body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
