@@ -39,6 +39,8 @@ bool SendOrder(int fd, const CheckOrder& order, int in, int out) {
     return n == static_cast<ssize_t>(sizeof copy);
 }
 
+}  // namespace
+
 bool WriteAll(int fd, const std::string& data) {
     std::size_t at = 0;
     while (at < data.size()) {
@@ -49,8 +51,6 @@ bool WriteAll(int fd, const std::string& data) {
     }
     return true;
 }
-
-}  // namespace
 
 CheckerLink::CheckerLink(CheckerLinkOptions o) : o_(std::move(o)) {}
 

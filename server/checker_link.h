@@ -16,6 +16,10 @@
 
 namespace hop::server {
 
+/// Writes all of `data` to `fd`, going on after interrupted writes; false when the other end
+/// closed (or the write failed).
+bool WriteAll(int fd, const std::string& data);
+
 struct CheckerLinkOptions {
     std::string executable;       // the server's own program, run as `--checker`
     std::string user = "nobody";  // who the checks run as when the server starts as root

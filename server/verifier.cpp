@@ -21,18 +21,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// Writes all of `data`; false when the child closed its end.
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const ssize_t n = write(fd, data.data() + at, data.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Verifier::Verifier(VerifierOptions o)
