@@ -21,7 +21,14 @@
 #include "server/tokens.h"
 #include "server/verifier.h"
 
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
 namespace hop::server {
+
+struct RunRequest;
 
 struct BoardSettings {
     std::vector<std::string> boards;          // the board ids served
@@ -48,10 +55,23 @@ class BoardServer {
     void Stop();
 
   private:
+    // Each route's handler is a function of its own.
     void Routes();
     // /healthz and /metrics (board_health.cpp).
     void HealthRoutes();
-    // True when the address may submit once more now (and counts it).
+    bool KnownBoard(const std::string& id) const;
+    // CORS headers for allowed origins, and the answer to a preflight; true when it answered.
+    bool Preflight(const httplib::Request& req, httplib::Response& res) const;
+    void PostTokens(const httplib::Request& req, httplib::Response& res);
+    void PostRun(const httplib::Request& req, httplib::Response& res);
+    // The run of the request's body, its token checked; false (and a refusal) when it is bad.
+    bool ReadRun(const httplib::Request& req, httplib::Response& res, RunRequest& run) const;
+    // Answers a run whose token was used already; false when it was not.
+    bool AnswerUsedToken(const RunRequest& run, httplib::Response& res);
+    // Replays the run and stores it when it makes its score.
+    void CheckAndStore(const httplib::Request& req, httplib::Response& res, const RunRequest& run);
+    void GetTop(const httplib::Request& req, httplib::Response& res);
+    void GetAround(const httplib::Request& req, httplib::Response& res);
 
     BoardSettings settings_;
     TokenSigner signer_;
