@@ -245,89 +245,115 @@ void DrawList::Emit(const DrawVertex& v, Vector2 uv, SDL_Color color) {
     verts_.push_back(ToVertex(v, uv, color));
 }
 
+namespace {
+// Whether triangle `t` (its first index) names three of the `n` vertices.
+bool ValidTriangle(const int* tris, int t, int n) {
+    return tris[t] >= 0 && tris[t] < n && tris[t + 1] >= 0 && tris[t + 1] < n && tris[t + 2] >= 0 &&
+           tris[t + 2] < n;
+}
+Vector2 MapUV(const DrawVertex& v, Vector2 scale, Vector2 offset) {
+    return Vector2{v.uv.x * scale.x + offset.x, v.uv.y * scale.y + offset.y};
+}
+}  // namespace
+
 void DrawList::Add(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
                    SDL_Texture* texture, SDL_BlendMode blend, Vector2 uvScale, Vector2 uvOffset,
                    bool wrap, const SDL_Color* oneColor) {
     if (!renderer_ || vertexCount <= 0 || indexCount < 3) return;
     SetState(texture, blend);
-    auto valid = [&](int t) {
-        return tris[t] >= 0 && tris[t] < vertexCount && tris[t + 1] >= 0 &&
-               tris[t + 1] < vertexCount && tris[t + 2] >= 0 && tris[t + 2] < vertexCount;
-    };
-    auto mapUV = [&](const DrawVertex& v) {
-        return Vector2{v.uv.x * uvScale.x + uvOffset.x, v.uv.y * uvScale.y + uvOffset.y};
-    };
-    bool split = false;
-    if (texture && wrap)
-        for (int i = 0; i < vertexCount && !split; ++i) {
-            Vector2 uv = mapUV(verts[i]);
-            split = uv.x < -kEps || uv.x > 1 + kEps || uv.y < -kEps || uv.y > 1 + kEps;
-        }
-    if (!split) {
-        const int base = static_cast<int>(verts_.size());
-        // A lone screen rectangle (most sprites): its corners are found once. Covering the
-        // view, it is drawn at the view's size, and if it is opaque the view's clear is not
-        // needed.
-        const int* lone = vertexCount == 4 && indexCount == 6 && valid(0) && valid(3)
-                              ? LoneScreenRect(verts, tris)
-                              : nullptr;
-        if (lone) {
-            const int* quad = lone;
-            const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
-            const DrawVertex* src = verts;
-            bool hidesView = false;  // opaque over every pixel of the view
-            if (CoversView(verts, corners)) {
-                std::copy(verts, verts + 4, snapped_);
-                SnapToView(snapped_, corners);
-                hidesView = blend == SDL_BLENDMODE_NONE;
-                src = snapped_;
-            } else if (blend == SDL_BLENDMODE_NONE && ContainsView(verts, corners)) {
-                hidesView = true;  // overhangs the view
-            }
-            if (hidesView) clearPending_ = false;
-            if (clearPending_) ClearNow();
-            SDL_Vertex out[4];
-            for (int i = 0; i < 4; ++i)
-                out[i] =
-                    ToVertex(src[i], mapUV(src[i]), oneColor ? *oneColor : Bytes(src[i].color));
-            if (hidesView)
-                if (SDL_Texture* copy =
-                        viewCache_.CopyOf(renderer_, view_, texture, blend, out, quad)) {
-                    AddViewCopy(copy);
-                    return;
-                }
-            // Corners as TL, TR, BR, BL, drawn 0,1,2 / 0,2,3: the order SDL copies fast.
-            SDL_Vertex q[4] = {out[quad[0]], out[quad[1]], out[quad[2]], out[quad[5]]};
-            if (texture) SnapToTexels(q, texture);
-            verts_.insert(verts_.end(), q, q + 4);
-            const int ids[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            indices_.insert(indices_.end(), ids, ids + 6);
-            return;
-        }
+    const Paint paint{texture, blend, uvScale, uvOffset, oneColor};
+    if (texture && wrap && LeavesTile(verts, vertexCount, paint)) {
         if (clearPending_) ClearNow();
-        int quad[6];
-        for (int i = 0; i < vertexCount; ++i)
-            Emit(verts[i], mapUV(verts[i]), oneColor ? *oneColor : Bytes(verts[i].color));
-        for (int t = 0; t + 2 < indexCount; t += 3) {
-            if (!valid(t)) continue;
-            if (t + 5 < indexCount && valid(t + 3) && AsScreenRect(verts, tris + t, quad)) {
-                for (int k = 0; k < 6; ++k) indices_.push_back(base + quad[k]);
-                t += 3;
-                continue;
-            }
-            indices_.push_back(base + tris[t]);
-            indices_.push_back(base + tris[t + 1]);
-            indices_.push_back(base + tris[t + 2]);
-        }
+        AddTiled(verts, vertexCount, tris, indexCount, paint);
+        return;
+    }
+    // A lone screen rectangle (most sprites): its corners are found once.
+    const int* lone = vertexCount == 4 && indexCount == 6 && ValidTriangle(tris, 0, 4) &&
+                              ValidTriangle(tris, 3, 4)
+                          ? LoneScreenRect(verts, tris)
+                          : nullptr;
+    if (lone) {
+        AddScreenRect(verts, lone, paint);
         return;
     }
     if (clearPending_) ClearNow();
+    AddTriangles(verts, vertexCount, tris, indexCount, paint);
+}
+
+bool DrawList::LeavesTile(const DrawVertex* verts, int n, const Paint& paint) {
+    for (int i = 0; i < n; ++i) {
+        const Vector2 uv = MapUV(verts[i], paint.uvScale, paint.uvOffset);
+        if (uv.x < -kEps || uv.x > 1 + kEps || uv.y < -kEps || uv.y > 1 + kEps) return true;
+    }
+    return false;
+}
+
+void DrawList::AddScreenRect(const DrawVertex* verts, const int* quad, const Paint& paint) {
+    const int base = static_cast<int>(verts_.size());
+    const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
+    const DrawVertex* src = verts;
+    // Covering the view, the rectangle is drawn at the view's size, and if it is opaque the
+    // view's clear is not needed.
+    bool hidesView = false;  // opaque over every pixel of the view
+    if (CoversView(verts, corners)) {
+        std::copy(verts, verts + 4, snapped_);
+        SnapToView(snapped_, corners);
+        hidesView = paint.blend == SDL_BLENDMODE_NONE;
+        src = snapped_;
+    } else if (paint.blend == SDL_BLENDMODE_NONE && ContainsView(verts, corners)) {
+        hidesView = true;  // overhangs the view
+    }
+    if (hidesView) clearPending_ = false;
+    if (clearPending_) ClearNow();
+    SDL_Vertex out[4];
+    for (int i = 0; i < 4; ++i)
+        out[i] = ToVertex(src[i], MapUV(src[i], paint.uvScale, paint.uvOffset),
+                          paint.oneColor ? *paint.oneColor : Bytes(src[i].color));
+    if (hidesView)
+        if (SDL_Texture* copy =
+                viewCache_.CopyOf(renderer_, view_, paint.texture, paint.blend, out, quad)) {
+            AddViewCopy(copy);
+            return;
+        }
+    // Corners as TL, TR, BR, BL, drawn 0,1,2 / 0,2,3: the order SDL copies fast.
+    SDL_Vertex q[4] = {out[quad[0]], out[quad[1]], out[quad[2]], out[quad[5]]};
+    if (paint.texture) SnapToTexels(q, paint.texture);
+    verts_.insert(verts_.end(), q, q + 4);
+    const int ids[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), ids, ids + 6);
+}
+
+void DrawList::AddTriangles(const DrawVertex* verts, int vertexCount, const int* tris,
+                            int indexCount, const Paint& paint) {
+    const int base = static_cast<int>(verts_.size());
+    int quad[6];
+    for (int i = 0; i < vertexCount; ++i)
+        Emit(verts[i], MapUV(verts[i], paint.uvScale, paint.uvOffset),
+             paint.oneColor ? *paint.oneColor : Bytes(verts[i].color));
     for (int t = 0; t + 2 < indexCount; t += 3) {
-        if (!valid(t)) continue;
+        if (!ValidTriangle(tris, t, vertexCount)) continue;
+        if (t + 5 < indexCount && ValidTriangle(tris, t + 3, vertexCount) &&
+            AsScreenRect(verts, tris + t, quad)) {
+            for (int k = 0; k < 6; ++k) indices_.push_back(base + quad[k]);
+            t += 3;
+            continue;
+        }
+        indices_.push_back(base + tris[t]);
+        indices_.push_back(base + tris[t + 1]);
+        indices_.push_back(base + tris[t + 2]);
+    }
+}
+
+void DrawList::AddTiled(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
+                        const Paint& paint) {
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        if (!ValidTriangle(tris, t, vertexCount)) continue;
         const DrawVertex* a = &verts[tris[t]];
         const DrawVertex* b = &verts[tris[t + 1]];
         const DrawVertex* c = &verts[tris[t + 2]];
-        Vector2 uvs[3] = {mapUV(*a), mapUV(*b), mapUV(*c)};
+        Vector2 uvs[3] = {MapUV(*a, paint.uvScale, paint.uvOffset),
+                          MapUV(*b, paint.uvScale, paint.uvOffset),
+                          MapUV(*c, paint.uvScale, paint.uvOffset)};
         AddWrappedTriangle(a, b, c, uvs);
     }
 }

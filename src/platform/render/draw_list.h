@@ -98,6 +98,22 @@ class DrawList {
     /// (see draw_list.cpp), else null. Remembers the last answer (the order stays valid until the
     /// next call).
     const int* LoneScreenRect(const DrawVertex* v, const int* t);
+    /// How one Add call draws: its texture, blend, texture mapping and one colour (or null).
+    struct Paint {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        Vector2 uvScale, uvOffset;
+        const SDL_Color* oneColor;
+    };
+    /// Whether a mapped texture coordinate of `verts` falls outside the 0-1 tile.
+    static bool LeavesTile(const DrawVertex* verts, int n, const Paint& paint);
+    /// The steps of Add: a lone screen rectangle (corner order `quad`, see LoneScreenRect),
+    /// triangles of any mesh, a tiled mesh cut along its tile edges.
+    void AddScreenRect(const DrawVertex* verts, const int* quad, const Paint& paint);
+    void AddTriangles(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
+                      const Paint& paint);
+    void AddTiled(const DrawVertex* verts, int vertexCount, const int* tris, int indexCount,
+                  const Paint& paint);
     void Emit(const DrawVertex& v, Vector2 uv) { Emit(v, uv, Bytes(v.color)); }
     void Emit(const DrawVertex& v, Vector2 uv, SDL_Color color);
     /// A 1:1 copy of the view cache's texture over the view.

@@ -222,50 +222,71 @@ void RenderSystem::CheckCamera() {
                            LogLevel::Warning);
 }
 
+RenderSystem::Projection RenderSystem::ProjectionOf(const Camera& cam) {
+    Projection p;
+    p.screenH = static_cast<float>(Screen::height());
+    p.rect = cam.pixelRect();
+    p.view = cam.worldToCameraMatrix();
+    p.ortho = cam.orthographic;
+    p.aspect = cam.aspect();
+    p.tanHalf = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    p.near = cam.nearClipPlane;
+    p.far = cam.farClipPlane;
+    p.orthoHalf = p.ortho ? cam.HalfExtentsAt(0).y : 0;  // with the camera's minAspect
+    return p;
+}
+
 void RenderSystem::DrawCamera(Camera& cam) {
-    const float H = static_cast<float>(Screen::height());
-    const Rect pr = cam.pixelRect();
+    const Projection p = ProjectionOf(cam);
+    const Rect pr = p.rect;
     if (pr.width <= 0 || pr.height <= 0) return;
     // Clear the camera's viewport (SDL counts rows from the top).
     draws_.Flush();
-    SDL_Rect clip{
-        static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(H - pr.y - pr.height)),
-        static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    SDL_Rect clip{static_cast<int>(std::lround(pr.x)),
+                  static_cast<int>(std::lround(p.screenH - pr.y - pr.height)),
+                  static_cast<int>(std::lround(pr.width)),
+                  static_cast<int>(std::lround(pr.height))};
     // The clear waits for the first draw, which makes it unneeded when it is an opaque quad
     // over the whole viewport.
     draws_.BeginView(clip,
                      cam.clearFlags == CameraClearFlags::SolidColor ||
                          cam.clearFlags == CameraClearFlags::Skybox,
                      ToSDL(cam.backgroundColor));
+    CollectVisible(cam, p);
+    SortItems();
+    SDL_RenderSetClipRect(target_, &clip);
+    mainOf_ = MainPass{};
+    look_ = Look{};
+    DrawItems(p);
+    draws_.Flush();
+    SDL_RenderSetClipRect(target_, nullptr);
+}
 
-    const Matrix4x4 view = cam.worldToCameraMatrix();
-    const bool ortho = cam.orthographic;
-    const float aspect = cam.aspect();
-    const float tanHalf = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
-    const float near = cam.nearClipPlane, far = cam.farClipPlane;
-    const float orthoHalf = ortho ? cam.HalfExtentsAt(0).y : 0;  // with the camera's minAspect
-
+void RenderSystem::CollectVisible(const Camera& cam, const Projection& p) {
     items_.clear();
     for (Renderer* r : renderers_) {
         const Mesh* mesh = r->drawMesh();
         if (!r->enabled() || !mesh || mesh->vertices.empty()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer & 31))) == 0) continue;
         // The mesh's box in camera space, from the object-to-camera matrix kept for drawing.
-        const Matrix4x4 mv = Rows3(view, r->transform()->localToWorldMatrix());
+        const Matrix4x4 mv = Rows3(p.view, r->transform()->localToWorldMatrix());
         const Vector3 c = Apply(mv, mesh->bounds.center);
         const Vector3 me = mesh->bounds.extents;
         Vector3 e;
         for (int row = 0; row < 3; ++row)
             e[row] = std::fabs(mv(row, 0)) * me.x + std::fabs(mv(row, 1)) * me.y +
                      std::fabs(mv(row, 2)) * me.z;
-        if (c.z + e.z < near || c.z - e.z > far) continue;
-        if (!ortho && c.z - e.z < near) continue;  // crosses the camera plane: not drawn
-        float halfH = ortho ? orthoHalf : (c.z + e.z) * tanHalf;
-        float halfW = halfH * aspect;
+        if (c.z + e.z < p.near || c.z - e.z > p.far) continue;
+        if (!p.ortho && c.z - e.z < p.near) continue;  // crosses the camera plane: not drawn
+        float halfH = p.ortho ? p.orthoHalf : (c.z + e.z) * p.tanHalf;
+        float halfW = halfH * p.aspect;
         if (c.x - e.x > halfW || c.x + e.x < -halfW || c.y - e.y > halfH || c.y + e.y < -halfH)
             continue;
         items_.push_back(Item{r, mesh, c.z, r->sortingOrder, ObjectOrder(*r), mv});
     }
+}
+
+void RenderSystem::SortItems() {
     // The list order (see ListOrder); a renderer's place among its object's components is
     // looked up only for two renderers of one object.
     auto before = [](const Item& a, const Item& b) {
@@ -277,19 +298,20 @@ void RenderSystem::DrawCamera(Camera& cam) {
     // Scenes mostly list their objects in drawing order already.
     if (!std::is_sorted(items_.begin(), items_.end(), before))
         std::sort(items_.begin(), items_.end(), before);
+}
 
-    SDL_RenderSetClipRect(target_, &clip);
-    mainOf_ = MainPass{};
-    look_ = Look{};
+void RenderSystem::DrawItems(const Projection& p) {
     std::vector<DrawVertex>& verts = scratch_;
     const PhysicsWorld* physics = PhysicsWorld::Current();
     const bool offsets = physics && physics->anyDrawOffset();
-    const float orthoH = orthoHalf, orthoW = orthoH * aspect;
+    const Rect pr = p.rect;
+    const bool ortho = p.ortho;
+    const float orthoH = p.orthoHalf, orthoW = orthoH * p.aspect;
     Matrix4x4 moved;  // with physics draw offsets
     for (const Item& it : items_) {
         Renderer& r = *it.renderer;
         const Mesh& mesh = *it.mesh;
-        if (offsets) moved = Rows3(view, Rigidbody::DrawMatrix(*r.transform()));
+        if (offsets) moved = Rows3(p.view, Rigidbody::DrawMatrix(*r.transform()));
         const Matrix4x4& mv = offsets ? moved : it.mv;
         const std::size_t n = mesh.vertices.size();
         verts.resize(n);
@@ -301,12 +323,12 @@ void RenderSystem::DrawCamera(Camera& cam) {
         const Color* colors = mesh.colors.data();
         bool oneColor = true;
         for (std::size_t i = 0; i < n; ++i) {
-            Vector3 p = Apply(mv, positions[i]);
-            float halfH = ortho ? orthoH : std::fmax(p.z, near) * tanHalf;
-            float halfW = ortho ? orthoW : halfH * aspect;
-            float sx = pr.x + (p.x / halfW + 1) * 0.5f * pr.width;
-            float sy = pr.y + (p.y / halfH + 1) * 0.5f * pr.height;
-            verts[i].pos = {sx, H - sy};
+            Vector3 q = Apply(mv, positions[i]);
+            float halfH = ortho ? orthoH : std::fmax(q.z, p.near) * p.tanHalf;
+            float halfW = ortho ? orthoW : halfH * p.aspect;
+            float sx = pr.x + (q.x / halfW + 1) * 0.5f * pr.width;
+            float sy = pr.y + (q.y / halfH + 1) * 0.5f * pr.height;
+            verts[i].pos = {sx, p.screenH - sy};
             verts[i].uv = i < nuv ? uvs[i] : Vector2{0, 0};
             verts[i].color = i < ncol ? colors[i] : Color::white();
             // (Colours equal but not bit for bit, +0 and -0, take the general path.)
@@ -317,8 +339,6 @@ void RenderSystem::DrawCamera(Camera& cam) {
             DrawMesh(r, verts.data(), nv, mesh.triangles.data(), ni, oneColor);
         ++drawn_;
     }
-    draws_.Flush();
-    SDL_RenderSetClipRect(target_, nullptr);
 }
 
 void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni,
@@ -327,80 +347,18 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
     const Color tint = r.drawTint();
     Texture* override = r.drawTexture();
     const Shader* shader = mat && mat->shader ? mat->shader : Shader::Default();
-    // Whether this draw is the renderer's one pass, so that how it is drawn may be kept in look_.
-    bool onePass = true;
-
-    auto pass = [&](Texture* tex, Vector2 scale, Vector2 offset, Color c, ShaderMode mode) {
-        SDL_Texture* native = tex ? tex->NativeFor(target_) : nullptr;
-        if (tex && !native) return;
-        bool opaque = mode == ShaderMode::Opaque;
-        bool allSolid = !tex || tex->opaque();
-        bool wrap = tex && tex->wrapMode == TextureWrapMode::Repeat;
-        if (oneColor && !wrap) {
-            // Vertices of one colour (most sprites) all take one colour in the pass; the list
-            // reads their positions and texture coordinates as they are.
-            const Color vc = verts[0].color;
-            const Color col = mode == ShaderMode::Opaque    ? Rgb(vc) * Rgb(c)
-                              : mode == ShaderMode::Opacity ? Color{1, 1, 1, c.a} * vc
-                                                            : vc * c;
-            if (col.a < 0.999f) allSolid = false;
-            SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-            SDL_Color bytes = DrawList::Bytes(col);
-            const bool plain = Plain(bytes);
-            SDL_Texture* drawn = tex ? Untinted(*tex, native, nullptr, n, &bytes) : nullptr;
-            // Kept unless the tint is still waiting to be baked (a copy made for the next draw).
-            if (onePass && (!tex || plain || drawn != native))
-                look_ = Look{true,  mat,   override, tint,   vc,    drawn,
-                             blend, bytes, scale,    offset, false, {}};
-            draws_.Add(verts, n, tris, ni, drawn, blend, scale, offset, false, &bytes);
-            return;
-        }
-        base_.resize(static_cast<std::size_t>(n));
-        bool same = true;  // every vertex ends with the same colour
-        for (int i = 0; i < n; ++i) {
-            DrawVertex v = verts[i];
-            Color vc = v.color;
-            switch (mode) {
-                case ShaderMode::Opaque:
-                    v.color = Rgb(vc) * Rgb(c);
-                    break;
-                case ShaderMode::Opacity:
-                    v.color = Color{1, 1, 1, c.a} * vc;
-                    break;
-                default:
-                    v.color = vc * c;
-                    break;
-            }
-            if (v.color.a < 0.999f) allSolid = false;
-            if (i > 0) same = same && SameColor(v.color, base_[0].color);
-            base_[static_cast<std::size_t>(i)] = v;
-        }
-        // Fully opaque pixels blend to themselves: draw them without blending, which is much
-        // cheaper on the software renderer.
-        SDL_BlendMode blend = opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        SDL_Color bytes{};
-        if (same) bytes = DrawList::Bytes(base_[0].color);
-        const bool plain = same && Plain(bytes);
-        SDL_Texture* drawn =
-            tex ? Untinted(*tex, native, base_.data(), n, same ? &bytes : nullptr) : nullptr;
-        if (onePass && oneColor && same && (!tex || plain || drawn != native))
-            look_ = Look{true,  mat,   override, tint,   verts[0].color, drawn,
-                         blend, bytes, scale,    offset, wrap,           base_[0].color};
-        draws_.Add(base_.data(), n, tris, ni, drawn, blend, scale, offset, wrap,
-                   same ? &bytes : nullptr);
-    };
-
+    MeshDraw d{mat, override, tint, verts, n, tris, ni, oneColor, true};
     if (override) {
         Color c = (mat ? mat->color() : Color::white()) * tint;
-        pass(override, {1, 1}, {0, 0}, c, ShaderMode::Sprite);
+        DrawPass(d, override, {1, 1}, {0, 0}, c, ShaderMode::Sprite);
         return;
     }
     if (!mat) {
-        pass(nullptr, {1, 1}, {0, 0}, tint, ShaderMode::Sprite);
+        DrawPass(d, nullptr, {1, 1}, {0, 0}, tint, ShaderMode::Sprite);
         return;
     }
     const ShaderMode mode = shader->mode();
-    onePass = mode != ShaderMode::Multi;
+    d.onePass = mode != ShaderMode::Multi;
     // Materials do not change while the cameras draw: sprites sharing one (most of them) look
     // its main texture up once.
     if (mainOf_.material != mat) {
@@ -409,14 +367,88 @@ void RenderSystem::DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tr
     }
     Color main = mainOf_.color * tint;
     if (mode != ShaderMode::Multi || main.a > 0)
-        pass(mainOf_.texture, mainOf_.scale, mainOf_.offset, main, mode);
+        DrawPass(d, mainOf_.texture, mainOf_.scale, mainOf_.offset, main, mode);
     if (mode == ShaderMode::Multi) {
         Color sub = mat->GetColor("_SubColor") * tint;
         Texture* subTex = mat->GetTextureRaw("_SubTex");
         if (subTex && sub.a > 0)
-            pass(subTex, mat->GetTextureScale("_SubTex"), mat->GetTextureOffset("_SubTex"), sub,
-                 ShaderMode::Coloring);
+            DrawPass(d, subTex, mat->GetTextureScale("_SubTex"), mat->GetTextureOffset("_SubTex"),
+                     sub, ShaderMode::Coloring);
     }
+}
+
+void RenderSystem::DrawPass(const MeshDraw& d, Texture* tex, Vector2 scale, Vector2 offset, Color c,
+                            ShaderMode mode) {
+    SDL_Texture* native = tex ? tex->NativeFor(target_) : nullptr;
+    if (tex && !native) return;
+    const bool wrap = tex && tex->wrapMode == TextureWrapMode::Repeat;
+    if (d.oneColor && !wrap)
+        DrawPassOneColor(d, tex, native, scale, offset, c, mode);
+    else
+        DrawPassPerVertex(d, tex, native, scale, offset, c, mode, wrap);
+}
+
+namespace {
+// A vertex colour `vc` through a pass of colour `c` in `mode`.
+Color PassColor(Color vc, Color c, ShaderMode mode) {
+    switch (mode) {
+        case ShaderMode::Opaque:
+            return Rgb(vc) * Rgb(c);
+        case ShaderMode::Opacity:
+            return Color{1, 1, 1, c.a} * vc;
+        default:
+            return vc * c;
+    }
+}
+}  // namespace
+
+void RenderSystem::DrawPassOneColor(const MeshDraw& d, Texture* tex, SDL_Texture* native,
+                                    Vector2 scale, Vector2 offset, Color c, ShaderMode mode) {
+    // Vertices of one colour (most sprites) all take one colour in the pass; the list reads
+    // their positions and texture coordinates as they are.
+    const Color vc = d.verts[0].color;
+    const Color col = PassColor(vc, c, mode);
+    const bool allSolid = (!tex || tex->opaque()) && !(col.a < 0.999f);
+    SDL_BlendMode blend =
+        mode == ShaderMode::Opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_Color bytes = DrawList::Bytes(col);
+    const bool plain = Plain(bytes);
+    SDL_Texture* drawn = tex ? Untinted(*tex, native, nullptr, d.n, &bytes) : nullptr;
+    // Kept unless the tint is still waiting to be baked (a copy made for the next draw).
+    if (d.onePass && (!tex || plain || drawn != native))
+        look_ = Look{true,  d.material, d.override, d.tint, vc,    drawn,
+                     blend, bytes,      scale,      offset, false, {}};
+    draws_.Add(d.verts, d.n, d.tris, d.ni, drawn, blend, scale, offset, false, &bytes);
+}
+
+void RenderSystem::DrawPassPerVertex(const MeshDraw& d, Texture* tex, SDL_Texture* native,
+                                     Vector2 scale, Vector2 offset, Color c, ShaderMode mode,
+                                     bool wrap) {
+    const int n = d.n;
+    base_.resize(static_cast<std::size_t>(n));
+    bool allSolid = !tex || tex->opaque();
+    bool same = true;  // every vertex ends with the same colour
+    for (int i = 0; i < n; ++i) {
+        DrawVertex v = d.verts[i];
+        v.color = PassColor(v.color, c, mode);
+        if (v.color.a < 0.999f) allSolid = false;
+        if (i > 0) same = same && SameColor(v.color, base_[0].color);
+        base_[static_cast<std::size_t>(i)] = v;
+    }
+    // Fully opaque pixels blend to themselves: draw them without blending, which is much
+    // cheaper on the software renderer.
+    SDL_BlendMode blend =
+        mode == ShaderMode::Opaque || allSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_Color bytes{};
+    if (same) bytes = DrawList::Bytes(base_[0].color);
+    const bool plain = same && Plain(bytes);
+    SDL_Texture* drawn =
+        tex ? Untinted(*tex, native, base_.data(), n, same ? &bytes : nullptr) : nullptr;
+    if (d.onePass && d.oneColor && same && (!tex || plain || drawn != native))
+        look_ = Look{true,  d.material, d.override, d.tint, d.verts[0].color, drawn, blend,
+                     bytes, scale,      offset,     wrap,   base_[0].color};
+    draws_.Add(base_.data(), n, d.tris, d.ni, drawn, blend, scale, offset, wrap,
+               same ? &bytes : nullptr);
 }
 
 void RenderSystem::OnAfterGUI() {

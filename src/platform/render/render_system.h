@@ -37,6 +37,7 @@ class Renderer;
 class Scene;
 class Texture;
 class ScreenItem;
+enum class ShaderMode;
 
 /// The engine system that draws each frame (see the file's description).
 class RenderSystem : public EngineSystem {
@@ -87,12 +88,47 @@ class RenderSystem : public EngineSystem {
     uint64_t ListOrder(const Component& c) const;
     uint64_t ObjectOrder(const Component& c) const;
     static uint64_t PlaceOf(const Component& c);
+    /// What a camera's draws are projected with, read once per camera.
+    struct Projection {
+        float screenH = 0;  ///< the target's height in pixels
+        Rect rect;          ///< the camera's pixel rectangle (origin bottom-left)
+        Matrix4x4 view;     ///< world to camera
+        bool ortho = false;
+        float aspect = 1, tanHalf = 0, near = 0, far = 0;
+        float orthoHalf = 0;  ///< half the view's height in units, orthographic
+    };
+    static Projection ProjectionOf(const Camera& cam);
     void DrawCamera(Camera& cam);
+    /// The steps of DrawCamera: the renderers in view into items_, items_ in drawing order,
+    /// each item projected and drawn.
+    void CollectVisible(const Camera& cam, const Projection& p);
+    void SortItems();
+    void DrawItems(const Projection& p);
     /// On the first frame of a scene: a scene with renderers and no enabled camera draws none of
     /// them, which is reported once (a warning naming the scene).
     void CheckCamera();
     /// Draws `verts` (projected) with `r`'s material; `oneColor`: all vertices have one colour.
     void DrawMesh(Renderer& r, DrawVertex* verts, int n, const int* tris, int ni, bool oneColor);
+    /// One DrawMesh call's renderer state and projected mesh, for its passes.
+    struct MeshDraw {
+        const Material* material;
+        Texture* override;
+        Color tint;
+        DrawVertex* verts;
+        int n;
+        const int* tris;
+        int ni;
+        bool oneColor;
+        bool onePass;  ///< the renderer's one pass, so that how it is drawn may be kept in look_
+    };
+    /// One pass of a mesh with `tex` (null: none) tinted by `c`; vertices of one colour take
+    /// DrawPassOneColor, others (or a tiled texture) DrawPassPerVertex.
+    void DrawPass(const MeshDraw& d, Texture* tex, Vector2 scale, Vector2 offset, Color c,
+                  ShaderMode mode);
+    void DrawPassOneColor(const MeshDraw& d, Texture* tex, SDL_Texture* native, Vector2 scale,
+                          Vector2 offset, Color c, ShaderMode mode);
+    void DrawPassPerVertex(const MeshDraw& d, Texture* tex, SDL_Texture* native, Vector2 scale,
+                           Vector2 offset, Color c, ShaderMode mode, bool wrap);
     /// Draws `verts` as the renderer before was drawn when that applies (see look_); false if not.
     bool DrawLikeLast(const Renderer& r, DrawVertex* verts, int n, const int* tris, int ni,
                       bool oneColor);
