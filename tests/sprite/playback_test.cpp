@@ -137,32 +137,33 @@ TEST_F(PlaybackTest, FrameCallbackMayStopRestartReArmOrDestroyItsSprite) {
         Entries events;  // after the play's start
     };
     const std::vector<Case> cases = {
-        {"stop",
-         [](Animation2D* s) { s->Stop(); },
-         false,
-         false,
-         2,
-         {"Frame1", "Finished", "Frame2"}},
-        {"restart",
-         [](Animation2D* s) { s->Play(0); },
-         false,
-         true,
-         0,
-         {"Frame1", "Frame0", "Started"}},
-        {"re-arm",
-         [](Animation2D* s) {
-             s->SetEvent(3, Animation2DEventHandler::FromCallable([](Animation2D*) {}));
-         },
-         false,
-         true,
-         2,
-         {"Frame1", "Frame2"}},
-        {"destroy",
-         [](Animation2D* s) { DestroyImmediate(s->gameObject()); },
-         true,
-         false,
-         0,
-         {"Frame1"}},
+        {.name = "stop",
+         .act = [](Animation2D* s) { s->Stop(); },
+         .gone = false,
+         .playing = false,
+         .frame = 2,
+         .events = {"Frame1", "Finished", "Frame2"}},
+        {.name = "restart",
+         .act = [](Animation2D* s) { s->Play(0); },
+         .gone = false,
+         .playing = true,
+         .frame = 0,
+         .events = {"Frame1", "Frame0", "Started"}},
+        {.name = "re-arm",
+         .act =
+             [](Animation2D* s) {
+                 s->SetEvent(3, Animation2DEventHandler::FromCallable([](Animation2D*) {}));
+             },
+         .gone = false,
+         .playing = true,
+         .frame = 2,
+         .events = {"Frame1", "Frame2"}},
+        {.name = "destroy",
+         .act = [](Animation2D* s) { DestroyImmediate(s->gameObject()); },
+         .gone = true,
+         .playing = false,
+         .frame = 0,
+         .events = {"Frame1"}},
     };
     for (const Case& c : cases) {
         for (bool interpolate : {false, true}) {

@@ -43,11 +43,19 @@ TEST(SoftMixer, MusicPlaysAtItsRmsAndEffectsPeakAtMinusSixDb) {
         float volume;
         float peak, rms;  // expected; 0: not checked
     } cases[] = {
-        {0.05f, true, 1, 0, SoftMixer::kMusicRms},  // quiet music is brought up
-        {0.8f, true, 1, 0, SoftMixer::kMusicRms},   // loud music down
-        {0.5f, true, 0.5f, 0, SoftMixer::kMusicRms * 0.5f},
-        {0.9f, false, 1, SoftMixer::kEffectPeak, 0},  // a loud effect is brought down
-        {0.2f, false, 1, 0.2f, 0},                    // a quiet one is left as it is
+        // Quiet music is brought up.
+        {.amplitude = 0.05f, .loop = true, .volume = 1, .peak = 0, .rms = SoftMixer::kMusicRms},
+        // Loud music down.
+        {.amplitude = 0.8f, .loop = true, .volume = 1, .peak = 0, .rms = SoftMixer::kMusicRms},
+        {.amplitude = 0.5f,
+         .loop = true,
+         .volume = 0.5f,
+         .peak = 0,
+         .rms = SoftMixer::kMusicRms * 0.5f},
+        // A loud effect is brought down.
+        {.amplitude = 0.9f, .loop = false, .volume = 1, .peak = SoftMixer::kEffectPeak, .rms = 0},
+        // A quiet one is left as it is.
+        {.amplitude = 0.2f, .loop = false, .volume = 1, .peak = 0.2f, .rms = 0},
     };
     for (const Case& c : cases) {
         SoftMixer m;

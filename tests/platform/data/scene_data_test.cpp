@@ -242,10 +242,22 @@ TEST_F(SceneDataTest, PrefabChainsAreBoundedAcrossFiles) {
         const char* expect;  // "" when it loads
     };
     const Case cases[] = {
-        {"child", 150, 1, false, "nested deeper than 100 levels (prefab files included)"},
-        {"field", 150, 1, true, "nested deeper than 100 levels (prefab files included)"},
-        {"fan", 7, 10, false, "more than 100000 objects"},
-        {"short", 40, 1, false, ""},
+        {.name = "child",
+         .files = 150,
+         .copies = 1,
+         .byField = false,
+         .expect = "nested deeper than 100 levels (prefab files included)"},
+        {.name = "field",
+         .files = 150,
+         .copies = 1,
+         .byField = true,
+         .expect = "nested deeper than 100 levels (prefab files included)"},
+        {.name = "fan",
+         .files = 7,
+         .copies = 10,
+         .byField = false,
+         .expect = "more than 100000 objects"},
+        {.name = "short", .files = 40, .copies = 1, .byField = false, .expect = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ class InputWithholdTest : public EngineTest {
 TEST_F(InputWithholdTest, FingersAreWithheldUntilTheirReleaseAndKnownTouchesEndAsCancels) {
     struct Step {
         void (*act)(InputDevice&);  // events before the frame
-        bool withhold;              // the layer takes this frame
+        bool withhold = false;      // the layer takes this frame
         const char* seen;           // what the game sees of finger 4
     };
     struct Case {
@@ -44,32 +44,39 @@ TEST_F(InputWithholdTest, FingersAreWithheldUntilTheirReleaseAndKnownTouchesEndA
     };
     const Case cases[] = {
         {"a press taken in its first frame is never seen, nor its moves or release",
-         {{down, true, "-"},
-          {move, false, "-"},
-          {none, false, "-"},
-          {up, false, "-"},
-          {down, false, "Began"}}},
+         {{.act = down, .withhold = true, .seen = "-"},
+          {.act = move, .seen = "-"},
+          {.act = none, .seen = "-"},
+          {.act = up, .seen = "-"},
+          {.act = down, .seen = "Began"}}},
         {"a tap shorter than a frame is taken whole",
-         {{tap, true, "-"}, {none, false, "-"}, {down, false, "Began"}}},
+         {{.act = tap, .withhold = true, .seen = "-"},
+          {.act = none, .seen = "-"},
+          {.act = down, .seen = "Began"}}},
         {"a held touch the game knew ends as a cancel, then nothing until it lifts",
-         {{down, false, "Began"},
-          {none, true, "Canceled"},
-          {move, false, "-"},
-          {up, false, "-"},
-          {down, false, "Began"}}},
+         {{.act = down, .seen = "Began"},
+          {.act = none, .withhold = true, .seen = "Canceled"},
+          {.act = move, .seen = "-"},
+          {.act = up, .seen = "-"},
+          {.act = down, .seen = "Began"}}},
         {"a moving touch the game knew ends as a cancel",
-         {{down, false, "Began"}, {move, true, "Canceled"}, {none, false, "-"}}},
+         {{.act = down, .seen = "Began"},
+          {.act = move, .withhold = true, .seen = "Canceled"},
+          {.act = none, .seen = "-"}}},
         {"a release in the taken frame is reported as a cancel",
-         {{down, false, "Began"}, {up, true, "Canceled"}, {down, false, "Began"}}},
+         {{.act = down, .seen = "Began"},
+          {.act = up, .withhold = true, .seen = "Canceled"},
+          {.act = down, .seen = "Began"}}},
         {"a new press after the release is the game's again, even if the release and the press "
          "share a frame",
-         {{down, true, "-"},
-          {[](InputDevice& d) {
-               d.FingerUp(4);
-               d.FingerDown(4, {5, 5});
-           },
-           false, "-"},
-          {none, false, "Began"}}},
+         {{.act = down, .withhold = true, .seen = "-"},
+          {.act =
+               [](InputDevice& d) {
+                   d.FingerUp(4);
+                   d.FingerDown(4, {5, 5});
+               },
+           .seen = "-"},
+          {.act = none, .seen = "Began"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,12 +39,33 @@ TEST_F(DrawCostTest, QuadOverTheViewSnapsToItAndSparesTheClearOnlyWhenOpaque) {
         bool snapped, cleared;
     };
     const Case cases[] = {
-        {"Unlit/Texture", Color::white(), 10.15f, true, false},
-        {"Sprites/Default", {1, 1, 1, 0.5f}, 10.15f, true, true},
+        {.shader = "Unlit/Texture",
+         .color = Color::white(),
+         .size = 10.15f,
+         .snapped = true,
+         .cleared = false},
+        {.shader = "Sprites/Default",
+         .color = {1, 1, 1, 0.5f},
+         .size = 10.15f,
+         .snapped = true,
+         .cleared = true},
         // 5 px over a side: a real stretch, but it still hides the whole view.
-        {"Unlit/Texture", Color::white(), 10.5f, false, false},
-        {"Sprites/Default", {1, 1, 1, 0.5f}, 10.5f, false, true},
-        {"Unlit/Texture", Color::white(), 9.5f, false, true},  // 5 px short of each edge
+        {.shader = "Unlit/Texture",
+         .color = Color::white(),
+         .size = 10.5f,
+         .snapped = false,
+         .cleared = false},
+        {.shader = "Sprites/Default",
+         .color = {1, 1, 1, 0.5f},
+         .size = 10.5f,
+         .snapped = false,
+         .cleared = true},
+        // 5 px short of each edge.
+        {.shader = "Unlit/Texture",
+         .color = Color::white(),
+         .size = 9.5f,
+         .snapped = false,
+         .cleared = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shader + std::string(" size ") + std::to_string(c.size));
@@ -173,16 +194,29 @@ TEST_F(DrawCostTest, SpriteAtItsTexturesSizeLandsOnWholePixelsAndIsCopiedOneToOn
         int texture;
         float pixels;   // the quad's side on screen
         float uvScale;  // of the material (a part of a sheet)
-        bool mirrored;
+        bool mirrored = false;
         bool snapped;
     };
     const Case cases[] = {
-        {"exact", 32, 32, 1, false, true},
-        {"off by 4/10000 px", 32, 32.0004f, 1, false, true},
-        {"mirrored", 32, 32, 1, true, true},
-        {"half of a sheet", 64, 32, 0.5f, false, true},
-        {"a tenth of a pixel larger", 32, 32.1f, 1, false, false},
-        {"twice the size", 32, 64, 1, false, false},
+        {.what = "exact", .texture = 32, .pixels = 32, .uvScale = 1, .snapped = true},
+        {.what = "off by 4/10000 px",
+         .texture = 32,
+         .pixels = 32.0004f,
+         .uvScale = 1,
+         .snapped = true},
+        {.what = "mirrored",
+         .texture = 32,
+         .pixels = 32,
+         .uvScale = 1,
+         .mirrored = true,
+         .snapped = true},
+        {.what = "half of a sheet", .texture = 64, .pixels = 32, .uvScale = 0.5f, .snapped = true},
+        {.what = "a tenth of a pixel larger",
+         .texture = 32,
+         .pixels = 32.1f,
+         .uvScale = 1,
+         .snapped = false},
+        {.what = "twice the size", .texture = 32, .pixels = 64, .uvScale = 1, .snapped = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

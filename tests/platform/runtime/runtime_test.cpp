@@ -20,14 +20,21 @@ TEST(FramePacer, StretchesOnlyFramesThatDidNotWait) {
         double rate, spent, sleep;
     };
     const Case cases[] = {
-        {60, 0.001, 1.0 / 60 - 0.001},  // the software renderer: present returned at once
-        {60, 0.010, 1.0 / 60 - 0.010},
-        {60, 0.0166, 0},                 // vsync waited: already a period
-        {60, 0.016, 0},                  // vsync with a little jitter: more than 90 % of the period
-        {60, 0.040, 0},                  // a slow frame is never slowed further
-        {30, 0.020, 1.0 / 30 - 0.020},   // --fps 30
-        {0, 0.001, 1.0 / 60 - 0.001},    // an unknown rate is 60
-        {1e9, 0.001, 1.0 / 60 - 0.001},  // so is an absurd one
+        // The software renderer: present returned at once.
+        {.rate = 60, .spent = 0.001, .sleep = 1.0 / 60 - 0.001},
+        {.rate = 60, .spent = 0.010, .sleep = 1.0 / 60 - 0.010},
+        // Vsync waited: already a period.
+        {.rate = 60, .spent = 0.0166, .sleep = 0},
+        // Vsync with a little jitter: more than 90 % of the period.
+        {.rate = 60, .spent = 0.016, .sleep = 0},
+        // A slow frame is never slowed further.
+        {.rate = 60, .spent = 0.040, .sleep = 0},
+        // --fps 30
+        {.rate = 30, .spent = 0.020, .sleep = 1.0 / 30 - 0.020},
+        // An unknown rate is 60.
+        {.rate = 0, .spent = 0.001, .sleep = 1.0 / 60 - 0.001},
+        // So is an absurd one.
+        {.rate = 1e9, .spent = 0.001, .sleep = 1.0 / 60 - 0.001},
     };
     for (const Case& c : cases) {
         const FramePacer p(c.rate);

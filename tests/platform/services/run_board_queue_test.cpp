@@ -121,10 +121,10 @@ TEST_F(RunBoardQueue, TheQueueIsBoundedInRunsAndBytes) {
         std::vector<int> kept;  // the scores left, oldest first
     };
     const Case cases[] = {
-        {3, 1u << 20, 10, {2, 3, 4}},
-        {10, 250, 100, {3, 4}},
-        {10, 50, 100, {4}},
-        {10, 1u << 20, 100, {0, 1, 2, 3, 4}},
+        {.maxRuns = 3, .maxBytes = 1u << 20, .bodyBytes = 10, .kept = {2, 3, 4}},
+        {.maxRuns = 10, .maxBytes = 250, .bodyBytes = 100, .kept = {3, 4}},
+        {.maxRuns = 10, .maxBytes = 50, .bodyBytes = 100, .kept = {4}},
+        {.maxRuns = 10, .maxBytes = 1u << 20, .bodyBytes = 100, .kept = {0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxRuns);

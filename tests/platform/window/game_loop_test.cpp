@@ -22,23 +22,25 @@ TEST(GameLoopTest, ParsesItsFlagsAndRefusesBadValues) {
     struct Case {
         std::vector<const char*> args;
         bool ok;
-        bool headless;
-        int frames;
-        const char* screenshot;
+        // What an accepted command line sets; not read when it is refused.
+        bool headless = false;
+        int frames = 0;
+        const char* screenshot = "";
     };
     const Case cases[] = {
-        {{"game"}, true, false, 0, ""},
-        {{"game", "--headless", "--frames", "30", "--screenshot", "a.png"},
-         true,
-         true,
-         30,
-         "a.png"},
-        {{"game", "--level", "2", "--headless"}, true, true, 0, ""},  // the game's own flags stay
-        {{"game", "--frames"}, false, false, 0, ""},
-        {{"game", "--frames", "-1"}, false, false, 0, ""},
-        {{"game", "--frames", "12x"}, false, false, 0, ""},
-        {{"game", "--frames", "99999999999"}, false, false, 0, ""},
-        {{"game", "--screenshot"}, false, false, 0, ""},
+        {.args = {"game"}, .ok = true, .headless = false, .frames = 0, .screenshot = ""},
+        {.args = {"game", "--headless", "--frames", "30", "--screenshot", "a.png"},
+         .ok = true,
+         .headless = true,
+         .frames = 30,
+         .screenshot = "a.png"},
+        // The game's own flags stay.
+        {.args = {"game", "--level", "2", "--headless"}, .ok = true, .headless = true},
+        {.args = {"game", "--frames"}, .ok = false},
+        {.args = {"game", "--frames", "-1"}, .ok = false},
+        {.args = {"game", "--frames", "12x"}, .ok = false},
+        {.args = {"game", "--frames", "99999999999"}, .ok = false},
+        {.args = {"game", "--screenshot"}, .ok = false},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
