@@ -2,6 +2,7 @@
 // survive the text; bad files are refused with the line at fault.
 #include "hop/platform/input/input_replay.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,92 +37,88 @@ std::string FrameState() {
     return s;
 }
 
+// Window events as SDL delivers them.
+SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event Focus(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
 class InputReplayTest : public EngineTest {};
 
 TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
     // A window session: mouse (finger 0), two real fingers, keys, a focus loss mid-press, and a
-    // press and release inside one frame.
+    // press and release inside one frame. Each row is one window event before its frame.
+    struct Row {
+        int frame;
+        SDL_Event event;
+    };
+    const Row session[] = {
+        {1, Mouse(SDL_MOUSEBUTTONDOWN, 100, 200)},
+        {2, Mouse(SDL_MOUSEMOTION, 101, 203)},
+        {3, Mouse(SDL_MOUSEBUTTONUP, 101, 203)},
+        {3, Finger(SDL_FINGERDOWN, 77, 0.3337f, 0.75f)},
+        {4, Finger(SDL_FINGERDOWN, 78, 0.9f, 0.1f)},
+        {4, Finger(SDL_FINGERMOTION, 77, 0.3f, 0.7f)},
+        {4, Key(SDL_KEYDOWN, SDLK_p)},
+        {5, Key(SDL_KEYUP, SDLK_p)},
+        {5, Key(SDL_KEYDOWN, SDLK_F5)},
+        {6, Focus(SDL_WINDOWEVENT_FOCUS_LOST)},
+        {8, Focus(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {8, Key(SDL_KEYDOWN, SDLK_ESCAPE)},
+        {8, Key(SDL_KEYUP, SDLK_ESCAPE)},
+        {8, Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)},
+        {8, Mouse(SDL_MOUSEBUTTONUP, 10, 10)},
+    };
     EventTranslator tr(engine->input());
     tr.SetSizes(270, 480, 540, 960);
-    auto sdl = [&](SDL_Event e) { return tr.Handle(e); };
-    auto mouse = [&](Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = SDL_BUTTON_LEFT;
-        }
-        sdl(e);
-    };
-    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        sdl(e);
-    };
-    auto key = [&](Uint32 type, SDL_Keycode k) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = k;
-        sdl(e);
-    };
-    auto focus = [&](Uint8 ev) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = ev;
-        return sdl(e);
-    };
     std::vector<std::string> live;
     Replay recorded;
     {
         InputRecorder rec(engine->input());
         for (int frame = 0; frame < 12; ++frame) {
             rec.BeginFrame(frame);
-            switch (frame) {
-                case 1:
-                    mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
-                    break;
-                case 2:
-                    mouse(SDL_MOUSEMOTION, 101.0f, 203);
-                    break;
-                case 3:
-                    mouse(SDL_MOUSEBUTTONUP, 101, 203);
-                    finger(SDL_FINGERDOWN, 77, 0.3337f, 0.75f);
-                    break;
-                case 4:
-                    finger(SDL_FINGERDOWN, 78, 0.9f, 0.1f);
-                    finger(SDL_FINGERMOTION, 77, 0.3f, 0.7f);
-                    key(SDL_KEYDOWN, SDLK_p);
-                    break;
-                case 5:
-                    key(SDL_KEYUP, SDLK_p);
-                    key(SDL_KEYDOWN, SDLK_F5);
-                    break;
-                case 6:
-                    if (focus(SDL_WINDOWEVENT_FOCUS_LOST) == EventTranslator::Result::FocusLost) {
-                        NotifyApplicationFocus(*engine, false);
-                        rec.Focus(false);
-                    }
-                    break;
-                case 8:
-                    if (focus(SDL_WINDOWEVENT_FOCUS_GAINED) ==
-                        EventTranslator::Result::FocusGained) {
-                        NotifyApplicationFocus(*engine, true);
-                        rec.Focus(true);
-                    }
-                    key(SDL_KEYDOWN, SDLK_ESCAPE);
-                    key(SDL_KEYUP, SDLK_ESCAPE);
-                    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
-                    mouse(SDL_MOUSEBUTTONUP, 10, 10);
-                    break;
-                default:
-                    break;
+            for (const Row& row : session) {
+                if (row.frame != frame) continue;
+                // The window loop tells the game and the recording of a change of focus.
+                const EventTranslator::Result r = tr.Handle(row.event);
+                if (r == EventTranslator::Result::FocusLost ||
+                    r == EventTranslator::Result::FocusGained) {
+                    const bool focused = r == EventTranslator::Result::FocusGained;
+                    NotifyApplicationFocus(*engine, focused);
+                    rec.Focus(focused);
+                }
             }
             rec.FrameTime(frame < 5 ? 1.0f / 60 : 1.0f / 144);
             rec.ScreenSize(540, 960);
