@@ -24,6 +24,7 @@
 #include "hop/platform/runtime/save_status.h"
 #include "hop/platform/runtime/stop_signal.h"
 #include "hop/platform/runtime/summary.h"
+#include "hop/platform/services/board_url.h"
 #include "hop/platform/services/http_run_board.h"
 #include "hop/platform/services/player_name.h"
 #include "hop/platform/services/run_board_queue.h"
@@ -52,36 +53,14 @@ std::string BoardName(const RunConfig& cfg) {
     return made;
 }
 
-// True for http://127.x.y.z, http://localhost and http://[::1] (with or without a port or path).
-bool IsLoopbackUrl(const std::string& url) {
-    std::string host = url.substr(std::string("http://").size());
-    host = host.substr(0, host.find('/'));
-    if (host.rfind("[::1]", 0) == 0) return host.size() == 5 || host[5] == ':';
-    host = host.substr(0, host.find(':'));
-    return host == "localhost" || (host.rfind("127.", 0) == 0 &&
-                                   host.find_first_not_of("0123456789.") == std::string::npos);
-}
-
 // Sends the session's runs to the board server, when one is set and the run can be checked
 // there: a desktop session from the start scene. Each run goes alone, as it started (its seed
 // and the stored progress then) with its own inputs.
 void ConnectBoard(const RunConfig& cfg, RunInputs& inputs, Engine& engine) {
     const std::string url = cfg.leaderboard.empty() ? CommonFunctions::BoardUrl : cfg.leaderboard;
     if (url.empty() || url == "none") return;
-    // Anything else would be read as a path on the page's own server, which refuses the runs.
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-        std::fprintf(stderr,
-                     "hopball: the board server's address must start with http:// or https:// "
-                     "(got \"%s\"); scores stay local\n",
-                     url.c_str());
-        return;
-    }
-    // Runs, names and the player's key cross the network: in the clear only on this machine.
-    if (url.rfind("http://", 0) == 0 && !IsLoopbackUrl(url)) {
-        std::fprintf(stderr,
-                     "hopball: the board server's address must start with https:// (http:// only "
-                     "on this machine, got \"%s\"); scores stay local\n",
-                     url.c_str());
+    if (std::string why = BoardUrlProblem(url); !why.empty()) {
+        std::fprintf(stderr, "hopball: %s; scores stay local\n", why.c_str());
         return;
     }
     if (!HttpRunBoardAvailable()) {

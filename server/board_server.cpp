@@ -35,7 +35,7 @@ void Unavailable(httplib::Response& res, const std::string& why) {
 json Entries(const std::vector<BoardEntry>& entries) {
     json out = json::array();
     for (const auto& e : entries)
-        out.push_back({{"rank", e.rank}, {"player", e.player}, {"score", e.score}});
+        out.push_back({{"rank", e.rank}, {"player", e.player}, {"score", e.score}, {"run", e.run}});
     return out;
 }
 
@@ -162,6 +162,7 @@ void BoardServer::Routes() {
     h.Post(R"(/v1/boards/([^/]+)/runs)", route(&BoardServer::PostRun));
     h.Get(R"(/v1/boards/([^/]+))", route(&BoardServer::GetTop));
     h.Get(R"(/v1/boards/([^/]+)/around/([^/]+))", route(&BoardServer::GetAround));
+    h.Get(R"(/v1/boards/([^/]+)/runs/([0-9]+)/replay)", route(&BoardServer::WatchRun));
 }
 
 bool BoardServer::Preflight(const httplib::Request& req, httplib::Response& res) const {
@@ -356,6 +357,9 @@ void BoardServer::CheckAndStore(const httplib::Request& req, httplib::Response& 
     accepted.fingerprint = fingerprint;
     accepted.seed = start.seed;
     accepted.world = start.world;
+    accepted.worldScore = start.worldScore;
+    accepted.best = start.best;
+    accepted.again = start.again;
     accepted.score = run.score;
     accepted.frames = check.frames;
     const StoreResult stored = store_.Add(accepted);

@@ -4,8 +4,10 @@
 //   POST /v1/boards/{id}/runs            a run to check and store; answers its rank
 //   GET  /v1/boards/{id}?limit=N         the top N (1..100, default 10), one best per player
 //   GET  /v1/boards/{id}/around/{player}?radius=R   the player's entry and R on each side
+//   GET  /v1/boards/{id}/runs/{run}/replay           a ranked run to watch (board_watch.cpp)
 //   GET  /healthz                        the database and the checker pool (200, or 503)
 //   GET  /metrics                        counters in the Prometheus text format
+// The entries of the top and around name the run each shows ("run": its id).
 // Every refusal is a status with {"error": "..."}; the service's limits are in BoardSettings.
 #include <chrono>
 #include <cstdint>
@@ -72,6 +74,8 @@ class BoardServer {
     void CheckAndStore(const httplib::Request& req, httplib::Response& res, const RunRequest& run);
     void GetTop(const httplib::Request& req, httplib::Response& res);
     void GetAround(const httplib::Request& req, httplib::Response& res);
+    // A run to watch (board_watch.cpp).
+    void WatchRun(const httplib::Request& req, httplib::Response& res);
 
     BoardSettings settings_;
     TokenSigner signer_;

@@ -43,6 +43,7 @@ const struct {
     {"buckets_forget", schema::kBucketsForget},
     {"bucket_count", schema::kBucketCount},
     {"current_version", schema::kCurrentVersion},
+    {"find_run", schema::kFindReplay},
 };
 
 class PostgresStore : public Store {
@@ -99,11 +100,12 @@ class PostgresStore : public Store {
                         return out;
                     }
                 }
-                const int64_t id = w.exec_prepared1("insert_run", r.board, r.player, r.version,
-                                                    static_cast<int64_t>(r.seed), r.world, r.score,
-                                                    r.frames, r.address, r.replay, NowMs(), r.key,
-                                                    r.fingerprint, r.install)[0]
-                                       .as<int64_t>();
+                const int64_t id =
+                    w.exec_prepared1("insert_run", r.board, r.player, r.version,
+                                     static_cast<int64_t>(r.seed), r.world, r.score, r.frames,
+                                     r.address, r.replay, NowMs(), r.key, r.fingerprint, r.install,
+                                     r.worldScore, r.best, r.again ? 1 : 0)[0]
+                        .as<int64_t>();
                 w.exec_prepared0("upsert_best", r.board, r.player, r.score, id);
                 w.exec_prepared0("prune_player", r.board, r.player, kKeptPerPlayer);
                 w.commit();
@@ -188,6 +190,29 @@ class PostgresStore : public Store {
                                      .as<int64_t>();
             const int64_t offset = std::max<int64_t>(0, rank - 1 - radius);
             return Page(t, board, rank + radius - offset, offset);
+        });
+    }
+
+    std::optional<StoredRun> FindRun(const std::string& board, int64_t run) override {
+        return Read([&]() -> std::optional<StoredRun> {
+            pqxx::read_transaction t(*db_);
+            const auto rows = t.exec_prepared("find_run", board, run);
+            if (rows.empty()) return std::nullopt;
+            const auto& row = rows[0];
+            StoredRun out;
+            out.player = row[0].as<std::string>();
+            out.score = row[1].as<int64_t>();
+            out.seed = static_cast<uint32_t>(row[2].as<int64_t>());
+            out.world = row[3].as<int>();
+            out.startKnown = !row[4].is_null() && !row[5].is_null() && !row[6].is_null();
+            if (out.startKnown) {
+                out.worldScore = row[4].as<int>();
+                out.best = row[5].as<int>();
+                out.again = row[6].as<int>() != 0;
+            }
+            out.replay = row[7].as<std::string>();
+            out.fingerprint = row[8].is_null() ? std::string() : row[8].as<std::string>();
+            return out;
         });
     }
 
@@ -281,7 +306,7 @@ class PostgresStore : public Store {
         std::vector<BoardEntry> out;
         for (const auto& row : t.exec_prepared("page", board, limit, offset))
             out.push_back({offset + static_cast<int64_t>(out.size()) + 1, row[0].as<std::string>(),
-                           row[1].as<int64_t>()});
+                           row[1].as<int64_t>(), row[2].as<int64_t>()});
         return out;
     }
 

@@ -39,6 +39,14 @@ const std::vector<std::vector<std::string_view>>& Migrations() {
         {
             "UPDATE runs SET address = ''",
         },
+        // 5: how each run started beside its seed and world (the points it started its world at,
+        // the player's best then, whether it came from "play again"), so that it can be watched
+        // as it was played. Runs stored before keep NULL there: their start is not known.
+        {
+            "ALTER TABLE runs ADD COLUMN world_score BIGINT",
+            "ALTER TABLE runs ADD COLUMN best_before BIGINT",
+            "ALTER TABLE runs ADD COLUMN again INTEGER",
+        },
     };
     return m;
 }

@@ -20,8 +20,9 @@ inline constexpr std::string_view kRecordVersion =
 
 inline constexpr std::string_view kInsertRun =
     "INSERT INTO runs (board, player, version, seed, world, score, frames, address, replay, "
-    "created_ms, run_key, fingerprint, install) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, "
-    "NULLIF($11, ''), NULLIF($12, ''), NULLIF($13, '')) RETURNING id";
+    "created_ms, run_key, fingerprint, install, world_score, best_before, again) VALUES ($1, $2, "
+    "$3, $4, $5, $6, $7, $8, $9, $10, NULLIF($11, ''), NULLIF($12, ''), NULLIF($13, ''), $14, "
+    "$15, $16) RETURNING id";
 inline constexpr std::string_view kInsertToken =
     "INSERT INTO tokens_used (board, token, install, run_key, player, score, used_ms) VALUES ($1, "
     "$2, $3, $4, $5, $6, $7)";
@@ -73,8 +74,14 @@ inline constexpr std::string_view kRankOf =
     "SELECT COUNT(*) + 1 FROM best WHERE board = $1 AND (score > $2 OR (score = $2 AND run_id < "
     "$3))";
 inline constexpr std::string_view kPage =
-    "SELECT player, score FROM best WHERE board = $1 ORDER BY score DESC, run_id ASC LIMIT $2 "
+    "SELECT player, score, run_id FROM best WHERE board = $1 ORDER BY score DESC, run_id ASC LIMIT "
+    "$2 "
     "OFFSET $3";
+// A stored run to watch: its player, score, start and canonical replay (a start of NULL: stored
+// before starts were kept).
+inline constexpr std::string_view kFindReplay =
+    "SELECT player, score, seed, world, world_score, best_before, again, replay, fingerprint FROM "
+    "runs WHERE board = $1 AND id = $2";
 inline constexpr std::string_view kRunCount = "SELECT COUNT(*) FROM runs";
 // The consistency of the two tables: best rows that are not their player's best stored run, and
 // players with runs but no best.

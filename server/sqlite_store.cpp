@@ -90,7 +90,7 @@ class SqliteStore : public Store {
         for (auto* s :
              {&insertRun_, &upsertBest_, &playerBest_, &rankOf_, &page_, &runCount_, &insertToken_,
               &findToken_, &findKey_, &findFingerprint_, &prune_, &acceptedCount_, &bucketTake_,
-              &bucketCharge_, &bucketsForget_, &bucketCount_})
+              &bucketCharge_, &bucketsForget_, &bucketCount_, &findRun_})
             s->reset();
         sqlite3_close(db_);
     }
@@ -166,7 +166,8 @@ class SqliteStore : public Store {
         {
             auto insert =
                 insertRun_->Bind(r.board, r.player, r.version, r.seed, r.world, r.score, r.frames,
-                                 r.address, r.replay, NowMs(), r.key, r.fingerprint, r.install);
+                                 r.address, r.replay, NowMs(), r.key, r.fingerprint, r.install,
+                                 r.worldScore, r.best, r.again ? 1 : 0);
             const int step = insertRun_->Step();
             if (step == SQLITE_CONSTRAINT) return fail(Outcome::SameReplay);
             if (step != SQLITE_ROW) return fail(Outcome::Failed);
@@ -255,6 +256,29 @@ class SqliteStore : public Store {
         return PageLocked(board, rank + radius - offset, offset);
     }
 
+    std::optional<StoredRun> FindRun(const std::string& board, int64_t run) override {
+        std::lock_guard lock(mutex_);
+        auto use = findRun_->Bind(board, run);
+        const int step = findRun_->Step();
+        if (step == SQLITE_DONE) return std::nullopt;
+        if (step != SQLITE_ROW) throw StoreUnavailable("the board's database cannot be read");
+        Statement& q = *findRun_;
+        StoredRun out;
+        out.player = q.Text(0);
+        out.score = q.Int(1);
+        out.seed = static_cast<uint32_t>(q.Int(2));
+        out.world = static_cast<int>(q.Int(3));
+        out.startKnown = sqlite3_column_type(q.get(), 4) != SQLITE_NULL &&
+                         sqlite3_column_type(q.get(), 5) != SQLITE_NULL &&
+                         sqlite3_column_type(q.get(), 6) != SQLITE_NULL;
+        out.worldScore = static_cast<int>(q.Int(4));
+        out.best = static_cast<int>(q.Int(5));
+        out.again = q.Int(6) != 0;
+        out.replay = q.Text(7);
+        out.fingerprint = q.Text(8);
+        return out;
+    }
+
     int64_t RunCount() override {
         std::lock_guard lock(mutex_);
         auto use = runCount_->Bind();
@@ -310,7 +334,7 @@ class SqliteStore : public Store {
             !make(bucketTake_, schema::kBucketTake) ||
             !make(bucketCharge_, schema::kBucketCharge) ||
             !make(bucketsForget_, schema::kBucketsForget) ||
-            !make(bucketCount_, schema::kBucketCount))
+            !make(bucketCount_, schema::kBucketCount) || !make(findRun_, schema::kFindReplay))
             return Fail(error, "cannot prepare the queries");
         return true;
     }
@@ -340,8 +364,8 @@ class SqliteStore : public Store {
         auto use = page_->Bind(board, limit, offset);
         int step;
         while ((step = page_->Step()) == SQLITE_ROW)
-            out.push_back(
-                {offset + static_cast<int64_t>(out.size()) + 1, page_->Text(0), page_->Int(1)});
+            out.push_back({offset + static_cast<int64_t>(out.size()) + 1, page_->Text(0),
+                           page_->Int(1), page_->Int(2)});
         if (step != SQLITE_DONE) throw StoreUnavailable("the board's database cannot be read");
         return out;
     }
@@ -350,7 +374,7 @@ class SqliteStore : public Store {
     std::mutex mutex_;
     std::unique_ptr<Statement> insertRun_, upsertBest_, playerBest_, rankOf_, page_, runCount_,
         insertToken_, findToken_, findKey_, findFingerprint_, prune_, acceptedCount_, bucketTake_,
-        bucketCharge_, bucketsForget_, bucketCount_;
+        bucketCharge_, bucketsForget_, bucketCount_, findRun_;
 };
 
 }  // namespace

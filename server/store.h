@@ -26,6 +26,9 @@ struct AcceptedRun {
     std::string fingerprint;  // of the run's start and canonical replay
     uint32_t seed = 0;
     int world = 0;
+    int worldScore = 0;  // the points the run started its world with
+    int best = 0;        // the player's best as the run started
+    bool again = false;  // started from "play again"
     int64_t score = 0;
     int64_t frames = 0;
 };
@@ -40,6 +43,21 @@ struct BoardEntry {
     int64_t rank = 0;
     std::string player;
     int64_t score = 0;
+    int64_t run = 0;  // the id of the run the entry shows (its replay can be watched)
+};
+
+// A stored run, as watching it needs it.
+struct StoredRun {
+    std::string player;
+    int64_t score = 0;
+    uint32_t seed = 0;
+    int world = 0;
+    // How the run started beyond its seed and world; false for runs stored before that was kept.
+    bool startKnown = false;
+    int worldScore = 0, best = 0;
+    bool again = false;
+    std::string replay;       // the canonical replay
+    std::string fingerprint;  // its fingerprint
 };
 
 struct StoreResult {
@@ -63,10 +81,10 @@ struct StoreUnavailable : std::runtime_error {
 class Store {
   public:
     virtual ~Store() = default;
-    // TokenUse, KeyUse, HasFingerprint, Standing, Top and Around throw StoreUnavailable when
-    // the database fails.
-    // In one transaction: marks the run's token used, stores the run, raises the player's best
-    // when the run beats it and drops the player's runs beyond their best kKeptPerPlayer.
+    // TokenUse, KeyUse, HasFingerprint, Standing, Top, Around and FindRun throw StoreUnavailable
+    // when the database fails. In one transaction: marks the run's token used, stores the run,
+    // raises the player's best when the run beats it and drops the player's runs beyond their best
+    // kKeptPerPlayer.
     virtual StoreResult Add(const AcceptedRun& run) = 0;
     // Who used the token with this nonce, or the run id, on the board; nullopt: nobody.
     virtual std::optional<UsedToken> TokenUse(const std::string& board,
@@ -80,6 +98,8 @@ class Store {
     // The player's entry and up to `radius` entries on each side; empty when the player has none.
     virtual std::vector<BoardEntry> Around(const std::string& board, const std::string& player,
                                            int radius) = 0;
+    // The run with this id on the board; nullopt when there is none.
+    virtual std::optional<StoredRun> FindRun(const std::string& board, int64_t run) = 0;
     // Runs stored on all boards.
     virtual int64_t RunCount() = 0;
     // Runs accepted under a token on all boards (kept or not).

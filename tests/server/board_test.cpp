@@ -18,6 +18,7 @@
 
 #include "hop/platform/input/input_replay.h"
 #include "hop/platform/services/run_board_queue.h"
+#include "hop/platform/services/watch_run.h"
 #include "server/admission.h"
 #include "server/store.h"
 #include "server/tokens.h"
@@ -470,6 +471,44 @@ TEST_P(BoardTest, RunsQueuedWhileTheServerIsDownAreSentWhenItIsBack) {
     const json top = Get(std::string("/v1/boards/") + kBoard);
     ASSERT_EQ(top["entries"].size(), 1u);
     EXPECT_EQ(top["entries"][0]["score"], best);
+}
+
+// A ranked run can be watched: the top's rows name their runs, and each run's replay is the run
+// as it was played, with how it started and what it scored; what is not a run is a 404.
+TEST_P(BoardTest, ARankedRunIsWatchedToItsScore) {
+    StartServer();
+    PlaySession(dir / "game", server->url(), 6000);
+    const json top = Get(std::string("/v1/boards/") + kBoard);
+    ASSERT_FALSE(top["entries"].empty());
+    const json& first = top["entries"][0];
+    ASSERT_TRUE(first["run"].is_number_integer() && first["run"] > 0) << first;
+    const std::string path =
+        std::string("/v1/boards/") + kBoard + "/runs/" + first["run"].dump() + "/replay";
+    auto res = http->Get(path.c_str());
+    ASSERT_TRUE(res && res->status == 200) << (res ? res->body : "no answer");
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_NE(res->get_header_value("Cache-Control").find("max-age"), std::string::npos);
+    std::string error;
+    const auto run = ParseWatchRun(res->body, &error);
+    ASSERT_TRUE(run) << error << "\n" << res->body.substr(0, 300);
+    EXPECT_EQ(run->score, first["score"]);
+    // Unchanged since it was fetched: not sent again.
+    const httplib::Headers since = {{"If-None-Match", res->get_header_value("ETag")}};
+    auto again = http->Get(path.c_str(), since);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+
+    for (const std::string& bad :
+         {std::string("/v1/boards/") + kBoard + "/runs/999999/replay",
+          std::string("/v1/boards/") + kBoard + "/runs/99999999999999999999/replay",
+          std::string("/v1/boards/") + kBoard + "/runs/x1/replay",
+          std::string("/v1/boards/nosuchboard/runs/") + first["run"].dump() + "/replay"}) {
+        auto r = http->Get(bad.c_str());
+        ASSERT_TRUE(r) << bad;
+        EXPECT_EQ(r->status, 404) << bad << ": " << r->body;
+        EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("error")) << bad;
+    }
 }
 
 // An address that is not a web address keeps the board local, and says so: in the browser it

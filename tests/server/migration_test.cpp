@@ -60,6 +60,15 @@ void ExpectMigrated(server::Store& store) {
     EXPECT_EQ(top[2].player, "bo");
     EXPECT_EQ(store.RunCount(), 3);
     EXPECT_EQ(store.Check(), "");
+    // A run stored before starts were kept cannot be watched as it was played; a new one can.
+    const auto old = store.FindRun("b", top[0].run);
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->startKnown);
+    const auto fresh = store.FindRun("b", top[1].run);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->startKnown);
+    EXPECT_EQ(fresh->replay, run.replay);
+    EXPECT_FALSE(store.FindRun("a", top[1].run));
 }
 
 TEST(BoardSchema, AVersionOneSqliteBoardIsMigratedForward) {

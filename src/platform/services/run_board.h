@@ -21,6 +21,8 @@ struct BoardStanding {
         std::string player;
         /// the score
         int64_t score = 0;
+        /// the board's id of the run it shows, whose replay can be watched (0: not known)
+        int64_t run = 0;
     };
     std::vector<Row> top;  ///< the global top 10
     int64_t ownRank = 0;   ///< the player's rank (0: not on the board yet)

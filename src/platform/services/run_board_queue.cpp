@@ -89,7 +89,9 @@ std::optional<BoardStanding::Row> Row(const json& e) {
     // Drawn on the card as it is: only a name the board itself would take.
     std::string player = e["player"].get<std::string>();
     if (!NameProblem(player).empty()) return std::nullopt;
-    return BoardStanding::Row{*rank, std::move(player), *score};
+    // The run the row shows, to watch it; 0 from a board that does not say.
+    const auto run = e.contains("run") ? JsonInt(e["run"], 1, INT64_MAX) : std::nullopt;
+    return BoardStanding::Row{*rank, std::move(player), *score, run.value_or(0)};
 }
 
 // A board's reason as the player may see it: at most kMaxReason bytes of text, no control
