@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "hop/animate/ease.h"
-#include "hop/animate/equations.h"
 #include "hop/animate/interpolations.h"
 #include "hop/animate/keyframe.h"
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/event.h"
+#include "hop/platform/math/ease.h"
+#include "hop/platform/math/equations.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/math/vector.h"
 

@@ -8,10 +8,10 @@
 /// update. Never gives way to another keyframe.
 #include <string_view>
 
-#include "hop/animate/ease.h"
-#include "hop/animate/equations.h"
 #include "hop/animate/keyframe.h"
 #include "hop/platform/core/component.h"
+#include "hop/platform/math/ease.h"
+#include "hop/platform/math/equations.h"
 
 namespace hop {
 

@@ -3,30 +3,19 @@
 /// Eased keyframes: move, rotate or scale a transform, or fade a material, over a duration with an
 /// easing kind and a start delay. The start value and the start time are taken when the keyframe is
 /// constructed (Start does nothing), so a keyframe started later is already advanced by the time
-/// passed. Time is the engine clock (Time::time). Each gives way to a keyframe of the same class on
-/// the same transform.
-#include "hop/animate/ease.h"
+/// passed. Time is the engine clock (Time::time): each keyframe steps its record as a clock track
+/// of the motion core (ClockTrackOf, hop/platform/math/track.h). Each gives way to a keyframe of
+/// the same class on the same transform.
 #include "hop/animate/keyframe.h"
 #include "hop/animate/tween_records.h"
 #include "hop/platform/core/transform.h"
+#include "hop/platform/math/ease.h"
 #include "hop/platform/math/quaternion.h"
+#include "hop/platform/math/track.h"
 
 namespace hop {
 
 class Material;
-
-namespace animate_detail {
-/// What an eased keyframe's step needs of its record, taken when the keyframe is built (the record
-/// does not change after that): the curve of its easing kind (null outside the kinds), the clock
-/// at which the eased part begins (startTime + delay) and ends (+ totalTime), and the change.
-template <class Value>
-struct EasedStep {
-    Value (*curve)(float t, Value b, Value c, float d) = nullptr;
-    float begin = 0;
-    float end = 0;
-    Value change{};
-};
-}  // namespace animate_detail
 
 /// An eased keyframe on a transform. `Channel` says which value it eases: its Record type, its
 /// Name (in error messages), Read(transform) for the start value, Fallback when the transform is
@@ -47,7 +36,7 @@ class EasedTransformKeyFrame : public SourceKeyFrame<Ref<Transform>> {
 
   private:
     Record tween;
-    animate_detail::EasedStep<Value> step;
+    Track<Value> track;  ///< the record as a clock track, taken when the keyframe is built
 };
 
 namespace animate_detail {
@@ -117,16 +106,7 @@ class AlphaToParam : public KeyFrameBase {
 
   private:
     TweenAlphaObject tween;
-    animate_detail::EasedStep<float> step;
+    Track<float> track;  ///< the record as a clock track, taken when the keyframe is built
 };
-
-namespace animate_detail {
-/// Sets canStart once the clock has passed startTime + delay.
-void CheckDelay(BaseTweenObject& tween);
-/// True while the eased step of `tween` at the clock now is inside its duration.
-bool InsideDuration(const BaseTweenObject& tween);
-/// Elapsed time of `tween` since its delay passed.
-float TweenTime(const BaseTweenObject& tween);
-}  // namespace animate_detail
 
 }  // namespace hop

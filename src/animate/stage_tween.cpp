@@ -1,7 +1,5 @@
 #include "hop/animate/stage_tween.h"
 
-#include "hop/animate/eased_keyframes.h"
-#include "hop/animate/equations.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/registry.h"
@@ -30,14 +28,14 @@ Tween Fresh(const Tween& obj) {
     return t;
 }
 
-// The eased value of a vector tween at the clock now; ends the tween once past its duration.
+// The eased value of a vector tween at the clock now, its overshoot past the end included; ends
+// the tween once past its duration.
 template <class Tween>
 Vector3 EasedVector(Tween& t) {
     const float now = Time::time();
-    if (t.totalTime + t.startTime() + t.delay < now) t.SetEnded(true);
-    const Vector3 start = t.startValue();
-    return Equations::ChangeVector(animate_detail::TweenTime(t), start, t.tweenValue - start,
-                                   t.totalTime, t.ease);
+    const Track<Vector3> track = ClockTrackOf(t);
+    if (track.OverAt(now)) t.SetEnded(true);
+    return track.ValueAt(track.TimeAt(now));
 }
 
 }  // namespace
@@ -74,7 +72,9 @@ void StageTween::DetectDelay() {
     const float now = Time::time();
     for (Record& r : tweens) {
         BaseTweenObject& base = Base(r);
-        if (!(base.startTime() + base.delay < now) || base.canStart()) continue;
+        if (!std::visit([now](const auto& t) { return ClockTrackOf(t).DelayPassed(now); }, r) ||
+            base.canStart())
+            continue;
         Transform* t = transform();
         if (auto* p = std::get_if<TweenPositionObject>(&r))
             p->SetStartValue(t->position());
@@ -144,11 +144,11 @@ void StageTween::UpdateAlpha(TweenAlphaObject& tween) {
         holder.Set(c);
         return;
     }
-    const float start = tween.startValue();
-    c.a = Equations::ChangeFloat(animate_detail::TweenTime(tween), start, tween.tweenValue - start,
-                                 tween.totalTime, tween.ease);
+    const float now = Time::time();
+    const Track<float> track = ClockTrackOf(tween);
+    c.a = track.ValueAt(track.TimeAt(now));
     holder.Set(c);
-    if (tween.totalTime + tween.startTime() + tween.delay < Time::time()) tween.SetEnded(true);
+    if (track.OverAt(now)) tween.SetEnded(true);
 }
 
 StageTween::ColorHolder StageTween::Holder() const {

@@ -1,12 +1,14 @@
 #pragma once
 /// \file
 /// Tween records: the timing and values of one eased tween. The eased keyframes keep one each;
-/// StageTween edits them as scene data (totalTime, delay, ease and tweenValue are reflected).
+/// StageTween edits them as scene data (totalTime, delay, ease and tweenValue are reflected). Both
+/// step a record as a clock track of the motion core (ClockTrackOf, hop/platform/math/track.h).
 #include <cstdint>
 #include <string>
 
-#include "hop/animate/ease.h"
 #include "hop/platform/data/reflect.h"
+#include "hop/platform/math/ease.h"
+#include "hop/platform/math/track.h"
 #include "hop/platform/math/vector.h"
 
 namespace hop {
@@ -134,5 +136,19 @@ class TweenAlphaObject : public BaseTweenObject {
   private:
     float _startValue = 0;
 };
+
+/// The clock track of a record: from its start value to its tweenValue over totalTime seconds,
+/// after its delay counted from its startTime, with its ease.
+template <class Record>
+Track<decltype(Record::tweenValue)> ClockTrackOf(const Record& record) {
+    Track<decltype(Record::tweenValue)> track;
+    track.from = record.startValue();
+    track.to = record.tweenValue;
+    track.duration = record.totalTime;
+    track.delay = record.delay;
+    track.start = record.startTime();
+    track.SetEase(record.ease);
+    return track;
+}
 
 }  // namespace hop

@@ -6,6 +6,7 @@
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/game_object.h"
+#include "hop/platform/math/track.h"
 #include "hop/platform/render/material.h"
 #include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
@@ -219,12 +220,13 @@ void Animation2D::TickFrames() {
     // A frame time of 0 (or less) would never use up the elapsed time: advance once per tick.
     const bool oncePerTick = !(currentFps > 0);
     const LifeGuard guard(this);
-    while (elapsedTime >= currentFps && isPlaying) {
+    // The frame time is the clock's pass: one frame a pass, the time beyond it kept.
+    while (PassDue(elapsedTime, currentFps) && isPlaying) {
         const uint32_t play = plays_;
         // An advance that ran handlers may have freed the sprite or started a new play that owns
         // the clock.
         if (!NextFrame() && (!guard.alive || destroyed() || plays_ != play)) return;
-        elapsedTime -= currentFps;
+        ConsumePass(elapsedTime, currentFps);
         if (oncePerTick) break;
     }
 }

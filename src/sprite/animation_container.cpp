@@ -6,6 +6,7 @@
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
 #include "hop/platform/data/reflect.h"
+#include "hop/platform/math/track.h"
 #include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/sprite/animation2d.h"
@@ -214,7 +215,7 @@ void AnimationContainer::Update() {
                 if (!s.owner) continue;
                 if (s.state != 0) break;
                 const float e = s.elapsed + dt;
-                if (!(e < s.frameTime)) break;
+                if (!InsidePass(e, s.frameTime)) break;
                 s.elapsed = e;
             }
             loopIndex = static_cast<int>(i);

@@ -12,25 +12,23 @@
 ///
 /// Space::World tweens the world value, Space::Local (Space::Self) the value relative to the
 /// parent. Scale is always the local scale. Rotations go per Euler angle the short way round.
+///
+/// Each tween is a frame-time track of the motion core (hop/platform/math/track.h): its value is
+/// the start value lerped towards the target by the eased progress (Evaluate). Its pass rule, a
+/// removal right after its end, is the first of hop/platform/math/motion_rules.h.
 #include "hop/platform/core/transform.h"
+#include "hop/platform/math/ease.h"
+#include "hop/platform/math/track.h"
 #include "hop/platform/math/vector.h"
 
 namespace hop {
 
 class GameObject;
 
-/// The tween's curve.
-enum class TweenEase {
-    Linear,      ///< constant speed
-    EaseInBack,  ///< backs off a little before heading for the target
-};
-
-/// What a tween does at the end of a pass.
-enum class LoopType {
-    None,      ///< one pass, then the tween ends
-    Loop,      ///< restart from the start value after each pass, forever
-    PingPong,  ///< go to the target and back, forever
-};
+/// The tween's curve: any easing kind (TweenEase::Linear, constant speed; TweenEase::EaseInBack,
+/// which backs off a little before heading for the target; and the others of Ease). LoopType, what
+/// a tween does at the end of a pass, is the track's (hop/platform/math/track.h).
+using TweenEase = Ease;
 
 /// How a tween runs.
 struct TweenOptions {
@@ -63,7 +61,8 @@ class Tween {
     /// Tweens running in the current engine.
     static int runningCount();
 
-    /// The curve: progress in [0, 1] to eased progress (EaseInBack goes below 0 first).
+    /// The curve: progress in [0, 1] to eased progress (EaseInBack goes below 0 first), the
+    /// easing equation of `ease` from 0 by 1 over a duration of 1; 0 for a kind outside Ease.
     static float Evaluate(TweenEase ease, float t);
 };
 

@@ -5,6 +5,7 @@
 
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/game_object.h"
+#include "hop/platform/math/equations.h"
 #include "hop/platform/math/mathf.h"
 #include "hop/platform/runtime/engine.h"
 
@@ -20,7 +21,7 @@ TweenSystem* TweenSystem::Current() {
 }
 
 Vector3 TweenSystem::Read(const Running& r, Transform& t) const {
-    const bool local = r.options.space != Space::World;
+    const bool local = r.space != Space::World;
     switch (r.kind) {
         case TweenKind::Move:
             return local ? t.localPosition() : t.position();
@@ -33,8 +34,8 @@ Vector3 TweenSystem::Read(const Running& r, Transform& t) const {
 }
 
 void TweenSystem::Write(const Running& r, Transform& t, float eased) const {
-    const Vector3 v = Vector3::LerpUnclamped(r.from, r.to, eased);
-    const bool local = r.options.space != Space::World;
+    const Vector3 v = Vector3::LerpUnclamped(r.track.from, r.track.to, eased);
+    const bool local = r.space != Space::World;
     switch (r.kind) {
         case TweenKind::Move:
             local ? t.SetLocalPosition(v) : t.SetPosition(v);
@@ -56,20 +57,21 @@ void TweenSystem::Start(GameObject* go, TweenKind kind, Vector3 target, float ti
     r.target = go;
     r.key = go;
     r.kind = kind;
-    r.options = options;
-    r.from = Read(r, *go->transform());
-    r.to = target;
+    r.space = options.space;
+    r.track.SetEase(options.ease);
+    r.track.loop = options.loop;
+    Vector3& from = r.track.from;
+    from = Read(r, *go->transform());
+    r.track.to = target;
     if (kind == TweenKind::Rotate)  // each angle the short way round
-        for (int i = 0; i < 3; ++i) r.to[i] = r.from[i] + Mathf::DeltaAngle(r.from[i], target[i]);
-    r.duration = time;
-    r.elapsed = 0;
+        for (int i = 0; i < 3; ++i) r.track.to[i] = from[i] + Mathf::DeltaAngle(from[i], target[i]);
+    r.track.duration = time;
     Engine* e = Engine::Current();
     r.startFrame = e && e->inFrame() ? Time::frameCount() : -1;
-    r.forward = true;
     if (!(time > 0)) {  // no time: there at once
         Write(r, *go->transform(), 1.0f);
         if (options.loop == LoopType::None) return;
-        r.duration = 0;
+        r.track.duration = 0;
     }
     tweens_.push_back(r);
 }
@@ -92,31 +94,21 @@ bool TweenSystem::Advance(Running& r, float dt) {
     if (!go) return false;
     if (r.startFrame == Time::frameCount() || !go->activeInHierarchy()) return true;
     Transform& t = *go->transform();
-    if (r.duration <= 0) {
+    Track<Vector3>& track = r.track;
+    if (track.duration <= 0) {
         Write(r, t, 1.0f);
-        return r.options.loop != LoopType::None;
+        return track.loop != LoopType::None;
     }
-    r.elapsed += dt;
-    if (r.elapsed < r.duration) {
-        const float p = r.elapsed / r.duration;
-        Write(r, t, Tween::Evaluate(r.options.ease, r.forward ? p : 1.0f - p));
+    if (track.Advance(dt)) {
+        Write(r, t, Tween::Evaluate(track.ease(), track.Progress()));
         return true;
     }
-    // End of a pass: land exactly on its end value, then repeat or finish.
-    Write(r, t, r.forward ? 1.0f : 0.0f);
-    switch (r.options.loop) {
-        case LoopType::None:
-            return false;
-        case LoopType::Loop:
-            r.elapsed = std::fmod(r.elapsed - r.duration, r.duration);
-            Write(r, t, 0.0f);  // snap back to the start
-            return true;
-        case LoopType::PingPong:
-            r.elapsed = std::fmod(r.elapsed - r.duration, r.duration);
-            r.forward = !r.forward;
-            return true;
-    }
-    return false;
+    // End of a pass: land exactly on its end value, then repeat (a loop snaps back to the start)
+    // or finish.
+    Write(r, t, track.EndProgress());
+    if (!track.EndPass()) return false;
+    if (track.loop == LoopType::Loop) Write(r, t, 0.0f);
+    return true;
 }
 
 void TweenSystem::OnUpdate() {
@@ -166,16 +158,6 @@ int Tween::runningCount() {
     return s ? s->count() : 0;
 }
 
-float Tween::Evaluate(TweenEase ease, float t) {
-    switch (ease) {
-        case TweenEase::Linear:
-            return t;
-        case TweenEase::EaseInBack: {
-            constexpr float s = 1.70158f;
-            return t * t * ((s + 1.0f) * t - s);
-        }
-    }
-    return t;
-}
+float Tween::Evaluate(TweenEase ease, float t) { return Equations::ChangeFloat(t, 0, 1, 1, ease); }
 
 }  // namespace hop

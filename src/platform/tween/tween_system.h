@@ -1,6 +1,9 @@
 #pragma once
 /// \class hop::TweenSystem
-/// TweenSystem: the engine system that runs the tweens of one Engine (see tween.h).
+/// TweenSystem: the engine system that runs the tweens of one Engine (see tween.h). Its pass runs
+/// in its own OnUpdate, after the behaviours' Updates; a tween leaves the list in the pass its
+/// last step lands, and Start or Stop during the pass take effect at once
+/// (hop/platform/math/motion_rules.h).
 #include <vector>
 
 #include "hop/platform/core/ref.h"
@@ -33,12 +36,9 @@ class TweenSystem : public EngineSystem {
         Ref<GameObject> target;
         const GameObject* key;  ///< identity for replacement, also after the object is gone
         TweenKind kind;
-        TweenOptions options;
-        Vector3 from, to;
-        float duration;
-        float elapsed;
-        int64_t startFrame;  ///< advances from the frame after this one
-        bool forward;        ///< ping-pong direction
+        Space space;
+        Track<Vector3> track;  ///< from, to, duration, ease, loop, elapsed and direction
+        int64_t startFrame;    ///< advances from the frame after this one
     };
     Vector3 Read(const Running& r, Transform& t) const;
     void Write(const Running& r, Transform& t, float eased) const;

@@ -1,4 +1,4 @@
-#include "hop/animate/equations.h"
+#include "hop/platform/math/equations.h"
 
 #include <cmath>
 
