@@ -8,14 +8,9 @@
 /// running keyframe that gives way to it (IsEqual), without Finished. Ids are the caller's and need
 /// not be unique.
 ///
-/// Keyframes may be started or stopped from inside an Update or a Finished handler. During the
-/// update pass a stopped entry is cleared to null in place and the list is compacted when the pass
-/// ends, so positions do not shift under the pass: the entry removed after a Finished handler is
-/// always the keyframe that finished, and keyframes started during the pass are updated in the
-/// same pass (they are appended behind the entry being updated). A pass updates a keyframe at most
-/// once: one that finished (or ran) in this pass and is started again during it, by its own
-/// Finished handler for instance, has its first update in the next pass. A keyframe or handler
-/// that destroys the scheduler (or its scene) ends the pass there.
+/// Its pass rule (keyframes started or stopped from inside an Update or a Finished handler, the
+/// removal right after Finished, one update per pass) is the keyframe scheduler's in
+/// hop/platform/math/motion_rules.h; the eased keyframes step the motion core's clock tracks.
 ///
 /// The keyframe classes are declared in their own headers (animate/keyframes.h includes them all)
 /// and are also reachable under Animate (Animate::MoveToKeyFrame); a new keyframe kind is a new

@@ -5,7 +5,9 @@
 /// colour of the object's GUI texture, or else of its renderer's own material). Each tween waits
 /// for its delay, takes its start value from the object then, and ends the running tweens of its
 /// kind that were added at another time. With loopArray, once every tween has ended all of them
-/// wait for their delays again. Time is the engine clock.
+/// wait for their delays again. Time is the engine clock: each record is stepped as a clock track
+/// of the motion core, and its pass rule (the overshoot written on the last frame) is StageTween's
+/// in hop/platform/math/motion_rules.h.
 #include <variant>
 #include <vector>
 

@@ -2,9 +2,9 @@
 /// \class hop::AnimationContainer
 /// AnimationContainer: the scene-wide component that ticks every playing Animation2D once per
 /// frame, in registration order. A component registers when it starts playing and unregisters when
-/// it stops. Removals asked for during the pass wait until it is over, so the pass never skips or
-/// repeats an entry; a component that starts during the pass is ticked in the same pass. A handler
-/// that destroys the container ends the pass.
+/// it stops. Its pass rule (removals deferred to the end of the pass, sprites started in it ticked
+/// in it) is the sprite clock's in hop/platform/math/motion_rules.h; each frame-mode clock steps
+/// with the motion core's pass functions (hop/platform/math/track.h).
 ///
 /// Each registration is a slot of a contiguous array holding the play's clock (elapsed time, frame
 /// time, mode) and its owner; the component keeps its slot's index, so registering and removing

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "hop/platform/math/mathf.h"
+#include "hop/platform/math/track.h"
 
 namespace hop {
 
@@ -369,6 +370,9 @@ EaseVector3 Equations::VectorFunction(Ease kind) {
     const auto i = static_cast<int32_t>(kind);
     return i >= 0 && i < kEaseCount ? kVectorFunctions[i] : nullptr;
 }
+
+EaseCurve<float> CurveOf(Ease ease, const float*) { return Equations::Function(ease); }
+EaseCurve<Vector3> CurveOf(Ease ease, const Vector3*) { return Equations::VectorFunction(ease); }
 
 Vector3 Equations::ChangeVector(float t, Vector3 b, Vector3 c, float d, Ease kind) {
     EaseVector3 f = VectorFunction(kind);

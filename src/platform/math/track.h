@@ -15,17 +15,16 @@
 ///   `now` is ValueAt(TimeAt(now)). The eased keyframes and StageTween run on it; the sums are
 ///   formed in that order, so every front-end reaches the same float.
 ///
-/// Durations and rates: `duration` is seconds a pass takes. The eased keyframes (MoveToKeyFrameParam
-/// and its kin) take it as their argument named `speed`; the progress keyframes (MoveToKeyFrame and
-/// its kin) keep a `Speed` that is a rate instead (progress a second: the way takes 1 / Speed
-/// seconds); the sprite clock's duration is its frame time (Animation2D::currentFps, seconds a
-/// frame). The stored fields keep those meanings.
+/// Durations and rates: `duration` is seconds a pass takes. The eased keyframes
+/// (MoveToKeyFrameParam and its kin) take it as their argument named `speed`; the progress
+/// keyframes (MoveToKeyFrame and its kin) keep a `Speed` that is a rate instead (progress a second:
+/// the way takes 1 / Speed seconds); the sprite clock's duration is its frame time
+/// (Animation2D::currentFps, seconds a frame). The stored fields keep those meanings.
 ///
 /// A track is a plain value: nothing here allocates, and the functions are inline.
 #include <cmath>
 
 #include "hop/platform/math/ease.h"
-#include "hop/platform/math/equations.h"
 #include "hop/platform/math/vector.h"
 
 namespace hop {
@@ -51,10 +50,15 @@ inline void WrapPasses(float& elapsed, float duration) {
 }
 ///@}
 
-/// The easing curve of `ease` over floats or vectors, or null outside the kinds.
+/// An easing curve over values of type `V`: (elapsed, start, change, duration) -> value.
+template <class V>
+using EaseCurve = V (*)(float t, V b, V c, float d);
+
+/// The easing curve of `ease` over floats or vectors (Equations::Function and VectorFunction), or
+/// null outside the kinds.
 ///@{
-inline EaseFloat CurveOf(Ease ease, const float*) { return Equations::Function(ease); }
-inline EaseVector3 CurveOf(Ease ease, const Vector3*) { return Equations::VectorFunction(ease); }
+EaseCurve<float> CurveOf(Ease ease, const float*);
+EaseCurve<Vector3> CurveOf(Ease ease, const Vector3*);
 ///@}
 
 /// One track: a value of type `V` (float or Vector3) eased from `from` to `to` (see the file's
@@ -63,7 +67,7 @@ template <class V>
 class Track {
   public:
     /// The curve of one pass: (elapsed, start, change, duration) -> value.
-    using Curve = V (*)(float t, V b, V c, float d);
+    using Curve = EaseCurve<V>;
 
     V from{};                        ///< The value at the start of a pass.
     V to{};                          ///< The value at its end.

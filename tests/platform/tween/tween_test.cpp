@@ -5,6 +5,7 @@
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
 #include "hop/platform/base/time.h"
+#include "hop/platform/math/equations.h"
 #include "hop/platform/math/mathf.h"
 
 namespace hop::test {
@@ -71,6 +72,22 @@ TEST_F(TweenTest, EaseInBackDipsBelowItsStartFirst) {
     EXPECT_NEAR(go->transform()->position().y, 3.0f, 1e-5f);
     EXPECT_EQ(Tween::Evaluate(TweenEase::EaseInBack, 0), 0.0f);
     EXPECT_NEAR(Tween::Evaluate(TweenEase::EaseInBack, 1), 1.0f, 1e-6f);
+}
+
+TEST_F(TweenTest, FollowsEveryEasingKindAndLandsOnTheTarget) {
+    engine->SetFrameTime(0.25f);
+    for (int32_t kind = 0; kind < kEaseCount; ++kind) {
+        const auto ease = static_cast<Ease>(kind);
+        GameObject* go = Make("Eased");
+        Tween::MoveTo(go, {8, 0, 0}, 1.0f, {.ease = ease});
+        engine->RunFrames(2);
+        EXPECT_NEAR(go->transform()->position().x, Equations::ChangeFloat(0.5f, 0, 8, 1, ease),
+                    1e-5f)
+            << kind;
+        engine->RunFrames(2);
+        EXPECT_EQ(go->transform()->position().x, 8.0f) << kind;
+        EXPECT_FALSE(Tween::IsRunning(go, TweenKind::Move)) << kind;
+    }
 }
 
 TEST_F(TweenTest, RepeatsByLoopType) {
