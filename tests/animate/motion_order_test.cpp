@@ -78,8 +78,8 @@ TEST_F(MotionOrderTest, BehavioursInAttachOrderThenTweens) {
     AddProbe("after sprites");
 
     Transform* keyed = AddMover("keyframe");
-    animate->StartKeyFrame(
-        std::make_shared<MoveToKeyFrameParam>(1, keyed, Vector3{4, 0, 0}, 1.0f, 0.0f, Ease::Linear));
+    animate->StartKeyFrame(std::make_shared<MoveToKeyFrameParam>(1, keyed, Vector3{4, 0, 0}, 1.0f,
+                                                                 0.0f, Ease::Linear));
     Tween::MoveTo(AddMover("tween")->gameObject(), {4, 0, 0}, 1.0f);
     sprite->Play(0);
 

@@ -15,8 +15,8 @@ namespace {
 TEST(TrackTest, FrameTimePassesEndByTheLoopType) {
     struct Case {
         LoopType loop;
-        bool another;      // EndPass: another pass follows
-        float elapsed;     // after EndPass
+        bool another;   // EndPass: another pass follows
+        float elapsed;  // after EndPass
         bool forward;
     };
     // A pass of 0.5 s reached with 1.3 s elapsed: the loops drop both whole passes at once.
