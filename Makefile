@@ -142,8 +142,10 @@ run-server: build
 
 # The board under load (SQLite, then PostgreSQL when installed): 16 clients on the loopback
 # through a server killed half way, then checks per core-second for runs of 30 s, 2 and 10 min.
+# LOAD_TESTS picks the load tests by name (gtest's filter), e.g. LOAD_TESTS='BoardScaleOut.*'.
+LOAD_TESTS ?= *
 load-test: build
-	@$(BUILD)/tests/test_board_load
+	@$(BUILD)/tests/test_board_load --gtest_filter='$(LOAD_TESTS)'
 
 # The browser build (web/): build/web/ holds the page, and serve-web serves it on 127.0.0.1 with
 # its precompressed files and caching headers (README shows the same for nginx and Caddy).

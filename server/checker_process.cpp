@@ -75,6 +75,89 @@ void WarmUp() {
     CheckRun({}, FormatReplay(replay), 2);
 }
 
+// The children still running, by pid, and the control socket while the server holds it.
+struct Checks {
+    int control = 0;
+    bool open = true;
+    std::map<pid_t, Child> running;
+};
+
+// Kills the children whose time is up; the milliseconds until the next one's is (-1: none).
+int KillLateOnes(Checks& checks) {
+    int timeout = -1;
+    const auto now = Clock::now();
+    for (auto& [pid, c] : checks.running) {
+        if (c.deadline <= now && !c.timedOut) {
+            kill(pid, SIGKILL);
+            c.timedOut = true;
+        }
+        if (!c.timedOut) {
+            const int ms = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count() +
+                1);
+            timeout = timeout < 0 ? ms : std::min(timeout, ms);
+        }
+    }
+    return timeout;
+}
+
+// Reaps the children that ended and reports each with the CPU it used.
+void ReapEnded(Checks& checks, int children) {
+    signalfd_siginfo info;
+    while (read(children, &info, sizeof info) > 0) {
+    }
+    int status = 0;
+    rusage usage{};
+    pid_t pid;
+    while ((pid = wait4(-1, &status, WNOHANG, &usage)) > 0) {
+        auto it = checks.running.find(pid);
+        if (it == checks.running.end()) continue;
+        CheckerReport r;
+        r.id = it->second.id;
+        r.status = status;
+        r.timedOut = it->second.timedOut;
+        r.pid = pid;
+        r.cpuMicros = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000ll +
+                      usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+        checks.running.erase(it);
+        if (checks.open) Send(checks.control, r);
+    }
+}
+
+// Forks the child of one order: it enters the sandbox and checks the run on its descriptors.
+void Start(Checks& checks, const CheckOrder& order, const int (&fds)[2], int devNull,
+           const SandboxLimits& limits, pid_t self) {
+    CheckerReport r;
+    r.id = order.id;
+    r.kind = CheckerReport::kNotStarted;
+    if (fds[0] < 0) {
+        Send(checks.control, r);
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[0], 0);
+        dup2(fds[1], 1);
+        dup2(devNull, 2);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        SandboxLimits mine = limits;
+        mine.cpuSeconds = std::max(1, static_cast<int>(order.cpuSeconds));
+        std::string why;
+        if (!EnterCheckSandbox(mine, self, &why)) _exit(70);
+        // Straight out: no exit handlers of a process image the child shares with its parent.
+        _exit(CheckRunMain());
+    }
+    close(fds[0]);
+    close(fds[1]);
+    if (pid < 0) {
+        Send(checks.control, r);
+        return;
+    }
+    checks.running[pid] = {order.id, Clock::now() + std::chrono::seconds(order.wallSeconds)};
+}
+
 }  // namespace
 
 int CheckerMain(int argc, char** argv) {
@@ -89,7 +172,7 @@ int CheckerMain(int argc, char** argv) {
         if (flag == "--address-space" && limits.addressSpaceMiB > 0)
             limits.addressSpaceMiB = std::atol(argv[i + 1]);
     }
-    const int control = 0;
+    Checks checks;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1) return 1;
     syscall(SYS_close_range, 3u, ~0u, 0u);
@@ -105,7 +188,7 @@ int CheckerMain(int argc, char** argv) {
     hello.ownNetwork = isolation.ownNetwork;
     hello.droppedRoot = isolation.droppedRoot;
     hello.pid = getpid();
-    if (!Send(control, hello)) return 1;
+    if (!Send(checks.control, hello)) return 1;
 
     sigset_t chld;
     sigemptyset(&chld);
@@ -113,85 +196,21 @@ int CheckerMain(int argc, char** argv) {
     sigprocmask(SIG_BLOCK, &chld, nullptr);
     const int children = signalfd(-1, &chld, SFD_CLOEXEC | SFD_NONBLOCK);
     const pid_t self = getpid();
-    std::map<pid_t, Child> running;
-    bool open = true;
-    while (open || !running.empty()) {
-        int timeout = -1;
-        const auto now = Clock::now();
-        for (auto& [pid, c] : running) {
-            if (c.deadline <= now && !c.timedOut) {
-                kill(pid, SIGKILL);
-                c.timedOut = true;
-            }
-            if (!c.timedOut) {
-                const int ms = static_cast<int>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now)
-                        .count() +
-                    1);
-                timeout = timeout < 0 ? ms : std::min(timeout, ms);
-            }
-        }
-        pollfd p[2] = {{children, POLLIN, 0}, {open ? control : -1, POLLIN, 0}};
+    while (checks.open || !checks.running.empty()) {
+        const int timeout = KillLateOnes(checks);
+        pollfd p[2] = {{children, POLLIN, 0}, {checks.open ? checks.control : -1, POLLIN, 0}};
         if (poll(p, 2, timeout) < 0 && errno != EINTR) break;
-        if (p[0].revents & POLLIN) {
-            signalfd_siginfo info;
-            while (read(children, &info, sizeof info) > 0) {
-            }
-            int status = 0;
-            rusage usage{};
-            pid_t pid;
-            while ((pid = wait4(-1, &status, WNOHANG, &usage)) > 0) {
-                auto it = running.find(pid);
-                if (it == running.end()) continue;
-                CheckerReport r;
-                r.id = it->second.id;
-                r.status = status;
-                r.timedOut = it->second.timedOut;
-                r.pid = pid;
-                r.cpuMicros = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000ll +
-                              usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-                running.erase(it);
-                if (open) Send(control, r);
-            }
-        }
-        if (!open || !(p[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        if (p[0].revents & POLLIN) ReapEnded(checks, children);
+        if (!checks.open || !(p[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         CheckOrder order;
         int fds[2];
-        if (!Receive(control, order, fds)) {
-            // The server is gone: so are its checks.
-            open = false;
-            for (auto& [pid, c] : running) kill(pid, SIGKILL);
+        if (Receive(checks.control, order, fds)) {
+            Start(checks, order, fds, devNull, limits, self);
             continue;
         }
-        CheckerReport r;
-        r.id = order.id;
-        r.kind = CheckerReport::kNotStarted;
-        if (fds[0] < 0) {
-            Send(control, r);
-            continue;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[0], 0);
-            dup2(fds[1], 1);
-            dup2(devNull, 2);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            SandboxLimits mine = limits;
-            mine.cpuSeconds = std::max(1, static_cast<int>(order.cpuSeconds));
-            std::string why;
-            if (!EnterCheckSandbox(mine, self, &why)) _exit(70);
-            // Straight out: no exit handlers of a process image the child shares with its parent.
-            _exit(CheckRunMain());
-        }
-        close(fds[0]);
-        close(fds[1]);
-        if (pid < 0) {
-            Send(control, r);
-            continue;
-        }
-        running[pid] = {order.id, Clock::now() + std::chrono::seconds(order.wallSeconds)};
+        // The server is gone: so are its checks.
+        checks.open = false;
+        for (auto& [pid, c] : checks.running) kill(pid, SIGKILL);
     }
     return 0;
 }

@@ -69,6 +69,58 @@ std::string FrameTimeProblem(const Replay& replay) {
     return "";
 }
 
+namespace {
+
+// Why the parsed replay cannot be run as the run that `start` began, or "".
+std::string ReplayProblem(const Replay& replay, const RunStart& start, int64_t maxFrames) {
+    if (replay.endFrame < 1) return "bad replay: it runs no frames";
+    if (replay.endFrame > maxFrames)
+        return "replay too long: " + std::to_string(replay.endFrame) + " frames, at most " +
+               std::to_string(maxFrames);
+    for (std::string why : {FrameTimeProblem(replay), SeedProblem(replay, start.seed)})
+        if (!why.empty()) return "bad replay: " + why;
+    return "";
+}
+
+// Brings the engine to the game scene as the run began: the player's stored progress, the start
+// scene first (for what it leaves to the game scene: the objects kept across scenes), then the
+// game scene as the run loaded it. Why it could not, or "".
+std::string StartAsTheRunDid(Engine& engine, const RunStart& start) {
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt(keys::kWorld, start.world);
+    PlayerPrefs::SetInt(keys::kWorldScore, start.worldScore);
+    PlayerPrefs::SetInt(keys::kScore, start.best);
+    gamescene::isGameOver = false;
+    GameStats::Reset();
+    const std::string scene = StartScene();
+    if (scene.empty() || !engine.LoadSceneNow(scene))
+        return "the server cannot load the game's start scene";
+    gamescene::isGameStart = start.again;
+    if (!engine.LoadSceneNow("gamePlay")) return "the server cannot load the game scene";
+    return "";
+}
+
+// The run ends at its game over (frame `overAt` of `frames`): what follows is not the run's.
+// Why the replay goes on too long after it, or "".
+std::string AfterGameOverProblem(const std::vector<InputEvent>& events, int64_t frames,
+                                 int64_t overAt) {
+    if (frames - 1 - overAt > kFramesAfterGameOver)
+        return "bad replay: it goes on " + std::to_string(frames - 1 - overAt) +
+               " frames after its game over; at most " + std::to_string(kFramesAfterGameOver);
+    // The frame times of the run itself: frames after its game over do not count towards them.
+    Replay played;
+    played.events = events;
+    played.endFrame = overAt + 1;
+    if (std::string why = FrameTimeProblem(played); !why.empty()) return "bad replay: " + why;
+    for (const auto& e : events)
+        if (e.frame > overAt && IsInput(e.kind))
+            return "bad replay: it has input after its game over (frame " +
+                   std::to_string(e.frame) + ")";
+    return "";
+}
+
+}  // namespace
+
 RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t maxFrames) {
     RunCheck out;
     std::string error;
@@ -77,44 +129,16 @@ RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t 
         out.error = "bad replay: " + error;
         return out;
     }
-    if (replay->endFrame < 1) {
-        out.error = "bad replay: it runs no frames";
-        return out;
-    }
-    if (replay->endFrame > maxFrames) {
-        out.error = "replay too long: " + std::to_string(replay->endFrame) + " frames, at most " +
-                    std::to_string(maxFrames);
-        return out;
-    }
-    for (std::string why : {FrameTimeProblem(*replay), SeedProblem(*replay, start.seed)})
-        if (!why.empty()) {
-            out.error = "bad replay: " + why;
-            return out;
-        }
+    out.error = ReplayProblem(*replay, start, maxFrames);
+    if (!out.error.empty()) return out;
     Debug::SetQuiet(true);
     EngineOptions o;
     o.headless = true;
     o.seed = start.seed;  // the session's first run plays it
     o.mute = true;
     Engine engine(o);
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt(keys::kWorld, start.world);
-    PlayerPrefs::SetInt(keys::kWorldScore, start.worldScore);
-    PlayerPrefs::SetInt(keys::kScore, start.best);
-    gamescene::isGameOver = false;
-    GameStats::Reset();
-    // The start scene first, for what it leaves to the game scene (the objects kept across
-    // scenes), then the game scene as the run loaded it.
-    const std::string scene = StartScene();
-    if (scene.empty() || !engine.LoadSceneNow(scene)) {
-        out.error = "the server cannot load the game's start scene";
-        return out;
-    }
-    gamescene::isGameStart = start.again;
-    if (!engine.LoadSceneNow("gamePlay")) {
-        out.error = "the server cannot load the game scene";
-        return out;
-    }
+    out.error = StartAsTheRunDid(engine, start);
+    if (!out.error.empty()) return out;
     const std::vector<InputEvent> events = replay->events;
     ReplayFeeder feeder(std::move(*replay),
                         [&engine](bool f) { NotifyApplicationFocus(engine, f); });
@@ -134,29 +158,8 @@ RunCheck CheckRun(const RunStart& start, const std::string& replayText, int64_t 
     out.over = overAt >= 0 && ball;
     out.score = ball ? ball->currentScore() : 0;
     if (!out.over) return out;
-    // The run ends at its game over: what follows is not the run's.
-    if (frames - 1 - overAt > kFramesAfterGameOver) {
-        out.ok = false;
-        out.error = "bad replay: it goes on " + std::to_string(frames - 1 - overAt) +
-                    " frames after its game over; at most " + std::to_string(kFramesAfterGameOver);
-        return out;
-    }
-    // The frame times of the run itself: frames after its game over do not count towards them.
-    Replay played;
-    played.events = events;
-    played.endFrame = overAt + 1;
-    if (std::string why = FrameTimeProblem(played); !why.empty()) {
-        out.ok = false;
-        out.error = "bad replay: " + why;
-        return out;
-    }
-    for (const auto& e : events)
-        if (e.frame > overAt && IsInput(e.kind)) {
-            out.ok = false;
-            out.error = "bad replay: it has input after its game over (frame " +
-                        std::to_string(e.frame) + ")";
-            return out;
-        }
+    out.error = AfterGameOverProblem(events, frames, overAt);
+    out.ok = out.error.empty();
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -21,13 +22,20 @@ namespace {
 
 using json = nlohmann::json;
 
+// The cores this process may run on: a server pinned to some (taskset, a unit's CPUAffinity, a
+// container's cpuset) checks as many runs at once as it has cores, not as the machine has.
+int UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 Verifier::Verifier(VerifierOptions o)
     : o_(std::move(o)), link_({o_.executable, o_.checkerUser, o_.addressSpaceMiB}) {
     link_.Start();
-    if (o_.workers <= 0)
-        o_.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o_.workers <= 0) o_.workers = UsableCores();
     if (o_.queueCap == 0) o_.queueCap = static_cast<std::size_t>(o_.workers) * 4;
     for (int i = 0; i < o_.workers; ++i) threads_.emplace_back([this] { Work(); });
 }

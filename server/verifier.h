@@ -23,7 +23,7 @@ struct VerifierOptions {
     std::string executable;              // the server's program, which runs the checker parent
     std::string checkerUser = "nobody";  // who the checks run as when the server starts as root
     long addressSpaceMiB = 1024;         // of each check
-    int workers = 0;                     // 0: one per core
+    int workers = 0;                     // 0: one per core the server may run on
     std::size_t queueCap = 0;            // 0: four per worker
     int64_t maxFrames = 108000;
     int timeoutSeconds = 120;

@@ -28,6 +28,7 @@
 
 #include "hop/platform/data/atomic_file.h"
 #include "server/store.h"
+#include "tests/load/load_runs.h"
 #include "tests/server/genuine_runs.h"
 #include "tests/server/server_process.h"
 
@@ -36,43 +37,6 @@ namespace {
 
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
-
-int EnvInt(const char* name, int fallback, int lo, int hi) {
-    const char* v = std::getenv(name);
-    const int n = v ? std::atoi(v) : fallback;
-    return n < lo ? lo : (n > hi ? hi : n);
-}
-
-double CpuSeconds(const rusage& u) {
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// Runs `work(i)` for i in [0, n) on `threads` threads.
-void Parallel(int n, int threads, const std::function<void(int)>& work) {
-    std::atomic<int> next{0};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back([&] {
-            for (int i; (i = next++) < n;) work(i);
-        });
-    for (auto& t : pool) t.join();
-}
-
-// Genuine runs of bot sessions at skill 0.8 (the bot loses a run every 1000 frames or so), each
-// session queueing at most 150 (the queue keeps 200), five sessions at once.
-std::vector<json> BotRuns(const std::string& dir, int runs) {
-    const int sessions = (runs + 149) / 150;
-    std::vector<std::vector<json>> found(static_cast<std::size_t>(sessions));
-    Parallel(sessions, 5, [&](int s) {
-        const std::string data = dir + "/bot" + std::to_string(s);
-        PlaySession(data, "http://127.0.0.1:1", 150 * 1100, 250);
-        found[static_cast<std::size_t>(s)] = QueuedRuns(data + "/board-queue");
-    });
-    std::vector<json> out;
-    for (auto& f : found) out.insert(out.end(), f.begin(), f.end());
-    return out;
-}
 
 // A run of about `seconds` as the game sends it: the bot (which never loses at skill 1) plays
 // from the menu for that long; then the session is replayed with its taps cut there, so that

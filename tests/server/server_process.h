@@ -171,9 +171,11 @@ class BoardServerProcess {
 // A PostgreSQL server of its own for a test: a fresh cluster in `dir`, reached only through a
 // Unix socket there, stopped with the object. As root, PostgreSQL's programs run as the
 // postgres user (they refuse to run as root).
+// `before`: a command line that starts the server (e.g. taskset with its cores).
 class PostgresProcess {
   public:
-    explicit PostgresProcess(const std::string& dir) : data_(dir + "/pg"), socket_(dir + "/sock") {
+    explicit PostgresProcess(const std::string& dir, std::vector<std::string> before = {})
+        : data_(dir + "/pg"), socket_(dir + "/sock") {
         bin_ = FindBin();
         if (bin_.empty()) {
             why_ = "PostgreSQL (initdb, pg_ctl) is not installed";
@@ -224,9 +226,11 @@ class PostgresProcess {
             why_ = "initdb failed: " + ReadAll(log);
             return;
         }
-        if (Run({bin_ + "/pg_ctl", "-D", data_, "-l", dir + "/pg.log", "-w", "-o",
-                 "-k " + socket_ + " -c listen_addresses= -c fsync=off", "start"},
-                log) != 0) {
+        std::vector<std::string> start = before;
+        start.insert(start.end(),
+                     {bin_ + "/pg_ctl", "-D", data_, "-l", dir + "/pg.log", "-w", "-o",
+                      "-k " + socket_ + " -c listen_addresses= -c fsync=off", "start"});
+        if (Run(start, log) != 0) {
             why_ = "pg_ctl start failed: " + ReadAll(log) + ReadAll(dir + "/pg.log");
             return;
         }
@@ -243,8 +247,15 @@ class PostgresProcess {
 
     bool ok() const { return started_; }
     const std::string& why() const { return why_; }
-    std::string url() const {
-        return "postgresql:///postgres?host=" + socket_ + "&user=hopball&passfile=" + passfile_;
+    std::string url(const std::string& database = "postgres") const {
+        return "postgresql:///" + database + "?host=" + socket_ +
+               "&user=hopball&passfile=" + passfile_;
+    }
+    // The server's main process (-1 when it is not running).
+    pid_t pid() const {
+        std::ifstream in(data_ + "/postmaster.pid");
+        pid_t pid = -1;
+        return started_ && (in >> pid) ? pid : -1;
     }
 
   private:
