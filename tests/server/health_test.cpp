@@ -3,6 +3,7 @@
 // /metrics say so, and a database the server cannot use is an error at start.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -135,6 +136,22 @@ TEST(BoardHealth, AChecksOwnFailureIsTheServersFault) {
         EXPECT_TRUE(check.serverFault) << program << ": " << check.error;
         EXPECT_EQ(verifier.Stats().failed, 1) << program;
     }
+}
+
+// Pinned to one core (taskset, a unit's CPUAffinity, a container's cpuset), the server checks
+// one run at a time by default, not one per core of the machine.
+TEST(BoardHealth, APinnedServerHasOneWorkerPerCoreItMayUse) {
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    int core = 0;
+    while (!CPU_ISSET(core, &mine)) ++core;
+    TempDir dir;
+    BoardServerProcess server(dir / "server", {}, {"/usr/bin/taskset", "-c", std::to_string(core)});
+    ASSERT_GT(server.port(), 0) << server.output();
+    httplib::Client http(server.url());
+    auto health = http.Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(json::parse(health->body)["checkers"]["workers"], 1) << health->body;
 }
 
 }  // namespace
