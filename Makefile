@@ -141,7 +141,9 @@ run-server: build
 	    --allow-origin http://127.0.0.1:$(WEB_PORT) $(if $(filter 0,$(shell id -u)),--user nobody) $(ARGS)
 
 # The board under load (SQLite, then PostgreSQL when installed): 16 clients on the loopback
-# through a server killed half way, then checks per core-second for runs of 30 s, 2 and 10 min.
+# through a server killed half way, then checks per core-second for runs of 30 s, 2 and 10 min,
+# then 1, 2, ... instances on one PostgreSQL, each pinned to cores of its own, for loads of 30 s,
+# 2 and 10 min (HOP_LOAD_CORES=11-14 picks the cores; see docs/performance.md).
 # LOAD_TESTS picks the load tests by name (gtest's filter), e.g. LOAD_TESTS='BoardScaleOut.*'.
 LOAD_TESTS ?= *
 load-test: build

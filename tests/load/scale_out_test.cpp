@@ -100,24 +100,30 @@ struct Layout {
     std::vector<int> generator;
 };
 
+// On a small machine, with no core outside the ones given and too few of them for a core of
+// its own, the load generator shares the database's core (`shareDatabase`).
 Layout Place(const std::vector<int>& load, const std::vector<int>& allowed, int perInstance,
-             int most) {
+             int most, bool shareDatabase = false) {
     Layout out;
     std::vector<int> free = load;
     for (int c : allowed)
         if (std::find(load.begin(), load.end(), c) == load.end()) out.generator.push_back(c);
-    if (out.generator.empty() && !free.empty()) {
+    const bool apart = !out.generator.empty();
+    if (!apart && !shareDatabase && !free.empty()) {
         out.generator.push_back(free.back());
         free.pop_back();
     }
     if (free.empty()) return out;
     out.database = free.front();
     free.erase(free.begin());
+    if (!apart && shareDatabase) out.generator = {out.database};
     for (std::size_t at = 0; at + static_cast<std::size_t>(perInstance) <= free.size() &&
                              static_cast<int>(out.instances.size()) < most;
          at += static_cast<std::size_t>(perInstance))
         out.instances.emplace_back(free.begin() + static_cast<std::ptrdiff_t>(at),
                                    free.begin() + static_cast<std::ptrdiff_t>(at) + perInstance);
+    if (out.instances.empty() && !apart && !shareDatabase)
+        return Place(load, allowed, perInstance, most, true);
     return out;
 }
 
@@ -329,6 +335,8 @@ TEST(BoardScaleOut, ThroughputGrowsWithInstances) {
     if (most < nproc / 2)
         std::printf("  at most %d instances: the cores given (%s) hold no more\n", most,
                     CoreList(load).c_str());
+    if (layout.generator == std::vector<int>{layout.database})
+        std::printf("  too few cores for the load generator alone: it shares the database's\n");
     std::printf(
         "  | load | instances | runs checked | wall s | checks/s | instance CPU s (of their "
         "cores) | checks per core-second | database CPU (of its core) | checks/s vs 1 |\n");
