@@ -94,6 +94,8 @@ screenshots: build
 	@$(SHOT) --bot --frames 2880 --seed 3 --screenshot docs/world-banner.png >/dev/null
 	@$(SHOT) --replay docs/replays/pause.txt --seed 3 --screenshot docs/pause.png >/dev/null
 	@$(SHOT) --replay docs/replays/game-over.txt --seed 3 --screenshot docs/game-over.png >/dev/null
+	@$(SHOT) --replay docs/replays/game-over.txt --seed 3 --leaderboard http://127.0.0.1:9 \
+	    --board-test --screenshot docs/name-card.png >/dev/null
 	@$(SHOT) --replay docs/replays/reset.txt --seed 3 --screenshot docs/reset-popup.png >/dev/null
 	@$(SHOT) --platform android --replay docs/replays/scores.txt --seed 3 \
 	    --screenshot docs/phone-scores.png >/dev/null

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
                    "settings file's BoardUrl; none: the board on this device)");
     app.add_option("--board-name", cfg.boardName,
                    "Your name on the online board (kept for later runs; default: the one kept, "
-                   "else a neutral player-XXXX, never your login name)")
+                   "else the game asks on the first run it sends; never your login name)")
         ->check([](const std::string& name) { return hop::NameProblem(name); });
     bool boardTest = false;
     app.add_flag("--board-test", boardTest,

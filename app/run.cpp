@@ -15,7 +15,6 @@
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/screen.h"
 #include "hop/platform/data/assets.h"
-#include "hop/platform/data/atomic_file.h"
 #include "hop/platform/data/scene_loader.h"
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/render/render_system.h"
@@ -26,7 +25,6 @@
 #include "hop/platform/runtime/summary.h"
 #include "hop/platform/services/board_url.h"
 #include "hop/platform/services/http_run_board.h"
-#include "hop/platform/services/player_name.h"
 #include "hop/platform/services/run_board_queue.h"
 #include "hop/platform/services/services.h"
 
@@ -34,22 +32,19 @@ namespace hop {
 namespace {
 
 // The name the player goes by on the board: --board-name (kept for later runs), else the one
-// kept in the data directory, else a neutral one made once. Never the login name, which would
+// kept in the data directory. A bot's session, with nobody to ask, takes a neutral one made once;
+// otherwise "" and the game asks on the first run it sends. Never the login name, which would
 // publish who plays.
 std::string BoardName(const RunConfig& cfg) {
-    const std::string file = (std::filesystem::path(cfg.dataDir) / "board-name").string();
+    const std::string file = board::PlayerNameFile(cfg.dataDir);
     if (!cfg.boardName.empty()) {
-        WriteFileAtomic(file, cfg.boardName + "\n");
+        board::KeepPlayerName(file, cfg.boardName);
         return cfg.boardName;
     }
-    if (auto kept = ReadFileText(file)) {
-        std::string name = kept->substr(0, kept->find('\n'));
-        if (NameProblem(name).empty()) return name;
-    }
-    std::random_device random;
-    char made[16];
-    std::snprintf(made, sizeof made, "player-%04x", static_cast<unsigned>(random() & 0xFFFF));
-    WriteFileAtomic(file, std::string(made) + "\n");
+    if (std::string kept = board::KeptPlayerName(file); !kept.empty()) return kept;
+    if (!cfg.bot) return "";
+    const std::string made = board::NeutralPlayerName();
+    board::KeepPlayerName(file, made);
     return made;
 }
 
@@ -78,6 +73,7 @@ void ConnectBoard(const RunConfig& cfg, RunInputs& inputs, Engine& engine) {
     b.url = url;
     b.board = CommonFunctions::HighScoresId;
     b.player = BoardName(cfg);
+    b.nameFile = board::PlayerNameFile(cfg.dataDir);
     b.version = HOP_GAME_VERSION;
     b.queueDir = (std::filesystem::path(cfg.dataDir) / "board-queue").string();
     b.installKey = board::InstallKey(cfg.dataDir);

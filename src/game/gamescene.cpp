@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/board_name_card.h"
 #include "game/enemy_base.h"
 #include "game/run_start.h"
 #include "game/scene_sound.h"
@@ -19,6 +20,7 @@
 #include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/runtime/random.h"
+#include "hop/platform/services/services.h"
 #include "hop/platform/tween/tween.h"
 
 namespace hop {
@@ -39,6 +41,7 @@ void gamescene::Reflect(FieldVisitor& v) {
     v("matBg", matBg);
     v("gameBg", gameBg);
     v("popupReadyAfter", popupReadyAfter);
+    v("nameCard", nameCard);
 }
 
 void gamescene::Awake() {
@@ -93,10 +96,17 @@ void gamescene::Update() {
         return;
     }
     if (overAt_ < 0) overAt_ = Time::time();
+    // The first run that goes to a board without the player's name asks for it.
+    if (nameCard && !nameAsked_ && Time::time() - overAt_ >= popupReadyAfter &&
+        Services::board().NeedsPlayerName()) {
+        nameAsked_ = true;
+        nameCard->Show();
+    }
 }
 
 bool gamescene::popupReady() const {
-    return isGameOver && overAt_ >= 0 && Time::time() - overAt_ >= popupReadyAfter;
+    return isGameOver && overAt_ >= 0 && Time::time() - overAt_ >= popupReadyAfter &&
+           !(nameCard && nameCard->shown());
 }
 
 void gamescene::MoveCamera() {

@@ -8,7 +8,8 @@
 // The popup comes up while the crash shows and turns into place (its entrance is scene data);
 // its buttons take presses only from `popupReadyAfter` seconds of game time after the game over,
 // and a release acts only for a press that began from then on, so a panic tap or a key held
-// through the crash never skips the result.
+// through the crash never skips the result. When the run goes to an online board and the player
+// has not chosen a name there yet, the name card comes over the popup as it is fully shown.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace hop {
 
 class AudioSource;
+class BoardNameCard;
 class Material;
 class ObserverCollider;
 class ObserverTouch;
@@ -55,8 +57,11 @@ class gamescene : public Behaviour {
     Ref<GameObject> gameBg;
     // Seconds of game time from the game over until the popup is fully shown.
     float popupReadyAfter = 0;
+    // The card asking for a name on the board, shown once the popup is (see BoardNameCard).
+    Ref<BoardNameCard> nameCard;
 
-    // The popup's buttons take presses (the run is over and the popup has had its entrance).
+    // The popup's buttons take presses (the run is over, the popup has had its entrance and no
+    // name card is over it).
     bool popupReady() const;
 
     void processButtonsDown(ObserverTouch& source);
@@ -79,6 +84,7 @@ class gamescene : public Behaviour {
     bool subscribed_ = false;
     float overAt_ = -1;          // game time of the game over; negative while the run goes on
     bool popupPressed_ = false;  // a popup button press began once the popup was ready
+    bool nameAsked_ = false;     // the name card was shown for this game over
 };
 
 }  // namespace hop

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "game/props/game6_explosion.h"
 #include "hop/platform/input/input_replay.h"
 #include "hop/platform/render/renderer.h"
+#include "hop/platform/services/player_name.h"
+#include "hop/platform/services/run_board.h"
+#include "hop/platform/text/text_mesh.h"
 #include "journey_fixture.h"
 
 namespace hop::test {
@@ -116,6 +120,108 @@ TEST_F(GameOverPopup, TheCrashShowsFirstAndEarlyPressesDoNothing) {
     engine->RunFrames(2);
     EXPECT_FALSE(gamescene::isGameOver) << "play again starts a new run";
     EXPECT_FALSE(Active("Controller/Popup"));
+}
+
+// The name card: a board that has no name for the player yet gets one from the card over the
+// game-over popup, which takes no press while the card is up.
+class NamingBoard : public IRunBoard {
+  public:
+    bool online() const override { return true; }
+    void RunEnded(int64_t) override { ++ended; }
+    std::optional<BoardStanding> Standing() const override { return std::nullopt; }
+    bool NeedsPlayerName() const override { return name.empty(); }
+    void SetPlayerName(const std::string& n) override { name = n; }
+    std::string name;
+    int ended = 0;
+};
+
+class NameCard : public GameOverPopup {
+  protected:
+    void SetUp() override {
+        GameOverPopup::SetUp();
+        board = std::make_shared<NamingBoard>();
+        Services::SetBoard(board);
+    }
+    void TearDown() override {
+        Services::SetBoard(std::make_shared<LocalRunBoard>());
+        GameOverPopup::TearDown();
+    }
+    // Plays to the contact and on until the card is up.
+    void PlayToTheCard() {
+        PlayToTheContact();
+        for (int i = 0; i < 120 && !Active("Controller/NameCard/Card"); ++i)
+            engine->Frame(feeder->frameTime());
+        ASSERT_TRUE(Active("Controller/NameCard/Card")) << "the card asks for a name";
+        for (int i = 0; i < 30; ++i) Frame();  // its entrance
+    }
+    void Frame() { engine->Frame(feeder->frameTime()); }
+    // A key pressed for one frame and released in the next, with the text it types.
+    void Press(KeyCode k, const char* typed = "") {
+        engine->input().Key(k, true);
+        engine->input().Text(typed);
+        Frame();
+        engine->input().Key(k, false);
+        Frame();
+    }
+    std::string Field() const {
+        return Find("Controller/NameCard/Card/field")->GetComponent<TextMesh>()->text;
+    }
+    std::string Hint() const {
+        return Find("Controller/NameCard/Card/hint")->GetComponent<TextMesh>()->text;
+    }
+    std::shared_ptr<NamingBoard> board;
+};
+
+TEST_F(NameCard, TypedNameIsCheckedAndKeptAndThePopupWaitsForIt) {
+    PlayToTheCard();
+    EXPECT_EQ(board->ended, 1) << "the run is queued before the question";
+    EXPECT_TRUE(engine->input().textInput()) << "typing is on while the card is up";
+    // Keys type while the card is up: M, Enter's focus ring and taps on the popup choose nothing.
+    Press(KeyCode::M, "Mo");
+    Press(KeyCode::E, "ë ");
+    TapAt(CentreOf("Controller/Popup/btnMenu"));
+    Frame();
+    EXPECT_EQ(SceneName(), "gamePlay");
+    EXPECT_EQ(Field(), "Moë _");
+    // A name the board refuses (a space at its end) is explained, not taken.
+    Press(KeyCode::Return);
+    EXPECT_TRUE(board->name.empty());
+    EXPECT_TRUE(Active("Controller/NameCard/Card"));
+    EXPECT_NE(Hint(), "shown beside your scores") << "the card says why";
+    Press(KeyCode::Backspace);
+    EXPECT_EQ(Field(), "Moë_") << "backspace takes one whole character";
+    // Enter keeps the name; held on, it presses nothing under the card.
+    engine->input().Key(KeyCode::Return, true);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(board->name, "Moë");
+    EXPECT_FALSE(Active("Controller/NameCard/Card"));
+    EXPECT_FALSE(engine->input().textInput());
+    EXPECT_TRUE(gamescene::isGameOver) << "the Enter that kept the name did not play again";
+    engine->input().Key(KeyCode::Return, false);
+    Frame();
+    TapAt(CentreOf("Controller/Popup/btnPlayagain"));
+    engine->RunFrames(2);
+    EXPECT_FALSE(gamescene::isGameOver) << "then the popup works";
+}
+
+TEST_F(NameCard, SkipKeepsANeutralNameAndLongNamesStopAtTheLimit) {
+    PlayToTheCard();
+    engine->input().Text(std::string(40, 'x'));
+    Frame();
+    EXPECT_EQ(Field(), std::string(kMaxNameCodePoints, 'x') + "_");
+    TapAt(CentreOf("Controller/NameCard/Card/btnNameSkip"));
+    engine->RunFrames(2);
+    EXPECT_TRUE(std::regex_match(board->name, std::regex("player-[0-9a-f]{4}"))) << board->name;
+    EXPECT_FALSE(Active("Controller/NameCard/Card"));
+    EXPECT_TRUE(gamescene::isGameOver) << "the tap on SKIP pressed nothing under it";
+}
+
+TEST_F(NameCard, ANamedPlayerIsNotAsked) {
+    board->name = "ana";
+    PlayToTheContact();
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_FALSE(Active("Controller/NameCard/Card"));
+    EXPECT_FALSE(engine->input().textInput());
 }
 
 }  // namespace

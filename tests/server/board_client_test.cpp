@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -95,6 +96,58 @@ TEST(BoardClient, RunsCarryTheChosenNameNeverTheLogin) {
     std::set<std::string> want = first;
     want.insert("ana");
     EXPECT_EQ(players(), want);
+}
+
+// A player's first runs wait in the queue until they have a name on the board: a played session
+// (here a recorded one) that ends before the player chose sends nothing, and the next session
+// with a name sends the waiting run under it.
+TEST(BoardClient, RunsWaitForThePlayersNameAndThenGoUnderIt) {
+    TempDir dir;
+    std::vector<json> posted;
+    std::mutex mutex;
+    httplib::Server board;
+    board.Get(R"(/v1/boards/.*)",
+              [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+    board.Post(R"(/v1/boards/.*/runs)", [&](const httplib::Request& q, httplib::Response& r) {
+        std::lock_guard lock(mutex);
+        posted.push_back(json::parse(q.body, nullptr, false));
+        r.status = 201;
+        r.set_content(R"({"rank":1})", "application/json");
+    });
+    const int port = board.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { board.listen_after_bind(); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    const std::string game = dir / "game";
+    std::filesystem::create_directories(game);
+    // A token for the seed the recording was made with, so that its run plays as recorded.
+    std::vector<board::StockToken> stock(2);
+    for (std::size_t i = 0; i < stock.size(); ++i) {
+        stock[i].token.token = "token-" + std::to_string(i + 1);
+        stock[i].token.seed = 3;
+        stock[i].startBy = board::NowSeconds() + 3600;
+    }
+    board::WriteStock(game + "/board-tokens.json", stock);
+    const auto play = [&](std::vector<std::string> more) {
+        std::vector<std::string> argv = {HOP_TEST_GAME, "--headless",    "--quiet", "--data-dir",
+                                         game,          "--leaderboard", url,       "--board-test"};
+        argv.insert(argv.end(), more.begin(), more.end());
+        return RunProgram(argv, game + ".out");
+    };
+    ASSERT_EQ(play({"--seed", "3", "--replay", HOP_SOURCE_DIR "/docs/replays/game-over.txt"}), 0)
+        << ReadAll(game + ".out");
+    EXPECT_EQ(Files(game + "/board-queue", ".json"), 1u) << "the run waits for a name";
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(posted.empty()) << "nothing is sent without a name";
+    }
+    ASSERT_EQ(play({"--frames", "5", "--board-name", "Zoë"}), 0) << ReadAll(game + ".out");
+    board.stop();
+    serving.join();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].value("player", ""), "Zoë");
+    EXPECT_EQ(posted[0].value("token", ""), "token-1");
+    EXPECT_EQ(Files(game + "/board-queue", ".json"), 0u);
 }
 
 // The sanitizers' shadow memory and quarantine triple what the game holds.

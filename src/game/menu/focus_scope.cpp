@@ -85,7 +85,8 @@ void FocusScope::Update() {
         Move(1);
     }
     inCharge_ = inCharge;
-    if (!inCharge) return;
+    // While a name field takes typing, its own keys serve it.
+    if (!inCharge || Input::device().textInput()) return;
 
     if (PointerPressed()) ringShown_ = false;
     bool padUsed = false;

@@ -80,6 +80,8 @@ void KeyTap::Start() {
 
 void KeyTap::Update() {
     if (code_ == KeyCode::None || !Input::GetKeyDown(code_)) return;
+    // While a name field takes typing, keys type: they are no shortcuts.
+    if (Input::device().textInput()) return;
     // While the focus ring shows, Enter presses the focused button instead (FocusScope).
     if (code_ == KeyCode::Return && FocusScope::RingShown()) return;
     Tap(*gameObject());

@@ -1,5 +1,8 @@
 #include "hop/platform/input/input.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace hop {
 
 InputDevice& Input::device() {
@@ -107,6 +110,18 @@ void InputDevice::BeginFrame(float dt) {
         if (f.used) UpdateFinger(f, dt);
     UpdateMouse();
     UpdateKeys();
+    frameText_ = pendingText_;
+    frameTextSize_ = std::exchange(pendingTextSize_, 0);
+}
+
+void InputDevice::Text(std::string_view utf8) {
+    if (!textInput_) return;  // typing is only taken while a field wants it
+    std::size_t n = std::min(utf8.size(), kMaxTextBytes - pendingTextSize_);
+    // Cut before a continuation byte, so that a character is taken whole or not at all.
+    if (n < utf8.size())
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+    std::copy_n(utf8.data(), n, pendingText_.data() + pendingTextSize_);
+    pendingTextSize_ += n;
 }
 
 bool InputDevice::ConsumeEvents(Finger& f, TouchPhase& phase, bool& moved) {
@@ -238,6 +253,7 @@ void InputDevice::Withhold() {
             ListKey(i);
         }
     anyKeyDown_ = false;
+    frameTextSize_ = 0;
 }
 
 void InputDevice::Clear() { *this = InputDevice{}; }

@@ -13,6 +13,7 @@
 /// sees nothing of what was down in that frame until it is released, its release included.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "hop/platform/input/input_event.h"
 #include "hop/platform/math/vector.h"
@@ -143,6 +144,18 @@ class InputDevice {
     void MouseButton(int button, bool down);
     /// A key pressed or released.
     void Key(KeyCode key, bool down);
+    /// Text typed (UTF-8, as the platform composed it from keys); the frame state shows it from
+    /// the next BeginFrame. Ignored while text input is off (SetTextInput); what does not fit
+    /// kMaxTextBytes a frame is dropped, whole characters only.
+    void Text(std::string_view utf8);
+    /// Whether game code wants typed text (a name field is up): the window then turns the
+    /// platform's text input on (the on-screen keyboard of a phone) and the space bar types a
+    /// space instead of acting as finger 0.
+    ///@{
+    void SetTextInput(bool on) { textInput_ = on; }
+    bool textInput() const { return textInput_; }
+    ///@}
+    static constexpr std::size_t kMaxTextBytes = 64;  ///< text taken a frame, at most
     /// Whether `k` is one of the gamepad's keys.
     static bool IsGamepadKey(KeyCode k) {
         return k >= KeyCode::GamepadA && k <= KeyCode::GamepadUnplugged;
@@ -175,6 +188,7 @@ class InputDevice {
     bool keyDown(KeyCode k) const { return keyDown_[Index(k)] && !keyWithheld_[Index(k)]; }
     bool keyUp(KeyCode k) const { return keyUp_[Index(k)] && !keyWithheld_[Index(k)]; }
     bool anyKeyDown() const { return anyKeyDown_; }
+    std::string_view text() const { return {frameText_.data(), frameTextSize_}; }
     ///@}
 
     /// Forgets every finger, button, key and queued event (a new engine does).
@@ -239,6 +253,10 @@ class InputDevice {
     std::array<uint16_t, kKeys> listedKeys_{};
     std::size_t listedCount_ = 0;
     bool anyKeyDown_ = false;
+    /// Text pushed since the last BeginFrame, and the frame's.
+    std::array<char, kMaxTextBytes> pendingText_{}, frameText_{};
+    std::size_t pendingTextSize_ = 0, frameTextSize_ = 0;
+    bool textInput_ = false;
     InputSource lastSource_ = InputSource::Pointer;
     InputObserver* observer_ = nullptr;
 };
@@ -268,6 +286,13 @@ class Input {
     ///@}
     /// Whether any key was pressed in this frame.
     static bool anyKeyDown() { return device().anyKeyDown(); }
+    /// The text typed in this frame (UTF-8; empty while text input is off, or withheld).
+    static std::string_view inputString() { return device().text(); }
+    /// Asks for typed text from now on (StartTextInput) or no longer (StopTextInput).
+    ///@{
+    static void StartTextInput() { device().SetTextInput(true); }
+    static void StopTextInput() { device().SetTextInput(false); }
+    ///@}
 
     /// The engine's input device (where platform events are pushed).
     static InputDevice& device();

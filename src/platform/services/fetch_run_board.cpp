@@ -42,6 +42,7 @@ struct State {
     std::vector<board::StockToken> stock;  // the run tokens kept (see TakeToken)
     int64_t tokensAsked = -1;              // when more were last asked for (seconds)
     std::string note;                      // what the player should know of their runs
+    std::string player;                    // the name runs go under ("": not chosen yet)
 };
 using StateRef = std::shared_ptr<State>;
 
@@ -140,7 +141,7 @@ void TryLater(const StateRef& s) {
 }
 
 void OwnRead(const StateRef& s, int status, std::string answer) {
-    if (status == 200 && s->reading) board::ParseOwn(answer, s->config.player, *s->reading);
+    if (status == 200 && s->reading) board::ParseOwn(answer, s->player, *s->reading);
     s->standing = std::move(s->reading);
     s->reading.reset();
     // The standings move as others play: read them again later.
@@ -151,7 +152,9 @@ void TopRead(const StateRef& s, int status, std::string answer) {
     s->reading = status == 200 ? board::ParseTop(answer) : std::nullopt;
     if (!s->reading) return TryLater(s);
     if (s->stopped) return;
-    Send(s, "GET", board::OwnPath(s->config), nullptr, OwnRead, 10000);
+    // A player without a name has no place on the board yet.
+    if (s->player.empty()) return OwnRead(s, 0, std::string());
+    Send(s, "GET", board::OwnPath(s->config, s->player), nullptr, OwnRead, 10000);
 }
 
 void TokensRead(const StateRef& s, int status, std::string answer) {
@@ -186,11 +189,13 @@ void Pump(const StateRef& s) {
         Send(s, "POST", board::kTokensPath, &s->body, TokensRead, 10000);
         return;
     }
-    for (const auto& f : board::QueuedRuns(s->config.queueDir)) {
+    // Runs queued before the player chose a name wait for it.
+    for (const auto& f :
+         s->player.empty() ? std::vector<std::string>() : board::QueuedRuns(s->config.queueDir)) {
         auto body = ReadFileText(f);
         if (!body) continue;
         s->file = f;
-        s->body = std::move(*body);
+        s->body = board::NamedRun(*body, s->player);
         // A check replays the whole run on the server: give it time.
         Send(s, "POST", board::RunsPath(s->config), &s->body, RunSent, 60000);
         return;
@@ -202,6 +207,7 @@ class FetchRunBoard : public IRunBoard {
   public:
     explicit FetchRunBoard(RunBoardConfig c) : state_(std::make_shared<State>()) {
         state_->config = std::move(c);
+        state_->player = state_->config.player;
         if (!state_->config.tokenStock.empty())
             state_->stock = board::ReadStock(state_->config.tokenStock);
         board::PrepareQueue(state_->config.queueDir);
@@ -231,6 +237,14 @@ class FetchRunBoard : public IRunBoard {
         Schedule(state_, 0);
     }
     std::optional<BoardStanding> Standing() const override { return state_->standing; }
+    bool NeedsPlayerName() const override {
+        return state_->config.sendRuns && state_->player.empty();
+    }
+    void SetPlayerName(const std::string& name) override {
+        if (!state_->config.nameFile.empty()) board::KeepPlayerName(state_->config.nameFile, name);
+        state_->player = name;
+        Schedule(state_, 0);  // the runs that waited for it go now
+    }
 
   private:
     StateRef state_;

@@ -33,12 +33,14 @@ struct Shared {
     std::vector<board::StockToken> stock;  // the run tokens kept (see TakeToken)
     bool stockChanged = false;             // to be written to its file
     std::string note;                      // what the player should know of their runs
+    std::string player;                    // the name runs go under ("": not chosen yet)
 };
 
 class HttpRunBoard : public IRunBoard {
   public:
     explicit HttpRunBoard(RunBoardConfig c) : shared_(std::make_shared<Shared>()) {
         shared_->config = std::move(c);
+        shared_->player = shared_->config.player;
         if (!shared_->config.tokenStock.empty())
             shared_->stock = board::ReadStock(shared_->config.tokenStock);
         board::PrepareQueue(shared_->config.queueDir);
@@ -95,6 +97,18 @@ class HttpRunBoard : public IRunBoard {
         std::lock_guard lock(shared_->mutex);
         return shared_->standing;
     }
+    bool NeedsPlayerName() const override {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->config.sendRuns && shared_->player.empty();
+    }
+    void SetPlayerName(const std::string& name) override {
+        if (!shared_->config.nameFile.empty())
+            board::KeepPlayerName(shared_->config.nameFile, name);
+        std::lock_guard lock(shared_->mutex);
+        shared_->player = name;
+        shared_->queued = true;  // the runs that waited for it go now
+        shared_->wake.notify_all();
+    }
 
   private:
     // Writes the stock when it changed, and asks for more tokens when it runs low.
@@ -127,11 +141,12 @@ class HttpRunBoard : public IRunBoard {
     }
 
     // Sends the queued runs in order; false when the server cannot take them now.
-    static bool SendQueued(Shared& s, HttpClient& http) {
+    static bool SendQueued(Shared& s, HttpClient& http, const std::string& player) {
         for (const auto& f : board::QueuedRuns(s.config.queueDir)) {
             const auto body = ReadFileText(f);
             if (!body) continue;
-            auto res = http.Post(board::RunsPath(s.config), *body, "application/json");
+            auto res = http.Post(board::RunsPath(s.config), board::NamedRun(*body, player),
+                                 "application/json");
             std::string reason;
             const auto sent = board::SettleRun(f, res ? res->status : 0,
                                                res ? res->body : std::string(), &reason);
@@ -150,13 +165,21 @@ class HttpRunBoard : public IRunBoard {
         return true;
     }
 
+    static std::string Player(Shared& s) {
+        std::lock_guard lock(s.mutex);
+        return s.player;
+    }
+
     static std::optional<BoardStanding> Fetch(Shared& s, HttpClient& http) {
         auto top = http.Get(board::TopPath(s.config));
         if (!top || top->status != 200) return std::nullopt;
         auto out = board::ParseTop(top->body);
         if (!out) return std::nullopt;
-        auto own = http.Get(board::OwnPath(s.config));
-        if (own && own->status == 200) board::ParseOwn(own->body, s.config.player, *out);
+        // A player without a name has no place on the board yet.
+        if (const std::string player = Player(s); !player.empty()) {
+            auto own = http.Get(board::OwnPath(s.config, player));
+            if (own && own->status == 200) board::ParseOwn(own->body, player, *out);
+        }
         return out;
     }
 
@@ -187,7 +210,10 @@ class HttpRunBoard : public IRunBoard {
                 s.queued = false;
             }
             if (s.config.sendRuns) KeepStock(s, http.get());
-            const bool sent = http && (!s.config.sendRuns || SendQueued(s, *http));
+            // Runs queued before the player chose a name wait for it (the standings are read).
+            const std::string player = Player(s);
+            const bool sent =
+                http && (!s.config.sendRuns || player.empty() || SendQueued(s, *http, player));
             bool stopping = false;
             {
                 std::lock_guard lock(s.mutex);

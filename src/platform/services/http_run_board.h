@@ -23,8 +23,11 @@ namespace hop {
 struct RunBoardConfig {
     std::string url;    ///< the server, e.g. "http://127.0.0.1:8080"
     std::string board;  ///< the board's id (the leaderboard id of the settings)
-    /// the player's name, as sent with each run
+    /// the player's name, as sent with each run; "" until the player chooses one (runs wait,
+    /// see IRunBoard::NeedsPlayerName)
     std::string player;
+    /// where a name chosen while the game runs is kept ("": not kept)
+    std::string nameFile;
     std::string version;     ///< the game's version
     std::string queueDir;    ///< where runs wait to be sent
     std::string installKey;  ///< the install's secret key ("": runs are not ranked)

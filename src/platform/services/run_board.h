@@ -70,6 +70,12 @@ class IRunBoard {
     /// What the player should know of their runs ("" when all is well): a run not ranked, or one
     /// the board refused (with the board's reason, such as "update the game").
     virtual std::string Note() const { return ""; }
+    /// True while the player has not chosen the name their runs go under: ended runs wait in the
+    /// queue, unsent, and the game asks for a name (SetPlayerName).
+    virtual bool NeedsPlayerName() const { return false; }
+    /// The name runs go under from now on, those waiting for one included; kept for later
+    /// starts. The caller checks it first (NameProblem).
+    virtual void SetPlayerName(const std::string&) {}
 };
 
 /// No board server: runs stay on the device.

@@ -121,8 +121,8 @@ std::string CleanReason(const std::string& text) {
 
 std::string RunsPath(const RunBoardConfig& config) { return BoardPath(config) + "/runs"; }
 std::string TopPath(const RunBoardConfig& config) { return BoardPath(config) + "?limit=10"; }
-std::string OwnPath(const RunBoardConfig& config) {
-    return BoardPath(config) + "/around/" + PathSegment(config.player) + "?radius=0";
+std::string OwnPath(const RunBoardConfig& config, const std::string& player) {
+    return BoardPath(config) + "/around/" + PathSegment(player) + "?radius=0";
 }
 
 std::string RunBody(const RunBoardConfig& c, const RunStartInfo& start, int64_t score,
@@ -146,6 +146,39 @@ int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+std::string PlayerNameFile(const std::string& dataDir) {
+    return (fs::path(dataDir) / "board-name").string();
+}
+
+std::string KeptPlayerName(const std::string& file) {
+    const FileRead r = ReadFile(file, 4096);
+    if (!r.ok()) return "";
+    std::string name = r.text.substr(0, r.text.find('\n'));
+    return NameProblem(name).empty() ? name : "";
+}
+
+bool KeepPlayerName(const std::string& file, const std::string& name) {
+    std::string error;
+    if (WriteFileAtomic(file, name + "\n", &error)) return true;
+    std::fprintf(stderr, "hopball: cannot keep the board name in %s (%s)\n", file.c_str(),
+                 error.c_str());
+    return false;
+}
+
+std::string NeutralPlayerName() {
+    std::random_device random;
+    char made[16];
+    std::snprintf(made, sizeof made, "player-%04x", static_cast<unsigned>(random() & 0xFFFF));
+    return made;
+}
+
+std::string NamedRun(const std::string& body, const std::string& player) {
+    json run = json::parse(body, nullptr, false);
+    if (!run.is_object() || !run.contains("player") || run["player"] != "") return body;
+    run["player"] = player;
+    return DumpJson(run);
 }
 
 std::string InstallKey(const std::string& dataDir) {

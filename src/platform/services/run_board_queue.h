@@ -19,7 +19,8 @@ std::string RunsPath(const RunBoardConfig& config);
 /// The request path for tokens.
 inline constexpr const char* kTokensPath = "/v1/tokens";
 std::string TopPath(const RunBoardConfig& config);  ///< the top 10
-std::string OwnPath(const RunBoardConfig& config);  ///< the player's own place
+/// the place of `player` on the board
+std::string OwnPath(const RunBoardConfig& config, const std::string& player);
 
 /// The body of a run that started as `start` and ended with `score`, with a fresh run id (so that
 /// the server knows a run sent twice) and the install's key, which its token is bound to.
@@ -30,6 +31,20 @@ std::string RunBody(const RunBoardConfig& config, const RunStartInfo& start, int
 /// directory ("board-install.key", readable by its owner alone); "" when it can be neither read
 /// nor made (the runs are then not ranked).
 std::string InstallKey(const std::string& dataDir);
+
+/// The file of the name the player's runs go under: in the data directory ("board-name"),
+/// beside the preferences (which hold numbers only).
+std::string PlayerNameFile(const std::string& dataDir);
+/// The name kept in `file`; "" when none was chosen or the kept one is not valid.
+std::string KeptPlayerName(const std::string& file);
+/// Keeps `name` in `file` (written atomically); false, with a message, when it cannot.
+bool KeepPlayerName(const std::string& file, const std::string& name);
+/// A neutral name, "player-" and four random hex digits: what runs go under when the player
+/// chose none (a bot's session, or the player skipped the question).
+std::string NeutralPlayerName();
+/// The queued run `body` with `player` as its name when it was queued without one (before the
+/// player chose a name); any other body unchanged.
+std::string NamedRun(const std::string& body, const std::string& player);
 
 /// The stock of run tokens kept in the data directory ("board-tokens.json"), oldest first; a
 /// token must start its run before `startBy` (seconds since the epoch, by this device's clock).

@@ -93,6 +93,9 @@ EventTranslator::Result EventTranslator::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return OnKey(e.key);
+        case SDL_TEXTINPUT:
+            device_.Text(e.text.text);
+            return Result::None;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -189,12 +192,22 @@ EventTranslator::Result EventTranslator::OnKey(const SDL_KeyboardEvent& k) {
     const KeyCode key = MapKey(k.keysym.sym);
     if (key == KeyCode::None) return Result::None;
     if (!(down && k.repeat)) device_.Key(key, down);
-    if (key == KeyCode::Space && !k.repeat) {
+    // While a name field takes text, the space bar types a space rather than press finger 0.
+    if (key == KeyCode::Space && !k.repeat && (!device_.textInput() || !down)) {
         const int holdersBefore = Holders();
         spaceHeld_ = down;
         SetMouseFinger(holdersBefore);
     }
     return Result::None;
+}
+
+void EventTranslator::SyncTextInput() {
+    const bool on = SDL_IsTextInputActive() == SDL_TRUE;
+    if (device_.textInput() == on) return;
+    if (!on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 EventTranslator::Result EventTranslator::OnFinger(const SDL_TouchFingerEvent& f) {

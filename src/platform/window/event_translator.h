@@ -7,8 +7,8 @@
 /// at the mouse position, or the screen's centre when the mouse is outside the window). Mouse
 /// events that SDL synthesises from touches are ignored, so a tap is never seen twice. Screen
 /// positions are drawable pixels, origin bottom-left, y up. Escape and Android's back key are
-/// KeyCode::Escape. F11 and Alt+Enter ask for fullscreen on or off and are not passed on (Enter
-/// would press the menu's PLAY).
+/// KeyCode::Escape. Typed text (SDL_TEXTINPUT) goes to InputDevice::Text. F11 and Alt+Enter ask for
+/// fullscreen on or off and are not passed on (Enter would press the menu's PLAY).
 ///
 /// Game controllers (SDL's GameController API, once its subsystem is up): each pad plugged in, at
 /// start or later, is opened; its buttons press the Gamepad keys (A, B, X, Y, Back, Start and the
@@ -47,6 +47,10 @@ class EventTranslator {
     void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
     /// Feeds one event to the device; says what else it means.
     Result Handle(const SDL_Event& e);
+    /// Turns SDL's text input (and a phone's on-screen keyboard) on or off as the device asks
+    /// (InputDevice::textInput); called before each frame's events are read. SDL starts with it
+    /// on on desktops: the first call turns it off.
+    void SyncTextInput();
 
     /// The engine's key for an SDL key (KeyCode::None for keys it does not know).
     static KeyCode MapKey(SDL_Keycode k);

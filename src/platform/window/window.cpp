@@ -212,6 +212,7 @@ void Window::UpdateRefreshRate() {
 
 void Window::PumpEvents() {
     if (!window_) return;
+    translator_.SyncTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (translator_.Handle(e)) {
