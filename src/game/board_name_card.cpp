@@ -74,7 +74,6 @@ void BoardNameCard::Update() {
         return Close(board::NeutralPlayerName());
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::GamepadA))
         return Confirm();
-    if (Input::GetKeyDown(KeyCode::Backspace)) Erase();
     Type(Input::inputString());
 }
 
@@ -91,12 +90,15 @@ void BoardNameCard::Type(std::string_view text) {
     if (text.empty()) return;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t len = 1;
-        while (at + len < text.size() && (static_cast<unsigned char>(text[at + len]) & 0xC0) == 0x80)
+        while (at + len < text.size() &&
+               (static_cast<unsigned char>(text[at + len]) & 0xC0) == 0x80)
             ++len;
-        // Whole characters, up to the longest name the board takes; control characters (a tab)
-        // are never typed into a name.
-        if (CodePoints(name_) >= kMaxNameCodePoints) break;
-        if (static_cast<unsigned char>(text[at]) >= 0x20 && text[at] != 0x7F)
+        // Whole characters, up to the longest name the board takes; "\b" erases one, and no
+        // other control character (a tab) is typed into a name.
+        if (text[at] == '\b')
+            Erase();
+        else if (static_cast<unsigned char>(text[at]) >= 0x20 && text[at] != 0x7F &&
+                 CodePoints(name_) < kMaxNameCodePoints)
             name_.append(text.substr(at, len));
         at += len;
     }
@@ -108,13 +110,14 @@ void BoardNameCard::Erase() {
     while (!name_.empty() && (static_cast<unsigned char>(name_.back()) & 0xC0) == 0x80)
         name_.pop_back();
     if (!name_.empty()) name_.pop_back();
-    problem_.clear();
-    ShowField();
 }
 
 void BoardNameCard::Confirm() {
     problem_ = name_.empty() ? "type a name first, or SKIP" : NameProblem(name_);
     if (problem_.empty()) return Close(name_);
+    // The board's rules speak of "the player's name": here the player reads it.
+    if (const std::string of = "the player's name"; problem_.rfind(of, 0) == 0)
+        problem_.replace(0, of.size(), "the name");
     ShowField();
 }
 

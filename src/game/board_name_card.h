@@ -38,6 +38,7 @@ class BoardNameCard : public Behaviour {
     void processButtonsUp(ObserverTouch& source);
 
   private:
+    // Adds typed text to the name ("\b" erases the last character).
     void Type(std::string_view text);
     void Erase();
     void Confirm();

@@ -188,8 +188,10 @@ TEST_F(NameCard, TypedNameIsCheckedAndKeptAndThePopupWaitsForIt) {
     EXPECT_TRUE(board->name.empty());
     EXPECT_TRUE(Active("Controller/NameCard/Card"));
     EXPECT_NE(Hint(), "shown beside your scores") << "the card says why";
-    Press(KeyCode::Backspace);
+    Press(KeyCode::Backspace, "\b");
     EXPECT_EQ(Field(), "Moë_") << "backspace takes one whole character";
+    Press(KeyCode::X, "x\b");
+    EXPECT_EQ(Field(), "Moë_") << "typing and erasing in one frame keep their order";
     // Enter keeps the name; held on, it presses nothing under the card.
     engine->input().Key(KeyCode::Return, true);
     for (int i = 0; i < 10; ++i) Frame();

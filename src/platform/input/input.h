@@ -144,8 +144,9 @@ class InputDevice {
     void MouseButton(int button, bool down);
     /// A key pressed or released.
     void Key(KeyCode key, bool down);
-    /// Text typed (UTF-8, as the platform composed it from keys); the frame state shows it from
-    /// the next BeginFrame. Ignored while text input is off (SetTextInput); what does not fit
+    /// Text typed (UTF-8, as the platform composed it from keys; "\b" for each press or repeat of
+    /// Backspace, in order with the characters); the frame state shows it from the next
+    /// BeginFrame. Ignored while text input is off (SetTextInput); what does not fit
     /// kMaxTextBytes a frame is dropped, whole characters only.
     void Text(std::string_view utf8);
     /// Whether game code wants typed text (a name field is up): the window then turns the
@@ -286,7 +287,8 @@ class Input {
     ///@}
     /// Whether any key was pressed in this frame.
     static bool anyKeyDown() { return device().anyKeyDown(); }
-    /// The text typed in this frame (UTF-8; empty while text input is off, or withheld).
+    /// The text typed in this frame (UTF-8, "\b" where Backspace erases; empty while text input
+    /// is off, or withheld).
     static std::string_view inputString() { return device().text(); }
     /// Asks for typed text from now on (StartTextInput) or no longer (StopTextInput).
     ///@{

@@ -191,6 +191,8 @@ EventTranslator::Result EventTranslator::OnKey(const SDL_KeyboardEvent& k) {
         return down && !k.repeat ? Result::ToggleFullscreen : Result::None;
     const KeyCode key = MapKey(k.keysym.sym);
     if (key == KeyCode::None) return Result::None;
+    // A field's erasing goes with its text, in order and with the key's repeats.
+    if (key == KeyCode::Backspace && down) device_.Text("\b");
     if (!(down && k.repeat)) device_.Key(key, down);
     // While a name field takes text, the space bar types a space rather than press finger 0.
     if (key == KeyCode::Space && !k.repeat && (!device_.textInput() || !down)) {

@@ -7,8 +7,9 @@
 /// at the mouse position, or the screen's centre when the mouse is outside the window). Mouse
 /// events that SDL synthesises from touches are ignored, so a tap is never seen twice. Screen
 /// positions are drawable pixels, origin bottom-left, y up. Escape and Android's back key are
-/// KeyCode::Escape. Typed text (SDL_TEXTINPUT) goes to InputDevice::Text. F11 and Alt+Enter ask for
-/// fullscreen on or off and are not passed on (Enter would press the menu's PLAY).
+/// KeyCode::Escape. Typed text (SDL_TEXTINPUT) goes to InputDevice::Text, and each press or repeat
+/// of Backspace as a "\b" in it. F11 and Alt+Enter ask for fullscreen on or off and are not passed
+/// on (Enter would press the menu's PLAY).
 ///
 /// Game controllers (SDL's GameController API, once its subsystem is up): each pad plugged in, at
 /// start or later, is opened; its buttons press the Gamepad keys (A, B, X, Y, Back, Start and the

@@ -2,6 +2,7 @@
 // real fingers, keys, and focus loss cancelling held fingers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "common/engine_fixture.h"
@@ -137,6 +138,35 @@ TEST_F(InputEventsTest, SpaceBarIsFingerZeroAndMouseFromTouchIsIgnored) {
     // A mouse click SDL made from a touch is not a second finger.
     Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
     engine->Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// A name field's typing: text only while a field asks for it, Backspace (and its repeats) in order
+// with the characters, and the space bar a space rather than finger 0.
+TEST_F(InputEventsTest, TypedTextReachesAFieldInOrder) {
+    const auto type = [&](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        tr.Handle(e);
+    };
+    type("no field");
+    engine->Frame();
+    EXPECT_EQ(Input::inputString(), "");
+    Input::StartTextInput();
+    type("Zo");
+    Key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    Key(SDL_KEYDOWN, SDLK_BACKSPACE, 1);
+    type("ë");
+    Key(SDL_KEYDOWN, SDLK_SPACE);
+    type(" ");
+    engine->Frame();
+    EXPECT_EQ(Input::inputString(), "Zo\b\bë ");
+    EXPECT_EQ(Phase(0), -1) << "the space bar typed; it pressed no finger";
+    Key(SDL_KEYUP, SDLK_SPACE);
+    Input::StopTextInput();
+    engine->Frame();
+    EXPECT_EQ(Input::inputString(), "");
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
