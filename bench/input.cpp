@@ -52,7 +52,7 @@ struct TouchScene {
                                          -4.0f + static_cast<float>(i / 10) * 1.8f,
                                          static_cast<float>(i % 7) * 0.1f});
             auto* c = b->AddComponent<hop::ObserverCollider>();
-            c->ColliderSize = {0.5f, 1.5f, 0};
+            c->SetColliderSize({0.5f, 1.5f, 0});
             if (physics) b->AddComponent<hop::BoxCollider>()->size = {0.5f, 1.5f, 1};
             c->TouchDown += hop::ObserverColliderTouchEventHandler(this, &TouchScene::Count);
             c->Moving += hop::ObserverColliderTouchEventHandler(this, &TouchScene::Count);
@@ -119,7 +119,7 @@ struct TiledButtons {
             b->transform()->SetPosition({-2.8125f + (static_cast<float>(i % cols) + 0.5f) * w,
                                          -5.0f + (static_cast<float>(i / cols) + 0.5f) * h,
                                          static_cast<float>(i % 7) * 0.1f});
-            b->AddComponent<hop::ObserverCollider>()->ColliderSize = {0.9f * w, 0.9f * h, 0};
+            b->AddComponent<hop::ObserverCollider>()->SetColliderSize({0.9f * w, 0.9f * h, 0});
         }
         engine.Frame();
     }

@@ -15,26 +15,29 @@
 /// handler may end the tracker itself (destroy it, or load another scene), and the pass then stops
 /// at once.
 ///
-/// Per-frame work allocates nothing: pools and the registry are fixed at start, the registry is
-/// kept in order by an insertion sort (nearly sorted from one frame to the next) over the
-/// colliders' world z. The positions, boxes and order are kept from one hit test and one frame to
-/// the next; only colliders whose transform or box settings changed are read again.
+/// It is made of parts, each in its own file: the pool of touch records (TouchRecords), the
+/// registry of touchable colliders with its hit test (ColliderRegistry), the pool of multi-touch
+/// groups (MultiTouchGroups, published as MultiTouches) and the mouse as a touch
+/// (MouseEmulation). The tracker runs the per-frame pass over them and adds the physics ray.
+///
+/// Per-frame work allocates nothing: the pools are fixed at start, and the registry re-reads only
+/// the colliders that told it they moved (see collider_registry.h).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
-#include "hop/input/collider_grid.h"
 #include "hop/input/drag_observer_hit_test.h"
-#include "hop/input/observer_collider.h"
-#include "hop/input/observer_multi_touch.h"
-#include "hop/input/observer_touch.h"
+#include "hop/input/multi_touch_groups.h"
 #include "hop/platform/core/behaviour.h"
-#include "hop/platform/input/input.h"
 
 namespace hop {
 
 class Camera;
+class ColliderRegistry;
+class MouseEmulation;
+class TouchRecords;
 
 class DragObserver : public Behaviour, public IDragObserverHitTest {
   public:
@@ -79,20 +82,25 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     ObserverColliderTouchEvent NCTouchUp, NCTouchDown, NCBeginMove, NCMoving, NCEndMove;
     ///@}
 
-    /// The pools; slot i has TouchId / MultiTouchId i.
-    ///@{
-    std::array<ObserverTouch, MaxTouchCount> Touches;
-    std::array<ObserverMultiTouch, MaxTouchCount> MultiTouches;
-    ///@}
+    /// The pool of multi-touch groups; slot i has MultiTouchId i.
+    MultiTouchGroups MultiTouches;
+
+    /// A tracker with empty pools (filled when it wakes).
+    DragObserver();
+    /// Lets go of the colliders still registered.
+    ~DragObserver() override;
+
+    /// The pool of touch records, read-only; slot i has TouchId i.
+    const std::array<ObserverTouch, MaxTouchCount>& Touches() const;
 
     /// The cached tracker, searched again once destroyed; logs an error and returns null when the
     /// scene has none.
     static DragObserver* Instance();
 
     /// The registered touchable colliders, in hit-test order (by world z).
-    const std::vector<Ref<ObserverCollider>>& ObserverClients() const { return observerClients; }
+    const std::vector<Ref<ObserverCollider>>& ObserverClients() const;
     /// The mouse button of the emulated touch under way (0 left, 1 right), -1 when none.
-    int32_t MouseButton() const { return mouseButton; }
+    int32_t MouseButton() const;
 
     /// Raise operations of the NC events: each calls the event's handlers.
     ///@{
@@ -142,70 +150,32 @@ class DragObserver : public Behaviour, public IDragObserverHitTest {
     void Reflect(FieldVisitor& v) override;
 
   private:
+    friend class MouseEmulation;
+    friend class ObserverMultiTouch;
     /// False when a handler ended the tracker: nothing of it may be touched after that.
     bool UpdateTouches();
-    void UpdateMouse();
-    /// Ends the mouse record at the mouse position; false when a handler ended the tracker.
-    bool EndMouseTouch();
+    /// Runs one platform touch through its record; false when a handler ended the tracker.
+    bool UpdateTouch(int32_t index);
     IDragObserverHitTest& ActiveHitTest() { return HitTestDelegate ? *HitTestDelegate : *this; }
     /// Converts a screen point to world space with Cam; false (reported once) without a camera.
     bool ScreenToWorld(Vector3& position);
-    /// Takes the registry into the views (dropping destroyed handles).
-    void RebuildClientViews();
-    /// A registered collider was destroyed without leaving (its handle reads null).
-    bool HasDroppedClient() const;
-    /// Reads the views' positions and boxes and puts registry and views in order; with
-    /// `onlyMoved`, only views whose transform or box settings changed since they were read.
-    void RefreshClientViews(bool onlyMoved);
-    /// The registry candidate under `worldPos`, with the z of its object in `candidateZ`.
-    ObserverCollider* RegistryCandidate(Vector3 worldPos, int32_t mask, float& candidateZ);
     ObserverCollider* PhysicsCandidate(const Camera& cam, Vector3 screenPos, int32_t mask);
+    /// Record `i` of the pool, writable (for the groups' ModifiedTouch).
+    ObserverTouch& Record(int32_t i);
 
-    int32_t FindAvailableTouch() const;
-    int32_t FindObserverTouch(int32_t fingerId) const;
-    int32_t FindObserverTouch(const ObserverCollider* collider) const;
-    int32_t FindAvailableMultiTouch() const;
-    int32_t FindObserverMultiTouch(int32_t fingerId) const;
+    static inline Ref<DragObserver> instance_;
 
-    static inline Ref<DragObserver> instance;
-
-    std::vector<Ref<ObserverCollider>> observerClients;
-    /// The registered colliders in hit-test order (index for index with observerClients) with
-    /// their object's world z and world box. Rebuilt after any change to the registry
-    /// (registryValid) and when a registered collider is found destroyed (checked once per update,
-    /// clientsChecked); otherwise re-read, at a frame's first test and after handlers ran
-    /// (viewsValid), only where the transform's version or the box settings they were read with
-    /// have changed.
-    struct ClientView {
-        ObserverCollider* collider;
-        Transform* trans;
-        float z;
-        float minX, minY, maxX, maxY;
-        uint32_t version;
-        Vector3 colliderPos, colliderSize;
-    };
-    std::vector<ClientView> clientViews;
-    /// The views' boxes by position, for point tests (built with the views, and moved with them
-    /// while their order holds).
-    ColliderGrid clientGrid;
-    std::vector<GridBox> gridBoxes;
-    bool registryValid = false;
-    bool viewsValid = false;
-    bool clientsChecked = false;
-    bool inUpdate = false;  ///< set around the touch loop's own hit tests
-    RaycastHitComparer raycastHitComparer;
+    std::unique_ptr<TouchRecords> records_;
+    std::unique_ptr<ColliderRegistry> registry_;
+    std::unique_ptr<MouseEmulation> mouse_;
+    RaycastHitComparer raycastHitComparer_;
     /// The latest physics hit the hit test accepted, and whether its latest result came from it.
-    RaycastHit lastHit;
-    bool physicsHit = false;
+    RaycastHit lastHit_;
+    bool physicsHit_ = false;
     /// Ray hits of one test; a ray that hits more falls back to an allocating query.
     static constexpr int kHitBuffer = 32;
-    std::array<RaycastHit, kHitBuffer> hitBuffer;
-    std::vector<RaycastHit> overflowHits;
-    Touch virtualMouseTouch{};
-    int32_t mouseButton = -1;
-    ObserverTouch* mouseTouch = nullptr;
-    /// The mouse record's release came in the frame of its press and is reported next frame.
-    bool mouseUpPending_ = false;
+    std::array<RaycastHit, kHitBuffer> hitBuffer_;
+    std::vector<RaycastHit> overflowHits_;
 };
 
 }  // namespace hop

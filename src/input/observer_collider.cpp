@@ -1,5 +1,6 @@
 #include "hop/input/observer_collider.h"
 
+#include "hop/input/collider_registry.h"
 #include "hop/input/drag_observer.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
@@ -16,17 +17,37 @@ void ObserverCollider::Reflect(FieldVisitor& v) {
     v("animation2D", animation2D);
     v("IsDraggable", IsDraggable);
     v("IsDragging", IsDragging);
-    v("ColliderSize", ColliderSize);
-    v("ColliderPos", ColliderPos);
+    v("ColliderSize", colliderSize_);
+    v("ColliderPos", colliderPos_);
+    // A visitor may have written the box settings (a loader, a reload).
+    BoxChanged();
 }
 
-Transform* ObserverCollider::Trans() const { return trans ? trans.get() : transform(); }
+ObserverCollider::~ObserverCollider() {
+    if (registry_) registry_->Remove(this);
+}
 
-void ObserverCollider::UpdateInit() { trans = transform(); }
+void ObserverCollider::SetColliderSize(Vector3 size) {
+    colliderSize_ = size;
+    BoxChanged();
+}
+
+void ObserverCollider::SetColliderPos(Vector3 pos) {
+    colliderPos_ = pos;
+    BoxChanged();
+}
+
+void ObserverCollider::BoxChanged() {
+    if (registry_) registry_->Moved(*this);
+}
+
+Transform* ObserverCollider::Trans() const { return trans_ ? trans_.get() : transform(); }
+
+void ObserverCollider::UpdateInit() { trans_ = transform(); }
 
 void ObserverCollider::Awake() {
-    ren = GetComponent<Renderer>();
-    trans = transform();
+    ren_ = GetComponent<Renderer>();
+    trans_ = transform();
 }
 
 void ObserverCollider::Start() {
@@ -34,36 +55,37 @@ void ObserverCollider::Start() {
     if (!enabled()) return;
     if (DragObserver* observer = DragObserver::Instance()) {
         observer->AddClient(this);
-        registeredWith = observer;
+        registeredWith_ = observer;
     }
 }
 
 void ObserverCollider::OnDestroy() {
-    if (DragObserver* observer = registeredWith.get()) observer->RemoveClient(this);
-    registeredWith.reset();
+    if (DragObserver* observer = registeredWith_.get()) observer->RemoveClient(this);
+    registeredWith_.reset();
 }
 
 // Editor set-up: only a sprite animation's quad is measured; other objects keep their box as
 // set by hand.
 void ObserverCollider::Reset() {
     animation2D = GetComponent<Animation2D>();
-    ren = GetComponent<Renderer>();
-    trans = transform();
+    ren_ = GetComponent<Renderer>();
+    trans_ = transform();
     if (animation2D) UpdateCollider();
 }
 
 void ObserverCollider::UpdateCollider() {
-    const Renderer* r = ren.get();
+    const Renderer* r = ren_.get();
     if (!r) return;
     const Bounds b = r->bounds();
-    ColliderPos = Trans()->InverseTransformPoint(b.center);
-    ColliderSize = b.size();
+    colliderPos_ = Trans()->InverseTransformPoint(b.center);
+    colliderSize_ = b.size();
+    BoxChanged();
 }
 
 Bounds ObserverCollider::RecalculateBounds() {
     const Transform* t = Trans();
-    bounds = BoundsAt(t->position(), t->localScale());
-    return bounds;
+    bounds_ = BoundsAt(t->position(), t->localScale());
+    return bounds_;
 }
 
 bool ObserverCollider::HitTest(const RaycastHit& /*hit*/) const { return isActiveAndEnabled(); }
@@ -72,7 +94,7 @@ bool ObserverCollider::HitTest(Vector3 position) {
     if (!isActiveAndEnabled()) return false;
     const Bounds b = RecalculateBounds();
     const Vector3 mn = b.min(), mx = b.max();
-    rcBounds = Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y);
+    rcBounds_ = Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y);
     return mn.x <= position.x && position.x < mx.x && mn.y <= position.y && position.y < mx.y;
 }
 

@@ -8,10 +8,16 @@
 /// For every press assigned to this collider the tracker raises one TouchDown on the press frame
 /// and one TouchUp when that finger is released or cancelled, wherever it is then. Click,
 /// DoubleClick, LongClick, FocusOn and FocusOff exist for callers; the tracker never raises them.
+///
+/// The box settings are properties (ColliderSize(), SetColliderSize(), ColliderPos(),
+/// SetColliderPos()) so that the registry hears of every change: while registered, the collider
+/// tells it when its box settings change and, through a TransformWatch, when its transform moves.
 #include <any>
+#include <cstdint>
 
 #include "hop/input/observer_touch.h"
 #include "hop/platform/core/behaviour.h"
+#include "hop/platform/core/transform_watch.h"
 #include "hop/platform/math/bounds.h"
 #include "hop/platform/math/rect.h"
 #include "hop/platform/math/vector.h"
@@ -19,6 +25,8 @@
 namespace hop {
 
 class Animation2D;
+class ColliderRegistry;
+class DragObserver;
 class Renderer;
 
 class ObserverCollider : public Behaviour {
@@ -34,14 +42,23 @@ class ObserverCollider : public Behaviour {
     Ref<Animation2D> animation2D;
     bool IsDraggable = false;  ///< scene setting, not read here
     bool IsDragging = false;   ///< free for callers
-    Vector3 ColliderSize;      ///< box size before scaling
-    Vector3 ColliderPos;       ///< offset of the box centre from the object, before scaling
     std::any UserData;         ///< free for callers
 
+    /// Box size before scaling.
+    ///@{
+    Vector3 ColliderSize() const { return colliderSize_; }
+    void SetColliderSize(Vector3 size);
+    ///@}
+    /// Offset of the box centre from the object, before scaling.
+    ///@{
+    Vector3 ColliderPos() const { return colliderPos_; }
+    void SetColliderPos(Vector3 pos);
+    ///@}
+
     /// Whether OnFocusOn was the latest of OnFocusOn / OnFocusOff (or SetHasFocus set it).
-    bool HasFocus() const { return hasFocus; }
+    bool HasFocus() const { return hasFocus_; }
     /// Sets the focus flag without raising an event.
-    void SetHasFocus(bool value) { hasFocus = value; }
+    void SetHasFocus(bool value) { hasFocus_ = value; }
     /// Its object's transform.
     Transform* Trans() const;
 
@@ -57,11 +74,11 @@ class ObserverCollider : public Behaviour {
     void OnMoving(ObserverTouch& t) { Moving.Raise(t); }
     void OnEndMove(ObserverTouch& t) { EndMove.Raise(t); }
     void OnFocusOn(ObserverTouch& t) {
-        hasFocus = true;
+        hasFocus_ = true;
         FocusOn.Raise(t);
     }
     void OnFocusOff(ObserverTouch& t) {
-        hasFocus = false;
+        hasFocus_ = false;
         FocusOff.Raise(t);
     }
     ///@}
@@ -80,8 +97,8 @@ class ObserverCollider : public Behaviour {
     /// The world box RecalculateBounds gives for the object's world position and local scale (read
     /// by the caller), without keeping it.
     Bounds BoundsAt(Vector3 objectPos, Vector3 localScale) const {
-        return Bounds(objectPos + Vector3::Scale(ColliderPos, localScale),
-                      Vector3::Scale(ColliderSize, localScale));
+        return Bounds(objectPos + Vector3::Scale(colliderPos_, localScale),
+                      Vector3::Scale(colliderSize_, localScale));
     }
     /// Acceptance of a physics ray hit: true while the component is enabled and its object active.
     bool HitTest(const RaycastHit& hit) const;
@@ -91,15 +108,39 @@ class ObserverCollider : public Behaviour {
     void OnDestroy() override;
     void Reset() override;
     void Reflect(FieldVisitor& v) override;
+    ~ObserverCollider() override;
 
   private:
-    bool hasFocus = false;
-    Ref<Transform> trans;
-    Rect rcBounds;
-    Bounds bounds;
-    Ref<Renderer> ren;
+    friend class ColliderRegistry;
+    /// Tells the registry the collider holds (if any) that its box may have moved.
+    void BoxChanged();
+    /// The link through which the collider's transform reports its moves.
+    class MoveWatch final : public TransformWatch {
+      public:
+        explicit MoveWatch(ObserverCollider& owner) : owner_(owner) {}
+        void TransformChanged() override { owner_.BoxChanged(); }
+
+      private:
+        ObserverCollider& owner_;
+    };
+
+    bool hasFocus_ = false;
+    Vector3 colliderSize_;
+    Vector3 colliderPos_;
+    Ref<Transform> trans_;
+    Rect rcBounds_;
+    Bounds bounds_;
+    Ref<Renderer> ren_;
     /// The tracker this collider registered with; it leaves that registry when destroyed.
-    Ref<DragObserver> registeredWith;
+    Ref<DragObserver> registeredWith_;
+    /// Kept by the registry that watches this collider: the registry, the collider's place in
+    /// its hit-test order, and whether the collider waits in its list of moved colliders.
+    ///@{
+    ColliderRegistry* registry_ = nullptr;
+    int32_t view_ = -1;
+    bool queued_ = false;
+    MoveWatch moveWatch_{*this};
+    ///@}
 };
 
 }  // namespace hop

@@ -43,7 +43,7 @@ ObserverTouch* ObserverMultiTouch::ModifiedTouch() const {
     DragObserver* o = Observer.get();
     if (!o || ModifiedTouchIdx < 0 || ModifiedTouchIdx >= DragObserver::MaxTouchCount)
         return nullptr;
-    return &o->Touches[static_cast<std::size_t>(ModifiedTouchIdx)];
+    return &o->Record(ModifiedTouchIdx);
 }
 
 }  // namespace hop

@@ -3,6 +3,7 @@
 #include "hop/input/drag_observer.h"
 #include "hop/input/observer_collider.h"
 #include "hop/input/observer_multi_touch.h"
+#include "hop/platform/input/input.h"
 
 namespace hop {
 

@@ -12,7 +12,6 @@
 #include "hop/input/finger_state.h"
 #include "hop/platform/core/event.h"
 #include "hop/platform/core/ref.h"
-#include "hop/platform/input/input.h"
 #include "hop/platform/math/vector.h"
 #include "hop/platform/physics/raycast_hit.h"
 
@@ -23,6 +22,7 @@ class GameObject;
 class ObserverCollider;
 class ObserverMultiTouch;
 class ObserverTouch;
+struct Touch;
 
 /// Size of the tracker's touch pool and of its multi-touch pool.
 inline constexpr int32_t kObserverPoolSize = 8;

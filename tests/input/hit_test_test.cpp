@@ -36,7 +36,7 @@ TEST_F(HitTestTest, RectangleEdgesAndScale) {
     ObserverCollider* c = Button("btn", {10, 5, 0});
     for (const Case& k : cases) {
         c->transform()->SetLocalScale(k.scale);
-        c->ColliderPos = k.colliderPos;
+        c->SetColliderPos(k.colliderPos);
         EXPECT_EQ(PressAt(k.x, k.y), k.hit ? "btn" : "")
             << "scale " << k.scale.x << " pos " << k.colliderPos.x << " at " << k.x << "," << k.y;
     }
@@ -86,7 +86,7 @@ TEST_F(HitTestTest, DisabledFromTheStartNeverRegistersAndBothTestsOffStillConver
     GameObject* go = Make("off");
     go->SetActive(false);
     auto* c = go->AddComponent<ObserverCollider>();
-    c->ColliderSize = {2, 1, 0};
+    c->SetColliderSize({2, 1, 0});
     c->SetEnabled(false);
     go->SetActive(true);
     Frame();
@@ -133,25 +133,25 @@ TEST_F(ColliderMeasureTest, UpdateColliderMeasuresTheRendererAndEditorSetUpNeeds
     Application::SetIsEditor(true);
     auto* c = go->AddComponent<ObserverCollider>();  // editor set-up runs, no sprite animation
     EXPECT_FALSE(c->animation2D);
-    EXPECT_EQ(c->ColliderSize, Vector3(0, 0, 0));
-    EXPECT_EQ(c->ColliderPos, Vector3(0, 0, 0));
+    EXPECT_EQ(c->ColliderSize(), Vector3(0, 0, 0));
+    EXPECT_EQ(c->ColliderPos(), Vector3(0, 0, 0));
 
     c->UpdateCollider();
-    EXPECT_EQ(c->ColliderPos, Vector3(0.5f, 0, 0)) << "the box centre in the object's space";
-    EXPECT_EQ(c->ColliderSize, Vector3(2, 2, 0)) << "world size, not divided by the scale";
+    EXPECT_EQ(c->ColliderPos(), Vector3(0.5f, 0, 0)) << "the box centre in the object's space";
+    EXPECT_EQ(c->ColliderSize(), Vector3(2, 2, 0)) << "world size, not divided by the scale";
 
     // With a sprite animation on the object the editor set-up measures the box itself.
     go->AddComponent<Animation2D>();
     DestroyImmediate(c);
     c = go->AddComponent<ObserverCollider>();
     EXPECT_EQ(c->animation2D.get(), go->GetComponent<Animation2D>());
-    EXPECT_EQ(c->ColliderPos, Vector3(0.5f, 0, 0));
-    EXPECT_EQ(c->ColliderSize, Vector3(2, 2, 0));
+    EXPECT_EQ(c->ColliderPos(), Vector3(0.5f, 0, 0));
+    EXPECT_EQ(c->ColliderSize(), Vector3(2, 2, 0));
 
     auto* bare = Make("bare")->AddComponent<ObserverCollider>();
-    bare->ColliderSize = {1, 1, 0};
+    bare->SetColliderSize({1, 1, 0});
     bare->UpdateCollider();  // no renderer: nothing to measure
-    EXPECT_EQ(bare->ColliderSize, Vector3(1, 1, 0));
+    EXPECT_EQ(bare->ColliderSize(), Vector3(1, 1, 0));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(MultiTouchTest, GroupFormedAtSecondBeginNotifiesAfterMemberEvents) {
     ASSERT_NE(client.group, nullptr);
     EXPECT_TRUE(client.group->Running);
     EXPECT_EQ(client.group->TouchCount, 2);
-    EXPECT_EQ(observer->Touches[0].MultiTouchId, client.group->MultiTouchId);
+    EXPECT_EQ(observer->Touches()[0].MultiTouchId, client.group->MultiTouchId);
     EXPECT_EQ(observer->GetFirstNonMultiTouch(), -1);
     MoveTo(1, 11, 5);
     Frame();
@@ -64,7 +64,7 @@ TEST_F(MultiTouchTest, GroupFormedAtSecondBeginNotifiesAfterMemberEvents) {
     Frame();
     EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#0", "b:Down#1", "group:Start#1", "a:BeginMove#0",
                                           "group#0", "b:Up#1", "group#1"));
-    EXPECT_TRUE(observer->Touches[1].MultiTouch) << "an ended member stays flagged";
+    EXPECT_TRUE(observer->Touches()[1].MultiTouch) << "an ended member stays flagged";
 
     // Ending the group frees its members for the next group.
     observer->EndMultiTouch(*client.group);

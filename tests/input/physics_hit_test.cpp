@@ -24,7 +24,7 @@ class PhysicsHitTest : public TouchTest {
     const ObserverTouch& Press() {
         Down(1, 10, 5);
         Frame();
-        return observer->Touches[0];
+        return observer->Touches()[0];
     }
     void Release() {
         Up(1);
@@ -79,7 +79,7 @@ TEST_F(PhysicsHitTest, RegistryWinsTiesAndOutputsSurviveAMiss) {
     // A press on nothing: the record gets the values the last successful test left.
     Down(2, 0, 0);
     Frame();
-    const ObserverTouch& miss = observer->Touches[0];
+    const ObserverTouch& miss = observer->Touches()[0];
     EXPECT_FALSE(miss.TouchCollider);
     EXPECT_TRUE(miss.IsPhysics);
     EXPECT_FLOAT_EQ(miss.Hit.point.z, -0.5f);

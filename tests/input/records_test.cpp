@@ -36,7 +36,7 @@ TEST_F(RecordsTest, FreshRecordsAndSendMessage) {
     for (ObserverTouch* slot : g.Touches) EXPECT_EQ(slot, nullptr);
 
     for (int i = 0; i < DragObserver::MaxTouchCount; ++i) {
-        EXPECT_EQ(observer->Touches[static_cast<std::size_t>(i)].TouchId, i);
+        EXPECT_EQ(observer->Touches()[static_cast<std::size_t>(i)].TouchId, i);
         EXPECT_EQ(observer->MultiTouches[static_cast<std::size_t>(i)].MultiTouchId, i);
     }
     EXPECT_EQ(DragObserver::MouseTouchIndex, 7);

@@ -29,8 +29,8 @@ TEST_F(SceneDataTest, SceneFileSetsTrackerAndColliderFields) {
     EXPECT_FLOAT_EQ(o->RayDepth, 50);
     auto* c = engine->activeScene()->Find("touchPlay")->GetComponent<ObserverCollider>();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->ColliderSize, Vector3(2, 1, 0));
-    EXPECT_EQ(c->ColliderPos, Vector3(0.5f, 0, 0));
+    EXPECT_EQ(c->ColliderSize(), Vector3(2, 1, 0));
+    EXPECT_EQ(c->ColliderPos(), Vector3(0.5f, 0, 0));
     EXPECT_TRUE(c->IsDraggable);
 
     std::string pressed;

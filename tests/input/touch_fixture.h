@@ -48,7 +48,7 @@ class TouchTest : public EngineTest {
         GameObject* go = Make(name);
         go->transform()->SetPosition(pos);
         auto* c = go->AddComponent<ObserverCollider>();
-        c->ColliderSize = size;
+        c->SetColliderSize(size);
         return c;
     }
 
@@ -63,7 +63,8 @@ class TouchTest : public EngineTest {
         Down(99, x, y);
         Frame();
         const int k = observer->GetFirstTouch();
-        const ObserverTouch* r = k >= 0 ? &observer->Touches[static_cast<std::size_t>(k)] : nullptr;
+        const ObserverTouch* r =
+            k >= 0 ? &observer->Touches()[static_cast<std::size_t>(k)] : nullptr;
         std::string hit = r && r->TouchCollider ? r->TouchCollider->gameObject()->name : "";
         Up(99);
         Frame();

@@ -26,7 +26,7 @@ TEST_F(TrackerTest, PressOnColliderReleasedOutsideStaysWithThatCollider) {
     Down(4, 10, 5);
     Frame();
     EXPECT_THAT(TakeEvents(), ElementsAre("a:Down#0"));
-    const ObserverTouch& t = observer->Touches[0];
+    const ObserverTouch& t = observer->Touches()[0];
     EXPECT_TRUE(t.Running);
     EXPECT_EQ(t.FingerId, 4);
     EXPECT_EQ(t.SystemTouchId, 0);
@@ -113,7 +113,7 @@ TEST_F(TrackerTest, NinthFingerGetsNoRecordForItsWholeLife) {
     Down(30, 1, 1);
     Frame();
     EXPECT_THAT(TakeEvents(), ElementsAre("NC:Up#0", "NC:Down#0"));
-    EXPECT_EQ(observer->Touches[0].FingerId, 30);
+    EXPECT_EQ(observer->Touches()[0].FingerId, 30);
 }
 
 // Counts the tracker's hit tests, leaving the built-in one to decide.
@@ -152,7 +152,7 @@ TEST_F(TrackerTest, CollidersAreHitWhereTheyAreNowAfterMovesBetweenAndWithinFram
     ObserverCollider* b = Button("b", {14, 5, 0});
     GameObject* inner = Make("c", panel);
     inner->transform()->SetLocalPosition({10, 9, 0});
-    inner->AddComponent<ObserverCollider>()->ColliderSize = {2, 1, 0};
+    inner->AddComponent<ObserverCollider>()->SetColliderSize({2, 1, 0});
     Frame();
     EXPECT_EQ(PressAt(10, 5), "a");
     EXPECT_EQ(PressAt(10, 9), "c");
@@ -167,14 +167,14 @@ TEST_F(TrackerTest, CollidersAreHitWhereTheyAreNowAfterMovesBetweenAndWithinFram
     // Within one frame: b's press grows a's box and brings it in front of b; the second finger,
     // tested after that handler, finds a at its new size and depth.
     b->TouchDown += ObserverColliderTouchEventHandler::FromCallable([a](ObserverTouch&) {
-        a->ColliderSize = {12, 1, 0};
+        a->SetColliderSize({12, 1, 0});
         a->transform()->SetPosition({18, 5, -1});
     });
     Down(1, 14, 5);
     Down(2, 14.5f, 5);
     Frame();
-    EXPECT_EQ(observer->Touches[0].TouchCollider.get(), b);
-    EXPECT_EQ(observer->Touches[1].TouchCollider.get(), a);
+    EXPECT_EQ(observer->Touches()[0].TouchCollider.get(), b);
+    EXPECT_EQ(observer->Touches()[1].TouchCollider.get(), a);
 }
 
 TEST_F(TrackerTest, DestroyedColliderMidTouchGivesNoColliderEvents) {
@@ -298,7 +298,7 @@ TEST_F(EditorTrackerTest, MouseActsAsTouchWhenNoFingersAreDown) {
 
     in.MouseButton(0, true);
     Frame();
-    const ObserverTouch& m = observer->Touches[DragObserver::MouseTouchIndex];
+    const ObserverTouch& m = observer->Touches()[DragObserver::MouseTouchIndex];
     EXPECT_TRUE(m.Running);
     EXPECT_EQ(m.SystemTouchId, -1);
     EXPECT_EQ(m.FingerId, 0);
@@ -339,7 +339,7 @@ TEST_F(EditorTrackerTest, MouseActsAsTouchWhenNoFingersAreDown) {
 // Press and release between two frames: Down in the first frame, Up in the next, as for a finger.
 TEST_F(EditorTrackerTest, MouseClickBetweenTwoFramesIsReportedDownThenUp) {
     InputDevice& in = engine->input();
-    const ObserverTouch& m = observer->Touches[DragObserver::MouseTouchIndex];
+    const ObserverTouch& m = observer->Touches()[DragObserver::MouseTouchIndex];
     for (int button : {0, 1}) {
         SCOPED_TRACE(button);
         Mouse(10, 5);

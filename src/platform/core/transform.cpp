@@ -5,12 +5,24 @@
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/lifecycle.h"
 #include "hop/platform/core/scene.h"
+#include "hop/platform/core/transform_watch.h"
 
 namespace hop {
+
+Transform::~Transform() {
+    for (TransformWatch* w = watches_; w;) {
+        TransformWatch* next = w->next_;
+        w->transform_ = nullptr;
+        w->next_ = nullptr;
+        w = next;
+    }
+}
 
 void Transform::Changed() {
     ++version_;
     valid_ = 0;
+    if (watched_)
+        for (TransformWatch* w = watches_; w; w = w->next_) w->TransformChanged();
     for (Transform* c : children_)
         if (c->valid_) c->Changed();
 }
@@ -167,6 +179,23 @@ int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
     auto& sib = parent_->children_;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void TransformWatch::Watch(Transform* t) {
+    if (t == transform_) return;
+    if (Transform* old = transform_) {
+        TransformWatch** link = &old->watches_;
+        while (*link != this) link = &(*link)->next_;
+        *link = next_;
+        old->watched_ = old->watches_ != nullptr;
+    }
+    transform_ = t;
+    next_ = nullptr;
+    if (t) {
+        next_ = t->watches_;
+        t->watches_ = this;
+        t->watched_ = true;
+    }
 }
 
 void Transform::Reflect(FieldVisitor&) {

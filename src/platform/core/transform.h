@@ -5,7 +5,8 @@
 /// local values, or of the parent, marks the object and its children stale, and the next read
 /// recomputes from the parent's cached values, so a read of an unchanged object is a load.
 /// version() changes whenever the world pose may have changed (physics uses it to skip objects
-/// that did not move).
+/// that did not move); a TransformWatch (transform_watch.h) is told of the same changes as they
+/// happen.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ enum class Space { Self, World, Local = Self };
 
 /// Position, rotation and scale of a GameObject, relative to its parent, and its place in the
 /// hierarchy. Every object has exactly one; it cannot be disabled.
+class TransformWatch;
+
 class Transform : public Component {
   public:
     /// Position relative to the parent.
@@ -136,6 +139,7 @@ class Transform : public Component {
     }
 
     Transform() { kind_ = Kind::Transform; }
+    ~Transform() override;
     void Reflect(FieldVisitor& v) override;
 
   protected:
@@ -144,6 +148,7 @@ class Transform : public Component {
   private:
     friend class Scene;
     friend class GameObject;
+    friend class TransformWatch;
     void DetachFromParent();
     /// Marks the cached world values of this object and its children stale.
     void Changed();
@@ -158,6 +163,7 @@ class Transform : public Component {
     /// only the next four members, which share the second with the local rotation.
     Transform* parent_ = nullptr;
     mutable uint8_t valid_ = 0;
+    bool watched_ = false;  ///< watches_ is not empty (kept beside valid_, read at every change)
     uint32_t version_ = 0;
     Vector3 localPosition_;
     std::vector<Transform*> children_;
@@ -168,6 +174,8 @@ class Transform : public Component {
     mutable Vector3 worldScale_;
     mutable Matrix4x4 world_;
     mutable Matrix4x4 inverseWorld_;
+    /// The links watching this transform, chained through TransformWatch::next_.
+    TransformWatch* watches_ = nullptr;
 };
 
 }  // namespace hop
