@@ -10,6 +10,7 @@
 #include "server/address_prefix.h"
 #include "server/canonical_replay.h"
 #include "server/json_depth.h"
+#include "server/moderation.h"
 #include "server/names.h"
 
 namespace hop::server {
@@ -198,6 +199,8 @@ void BoardServer::PostTokens(const httplib::Request& req, httplib::Response& res
         return Refuse(res, 429, "too many tokens asked for from this network; try later");
     }
     const std::string install = InstallHash(body["install"].get<std::string>());
+    if (std::string why = SubmissionBan(store_, "", install, req.remote_addr); !why.empty())
+        return Refuse(res, 403, why);
     const int64_t now = NowSeconds();
     json tokens = json::array();
     for (int i = 0; i < kTokensPerRequest; ++i) {
@@ -232,6 +235,9 @@ void BoardServer::PostRun(const httplib::Request& req, httplib::Response& res) {
         return Refuse(res, 400,
                       "the body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     if (!ReadRun(req, res, run)) return;
+    if (std::string why = SubmissionBan(store_, run.player, run.install, req.remote_addr);
+        !why.empty())
+        return Refuse(res, 403, why);
     // A token used already: the same run sent again after a lost answer is answered as it was.
     if (AnswerUsedToken(run, res)) return;
     std::string error;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "game/common_functions.h"
+#include "server/admin_command.h"
 #include "server/board_server.h"
 #include "server/checker_process.h"
 #include "server/database_url.h"
@@ -209,6 +210,8 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--check-run") return hop::server::CheckRunMain();
     if (argc >= 2 && std::string(argv[1]) == "--checker")
         return hop::server::CheckerMain(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "admin")
+        return hop::server::AdminMain(argc - 1, argv + 1);
     // SIGINT and SIGTERM stop the server from a thread of its own that waits for them (a
     // signal handler may not stop the HTTP server). Blocked before any thread starts, so every
     // thread inherits the mask.
@@ -219,7 +222,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
     ServeOptions options;
-    CLI::App app{"hopball-server: the online board; checks every run by replaying it."};
+    CLI::App app{
+        "hopball-server: the online board; checks every run by replaying it. Moderation: "
+        "hopball-server admin --help"};
     AddPlaceOptions(app, options);
     AddLimitOptions(app, options);
     CLI11_PARSE(app, argc, argv);

@@ -104,7 +104,7 @@ class PostgresStore : public Store {
                     w.exec_prepared1("insert_run", r.board, r.player, r.version,
                                      static_cast<int64_t>(r.seed), r.world, r.score, r.frames,
                                      r.address, r.replay, NowMs(), r.key, r.fingerprint, r.install,
-                                     r.worldScore, r.best, r.again ? 1 : 0)[0]
+                                     r.worldScore, r.best, r.again ? 1 : 0, r.deleteKey)[0]
                         .as<int64_t>();
                 w.exec_prepared0("upsert_best", r.board, r.player, r.score, id);
                 w.exec_prepared0("prune_player", r.board, r.player, kKeptPerPlayer);
@@ -238,7 +238,69 @@ class PostgresStore : public Store {
         });
     }
 
+    bool Transact(const std::function<bool(SqlTransaction&)>& work) override {
+        // Not tried again on a broken connection: `work` runs once. What it throws passes on.
+        std::exception_ptr thrown;
+        bool committed = false;
+        const bool ran = Call<bool>(false, [&] {
+            try {
+                pqxx::work w(*db_);
+                PostgresTransaction t(w);
+                if (work(t)) {
+                    w.commit();
+                    committed = true;
+                }
+            } catch (const pqxx::broken_connection& e) {
+                thrown = std::make_exception_ptr(StoreUnavailable(
+                    std::string("the board's database cannot be reached: ") + e.what()));
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            return true;
+        });
+        if (thrown) std::rethrow_exception(thrown);
+        if (!ran) throw StoreUnavailable("the board's database cannot be reached");
+        return committed;
+    }
+
   private:
+    // The statements of a transaction, their values bound as texts (the database infers each
+    // one's type from the statement).
+    class PostgresTransaction : public SqlTransaction {
+      public:
+        explicit PostgresTransaction(pqxx::work& w) : w_(w) {}
+        std::vector<SqlRow> Query(std::string_view sql,
+                                  const std::vector<SqlValue>& args) override {
+            std::vector<SqlRow> rows;
+            for (const auto& r : Run(sql, args)) {
+                SqlRow row;
+                for (const auto& field : r) row.push_back(field.is_null() ? "" : field.c_str());
+                rows.push_back(std::move(row));
+            }
+            return rows;
+        }
+        int64_t Execute(std::string_view sql, const std::vector<SqlValue>& args) override {
+            return static_cast<int64_t>(Run(sql, args).affected_rows());
+        }
+
+      private:
+        pqxx::result Run(std::string_view sql, const std::vector<SqlValue>& args) {
+            std::vector<std::string> texts;
+            for (const auto& a : args)
+                texts.push_back(std::holds_alternative<int64_t>(a)
+                                    ? std::to_string(std::get<int64_t>(a))
+                                    : std::get<std::string>(a));
+            try {
+                return w_.exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(texts));
+            } catch (const pqxx::broken_connection&) {
+                throw;
+            } catch (const pqxx::sql_error& e) {
+                throw StoreUnavailable(std::string("postgresql: ") + e.what());
+            }
+        }
+        pqxx::work& w_;
+    };
+
     void Connect() {
         db_ = std::make_unique<pqxx::connection>(url_);
         for (const auto& q : kQueries) db_->prepare(q.name, std::string(q.sql));

@@ -47,6 +47,19 @@ const std::vector<std::vector<std::string_view>>& Migrations() {
             "ALTER TABLE runs ADD COLUMN best_before BIGINT",
             "ALTER TABLE runs ADD COLUMN again INTEGER",
         },
+        // 6: moderation and the install's own delete. A moderator hides a run (it stays stored
+        // and can be restored); bans refuse a player's name, the installs that sent its runs, or
+        // an address prefix; a run keeps what checks its install's signed delete (runs stored
+        // before have none and cannot be deleted that way), and a delete's nonce is kept while
+        // its time may still be sent.
+        {
+            "ALTER TABLE runs ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE runs ADD COLUMN delete_key TEXT",
+            "CREATE INDEX runs_install ON runs (board, install)",
+            "CREATE TABLE bans (kind TEXT NOT NULL, value TEXT NOT NULL, note TEXT NOT NULL, "
+            "since_ms BIGINT NOT NULL, PRIMARY KEY (kind, value))",
+            "CREATE TABLE delete_nonces (nonce TEXT PRIMARY KEY, used_ms BIGINT NOT NULL)",
+        },
     };
     return m;
 }

@@ -20,9 +20,9 @@ inline constexpr std::string_view kRecordVersion =
 
 inline constexpr std::string_view kInsertRun =
     "INSERT INTO runs (board, player, version, seed, world, score, frames, address, replay, "
-    "created_ms, run_key, fingerprint, install, world_score, best_before, again) VALUES ($1, $2, "
-    "$3, $4, $5, $6, $7, $8, $9, $10, NULLIF($11, ''), NULLIF($12, ''), NULLIF($13, ''), $14, "
-    "$15, $16) RETURNING id";
+    "created_ms, run_key, fingerprint, install, world_score, best_before, again, delete_key) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, NULLIF($11, ''), NULLIF($12, ''), "
+    "NULLIF($13, ''), $14, $15, $16, NULLIF($17, '')) RETURNING id";
 inline constexpr std::string_view kInsertToken =
     "INSERT INTO tokens_used (board, token, install, run_key, player, score, used_ms) VALUES ($1, "
     "$2, $3, $4, $5, $6, $7)";
@@ -32,10 +32,12 @@ inline constexpr std::string_view kFindKey =
     "SELECT install, run_key, player, score FROM tokens_used WHERE board = $1 AND run_key = $2";
 inline constexpr std::string_view kFindFingerprint =
     "SELECT COUNT(*) FROM runs WHERE board = $1 AND fingerprint = $2";
-// Each player keeps their best `$3` runs on a board (the best of all among them).
+// Each player keeps their best `$3` shown runs on a board (the best of all among them); runs a
+// moderator hid stay until restored.
 inline constexpr std::string_view kPrunePlayer =
-    "DELETE FROM runs WHERE board = $1 AND player = $2 AND id NOT IN (SELECT id FROM runs WHERE "
-    "board = $1 AND player = $2 ORDER BY score DESC, id ASC LIMIT $3)";
+    "DELETE FROM runs WHERE board = $1 AND player = $2 AND hidden = 0 AND id NOT IN (SELECT id "
+    "FROM runs WHERE board = $1 AND player = $2 AND hidden = 0 ORDER BY score DESC, id ASC LIMIT "
+    "$3)";
 inline constexpr std::string_view kAcceptedCount = "SELECT COUNT(*) FROM tokens_used";
 
 // Token buckets: `$1` the bucket, `$2` its capacity, `$3` the cost, `$4` its refill a second,
@@ -64,10 +66,19 @@ inline constexpr std::string_view kBucketsForget =
     "DELETE FROM admission WHERE level + CAST($1 AS DOUBLE PRECISION) * CAST(CAST($2 AS BIGINT) "
     "- at_ms AS DOUBLE PRECISION) / 1000 >= CAST($3 AS DOUBLE PRECISION)";
 inline constexpr std::string_view kBucketCount = "SELECT COUNT(*) FROM admission";
+// A banned player gets no best (a run accepted while the ban was made is stored, not shown).
 inline constexpr std::string_view kUpsertBest =
-    "INSERT INTO best (board, player, score, run_id) VALUES ($1, $2, $3, $4) "
+    "INSERT INTO best (board, player, score, run_id) SELECT $1, $2, CAST($3 AS BIGINT), CAST($4 "
+    "AS BIGINT) WHERE NOT EXISTS (SELECT 1 FROM bans WHERE kind = 'player' AND value = $2) "
     "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, run_id = excluded.run_id "
     "WHERE excluded.score > best.score";
+// A player's best on a board made again from their shown runs (`$1` board, `$2` player): none
+// when they are banned or have no shown run.
+inline constexpr std::string_view kDropBest = "DELETE FROM best WHERE board = $1 AND player = $2";
+inline constexpr std::string_view kRemakeBest =
+    "INSERT INTO best (board, player, score, run_id) SELECT board, player, score, id FROM runs "
+    "WHERE board = $1 AND player = $2 AND hidden = 0 AND NOT EXISTS (SELECT 1 FROM bans WHERE "
+    "kind = 'player' AND value = $2) ORDER BY score DESC, id ASC LIMIT 1";
 inline constexpr std::string_view kPlayerBest =
     "SELECT score, run_id FROM best WHERE board = $1 AND player = $2";
 inline constexpr std::string_view kRankOf =
@@ -78,20 +89,23 @@ inline constexpr std::string_view kPage =
     "$2 "
     "OFFSET $3";
 // A stored run to watch: its player, score, start and canonical replay (a start of NULL: stored
-// before starts were kept).
+// before starts were kept). A hidden run, or a banned player's, is not found.
 inline constexpr std::string_view kFindReplay =
     "SELECT player, score, seed, world, world_score, best_before, again, replay, fingerprint FROM "
-    "runs WHERE board = $1 AND id = $2";
+    "runs WHERE board = $1 AND id = $2 AND hidden = 0 AND NOT EXISTS (SELECT 1 FROM bans WHERE "
+    "kind = 'player' AND value = runs.player)";
 inline constexpr std::string_view kRunCount = "SELECT COUNT(*) FROM runs";
-// The consistency of the two tables: best rows that are not their player's best stored run, and
-// players with runs but no best.
+// The consistency of the two tables: best rows that are not their player's best shown run (or
+// whose player is banned), and players with shown runs, not banned, but no best.
 inline constexpr std::string_view kBadBests =
     "SELECT COUNT(*) FROM best b WHERE NOT EXISTS (SELECT 1 FROM runs r WHERE r.id = b.run_id "
-    "AND r.board = b.board AND r.player = b.player AND r.score = b.score) OR b.score < (SELECT "
-    "MAX(r.score) FROM runs r WHERE r.board = b.board AND r.player = b.player)";
+    "AND r.board = b.board AND r.player = b.player AND r.score = b.score AND r.hidden = 0) OR "
+    "b.score < (SELECT MAX(r.score) FROM runs r WHERE r.board = b.board AND r.player = b.player "
+    "AND r.hidden = 0) OR EXISTS (SELECT 1 FROM bans WHERE kind = 'player' AND value = b.player)";
 inline constexpr std::string_view kPlayersWithoutBest =
-    "SELECT COUNT(*) FROM (SELECT DISTINCT board, player FROM runs) p WHERE NOT EXISTS (SELECT 1 "
-    "FROM best b WHERE b.board = p.board AND b.player = p.player)";
+    "SELECT COUNT(*) FROM (SELECT DISTINCT board, player FROM runs WHERE hidden = 0) p WHERE NOT "
+    "EXISTS (SELECT 1 FROM best b WHERE b.board = p.board AND b.player = p.player) AND NOT EXISTS "
+    "(SELECT 1 FROM bans WHERE kind = 'player' AND value = p.player)";
 
 // `sql` with `{id}` replaced by `idType`.
 std::string WithIdType(std::string_view sql, std::string_view idType);

@@ -83,6 +83,54 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The statements of a transaction on the store's connection, each prepared for its call.
+class SqliteTransaction : public SqlTransaction {
+  public:
+    explicit SqliteTransaction(sqlite3* db) : db_(db) {}
+    std::vector<SqlRow> Query(std::string_view sql, const std::vector<SqlValue>& args) override {
+        Statement q(db_, sql);
+        Bind(q, sql, args);
+        std::vector<SqlRow> rows;
+        int step;
+        while ((step = q.Step()) == SQLITE_ROW) {
+            SqlRow row;
+            for (int c = 0; c < sqlite3_column_count(q.get()); ++c) row.push_back(q.Text(c));
+            rows.push_back(std::move(row));
+        }
+        if (step != SQLITE_DONE) Refused(sql);
+        return rows;
+    }
+    int64_t Execute(std::string_view sql, const std::vector<SqlValue>& args) override {
+        Statement q(db_, sql);
+        Bind(q, sql, args);
+        int step;
+        while ((step = q.Step()) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE) Refused(sql);
+        return sqlite3_changes(db_);
+    }
+
+  private:
+    void Bind(Statement& q, std::string_view sql, const std::vector<SqlValue>& args) {
+        if (!q.ok()) Refused(sql);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            if (const auto* n = std::get_if<int64_t>(&args[i]))
+                sqlite3_bind_int64(q.get(), at, *n);
+            else {
+                const auto& t = std::get<std::string>(args[i]);
+                sqlite3_bind_text(q.get(), at, t.data(), static_cast<int>(t.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+    }
+    [[noreturn]] void Refused(std::string_view sql) {
+        throw StoreUnavailable("sqlite: " + std::string(sqlite3_errmsg(db_)) +
+                               " in: " + std::string(sql.substr(0, 60)));
+    }
+    sqlite3* db_;
+};
+
 class SqliteStore : public Store {
   public:
     explicit SqliteStore(sqlite3* db) : db_(db) {}
@@ -167,7 +215,7 @@ class SqliteStore : public Store {
             auto insert =
                 insertRun_->Bind(r.board, r.player, r.version, r.seed, r.world, r.score, r.frames,
                                  r.address, r.replay, NowMs(), r.key, r.fingerprint, r.install,
-                                 r.worldScore, r.best, r.again ? 1 : 0);
+                                 r.worldScore, r.best, r.again ? 1 : 0, r.deleteKey);
             const int step = insertRun_->Step();
             if (step == SQLITE_CONSTRAINT) return fail(Outcome::SameReplay);
             if (step != SQLITE_ROW) return fail(Outcome::Failed);
@@ -305,6 +353,29 @@ class SqliteStore : public Store {
         Statement q(db_, schema::kCurrentVersion);
         auto use = q.Bind();
         return q.Row() ? static_cast<int>(q.Int(0)) : -1;
+    }
+
+    bool Transact(const std::function<bool(SqlTransaction&)>& work) override {
+        std::lock_guard lock(mutex_);
+        std::string error;
+        if (!Exec("BEGIN IMMEDIATE", &error)) throw StoreUnavailable(error);
+        bool commit = false;
+        try {
+            SqliteTransaction t(db_);
+            commit = work(t);
+        } catch (...) {
+            Exec("ROLLBACK", nullptr);
+            throw;
+        }
+        if (!commit) {
+            Exec("ROLLBACK", nullptr);
+            return false;
+        }
+        if (!Exec("COMMIT", &error)) {
+            Exec("ROLLBACK", nullptr);
+            throw StoreUnavailable(error);
+        }
+        return true;
     }
 
   private:

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace hop::server {
@@ -24,6 +25,7 @@ struct AcceptedRun {
     std::string token;        // the nonce of the token it used ("" for none)
     std::string install;      // the hash of the install that sent it
     std::string fingerprint;  // of the run's start and canonical replay
+    std::string deleteKey;    // what checks the install's signed delete (delete_request.h)
     uint32_t seed = 0;
     int world = 0;
     int worldScore = 0;  // the points the run started its world with
@@ -78,6 +80,21 @@ struct StoreUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A value bound to a query ($1, $2, ... in order): a whole number or a text.
+using SqlValue = std::variant<int64_t, std::string>;
+// A row of an answer, each column as text ("" for NULL).
+using SqlRow = std::vector<std::string>;
+
+// The statements of one transaction (Store::Transact). Each throws StoreUnavailable when the
+// database refuses it.
+class SqlTransaction {
+  public:
+    virtual ~SqlTransaction() = default;
+    virtual std::vector<SqlRow> Query(std::string_view sql, const std::vector<SqlValue>& args) = 0;
+    // The rows the statement changed.
+    virtual int64_t Execute(std::string_view sql, const std::vector<SqlValue>& args) = 0;
+};
+
 class Store {
   public:
     virtual ~Store() = default;
@@ -118,6 +135,10 @@ class Store {
     virtual std::string Check() = 0;
     // The schema version the database is at.
     virtual int SchemaVersion() = 0;
+    // Runs `work` in one write transaction: committed when it returns true, rolled back when it
+    // returns false or throws (the throw passes on). Throws StoreUnavailable when the database
+    // cannot run it.
+    virtual bool Transact(const std::function<bool(SqlTransaction&)>& work) = 0;
 };
 
 // The check both stores share: "" when `count` (the first column of a query) finds no best score

@@ -11,6 +11,7 @@
 #include <pqxx/pqxx>
 #endif
 
+#include "server/moderation.h"
 #include "server/schema.h"
 #include "server/store.h"
 #include "tests/server/server_process.h"
@@ -18,13 +19,16 @@
 namespace hop::test {
 namespace {
 
-// The previous server's tables, with two players' runs in them, through `exec`.
-void MakeVersionOneBoard(const std::function<void(const std::string&)>& exec,
-                         std::string_view idType) {
+// An earlier server's tables (schema `version`), with two players' runs in them, through `exec`.
+void MakeOldBoard(const std::function<void(const std::string&)>& exec, std::string_view idType,
+                  int version = 1) {
     exec(std::string(server::schema::kCreateVersionTable));
-    for (std::string_view sql : server::schema::Migrations()[0])
-        exec(server::schema::WithIdType(sql, idType));
-    exec("INSERT INTO schema_migrations (version, applied_ms) VALUES (1, 0)");
+    for (int v = 1; v <= version; ++v) {
+        for (std::string_view sql : server::schema::Migrations()[static_cast<std::size_t>(v - 1)])
+            exec(server::schema::WithIdType(sql, idType));
+        exec("INSERT INTO schema_migrations (version, applied_ms) VALUES (" + std::to_string(v) +
+             ", 0)");
+    }
     exec(
         "INSERT INTO runs (board, player, version, seed, world, score, frames, address, replay, "
         "created_ms, run_key) VALUES ('b', 'ana', '0.1.0', 1, 0, 30, 900, '127.0.0.1', "
@@ -69,20 +73,33 @@ void ExpectMigrated(server::Store& store) {
     EXPECT_TRUE(fresh->startKnown);
     EXPECT_EQ(fresh->replay, run.replay);
     EXPECT_FALSE(store.FindRun("a", top[1].run));
+    // The runs stored before are shown and can be moderated, but have no signed delete.
+    server::Moderation moderation(store);
+    const auto oldRuns = moderation.Runs("b", "ana", 10);
+    ASSERT_EQ(oldRuns.size(), 1u);
+    EXPECT_FALSE(oldRuns[0].hidden);
+    EXPECT_FALSE(oldRuns[0].deletable);
+    EXPECT_TRUE(moderation.Hide(oldRuns[0].id).ok);
+    EXPECT_FALSE(store.FindRun("b", oldRuns[0].id)) << "a hidden run cannot be watched";
+    EXPECT_EQ(store.Top("b", 1)[0].player, "cy");
+    EXPECT_EQ(store.Check(), "");
 }
 
-TEST(BoardSchema, AVersionOneSqliteBoardIsMigratedForward) {
+// From the first version and from the one before this server's.
+class BoardSchema : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoardSchema, AnOlderSqliteBoardIsMigratedForward) {
     TempDir dir;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "board.sqlite").c_str(), &db), SQLITE_OK);
-    MakeVersionOneBoard(
+    MakeOldBoard(
         [&](const std::string& sql) {
             char* msg = nullptr;
             EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK)
                 << (msg ? msg : "") << " in " << sql;
             sqlite3_free(msg);
         },
-        "INTEGER PRIMARY KEY AUTOINCREMENT");
+        "INTEGER PRIMARY KEY AUTOINCREMENT", GetParam());
     sqlite3_close(db);
     std::string error;
     auto store = server::OpenStore("", dir.path(), &error);
@@ -99,18 +116,22 @@ TEST(BoardSchema, AVersionOneSqliteBoardIsMigratedForward) {
         },
         &withAddress, nullptr);
     sqlite3_close(db);
-    EXPECT_EQ(withAddress, 0);
+    // Migration 4 cleared the addresses stored before it.
+    if (GetParam() < 4) {
+        EXPECT_EQ(withAddress, 0);
+    }
 }
 
 #if HOP_HAVE_PQXX
-TEST(BoardSchema, AVersionOnePostgresBoardIsMigratedForward) {
+TEST_P(BoardSchema, AnOlderPostgresBoardIsMigratedForward) {
     TempDir dir;
     PostgresProcess postgres(dir.path());
     if (!postgres.ok()) GTEST_SKIP() << postgres.why() << ": skipped";
     {
         pqxx::connection c(postgres.url());
         pqxx::work w(c);
-        MakeVersionOneBoard([&](const std::string& sql) { w.exec(sql); }, "BIGSERIAL PRIMARY KEY");
+        MakeOldBoard([&](const std::string& sql) { w.exec(sql); }, "BIGSERIAL PRIMARY KEY",
+                     GetParam());
         w.commit();
     }
     std::string error;
@@ -120,9 +141,15 @@ TEST(BoardSchema, AVersionOnePostgresBoardIsMigratedForward) {
     store.reset();
     pqxx::connection c(postgres.url());
     pqxx::work w(c);
-    EXPECT_EQ(w.exec1("SELECT count(*) FROM runs WHERE address <> ''")[0].as<int>(), 0);
+    if (GetParam() < 4) {
+        EXPECT_EQ(w.exec1("SELECT count(*) FROM runs WHERE address <> ''")[0].as<int>(), 0);
+    }
 }
 #endif
+
+INSTANTIATE_TEST_SUITE_P(
+    FromVersion, BoardSchema,
+    ::testing::Values(1, static_cast<int>(server::schema::Migrations().size()) - 1));
 
 }  // namespace
 }  // namespace hop::test
