@@ -86,7 +86,8 @@ class ICommand {
 };
 
 /// A progress-model keyframe's fields: Elapsed, the progress, grows by frame time x Speed, and the
-/// value goes from StartPos to Destination as it goes from 0 to 1.
+/// value goes from StartPos to Destination as it goes from 0 to 1. Speed is a rate here; the eased
+/// keyframes' speed is a duration (both named at the motion core's track, track.h).
 template <class SourceT, class Value>
 class ProgressKeyFrame : public SourceKeyFrame<SourceT> {
   public:
