@@ -107,11 +107,15 @@ std::string DefaultDataDir(std::string& problem) {
         "progress is kept in memory only";
     return "";
 }
-}  // namespace
+// What the command line sets beside the config.
+struct Flags {
+    bool boardTest = false;
+    bool listComponents = false;
+    std::string size;
+};
 
-int main(int argc, char** argv) {
-    hop::RunConfig cfg;
-    CLI::App app{"hopball: keep the ball in the air, pass the gates, climb through four worlds."};
+// The flags of a run: what plays, for how long, with which inputs.
+void AddRunOptions(CLI::App& app, hop::RunConfig& cfg) {
     app.add_flag("--headless", cfg.headless, "Run without a window or audio device");
     AddNumber(app, "--frames", cfg.frames, "Stop after this many frames (0: run until quit)",
               CheckFrames, Frames, "FRAMES");
@@ -135,6 +139,10 @@ int main(int argc, char** argv) {
     app.add_option("--replay", cfg.replay,
                    "Feed the inputs recorded in this file into the run (format in the README)");
     app.add_option("--record", cfg.record, "Write the run's inputs to this file at exit");
+}
+
+// The flags of the online board.
+void AddBoardOptions(CLI::App& app, hop::RunConfig& cfg, Flags& flags) {
     app.add_option("--leaderboard", cfg.leaderboard,
                    "Board server to send runs to, e.g. http://127.0.0.1:8080 (default: the "
                    "settings file's BoardUrl; none: the board on this device)");
@@ -142,15 +150,25 @@ int main(int argc, char** argv) {
                    "Your name on the online board (kept for later runs; default: the one kept, "
                    "else the game asks on the first run it sends; never your login name)")
         ->check([](const std::string& name) { return hop::NameProblem(name); });
-    bool boardTest = false;
-    app.add_flag("--board-test", boardTest,
+    app.add_flag("--board-test", flags.boardTest,
                  "For tests and load tests: send the runs of a bot, replay, headless or --dt run "
                  "to the board server too (without it they only read the board)");
+    app.add_option("--watch", cfg.watch,
+                   "Watch a ranked run of the online board as it was played, then exit: the "
+                   "address of its replay (https://HOST/v1/boards/ID/runs/N/replay), or its "
+                   "number N on the board server set (--leaderboard or BoardUrl). Escape stops "
+                   "it; nothing is sent and your progress is left as it was")
+        ->excludes("--bot")
+        ->excludes("--replay")
+        ->excludes("--scene");
+}
+
+// The flags of the window, the sound and the developer tools.
+void AddShowOptions(CLI::App& app, hop::RunConfig& cfg, Flags& flags) {
     app.add_option("--screenshot", cfg.screenshot, "Render the last frame into this PNG file");
     app.add_flag("--mute", cfg.mute, "No sound");
     app.add_flag("--quiet", cfg.quiet, "Do not echo log lines to the console");
-    std::string size;
-    app.add_option("--window-size", size,
+    app.add_option("--window-size", flags.size,
                    "Size of the window, or of the headless frame, in pixels: WIDTHxHEIGHT "
                    "(default: the size kept from the last run, else 540x960)")
         ->check(CLI::Validator(CheckSize, "WxH"));
@@ -166,33 +184,44 @@ int main(int argc, char** argv) {
     app.add_flag("--hot-reload", cfg.hotReload,
                  "Reload the running scene when a scene, prefab, material, mesh, sprite sheet or "
                  "image file changes (a broken edit keeps the scene and shows the error)");
-    bool listComponents = false;
-    app.add_flag("--list-components", listComponents,
+    app.add_flag("--list-components", flags.listComponents,
                  "Print every component type scene files can use, with its fields and their "
                  "types, and exit");
+}
+
+int ListComponents() {
+    std::fputs(
+        "# A component in a scene file: { \"type\": NAME, \"enabled\": bool, FIELD: value, "
+        "... } (format: hop/platform/data/scene_loader.h)\n",
+        stdout);
+    std::fputs(hop::FormatComponents(hop::DescribeComponents()).c_str(), stdout);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    hop::RunConfig cfg;
+    Flags flags;
+    CLI::App app{"hopball: keep the ball in the air, pass the gates, climb through four worlds."};
+    AddRunOptions(app, cfg);
+    AddBoardOptions(app, cfg, flags);
+    AddShowOptions(app, cfg, flags);
     CLI11_PARSE(app, argc, argv);
-    if (listComponents) {
-        std::fputs(
-            "# A component in a scene file: { \"type\": NAME, \"enabled\": bool, FIELD: value, "
-            "... } (format: hop/platform/data/scene_loader.h)\n",
-            stdout);
-        std::fputs(hop::FormatComponents(hop::DescribeComponents()).c_str(), stdout);
-        return 0;
-    }
-    if (!size.empty()) ParseSize(size, cfg.windowWidth, cfg.windowHeight);
+    if (flags.listComponents) return ListComponents();
+    if (!flags.size.empty()) ParseSize(flags.size, cfg.windowWidth, cfg.windowHeight);
     // Only real play reaches the board: the server checks every run, but a bot's or a replay's
     // runs are never a player's score.
-    cfg.sendRuns =
-        boardTest || !(cfg.bot || cfg.headless || !cfg.replay.empty() || app.count("--dt") > 0);
+    cfg.sendRuns = flags.boardTest ||
+                   !(cfg.bot || cfg.headless || !cfg.replay.empty() || app.count("--dt") > 0);
 
 #ifdef __EMSCRIPTEN__
     // The page mounts this directory on the browser's storage before the game starts.
     if (cfg.dataDir.empty()) cfg.dataDir = "/data";
 #endif
     if (cfg.dataDir.empty()) cfg.dataDir = DefaultDataDir(cfg.dataDirProblem);
-    // A replay without --frames ends with the recorded run, so only a plain headless run is
-    // endless.
-    if (cfg.headless && cfg.frames == 0 && cfg.replay.empty())
+    // A replay or a watched run without --frames ends with the run, so only a plain headless run
+    // is endless.
+    if (cfg.headless && cfg.frames == 0 && cfg.replay.empty() && cfg.watch.empty())
         std::fprintf(stderr,
                      "hopball: --headless without --frames runs until stopped (Ctrl-C ends it "
                      "with its summary)\n");

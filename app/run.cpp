@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/run_inputs.h"
+#include "app/watch.h"
 #include "game/bot.h"
 #include "game/common_functions.h"
 #include "game/start_scene.h"
@@ -93,7 +94,9 @@ int StoppedBySignal() {
     return 0;
 }
 
-int Run(const RunConfig& cfg) {
+namespace {
+
+EngineOptions Options(const RunConfig& cfg) {
     EngineOptions o;
     o.headless = cfg.headless;
     o.frameTime = cfg.dt;
@@ -108,53 +111,44 @@ int Run(const RunConfig& cfg) {
     // Run from its build tree, the game also finds the example scenes of examples/.
     if (!Assets::InstalledRoot()) o.assetRoots.push_back(HOP_EXAMPLES_DIR);
 #endif
-    Debug::SetQuiet(cfg.quiet);
-    InstallStopSignals();
-    // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.
-    auto owned = std::make_shared<Engine>(o);
-    Engine& engine = *owned;
-    // A headless frame of the asked size (the window sets its own when it opens).
-    if (cfg.headless && cfg.windowWidth > 0) Screen::SetSize(cfg.windowWidth, cfg.windowHeight);
-    if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
-    if (cfg.overlay)
-        if (auto* overlay = engine.GetSystem<DebugOverlay>()) overlay->SetShown(true);
-    if (cfg.hotReload)
-        if (auto* reload = engine.GetSystem<HotReload>()) reload->SetEnabled(true);
+    return o;
+}
 
-    // The inputs and the board first: a run may start with the first scene.
-    RunInputs inputs;
-    if (!inputs.Open(cfg, engine)) return 2;
-    ConnectBoard(cfg, inputs, engine);
-    // The board sender ends (writing what is left to its queue) before the engine goes.
-    struct BoardEnd {
-        ~BoardEnd() { Services::SetBoard(std::make_shared<LocalRunBoard>()); }
-    } boardEnd;
-
+// The first scene: the one asked for, else the start scene; false (and why) when it cannot load.
+bool LoadFirstScene(const RunConfig& cfg, Engine& engine) {
     std::string scene = cfg.scene.empty() ? StartScene() : cfg.scene;
     if (scene.empty()) {
         std::fprintf(stderr, "hopball: no scene files found; looked for assets in: %s\n",
                      Assets::DescribeRoots().c_str());
-        return 1;
+        return false;
     }
     if (!engine.LoadSceneNow(scene)) {
         std::fprintf(stderr, "hopball: cannot start: scene \"%s\" could not be loaded\n",
                      scene.c_str());
-        return 1;
+        return false;
     }
-    if (!cfg.headless) return RunWindowed(owned, cfg, std::move(inputs));
+    return true;
+}
 
-    // A screenshot draws its frame with SDL's software renderer into an off-screen surface: no
-    // display, no video subsystem. Only the frame that is saved is drawn.
+// Headless frames until --frames, the replay's end or a quit. A screenshot draws its frame with
+// SDL's software renderer into an off-screen surface: no display, no video subsystem. Only the
+// frame that is saved is drawn.
+int RunHeadless(Engine& engine, const RunConfig& cfg, RunInputs& inputs) {
     std::unique_ptr<OffscreenTarget> shot;
     auto* renderSystem = engine.GetSystem<RenderSystem>();
-    if (!cfg.screenshot.empty()) {
+    const auto aim = [&]() {
+        // A replay may have resized the screen since the target was made: the picture takes
+        // the size the frame is laid out for.
+        if (shot && shot->width() == Screen::width() && shot->height() == Screen::height())
+            return true;
+        if (renderSystem) renderSystem->SetTarget(nullptr);
         shot = std::make_unique<OffscreenTarget>(Screen::width(), Screen::height());
-        if (!shot->ok() || !renderSystem) {
-            std::fprintf(stderr, "hopball: cannot draw off-screen for --screenshot\n");
-            return 1;
-        }
-    }
-    Bot bot(cfg.botSkill, o.seed);
+        if (shot->ok() && renderSystem) return true;
+        std::fprintf(stderr, "hopball: cannot draw off-screen for --screenshot\n");
+        return false;
+    };
+    if (!cfg.screenshot.empty() && !aim()) return 1;
+    Bot bot(cfg.botSkill, engine.options().seed);
     const int64_t limit = inputs.FrameLimit(cfg.frames);
     int frames = 0;
     while ((limit < 0 || frames < limit) && !Application::quitRequested()) {
@@ -164,16 +158,7 @@ int Run(const RunConfig& cfg) {
         if (cfg.bot) bot.BeforeFrame();
         const bool last = stopping || frames + 1 == limit;
         if (shot && (last || limit < 0)) {
-            // A replay may have resized the screen since the target was made: the picture
-            // takes the size the frame is laid out for.
-            if (shot->width() != Screen::width() || shot->height() != Screen::height()) {
-                renderSystem->SetTarget(nullptr);
-                shot = std::make_unique<OffscreenTarget>(Screen::width(), Screen::height());
-                if (!shot->ok()) {
-                    std::fprintf(stderr, "hopball: cannot draw off-screen for --screenshot\n");
-                    return 1;
-                }
-            }
+            if (!aim()) return 1;
             renderSystem->SetTarget(shot->renderer());
         }
         engine.Frame(inputs.FrameTime(cfg.dt));
@@ -193,6 +178,42 @@ int Run(const RunConfig& cfg) {
     }
     PrintRunSummary(engine, frames);
     return StoppedBySignal();
+}
+
+}  // namespace
+
+int Run(const RunConfig& cfg) {
+    const EngineOptions o = Options(cfg);
+    Debug::SetQuiet(cfg.quiet);
+    InstallStopSignals();
+    // Held by pointer: the browser's frame loop keeps the engine after Run has unwound.
+    auto owned = std::make_shared<Engine>(o);
+    Engine& engine = *owned;
+    // A headless frame of the asked size (the window sets its own when it opens).
+    if (cfg.headless && cfg.windowWidth > 0) Screen::SetSize(cfg.windowWidth, cfg.windowHeight);
+    if (!cfg.dataDirProblem.empty()) SaveStatus::Report(cfg.dataDirProblem);
+    if (cfg.overlay)
+        if (auto* overlay = engine.GetSystem<DebugOverlay>()) overlay->SetShown(true);
+    if (cfg.hotReload)
+        if (auto* reload = engine.GetSystem<HotReload>()) reload->SetEnabled(true);
+    // A run to watch is fetched first (the engine has read the board's settings): without it
+    // there is nothing to start.
+    std::optional<WatchRun> watched;
+    if (!cfg.watch.empty() && !(watched = FetchRunToWatch(cfg))) return 1;
+
+    // The inputs and the board first: a run may start with the first scene. Watching reads and
+    // sends nothing.
+    RunInputs inputs;
+    if (!inputs.Open(cfg, engine)) return 2;
+    if (!watched) ConnectBoard(cfg, inputs, engine);
+    // The board sender ends (writing what is left to its queue) before the engine goes.
+    struct BoardEnd {
+        ~BoardEnd() { Services::SetBoard(std::make_shared<LocalRunBoard>()); }
+    } boardEnd;
+    if (!LoadFirstScene(cfg, engine)) return 1;
+    if (watched && !StartWatching(engine, std::move(*watched))) return 1;
+    if (!cfg.headless) return RunWindowed(owned, cfg, std::move(inputs));
+    return RunHeadless(engine, cfg, inputs);
 }
 
 void PrintRunSummary(const Engine& engine, int frames) {

@@ -19,6 +19,9 @@ struct RunConfig {
     float botSkill = 1.0f;
     std::string replay;
     std::string record;
+    // A ranked run of the online board to watch: its replay's address, or its number on the
+    // board server set (app/watch.h).
+    std::string watch;
     std::string leaderboard;  // the board server; "" takes the settings file's
     // Runs go to the board: real play, or --board-test (a bot, a replay, a headless or --dt run
     // only reads the board otherwise).

@@ -4,6 +4,7 @@
 
 #include "hop/platform/base/screen.h"
 #include "hop/platform/data/atomic_file.h"
+#include "hop/platform/input/replay_playback.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/run_seeds.h"
 #include "hop/platform/window/window.h"
@@ -45,10 +46,12 @@ std::function<Replay()> RunInputs::RecordRuns(Engine& engine) {
 void RunInputs::BeginFrame(int64_t frame) {
     if (recorder_) recorder_->BeginFrame(frame);
     if (feeder_) feeder_->Feed(frame, Input::device());
+    ReplayPlayback::BeginFrame(Input::device());
 }
 
 float RunInputs::FrameTime(float fallback) {
-    const float dt = feeder_ && feeder_->frameTime() > 0 ? feeder_->frameTime() : fallback;
+    const float dt = ReplayPlayback::FrameTime(
+        feeder_ && feeder_->frameTime() > 0 ? feeder_->frameTime() : fallback);
     if (recorder_) {
         recorder_->FrameTime(dt);
         recorder_->ScreenSize(Screen::width(), Screen::height());

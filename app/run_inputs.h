@@ -1,6 +1,7 @@
 #pragma once
-// The inputs of a run besides the devices: a replay fed into it (--replay) and a recording of
-// what was pushed into the input (--record). Both loops call it at the same points of a frame.
+// The inputs of a run besides the devices: a replay fed into it (--replay), the replay the game
+// plays into it (ReplayPlayback: a run being watched) and a recording of what was pushed into the
+// input (--record). Both loops call it at the same points of a frame.
 #include <cstdint>
 #include <functional>
 #include <memory>

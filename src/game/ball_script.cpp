@@ -7,6 +7,7 @@
 #include "game/gamescene.h"
 #include "game/scene_sound.h"
 #include "game/sign_in.h"
+#include "game/watching.h"
 #include "hop/platform/audio/audio_source.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/debug.h"
@@ -133,7 +134,10 @@ void ballScript::OnCollisionEnter(const Collision& collision) {
 }
 
 void ballScript::GameOver() {
-    ++cntGameOver;
+    // A run being watched is someone else's: it counts towards no advert turn, reports no score
+    // and sends nothing to the board (the values it stores are held: watching.h).
+    const bool own = !Watching::active();
+    if (own) ++cntGameOver;
     ++GameStats::gameOvers;
     Play(auGameOver);
     if (auto* body = GetComponent<Rigidbody>())
@@ -144,7 +148,7 @@ void ballScript::GameOver() {
     }
     gamescene::isGameOver = true;
 
-    if (OnAndroid() && CommonFunctions::CheckInternetConnection() &&
+    if (own && OnAndroid() && CommonFunctions::CheckInternetConnection() &&
         Services::gameServices().IsAvailable()) {
         if (Services::gameServices().localUser().authenticated()) {
             SendScoreToLeaderboard(score);
@@ -158,9 +162,9 @@ void ballScript::GameOver() {
     const bool newBest = PlayerPrefs::GetInt(keys::kScore) < score;
     if (newBest) PlayerPrefs::SetInt(keys::kScore, score);
     PlayerPrefs::SetInt(keys::kWorldScore, worldScore);
-    Services::RunEnded(score);
+    if (own) Services::RunEnded(score);
     ShowResult(newBest);
-    if (OnAndroid()) ReportScore(score, CommonFunctions::HighScoresId);
+    if (own && OnAndroid()) ReportScore(score, CommonFunctions::HighScoresId);
     if (popupGameOver) popupGameOver->SetActive(true);
     Hide(tapiconfalse);
     Hide(titlefalse);

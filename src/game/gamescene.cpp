@@ -8,6 +8,7 @@
 #include "game/scene_sound.h"
 #include "game/sound_setting.h"
 #include "game/tuning.h"
+#include "game/watching.h"
 #include "hop/input/observer_collider.h"
 #include "hop/input/observer_touch.h"
 #include "hop/platform/audio/audio_source.h"
@@ -96,9 +97,10 @@ void gamescene::Update() {
         return;
     }
     if (overAt_ < 0) overAt_ = Time::time();
-    // The first run that goes to a board without the player's name asks for it.
+    // The first run that goes to a board without the player's name asks for it (a run being
+    // watched goes nowhere).
     if (nameCard && !nameAsked_ && Time::time() - overAt_ >= popupReadyAfter &&
-        Services::board().NeedsPlayerName()) {
+        !Watching::active() && Services::board().NeedsPlayerName()) {
         nameAsked_ = true;
         nameCard->Show();
     }

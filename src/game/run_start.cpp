@@ -2,6 +2,7 @@
 
 #include "game/common_functions.h"
 #include "game/gamescene.h"
+#include "game/watching.h"
 #include "hop/platform/runtime/player_prefs.h"
 #include "hop/platform/runtime/run_seeds.h"
 #include "hop/platform/services/services.h"
@@ -9,6 +10,11 @@
 namespace hop {
 
 void StartRun() {
+    // A run being watched is not the player's: the board hears nothing of it.
+    if (Watching::active()) {
+        RunSeeds::BeginRun(std::nullopt);
+        return;
+    }
     IRunBoard& board = Services::board();
     const std::optional<RunToken> token = board.TakeToken();
     RunStartInfo start;

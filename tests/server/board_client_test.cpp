@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "hop/platform/services/watch_run.h"
 #include "server/store.h"
 #include "tests/server/genuine_runs.h"
 #include "tests/server/server_process.h"
@@ -160,6 +161,60 @@ constexpr long kGameMemoryBoundKiB = 96l << 10;
 // A board server that answers as no board would. Each case leaves the game under 96 MiB (a bot
 // session holds about 30; the figure is the most of the game and of this test before it started
 // the game) with its runs still queued to send later.
+// A run to watch is taken only as a board's answer within the largest a replay can be, as sent:
+// anything else ends the game with the reason, before it starts.
+TEST(BoardClient, AHostileAnswerToWatchIsRefusedWithItsReason) {
+    TempDir dir;
+    const std::size_t oversized = kMaxWatchReply + 1;
+    const struct {
+        const char* what;
+        std::function<void(httplib::Response&)> answer;
+        const char* said;
+    } cases[] = {
+        {"an answer past the cap",
+         [&](httplib::Response& r) {
+             r.set_content_provider(
+                 oversized, "text/plain", [&](std::size_t offset, std::size_t length, auto& sink) {
+                     const std::string chunk(std::min<std::size_t>(length, 1 << 16), '#');
+                     (void)offset;
+                     return sink.write(chunk.data(), chunk.size());
+                 });
+         },
+         "larger than"},
+        {"a compressed answer",
+         [](httplib::Response& r) {
+             r.set_content(std::string("\x1f\x8b\x08\0\0\0\0\0", 8), "text/plain");
+             r.set_header("Content-Encoding", "gzip");
+         },
+         "no #run line"},
+        {"a redirect",
+         [](httplib::Response& r) {
+             r.status = 302;
+             r.set_header("Location", "http://127.0.0.1:1/");
+         },
+         "answered 302"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        httplib::Server hostile;
+        hostile.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& r) { c.answer(r); });
+        const int port = hostile.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        std::thread serving([&] { hostile.listen_after_bind(); });
+        const std::string out = dir / "game.out";
+        EXPECT_EQ(
+            RunProgram(
+                {HOP_TEST_GAME, "--headless", "--quiet", "--data-dir", dir / "game", "--watch",
+                 "http://127.0.0.1:" + std::to_string(port) + "/v1/boards/b/runs/1/replay"},
+                out),
+            1);
+        EXPECT_NE(ReadAll(out).find(c.said), std::string::npos) << ReadAll(out);
+        EXPECT_EQ(ReadAll(out).find("summary:"), std::string::npos) << ReadAll(out);
+        hostile.stop();
+        serving.join();
+    }
+}
+
 TEST(BoardClient, AHostileBoardCannotSwellTheGameOrDropItsRun) {
     TempDir dir;
     ASSERT_EQ(RunProgram(

@@ -499,6 +499,26 @@ TEST_P(BoardTest, ARankedRunIsWatchedToItsScore) {
     EXPECT_EQ(again->status, 304);
     EXPECT_TRUE(again->body.empty());
 
+    // The game plays it to its score, as a run of the player's own would end, and sends
+    // nothing: no token, no run, no best of the player's raised.
+    const std::string game = dir / "watcher";
+    const int64_t accepted = StoredRuns(true);
+    for (const std::string& named : {server->url() + path, first["run"].dump()}) {
+        const int code =
+            RunProgram({HOP_TEST_GAME, "--headless", "--quiet", "--data-dir", game, "--leaderboard",
+                        server->url(), "--board-test", "--watch", named},
+                       game + ".out");
+        const std::string out = ReadAll(game + ".out");
+        ASSERT_EQ(code, 0) << out;
+        const json summary = json::parse(out.substr(out.rfind("summary: ") + 9), nullptr, false);
+        EXPECT_EQ(summary["score"], first["score"]) << out;
+        EXPECT_EQ(summary["gameovers"], 1) << out;
+        EXPECT_EQ(summary["best"], 0) << out;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(game) / "board-queue"));
+    EXPECT_FALSE(fs::exists(fs::path(game) / "board-tokens.json"));
+    EXPECT_EQ(StoredRuns(true), accepted);
+
     for (const std::string& bad :
          {std::string("/v1/boards/") + kBoard + "/runs/999999/replay",
           std::string("/v1/boards/") + kBoard + "/runs/99999999999999999999/replay",

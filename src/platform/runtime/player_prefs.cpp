@@ -19,6 +19,7 @@ std::string PlayerPrefs::FilePath() {
 }
 
 void PlayerPrefs::Open(const std::string& directory) {
+    held_ = false;
     if (claimed_) DataDirectory::Release(dir_);
     claimed_ = false;
     dir_ = directory;
@@ -174,8 +175,23 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() { Write(); }
 
+void PlayerPrefs::Hold() {
+    if (held_) return;
+    held_ = true;
+    heldValues_ = values_;
+    heldKept_ = kept_;
+}
+
+void PlayerPrefs::Resume() {
+    if (!held_) return;
+    held_ = false;
+    values_ = std::move(heldValues_);
+    kept_ = std::move(heldKept_);
+    heldValues_.clear();
+}
+
 void PlayerPrefs::Write(bool raise) {
-    if (!writable_) return;
+    if (!writable_ || held_) return;
     if (raise) RaiseToStored();
     nlohmann::json j = kept_;
     for (const auto& [k, v] : values_) j[k] = v;

@@ -61,6 +61,15 @@ class PlayerPrefs {
     /// False when changes stay in memory (no directory, unreadable file, another instance).
     static bool saving() { return writable_; }
 
+    /// Keeps every change in memory from now on, unwritten, until Resume, which puts back the
+    /// values held now: a run being watched plays with that run's progress and best, and leaves
+    /// the player's as they were. A Hold while held does nothing.
+    static void Hold();
+    /// Ends a Hold (nothing when none): the values are those of its start, and saving goes on.
+    static void Resume();
+    /// Whether changes are being held.
+    static bool held() { return held_; }
+
   private:
     /// `raise`: first takes the stored KeepHighest values that are higher (not when deleting).
     static void Write(bool raise = true);
@@ -73,6 +82,9 @@ class PlayerPrefs {
     static inline std::string dir_;
     static inline bool writable_ = false;
     static inline bool claimed_ = false;
+    static inline bool held_ = false;
+    static inline std::map<std::string, int32_t, std::less<>> heldValues_;
+    static inline nlohmann::json heldKept_;
     static inline std::map<std::string, int32_t, std::less<>> values_;
     /// Values of keys that are not 32-bit integers, written back as they were read.
     static inline nlohmann::json kept_ = nlohmann::json::object();

@@ -125,6 +125,10 @@ std::string OwnPath(const RunBoardConfig& config, const std::string& player) {
     return BoardPath(config) + "/around/" + PathSegment(player) + "?radius=0";
 }
 
+std::string WatchPath(const RunBoardConfig& config, int64_t run) {
+    return BoardPath(config) + "/runs/" + std::to_string(run) + "/replay";
+}
+
 std::string RunBody(const RunBoardConfig& c, const RunStartInfo& start, int64_t score,
                     const Replay& replay) {
     json body = {{"install", c.installKey},

@@ -21,6 +21,8 @@ inline constexpr const char* kTokensPath = "/v1/tokens";
 std::string TopPath(const RunBoardConfig& config);  ///< the top 10
 /// the place of `player` on the board
 std::string OwnPath(const RunBoardConfig& config, const std::string& player);
+/// The replay of run `run` of the board, to watch (watch_run.h).
+std::string WatchPath(const RunBoardConfig& config, int64_t run);
 
 /// The body of a run that started as `start` and ended with `score`, with a fresh run id (so that
 /// the server knows a run sent twice) and the install's key, which its token is bound to.

@@ -15,6 +15,7 @@
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/screen.h"
 #include "hop/platform/core/lifecycle.h"
+#include "hop/platform/input/replay_playback.h"
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/render/texture.h"
 #include "hop/platform/runtime/engine.h"
@@ -22,6 +23,43 @@
 
 namespace hop {
 namespace {
+// While a replay plays into the game (a run being watched) the player's input and focus changes
+// are not passed on: they would change the run. Escape (or the back key) stops the replay. True
+// when the event is kept from the translator.
+bool HeldFromPlayback(const SDL_Event& e) {
+    if (!ReplayPlayback::active()) return false;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                ReplayPlayback::Stop();
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                   e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   e.window.event == SDL_WINDOWEVENT_HIDDEN;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Whether the machine has a GPU that OpenGL can draw with: a DRM render node, or the node of the
 // proprietary NVIDIA driver. Elsewhere than Linux there always is one as far as we know.
 bool HasGpu() {
@@ -215,6 +253,7 @@ void Window::PumpEvents() {
     translator_.SyncTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (HeldFromPlayback(e)) continue;
         switch (translator_.Handle(e)) {
             case EventTranslator::Result::Quit:
                 Application::Quit();

@@ -55,6 +55,7 @@ class Window {
     int padCount() const { return translator_.padCount(); }
 
     /// Handles pending events (input, focus, resize, close; F11 and Alt+Enter toggle fullscreen).
+    /// While a ReplayPlayback plays, input and focus changes are dropped and Escape stops it.
     void PumpEvents();
 
     /// Desktop fullscreen (the display's own mode, no mode switch) on or off.
