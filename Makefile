@@ -1,7 +1,7 @@
 # Front door. `make run` and `make test` install what is missing, build and run.
 .PHONY: deps build run test test-asan bench format format-check check-layers screenshots install \
         package test-package test-server-package install-server web serve-web test-web fuzz fuzz-ci clean run-server load-test \
-        install-sdk test-sdk docs
+        install-sdk test-sdk docs bench-report
 
 PRESET ?= release
 WEB_PORT ?= 8080
@@ -81,6 +81,14 @@ test-server-package: package
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; ./$$b; done
+
+# The benchmarks beside their peers and floors on one core (BENCH_CORE, else the one core the
+# caller is pinned to, else core 0), the ratio table written into docs/performance.md. Takes a few
+# minutes (not part of CI); BENCH_ARGS=--quick is a smoke check that only prints. The first run
+# fetches Box2D's Debian source (deb-src) for the timer-free floor.
+BENCH_ARGS ?=
+bench-report: build
+	@python3 scripts/bench-report.py --preset $(PRESET) $(BENCH_ARGS)
 
 # The pictures of docs/, each from the real command (headless, seeded, a fresh data directory);
 # the screens reached by tapping replay the inputs in docs/replays/.
