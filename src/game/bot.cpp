@@ -22,11 +22,9 @@ struct Band {
     float size() const { return hi - lo; }
 };
 
-// The collider of a part that ends the run on contact (live, active, tagged "taggameover"); null
-// for any other object.
-const Collider* DeadlyShape(const GameObject& go) {
-    if (go.destroyed() || !go.CompareTag("taggameover") || !go.activeInHierarchy()) return nullptr;
-    return go.GetComponent<Collider>();
+// Whether `go` is a part that ends the run on contact (live, active, tagged "taggameover").
+bool IsDeadly(const GameObject& go) {
+    return !go.destroyed() && go.CompareTag("taggameover") && go.activeInHierarchy();
 }
 
 // A hop misjudged is timed for a height off by up to this much either way.
@@ -48,6 +46,7 @@ bool Same(const Quaternion& a, const Quaternion& b) {
 
 Bot::Bot(float skill, uint32_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed) {
     deadly_.reserve(256);
+    seen_.reserve(256);
 }
 
 void Bot::Refresh() {
@@ -70,7 +69,7 @@ void Bot::Refresh() {
     if (!scene) return;
     for (const auto& go : scene->objects())
         if (go->CompareTag("taggameover") && go->GetComponent<Collider>())
-            deadly_.push_back(Ref<GameObject>(go.get()));
+            deadly_.push_back({Ref<GameObject>(go.get()), nullptr});
 }
 
 void Bot::JudgeNextHop() {
@@ -98,16 +97,22 @@ void Bot::Tap(Vector3 world) {
     ++taps_;
 }
 
-float Bot::TargetHeight(Vector3 ball) const {
+float Bot::TargetHeight(Vector3 ball) {
+    // The live deadly parts and their boxes. A part's first collider stays its first until it is
+    // destroyed (components only join at the end), so the kept one holds until its handle reads
+    // null.
+    seen_.clear();
+    for (Deadly& part : deadly_) {
+        const GameObject* go = part.object.get();
+        if (!go || !IsDeadly(*go)) continue;
+        if (!part.shape) part.shape = go->GetComponent<Collider>();
+        if (const Collider* shape = part.shape.get()) seen_.push_back({go, shape->bounds()});
+    }
     // The nearest column of deadly parts not yet passed.
     float columnLo = 1e9f;
-    for (const auto& go : deadly_) {
-        if (!go) continue;
-        const Collider* shape = DeadlyShape(*go);
-        if (!shape) continue;
-        const Bounds b = shape->bounds();
-        if (b.max().x < ball.x - 0.35f) continue;
-        columnLo = std::min(columnLo, b.min().x);
+    for (const Seen& part : seen_) {
+        if (part.box.max().x < ball.x - 0.35f) continue;
+        columnLo = std::min(columnLo, part.box.min().x);
     }
     if (columnLo - ball.x > 9.0f) return -kHopHeight / 2;
     // Parts close behind it count too (two pipes in a row): the band must clear them all.
@@ -116,11 +121,9 @@ float Bot::TargetHeight(Vector3 ball) const {
     // A turning bar blocks the whole circle it sweeps.
     Band bands[8] = {{-6.6f, 6.8f}};
     int count = 1;
-    for (const auto& go : deadly_) {
-        if (!go) continue;
-        const Collider* shape = DeadlyShape(*go);
-        if (!shape) continue;
-        const Bounds b = shape->bounds();
+    for (const Seen& part : seen_) {
+        const GameObject* go = part.object;
+        const Bounds& b = part.box;
         if (b.max().x < columnLo || b.min().x > columnHi) continue;
         Band block{b.min().y, b.max().y};
         const auto* body = go->GetComponent<Rigidbody>();

@@ -8,7 +8,9 @@
 // Its skill (0 to 1) is the share of hops it judges right; each of the others it times for a
 // height off by up to one hop, from its own random source (seeded, so runs repeat).
 // What it looks up in the scene (the ball, the buttons, the deadly parts) is kept between frames
-// and looked up again only when the scene or its number of objects changes.
+// and looked up again only when the scene or its number of objects changes. Each deadly part keeps
+// its collider (found again only once that collider is gone); its box comes from the collider's
+// own cache, which follows the part's moves.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,11 +20,13 @@
 
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/ref.h"
+#include "hop/platform/math/bounds.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/math/vector.h"
 
 namespace hop {
 
+class Collider;
 class Scene;
 
 class Bot {
@@ -45,7 +49,7 @@ class Bot {
   private:
     void Tap(Vector3 world);
     // The height the ball should hop from, for the gate ahead.
-    float TargetHeight(Vector3 ball) const;
+    float TargetHeight(Vector3 ball);
     // Looks the scene's objects up again when the scene or its object count changed.
     void Refresh();
     // The error of the next hop's timing: 0 for a hop judged right.
@@ -68,7 +72,16 @@ class Bot {
     std::size_t objectCount_ = 0;
     int sinceRefresh_ = 0;
     Ref<GameObject> ball_, tapStart_, playButtons_[2];
-    std::vector<Ref<GameObject>> deadly_;
+    struct Deadly {
+        Ref<GameObject> object;
+        Ref<Collider> shape;  // its first collider, while that lives
+    };
+    struct Seen {
+        const GameObject* object;
+        Bounds box;
+    };
+    std::vector<Deadly> deadly_;
+    std::vector<Seen> seen_;  // this frame's live deadly parts and their boxes
 
     bool advise_ = false;
     std::optional<Vector2> advice_;

@@ -174,6 +174,11 @@ void Collider::Sync() {
 
 Bounds BoxCollider::bounds() const {
     Transform* t = transform();
+    // The transform's version changes with every change of its world pose (its own or a
+    // parent's) once its world values have been read, as the corners below read them.
+    if (haveBox_ && t->version() == boxVersion_ && plane::Same(size, boxSize_) &&
+        plane::Same(center, boxCenter_))
+        return box_;
     const Vector3 h = size * 0.5f;
     Bounds b(t->TransformPoint(center), Vector3::zero());
     for (int i = 0; i < 8; ++i) {
@@ -181,6 +186,11 @@ Bounds BoxCollider::bounds() const {
                        center.z + ((i & 4) ? h.z : -h.z)};
         b.Encapsulate(t->TransformPoint(corner));
     }
+    box_ = b;
+    boxSize_ = size;
+    boxCenter_ = center;
+    boxVersion_ = t->version();
+    haveBox_ = true;
     return b;
 }
 

@@ -88,12 +88,21 @@ class BoxCollider : public Collider {
   public:
     Vector3 size{1, 1, 1};  ///< size in the object's local space (z unused)
 
+    /// The world box of its eight corners. Kept from the last call while its transform (and
+    /// every parent's) and its size and center are unchanged, so asking again is a few compares.
     Bounds bounds() const override;
     void Reflect(FieldVisitor& v) override;
 
   protected:
     b2Fixture* CreateFixture(b2Body& body, const b2Transform& offset, Vector2 scale) override;
     float ShapeKey() const override { return size.x * 7.0f + size.y * 13.0f + size.z; }
+
+  private:
+    /// The last box bounds() made, and what it was made from.
+    mutable Bounds box_;
+    mutable Vector3 boxSize_, boxCenter_;
+    mutable uint32_t boxVersion_ = 0;
+    mutable bool haveBox_ = false;
 };
 
 /// A circle collider, scaled with its object (by the larger of x and y).
