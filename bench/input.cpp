@@ -1,10 +1,11 @@
 // Cost of the touch tracker's per-frame update: 8 touches down (half of them moving each frame)
 // over 50 registered colliders, with the registry test alone and with the physics ray as well,
 // the colliders at the root or under a two-level parent, against the same scene with no touches;
-// and hit tests over 50 to 5,000 colliders.
+// and hit tests over 50 to 5,000 colliders, still or some of them moving.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "hop/input/drag_observer.h"
 #include "hop/input/observer_collider.h"
@@ -98,6 +99,7 @@ BENCHMARK(BM_TrackerFrameNoTouches50Colliders)->ArgName("nested")->Arg(0)->Arg(1
 struct TiledButtons {
     hop::Engine engine;
     hop::DragObserver* observer = nullptr;
+    std::vector<hop::Transform*> buttons;
     explicit TiledButtons(int n) {
         hop::Debug::SetQuiet(true);
         hop::Screen::SetSize(540, 960);
@@ -120,6 +122,7 @@ struct TiledButtons {
                                          -5.0f + (static_cast<float>(i / cols) + 0.5f) * h,
                                          static_cast<float>(i % 7) * 0.1f});
             b->AddComponent<hop::ObserverCollider>()->SetColliderSize({0.9f * w, 0.9f * h, 0});
+            buttons.push_back(b->transform());
         }
         engine.Frame();
     }
@@ -146,5 +149,28 @@ void BM_HitTestFrame(benchmark::State& state) {
 BENCHMARK(BM_HitTestFrame)
     ->ArgNames({"colliders", "touches"})
     ->ArgsProduct({{50, 500, 5000}, {0, 1}});
+
+// The same 8 moving touches while 16 of the buttons (spread over the registry) move a little each
+// frame, up and back: the registry re-reads and re-files only those. Against BM_HitTestFrame's
+// frame with touches, the difference is the cost of 16 moves.
+void BM_HitTestFrameMovingColliders(benchmark::State& state) {
+    TiledButtons s(static_cast<int>(state.range(0)));
+    auto at = [](int f, int frame) {
+        return hop::Vector2{40.0f + 60.0f * static_cast<float>(f),
+                            100.0f + 97.0f * static_cast<float>(f) + static_cast<float>(frame % 8)};
+    };
+    for (int f = 0; f < 8; ++f) s.engine.input().FingerDown(f, at(f, 0));
+    s.engine.Frame();
+    const std::size_t stride = s.buttons.size() / 16;
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const float step = (frame % 2) ? 0.01f : -0.01f;
+        for (std::size_t i = 0; i < 16; ++i) s.buttons[i * stride]->Translate(step, 0, 0);
+        for (int f = 0; f < 8; ++f) s.engine.input().FingerMove(f, at(f, frame));
+        s.engine.Frame();
+    }
+}
+BENCHMARK(BM_HitTestFrameMovingColliders)->ArgName("colliders")->Arg(50)->Arg(500)->Arg(5000);
 
 }  // namespace
