@@ -15,6 +15,7 @@
 #include "hop/effects/hot_reload.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/screen.h"
+#include "hop/platform/core/scene.h"
 #include "hop/platform/data/assets.h"
 #include "hop/platform/data/scene_loader.h"
 #include "hop/platform/render/offscreen.h"

@@ -21,6 +21,7 @@
 #include "hop/animate/eased_keyframes.h"
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
+#include "hop/platform/core/scene.h"
 #include "hop/platform/runtime/engine.h"
 
 namespace {

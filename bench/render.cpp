@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/scene.h"
 #include "hop/platform/render/camera.h"
 #include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/render/renderer.h"

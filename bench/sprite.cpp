@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/scene.h"
 #include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/runtime/engine.h"

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/transform.h"
 #include "hop/platform/math/mathf.h"
+#include "hop/platform/render/camera.h"
 
 namespace hop {
 
@@ -20,10 +22,27 @@ bool ApproachKeyFrame::Approach(float& value) {
     return true;
 }
 
+SizeCamOrtho::SizeCamOrtho(int id, Camera* c, float target, float speed)
+    : ApproachKeyFrame(id, target, speed), Cam(c) {}
+
+SizeCamOrtho::SizeCamOrtho(int id, float target, float speed)
+    : SizeCamOrtho(id, Camera::main(), target, speed) {}
+
+bool SizeCamOrtho::IsEqual(const IAnimateKeyFrame& other) const {
+    return animate_detail::SameClassAndField(*this, other, &SizeCamOrtho::Cam);
+}
+
 bool SizeCamOrtho::Update() {
     Camera* cam = Live(Cam, "SizeCamOrtho", "its camera");
     if (!cam) return false;
     return Approach(cam->orthographicSize);
+}
+
+MusicFade::MusicFade(int id, AudioSource* a, float target, float speed)
+    : ApproachKeyFrame(id, target, speed), Audio(a) {}
+
+bool MusicFade::IsEqual(const IAnimateKeyFrame& other) const {
+    return animate_detail::SameClassAndField(*this, other, &MusicFade::Audio);
 }
 
 bool MusicFade::Update() {
@@ -31,6 +50,16 @@ bool MusicFade::Update() {
     if (!audio) return false;
     return Approach(audio->volume);
 }
+
+CameraSettings::CameraSettings(int id, Camera* cam, float fov, Vector3 pos, Quaternion rot,
+                               Vector3 scale, CameraSettingsFlags flags)
+    : KeyFrameBase(id),
+      Cam(cam),
+      Fov(fov),
+      Position(pos),
+      Rotation(rot),
+      Scale(scale),
+      Flags(flags) {}
 
 bool CameraSettings::Update() {
     Camera* cam = Live(Cam, "CameraSettings", "its camera");

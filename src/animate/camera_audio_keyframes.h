@@ -9,12 +9,13 @@
 #include <cstdint>
 
 #include "hop/animate/keyframe.h"
-#include "hop/platform/audio/audio_source.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/math/vector.h"
-#include "hop/platform/render/camera.h"
 
 namespace hop {
+
+class AudioSource;
+class Camera;
 
 /// The fields of the shared rule above.
 class ApproachKeyFrame : public KeyFrameBase {
@@ -41,19 +42,15 @@ class SizeCamOrtho : public ApproachKeyFrame {
   public:
     /// Brings `c`'s orthographic size (world units, half the view's height) to `target`; `c`
     /// is not owned, and a destroyed one ends the keyframe.
-    SizeCamOrtho(int id, Camera* c, float target, float speed)
-        : ApproachKeyFrame(id, target, speed), Cam(c) {}
+    SizeCamOrtho(int id, Camera* c, float target, float speed);
     /// On the scene's main camera at construction.
-    SizeCamOrtho(int id, float target, float speed)
-        : SizeCamOrtho(id, Camera::main(), target, speed) {}
+    SizeCamOrtho(int id, float target, float speed);
 
     Ref<Camera> Cam;  ///< The camera changed.
 
     bool Update() override;
     /// Gives way to another SizeCamOrtho of the same camera.
-    bool IsEqual(const IAnimateKeyFrame& other) const override {
-        return animate_detail::SameClassAndField(*this, other, &SizeCamOrtho::Cam);
-    }
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
 };
 
 /// Volume of an audio source.
@@ -61,16 +58,13 @@ class MusicFade : public ApproachKeyFrame {
   public:
     /// Brings `a`'s volume (0..1) to `target`; `a` is not owned, and a destroyed one ends the
     /// keyframe.
-    MusicFade(int id, AudioSource* a, float target, float speed)
-        : ApproachKeyFrame(id, target, speed), Audio(a) {}
+    MusicFade(int id, AudioSource* a, float target, float speed);
 
     Ref<AudioSource> Audio;  ///< The source faded.
 
     bool Update() override;
     /// Gives way to another MusicFade of the same source.
-    bool IsEqual(const IAnimateKeyFrame& other) const override {
-        return animate_detail::SameClassAndField(*this, other, &MusicFade::Audio);
-    }
+    bool IsEqual(const IAnimateKeyFrame& other) const override;
 };
 
 /// Which settings a CameraSettings keyframe applies; combine them with `|`.
@@ -97,14 +91,7 @@ class CameraSettings : public KeyFrameBase {
   public:
     /// Applies to `cam` (not owned) the values whose flags are set in `flags`.
     CameraSettings(int id, Camera* cam, float fov, Vector3 pos, Quaternion rot, Vector3 scale,
-                   CameraSettingsFlags flags)
-        : KeyFrameBase(id),
-          Cam(cam),
-          Fov(fov),
-          Position(pos),
-          Rotation(rot),
-          Scale(scale),
-          Flags(flags) {}
+                   CameraSettingsFlags flags);
 
     Ref<Camera> Cam;            ///< The camera; a destroyed one is reported and the keyframe ends.
     float Fov = 0;              ///< Vertical field of view, degrees (flag Fov).

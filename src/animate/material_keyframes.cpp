@@ -4,8 +4,11 @@
 
 #include "hop/animate/interpolations.h"
 #include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/render/shader.h"
+#include "hop/platform/render/texture.h"
 
 namespace hop {
 
@@ -35,6 +38,14 @@ std::shared_ptr<Texture2D> MainTexture2D(const hop::Material& m) {
 
 // --- TextureFade
 // ----------------------------------------------------------------------------------
+
+TextureFade::TextureFade(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
+                         std::shared_ptr<Texture2D> destination, float speed)
+    : SourceKeyFrame(id, nullptr),
+      Target(target),
+      Destination(std::move(destination)),
+      Speed(speed),
+      Material(std::move(sharedMat)) {}
 
 Renderer* TextureFade::BeginFade(const char* keyFrame) {
     Renderer* r = RendererOf(Target, keyFrame);

@@ -9,14 +9,14 @@
 #include <memory>
 
 #include "hop/animate/keyframe.h"
-#include "hop/platform/core/game_object.h"
 #include "hop/platform/math/color.h"
-#include "hop/platform/render/material.h"
-#include "hop/platform/render/texture.h"
 
 namespace hop {
 
+class GameObject;
+class Material;
 class Renderer;
+class Texture2D;
 
 /// The cross-fade both texture lerps run: from the renderer's main texture (Source, read by Start)
 /// to Destination, progress per second Speed. Gives way to a cross-fade of the same class whose
@@ -43,12 +43,7 @@ class TextureFade : public SourceKeyFrame<std::shared_ptr<Texture2D>> {
     /// Fades `target`'s renderer to `destination` through `sharedMat`, the fade material; `speed`
     /// is progress a second.
     TextureFade(int id, GameObject* target, std::shared_ptr<hop::Material> sharedMat,
-                std::shared_ptr<Texture2D> destination, float speed)
-        : SourceKeyFrame(id, nullptr),
-          Target(target),
-          Destination(std::move(destination)),
-          Speed(speed),
-          Material(std::move(sharedMat)) {}
+                std::shared_ptr<Texture2D> destination, float speed);
 
     /// Swaps the target's renderer to the fade shader, saves its material and reads Source from
     /// it; null (and the fade not playing) when the renderer, its material or the fade material

@@ -2,10 +2,12 @@
 
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/transform.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/render/gui_texture.h"
+#include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 
 namespace hop {

@@ -6,6 +6,7 @@
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
+#include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/render/shader.h"
 

@@ -11,6 +11,7 @@
 #include "hop/platform/audio/audio_source.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/debug.h"
+#include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/physics/collider.h"

@@ -7,6 +7,7 @@
 #include "hop/animate/material_keyframes.h"
 #include "hop/animate/sprite_keyframes.h"
 #include "hop/platform/audio/audio_source.h"
+#include "hop/platform/render/camera.h"
 #include "hop/platform/render/shader.h"
 #include "sprite/sprite_fixture.h"
 

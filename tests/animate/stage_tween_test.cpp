@@ -9,6 +9,7 @@
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/scene_manager.h"
 #include "hop/platform/render/gui_texture.h"
+#include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 
 namespace hop::test {

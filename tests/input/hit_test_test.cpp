@@ -1,6 +1,7 @@
 // The built-in hit test: the collider rectangle, scaling, ordering by z, filtering.
 #include <gmock/gmock.h>
 
+#include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/sprite/animation2d.h"
 #include "input/touch_fixture.h"

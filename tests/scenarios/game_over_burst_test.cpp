@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/props/game6_explosion.h"
+#include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 #include "scenarios/game_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/menu/menu.h"
+#include "hop/input/observer_touch.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
@@ -13,6 +14,10 @@
 namespace hop {
 
 HOP_REGISTER_COMPONENT(ScreenButton)
+
+ScreenButton::ScreenButton() : touch_(std::make_unique<ObserverTouch>()) {}
+
+ScreenButton::~ScreenButton() = default;
 
 void ScreenButton::Start() {
     if (!menu) menu = FindObjectOfType<Menu>();
@@ -29,15 +34,15 @@ void ScreenButton::Update() {
             if (t.phase == TouchPhase::Began && r.Contains(t.position)) {
                 finger_ = t.fingerId;
                 inside_ = true;
-                touch_.FingerId = t.fingerId;
-                touch_.StartPos = touch_.LastPos = Vector3(t.position.x, t.position.y, 0);
-                if (Menu* m = Receiver()) m->processButtonsDown(touch_);
+                touch_->FingerId = t.fingerId;
+                touch_->StartPos = touch_->LastPos = Vector3(t.position.x, t.position.y, 0);
+                if (Menu* m = Receiver()) m->processButtonsDown(*touch_);
             }
             continue;
         }
         if (t.fingerId != finger_) continue;
         inside_ = r.Contains(t.position);
-        touch_.LastPos = Vector3(t.position.x, t.position.y, 0);
+        touch_->LastPos = Vector3(t.position.x, t.position.y, 0);
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             const bool act = t.phase == TouchPhase::Ended && inside_;
             finger_ = -1;

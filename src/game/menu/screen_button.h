@@ -9,19 +9,22 @@
 #include <string>
 
 #include "game/menu/screen_layout.h"
-#include "hop/input/observer_touch.h"
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/ref.h"
 #include "hop/platform/math/color.h"
-#include "hop/platform/render/texture.h"
 #include "hop/platform/text/text_raster.h"
 
 namespace hop {
 
 class Menu;
+class ObserverTouch;
+class Texture2D;
 
 class ScreenButton : public Behaviour {
   public:
+    ScreenButton();
+    ~ScreenButton() override;
+
     ScreenLayout layout;
     std::shared_ptr<Texture2D> texture;
     Color color = Color::white();
@@ -50,7 +53,7 @@ class ScreenButton : public Behaviour {
 
     int finger_ = -1;
     bool inside_ = false;
-    ObserverTouch touch_;
+    std::unique_ptr<ObserverTouch> touch_;  // the record handed to the menu on a press
     TextRaster labelRaster_;
 };
 

@@ -5,6 +5,7 @@
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
 #include "hop/platform/data/reflect.h"
+#include "hop/platform/render/material.h"
 #include "hop/platform/render/renderer.h"
 
 namespace hop {

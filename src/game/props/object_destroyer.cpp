@@ -5,6 +5,7 @@
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/scene_manager.h"
+#include "hop/platform/physics/collider.h"
 #include "hop/platform/render/camera.h"
 #include "hop/platform/render/renderer.h"
 

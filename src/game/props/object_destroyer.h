@@ -8,10 +8,12 @@
 
 #include "hop/platform/core/behaviour.h"
 #include "hop/platform/core/ref.h"
-#include "hop/platform/physics/collider.h"
-#include "hop/platform/render/renderer.h"
 
 namespace hop {
+
+class Collider;
+class GameObject;
+class Renderer;
 
 class objectDestroyer : public Behaviour {
   public:

@@ -40,7 +40,8 @@ class Component : public Object {
     /// Enabled, and its object is active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && objectActive_; }
 
-    /// The first component of type T on its object, or null.
+    /// The first component of type T on its object, or null. These look-ups are defined in
+    /// game_object.h: a source that calls them includes it.
     template <class T>
     T* GetComponent() const;
     /// Every component of type T on its object, appended to `out`.

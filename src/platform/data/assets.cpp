@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "hop/platform/base/debug.h"
 #include "hop/platform/data/json_text.h"
 
 namespace hop {
@@ -99,6 +100,15 @@ bool Assets::IsSafeName(std::string_view name) {
     for (const auto& part : fs::path(name))
         if (part == ".." || part == ".") return false;
     return name.find('\0') == std::string_view::npos;
+}
+
+std::shared_ptr<Asset> Assets::TryLoad(std::type_index type, std::string_view name) {
+    try {
+        return Load(type, name);
+    } catch (const AssetError& e) {
+        Debug::LogError(e.what());
+        return nullptr;
+    }
 }
 
 std::optional<fs::path> Assets::ResolveFile(std::string_view relativePath) {

@@ -64,8 +64,12 @@ class Assets {
         return std::dynamic_pointer_cast<T>(Load(typeid(T), name));
     }
     /// As Load, but logs the error and returns null instead of throwing.
+    static std::shared_ptr<Asset> TryLoad(std::type_index type, std::string_view name);
+    /// As above, cast to T.
     template <class T>
-    static std::shared_ptr<T> TryLoad(std::string_view name);
+    static std::shared_ptr<T> TryLoad(std::string_view name) {
+        return std::dynamic_pointer_cast<T>(TryLoad(typeid(T), name));
+    }
 
     /// The file for a name with one of the extensions, in the first directory that has it.
     static std::optional<std::filesystem::path> Resolve(std::string_view name,
@@ -98,15 +102,3 @@ class Assets {
 };
 
 }  // namespace hop
-
-#include "hop/platform/base/debug.h"
-
-template <class T>
-std::shared_ptr<T> hop::Assets::TryLoad(std::string_view name) {
-    try {
-        return Load<T>(name);
-    } catch (const AssetError& e) {
-        Debug::LogError(e.what());
-        return nullptr;
-    }
-}

@@ -2,10 +2,18 @@
 
 #include "hop/platform/base/debug.h"
 #include "hop/platform/core/component.h"
+#include "hop/platform/core/game_object.h"
 
 namespace hop {
 namespace detail {
 Object* PickGameObject(GameObject* go) { return go; }
+
+Component* FirstComponent(GameObject* go, bool (*matches)(const Component&)) {
+    if (!go) return nullptr;
+    for (const auto& c : go->components())
+        if (matches(*c) && !c->destroyed()) return c.get();
+    return nullptr;
+}
 }  // namespace detail
 
 float* FindFloatField(Component& c, std::string_view name) {

@@ -23,6 +23,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "hop/platform/core/component.h"
 #include "hop/platform/core/ref.h"
 #include "hop/platform/math/bounds.h"
 #include "hop/platform/math/color.h"
@@ -153,9 +154,27 @@ struct HasReflect<T,
                   std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
     : std::true_type {};
 Object* PickGameObject(GameObject* go);
+/// The first live component of `go` (in attach order) that `matches` accepts; null without one.
+Component* FirstComponent(GameObject* go, bool (*matches)(const Component&));
+/// As GameObject::GetComponent<T>.
 template <class T>
-Object* PickComponent(GameObject* go);
-class FloatFinder;
+Object* PickComponent(GameObject* go) {
+    Component* c = FirstComponent(
+        go, [](const Component& k) { return dynamic_cast<const T*>(&k) != nullptr; });
+    return c ? static_cast<Object*>(dynamic_cast<T*>(c)) : nullptr;
+}
+class FloatFinder : public FieldVisitor {
+  public:
+    explicit FloatFinder(std::string_view n) : name_(n) {}
+    void Field(std::string_view name, void* field, const FieldOps& ops) override {
+        if (!found && name == name_ && ops.kind == FieldKind::Float)
+            found = static_cast<float*>(field);
+    }
+    float* found = nullptr;
+
+  private:
+    std::string_view name_;
+};
 }  // namespace detail
 
 /// How a field of type bool is read, written and copied.
@@ -296,30 +315,6 @@ struct FieldTraits<
         return o;
     }
 };
-
-}  // namespace hop
-
-#include "hop/platform/core/game_object.h"
-
-namespace hop {
-namespace detail {
-template <class T>
-Object* PickComponent(GameObject* go) {
-    return go ? static_cast<Object*>(go->GetComponent<T>()) : nullptr;
-}
-class FloatFinder : public FieldVisitor {
-  public:
-    explicit FloatFinder(std::string_view n) : name_(n) {}
-    void Field(std::string_view name, void* field, const FieldOps& ops) override {
-        if (!found && name == name_ && ops.kind == FieldKind::Float)
-            found = static_cast<float*>(field);
-    }
-    float* found = nullptr;
-
-  private:
-    std::string_view name_;
-};
-}  // namespace detail
 
 template <class S>
 float* FindFloatField(S& s, std::string_view name) {

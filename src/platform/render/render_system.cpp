@@ -10,8 +10,11 @@
 #include "hop/platform/physics/rigidbody.h"
 #include "hop/platform/render/camera.h"
 #include "hop/platform/render/gui.h"
+#include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/render/screen_item.h"
+#include "hop/platform/render/shader.h"
 #include "hop/platform/runtime/engine.h"
 
 namespace hop {

@@ -11,11 +11,14 @@
 
 #include "hop/platform/core/component.h"
 #include "hop/platform/math/bounds.h"
-#include "hop/platform/render/material.h"
-#include "hop/platform/render/mesh.h"
+#include "hop/platform/math/color.h"
 #include "hop/platform/render/render_entry.h"
 
 namespace hop {
+
+class Material;
+class Mesh;
+class Texture;
 
 /// Base of everything the render system draws (see the file's description).
 class Renderer : public Component {

@@ -8,6 +8,7 @@
 #include "hop/platform/base/screen.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/lifecycle.h"
+#include "hop/platform/core/scene.h"
 #include "hop/platform/core/scene_manager.h"
 #include "hop/platform/data/assets.h"
 #include "hop/platform/data/scene_loader.h"

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "hop/platform/base/application.h"
-#include "hop/platform/core/scene.h"
 #include "hop/platform/core/scene_host.h"
 #include "hop/platform/input/input.h"
 #include "hop/platform/runtime/engine_system.h"
 
 namespace hop {
+
+class Scene;
 
 /// How an Engine runs; fixed when it is made.
 struct EngineOptions {

@@ -7,6 +7,7 @@
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/render/camera.h"
+#include "hop/platform/render/texture.h"
 #include "hop/platform/text/text_layout.h"
 
 namespace hop {

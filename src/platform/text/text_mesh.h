@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hop/platform/math/color.h"
+#include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/text/text_anchor.h"
 #include "hop/platform/text/text_raster.h"

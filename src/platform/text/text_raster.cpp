@@ -4,12 +4,16 @@
 
 #include <algorithm>
 
+#include "hop/platform/render/texture.h"
 #include "hop/platform/text/font.h"
 
 namespace hop {
 namespace {
 constexpr int kMinPixels = 4, kMaxPixels = 512;
 }
+
+int TextRaster::width() const { return texture_ ? texture_->width() : 0; }
+int TextRaster::height() const { return texture_ ? texture_->height() : 0; }
 
 bool TextRaster::Update(const std::string& text, int pixelSize, TextAlignment alignment,
                         bool bold) {

@@ -6,10 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "hop/platform/render/texture.h"
 #include "hop/platform/text/text_anchor.h"
 
 namespace hop {
+
+class Texture2D;
 
 /// A text's glyph image, rebuilt only when the text, size, alignment or weight changes.
 class TextRaster {
@@ -20,8 +21,8 @@ class TextRaster {
     Texture2D* texture() const { return empty_ ? nullptr : texture_.get(); }
     /// The image's size in pixels (0 without one).
     ///@{
-    int width() const { return texture_ ? texture_->width() : 0; }
-    int height() const { return texture_ ? texture_->height() : 0; }
+    int width() const;
+    int height() const;
     ///@}
     /// The size the image was made at: the one asked for, held to the range fonts are made in.
     int pixelSize() const { return pixelSize_; }

@@ -4,6 +4,7 @@
 #include <hop/animate/keyframes.h>
 #include <hop/effects/fade_effects.h>
 #include <hop/input/observer_collider.h>
+#include <hop/platform/core/game_object.h>
 #include <hop/platform/core/registry.h>
 #include <hop/platform/core/transform.h>
 #include <hop/platform/data/reflect.h>

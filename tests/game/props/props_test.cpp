@@ -19,6 +19,7 @@
 #include "hop/platform/physics/collider.h"
 #include "hop/platform/physics/physics.h"
 #include "hop/platform/physics/rigidbody.h"
+#include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
 
 namespace hop::test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/data/reflect.h"
 #include "hop/platform/render/camera.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hop/platform/render/draw_list.h"
+#include "hop/platform/render/mesh.h"
 #include "render_fixture.h"
 
 namespace hop::test {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hop/platform/core/scene_manager.h"
+#include "hop/platform/render/mesh.h"
 #include "render_fixture.h"
 
 namespace hop::test {

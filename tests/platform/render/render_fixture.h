@@ -7,6 +7,7 @@
 #include "hop/platform/base/screen.h"
 #include "hop/platform/render/camera.h"
 #include "hop/platform/render/material.h"
+#include "hop/platform/render/mesh.h"
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/render/renderer.h"
