@@ -10,6 +10,8 @@
 
 #include "hop/platform/base/debug.h"
 #include "hop/platform/base/time.h"
+#include "hop/platform/core/game_object.h"
+#include "hop/platform/core/scene.h"
 #include "hop/platform/physics/collider.h"
 #include "hop/platform/physics/physics_world.h"
 #include "hop/platform/physics/rigidbody.h"
