@@ -110,6 +110,7 @@ std::string DefaultDataDir(std::string& problem) {
 // What the command line sets beside the config.
 struct Flags {
     bool boardTest = false;
+    bool deleteMyRuns = false;
     bool listComponents = false;
     std::string size;
 };
@@ -161,6 +162,9 @@ void AddBoardOptions(CLI::App& app, hop::RunConfig& cfg, Flags& flags) {
         ->excludes("--bot")
         ->excludes("--replay")
         ->excludes("--scene");
+    app.add_flag("--delete-my-runs", flags.deleteMyRuns,
+                 "Delete this install's runs from the online board (--leaderboard, --data-dir as "
+                 "for sending them), signed with its key, print how many went, and exit");
 }
 
 // The flags of the window, the sound and the developer tools.
@@ -209,6 +213,10 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (flags.listComponents) return ListComponents();
     if (!flags.size.empty()) ParseSize(flags.size, cfg.windowWidth, cfg.windowHeight);
+    if (flags.deleteMyRuns) {
+        if (cfg.dataDir.empty()) cfg.dataDir = DefaultDataDir(cfg.dataDirProblem);
+        return hop::DeleteMyRuns(cfg);
+    }
     // Only real play reaches the board: the server checks every run, but a bot's or a replay's
     // runs are never a player's score.
     cfg.sendRuns = flags.boardTest ||

@@ -45,6 +45,8 @@ struct RunConfig {
 
 // Runs the game; returns the process exit code.
 int Run(const RunConfig& cfg);
+// Deletes this install's runs from the online board (app/delete_runs.cpp); the exit code.
+int DeleteMyRuns(const RunConfig& cfg);
 
 class Engine;
 class RunInputs;

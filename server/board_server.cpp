@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "hop/platform/data/json_text.h"
+#include "hop/platform/services/board_signature.h"
 #include "server/address_prefix.h"
 #include "server/canonical_replay.h"
 #include "server/json_depth.h"
 #include "server/moderation.h"
 #include "server/names.h"
+#include "server/signed_delete.h"
 
 namespace hop::server {
 namespace {
@@ -161,6 +163,7 @@ void BoardServer::Routes() {
         };
     h.Post("/v1/tokens", route(&BoardServer::PostTokens));
     h.Post(R"(/v1/boards/([^/]+)/runs)", route(&BoardServer::PostRun));
+    h.Post(R"(/v1/boards/([^/]+)/runs/delete)", route(&BoardServer::DeleteRuns));
     h.Get(R"(/v1/boards/([^/]+))", route(&BoardServer::GetTop));
     h.Get(R"(/v1/boards/([^/]+)/around/([^/]+))", route(&BoardServer::GetAround));
     h.Get(R"(/v1/boards/([^/]+)/runs/([0-9]+)/replay)", route(&BoardServer::WatchRun));
@@ -216,6 +219,7 @@ void BoardServer::PostTokens(const httplib::Request& req, httplib::Response& res
 // A run as its request gives it, checked but for its replay.
 struct RunRequest {
     std::string board, player, version, key, install;
+    std::string installKey;  // as sent: only what is derived from it is kept
     int64_t seed = 0, world = 0, worldScore = 0, best = 0, score = 0;
     bool again = false;
     TokenClaims claims;
@@ -290,7 +294,8 @@ bool BoardServer::ReadRun(const httplib::Request& req, httplib::Response& res,
     const auto claims = signer_.Verify(run["token"].get<std::string>(), NowSeconds(), &why);
     if (!claims) return refuse(403, "the run is not ranked: " + why);
     out.claims = *claims;
-    out.install = InstallHash(run["install"].get<std::string>());
+    out.installKey = run["install"];
+    out.install = InstallHash(out.installKey);
     if (claims->installHash != out.install)
         return refuse(403, "the run is not ranked: its token was given to another install");
     if (claims->seed != static_cast<uint32_t>(out.seed))
@@ -360,6 +365,7 @@ void BoardServer::CheckAndStore(const httplib::Request& req, httplib::Response& 
     accepted.key = run.key;
     accepted.token = run.claims.nonce;
     accepted.install = run.install;
+    accepted.deleteKey = board::DeleteKey(run.installKey);
     accepted.fingerprint = fingerprint;
     accepted.seed = start.seed;
     accepted.world = start.world;
@@ -384,6 +390,21 @@ void BoardServer::CheckAndStore(const httplib::Request& req, httplib::Response& 
             break;
     }
     Unavailable(res, "the run could not be stored; send it again later");
+}
+
+void BoardServer::DeleteRuns(const httplib::Request& req, httplib::Response& res) {
+    const std::string board = req.matches[1];
+    if (!KnownBoard(board)) return Refuse(res, 404, "no such board");
+    // Each try costs a few queries: counted like a token request.
+    if (const int wait = admission_.TakeTokens(Prefix(req), 1)) {
+        res.set_header("Retry-After", std::to_string(wait));
+        return Refuse(res, 429, "too many requests from this network; try later");
+    }
+    // The path as the client signs it, whatever a proxy in front made of it.
+    const std::string path = "/v1/boards/" + board + "/runs/delete";
+    const DeleteOutcome d = DeleteSignedRuns(store_, path, board, req.body, NowSeconds());
+    if (d.status != 200) return Refuse(res, d.status, d.error);
+    Reply(res, 200, {{"board", board}, {"deleted", d.deleted}});
 }
 
 void BoardServer::GetTop(const httplib::Request& req, httplib::Response& res) {

@@ -2,6 +2,7 @@
 // The board service over HTTP (JSON bodies):
 //   POST /v1/tokens                      a few run tokens for an install (tokens.h)
 //   POST /v1/boards/{id}/runs            a run to check and store; answers its rank
+//   POST /v1/boards/{id}/runs/delete     an install's signed delete of its runs (signed_delete.h)
 //   GET  /v1/boards/{id}?limit=N         the top N (1..100, default 10), one best per player
 //   GET  /v1/boards/{id}/around/{player}?radius=R   the player's entry and R on each side
 //   GET  /v1/boards/{id}/runs/{run}/replay           a ranked run to watch (board_watch.cpp)
@@ -72,6 +73,8 @@ class BoardServer {
     bool AnswerUsedToken(const RunRequest& run, httplib::Response& res);
     // Replays the run and stores it when it makes its score.
     void CheckAndStore(const httplib::Request& req, httplib::Response& res, const RunRequest& run);
+    // An install's signed delete of its own runs (signed_delete.h).
+    void DeleteRuns(const httplib::Request& req, httplib::Response& res);
     void GetTop(const httplib::Request& req, httplib::Response& res);
     void GetAround(const httplib::Request& req, httplib::Response& res);
     // A run to watch (board_watch.cpp).

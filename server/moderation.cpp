@@ -41,16 +41,6 @@ std::optional<ModeratedRun> FindRun(SqlTransaction& t, int64_t id) {
     return ToRun(rows[0]);
 }
 
-// The player's best on the board made again from their shown runs; the line that says it.
-std::string RemakeBest(SqlTransaction& t, const std::string& board, const std::string& player) {
-    t.Execute(schema::kDropBest, {board, player});
-    t.Execute(schema::kRemakeBest, {board, player});
-    const auto best = t.Query(schema::kPlayerBest, {board, player});
-    if (best.empty()) return player + " is not on " + board + " now";
-    const auto rank = t.Query(schema::kRankOf, {board, Int(best[0][0]), Int(best[0][1])});
-    return player + "'s best on " + board + " is " + best[0][0] + ", rank " + rank[0][0];
-}
-
 std::string Describe(const ModeratedRun& r) {
     return "run " + std::to_string(r.id) + " (" + r.player + ", " + std::to_string(r.score) +
            " on " + r.board + ")";
@@ -78,6 +68,15 @@ double Median(std::vector<double> v) {
 }
 
 }  // namespace
+
+std::string RemakeBest(SqlTransaction& t, const std::string& board, const std::string& player) {
+    t.Execute(schema::kDropBest, {board, player});
+    t.Execute(schema::kRemakeBest, {board, player});
+    const auto best = t.Query(schema::kPlayerBest, {board, player});
+    if (best.empty()) return player + " is not on " + board + " now";
+    const auto rank = t.Query(schema::kRankOf, {board, Int(best[0][0]), Int(best[0][1])});
+    return player + "'s best on " + board + " is " + best[0][0] + ", rank " + rank[0][0];
+}
 
 ModerationResult Moderation::SetHidden(int64_t runId, bool hidden) {
     ModerationResult out;

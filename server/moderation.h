@@ -49,6 +49,9 @@ class Moderation {
     Store& store_;
 };
 
+// The player's best on the board made again from their shown runs; the line that says it.
+std::string RemakeBest(SqlTransaction& t, const std::string& board, const std::string& player);
+
 // Why a submission may not come from here: "" when it may. `player` and `installHash` as the
 // run names them ("" for a token request), `address` the client's.
 std::string SubmissionBan(Store& store, const std::string& player, const std::string& installHash,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hop/platform/data/atomic_file.h"
+#include "hop/platform/services/board_signature.h"
 
 namespace hop::server {
 namespace {
@@ -66,9 +67,7 @@ std::string Sha256Hex(const std::string& text) {
     return Hex(md, n);
 }
 
-std::string InstallHash(const std::string& installKey) {
-    return Sha256Hex("hopball install " + installKey).substr(0, 32);
-}
+std::string InstallHash(const std::string& installKey) { return board::InstallId(installKey); }
 
 bool IsInstallKey(const std::string& key) {
     return key.size() >= 32 && key.size() <= 64 && IsHex(key);

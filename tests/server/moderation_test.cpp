@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "server/store.h"
+#include "tests/server/board_model.h"
 #include "tests/server/genuine_runs.h"
 #include "tests/server/server_process.h"
 
@@ -21,41 +22,6 @@ namespace hop::test {
 namespace {
 
 using json = nlohmann::json;
-
-// A board entry as the server answers it.
-struct Entry {
-    std::string player;
-    int64_t score = 0;
-    bool operator==(const Entry&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const Entry& e) {
-        return out << e.player << ' ' << e.score;
-    }
-};
-
-// The runs sent, in order: the board each player's best shown run, ranked by score, then by the
-// earlier run.
-struct Sent {
-    std::string player;
-    int64_t score = 0;
-    bool hidden = false;
-};
-std::vector<Entry> Model(const std::vector<Sent>& sent, const std::vector<std::string>& banned) {
-    std::map<std::string, std::size_t> best;
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-        const auto& s = sent[i];
-        if (s.hidden || std::count(banned.begin(), banned.end(), s.player)) continue;
-        auto it = best.find(s.player);
-        if (it == best.end() || s.score > sent[it->second].score) best[s.player] = i;
-    }
-    std::vector<std::size_t> order;
-    for (const auto& [p, i] : best) order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return sent[a].score != sent[b].score ? sent[a].score > sent[b].score : a < b;
-    });
-    std::vector<Entry> out;
-    for (std::size_t i : order) out.push_back({sent[i].player, sent[i].score});
-    return out;
-}
 
 class ModerationTest : public ::testing::TestWithParam<std::string> {
   protected:
@@ -76,15 +42,7 @@ class ModerationTest : public ::testing::TestWithParam<std::string> {
         run["player"] = player;
         return http->Post(kRunsPath.c_str(), run.dump(), "application/json");
     }
-    std::vector<Entry> Board() {
-        auto res = http->Get((std::string("/v1/boards/") + kBoard + "?limit=100").c_str());
-        EXPECT_TRUE(res && res->status == 200);
-        std::vector<Entry> out;
-        if (!res) return out;
-        const json board = json::parse(res->body);
-        for (const auto& e : board["entries"]) out.push_back({e["player"], e["score"]});
-        return out;
-    }
+    std::vector<Entry> Board() { return ShownBoard(*http); }
     // `hopball-server admin ARGS` on the server's database: its exit code and output.
     std::pair<int, std::string> Admin(std::vector<std::string> args) {
         std::vector<std::string> argv = {HOP_TEST_SERVER, "admin", "--data-dir", dir / "server"};

@@ -37,18 +37,6 @@ std::string PathSegment(const std::string& s) {
     return out;
 }
 
-// 128 random bits as hex.
-std::string RandomId() {
-    static const char* hex = "0123456789abcdef";
-    std::random_device rd;
-    std::string out;
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t v = rd();
-        for (int b = 0; b < 8; ++b) out += hex[(v >> (4 * b)) & 15];
-    }
-    return out;
-}
-
 bool IsHexKey(const std::string& s) {
     if (s.size() < 32 || s.size() > 64) return false;
     for (char c : s)
@@ -119,7 +107,19 @@ std::string CleanReason(const std::string& text) {
 
 }  // namespace
 
+std::string RandomId() {
+    static const char* hex = "0123456789abcdef";
+    std::random_device rd;
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t v = rd();
+        for (int b = 0; b < 8; ++b) out += hex[(v >> (4 * b)) & 15];
+    }
+    return out;
+}
+
 std::string RunsPath(const RunBoardConfig& config) { return BoardPath(config) + "/runs"; }
+std::string DeletePath(const RunBoardConfig& config) { return RunsPath(config) + "/delete"; }
 std::string TopPath(const RunBoardConfig& config) { return BoardPath(config) + "?limit=10"; }
 std::string OwnPath(const RunBoardConfig& config, const std::string& player) {
     return BoardPath(config) + "/around/" + PathSegment(player) + "?radius=0";

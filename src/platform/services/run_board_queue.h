@@ -16,6 +16,10 @@ namespace hop::board {
 
 /// The request paths of the board `config.board`, and of the tokens.
 std::string RunsPath(const RunBoardConfig& config);
+/// The path of the install's signed delete of its runs (board_signature.h).
+std::string DeletePath(const RunBoardConfig& config);
+/// 128 random bits as hex (a run's id, a request's nonce).
+std::string RandomId();
 /// The request path for tokens.
 inline constexpr const char* kTokensPath = "/v1/tokens";
 std::string TopPath(const RunBoardConfig& config);  ///< the top 10
