@@ -138,6 +138,14 @@ class Transform : public Component {
         __builtin_prefetch(&children_, 1);
     }
 
+    /// Asks for the cache lines a read of the world matrix touches (its valid bits and the
+    /// cached matrix), for passes that will read it shortly.
+    void PrefetchWorldMatrix() const {
+        __builtin_prefetch(&valid_);
+        __builtin_prefetch(&world_.m[0][0]);
+        __builtin_prefetch(&world_.m[3][3]);
+    }
+
     Transform() { kind_ = Kind::Transform; }
     ~Transform() override;
     void Reflect(FieldVisitor& v) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace hop {
 namespace {
@@ -122,29 +123,48 @@ float OnTexelEdge(float k, float size) {
 }
 }  // namespace
 
-bool DrawList::SnapToTexels(SDL_Vertex* q, SDL_Texture* texture) {
+bool DrawList::TexelsUnder(SDL_Texture* texture, const float* coords, TexelSnap& out) {
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
         return false;
     const float texW = static_cast<float>(tw), texH = static_cast<float>(th);
-    // The texels under the quad, and the pixels it covers.
-    const float u0 = q[0].tex_coord.x * texW, u1 = q[1].tex_coord.x * texW;
-    const float v0 = q[0].tex_coord.y * texH, v1 = q[3].tex_coord.y * texH;
-    const float w = q[1].position.x - q[0].position.x, h = q[3].position.y - q[0].position.y;
+    // The texels under the quad's corners: each within kTexelSnap of a texel edge.
+    const float u0 = coords[0] * texW, u1 = coords[1] * texW;
+    const float v0 = coords[2] * texH, v1 = coords[3] * texH;
     const float ku0 = std::round(u0), ku1 = std::round(u1), kv0 = std::round(v0),
                 kv1 = std::round(v1);
     const float texels[4] = {u0 - ku0, u1 - ku1, v0 - kv0, v1 - kv1};
     for (float off : texels)
         if (!(std::fabs(off) <= kTexelSnap)) return false;
-    const float sw = std::fabs(ku1 - ku0), sh = std::fabs(kv1 - kv0);
-    if (!(std::fabs(w - sw) <= kTexelSnap) || !(std::fabs(h - sh) <= kTexelSnap)) return false;
-    const float x0 = std::floor(q[0].position.x + 0.5f), y0 = std::floor(q[0].position.y + 0.5f);
-    const float x1 = x0 + sw, y1 = y0 + sh;
-    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    out.width = std::fabs(ku1 - ku0);
+    out.height = std::fabs(kv1 - kv0);
     const float us[4] = {ku0, ku1, ku1, ku0}, vs[4] = {kv0, kv0, kv1, kv1};
+    for (int c = 0; c < 4; ++c) out.uv[c] = {OnTexelEdge(us[c], texW), OnTexelEdge(vs[c], texH)};
+    return true;
+}
+
+bool DrawList::SnapToTexels(SDL_Vertex* q, SDL_Texture* texture) {
+    // Sprites of one texture and frame mostly follow each other: what their texture coordinates
+    // snap to is worked out once for them.
+    TexelSnap& m = texelSnap_;
+    const float coords[4] = {q[0].tex_coord.x, q[1].tex_coord.x, q[0].tex_coord.y,
+                             q[3].tex_coord.y};
+    if (texture != m.texture || std::memcmp(coords, m.coords, sizeof coords) != 0) {
+        m.texture = texture;
+        std::memcpy(m.coords, coords, sizeof coords);
+        m.ok = TexelsUnder(texture, coords, m);
+    }
+    if (!m.ok) return false;
+    // The pixels the quad covers: as many as the texels under it.
+    const float w = q[1].position.x - q[0].position.x, h = q[3].position.y - q[0].position.y;
+    if (!(std::fabs(w - m.width) <= kTexelSnap) || !(std::fabs(h - m.height) <= kTexelSnap))
+        return false;
+    const float x0 = std::floor(q[0].position.x + 0.5f), y0 = std::floor(q[0].position.y + 0.5f);
+    const float x1 = x0 + m.width, y1 = y0 + m.height;
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     for (int c = 0; c < 4; ++c) {
         q[c].position = {xs[c], ys[c]};
-        q[c].tex_coord = {OnTexelEdge(us[c], texW), OnTexelEdge(vs[c], texH)};
+        q[c].tex_coord = m.uv[c];
     }
     return true;
 }
@@ -160,6 +180,7 @@ SDL_Color DrawList::Bytes(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.
 
 void DrawList::Begin(SDL_Renderer* r) {
     renderer_ = r;
+    texelSnap_ = TexelSnap{};  // (a texture freed since may have left its address to another)
     hasView_ = clearPending_ = false;
     verts_.clear();
     indices_.clear();
@@ -289,7 +310,6 @@ bool DrawList::LeavesTile(const DrawVertex* verts, int n, const Paint& paint) {
 }
 
 void DrawList::AddScreenRect(const DrawVertex* verts, const int* quad, const Paint& paint) {
-    const int base = static_cast<int>(verts_.size());
     const int corners[4] = {quad[0], quad[1], quad[2], quad[5]};
     const DrawVertex* src = verts;
     // Covering the view, the rectangle is drawn at the view's size, and if it is opaque the
@@ -305,22 +325,28 @@ void DrawList::AddScreenRect(const DrawVertex* verts, const int* quad, const Pai
     }
     if (hidesView) clearPending_ = false;
     if (clearPending_) ClearNow();
-    SDL_Vertex out[4];
-    for (int i = 0; i < 4; ++i)
-        out[i] = ToVertex(src[i], MapUV(src[i], paint.uvScale, paint.uvOffset),
-                          paint.oneColor ? *paint.oneColor : Bytes(src[i].color));
-    if (hidesView)
+    auto vertex = [&](int i) {
+        return ToVertex(src[i], MapUV(src[i], paint.uvScale, paint.uvOffset),
+                        paint.oneColor ? *paint.oneColor : Bytes(src[i].color));
+    };
+    // Corners as TL, TR, BR, BL, drawn 0,1,2 / 0,2,3: the order SDL copies fast.
+    SDL_Vertex q[4];
+    if (hidesView) {
+        SDL_Vertex out[4];
+        for (int i = 0; i < 4; ++i) out[i] = vertex(i);
         if (SDL_Texture* copy =
                 viewCache_.CopyOf(renderer_, view_, paint.texture, paint.blend, out, quad)) {
             AddViewCopy(copy);
             return;
         }
-    // Corners as TL, TR, BR, BL, drawn 0,1,2 / 0,2,3: the order SDL copies fast.
-    SDL_Vertex q[4] = {out[quad[0]], out[quad[1]], out[quad[2]], out[quad[5]]};
+        for (int c = 0; c < 4; ++c) q[c] = out[corners[c]];
+    } else {
+        for (int c = 0; c < 4; ++c) q[c] = vertex(corners[c]);
+    }
     if (paint.texture) SnapToTexels(q, paint.texture);
-    verts_.insert(verts_.end(), q, q + 4);
-    const int ids[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    indices_.insert(indices_.end(), ids, ids + 6);
+    const int base = static_cast<int>(verts_.size());
+    for (const SDL_Vertex& v : q) verts_.push_back(v);
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 
 void DrawList::AddTriangles(const DrawVertex* verts, int vertexCount, const int* tris,

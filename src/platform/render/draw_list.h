@@ -93,7 +93,18 @@ class DrawList {
     /// Moves a quad (TL, TR, BR, BL) that covers within kTexelSnap as many pixels as the texels
     /// under it onto whole pixels and texel edges: SDL then copies it 1:1 instead of filtering
     /// it. False (and `q` unchanged) for any other quad.
-    static bool SnapToTexels(SDL_Vertex* q, SDL_Texture* texture);
+    bool SnapToTexels(SDL_Vertex* q, SDL_Texture* texture);
+    /// What texture coordinates (left, right, top, bottom) of `texture` snap to (see
+    /// SnapToTexels), kept for the quads after while they have the same coordinates.
+    struct TexelSnap {
+        SDL_Texture* texture = nullptr;
+        float coords[4] = {};
+        bool ok = false;
+        float width = 0, height = 0;  ///< texels under the quad
+        SDL_FPoint uv[4] = {};        ///< the corners' coordinates on texel edges
+    };
+    /// Fills `out` for `coords` of `texture`; false when they are not on texel edges.
+    static bool TexelsUnder(SDL_Texture* texture, const float* coords, TexelSnap& out);
     /// Whether the four vertices of `t` (six indices) make a screen rectangle: its corner order
     /// (see draw_list.cpp), else null. Remembers the last answer (the order stays valid until the
     /// next call).
@@ -134,6 +145,7 @@ class DrawList {
     ViewCache viewCache_;
     int lastTris_[6] = {-1, -1, -1, -1, -1, -1}, lastQuad_[6] = {};
     DrawVertex snapped_[4];  ///< a quad moved onto the view (kept here: not set up per call)
+    TexelSnap texelSnap_;
 };
 
 }  // namespace hop

@@ -163,12 +163,7 @@ void RenderSystem::OnRender() {
         Screen::SetSize(w, h);
     SDL_RenderSetViewport(target_, nullptr);
 
-    renderers_.clear();
-    for (Renderer* r : allRenderers_.items())
-        if (r && r->enabled() && Shown(*r)) {
-            renderers_.push_back(r);
-            r->PrepareDraw();
-        }
+    CollectRenderers();
 
     std::vector<Camera*>& cams = cameras_;
     cams.clear();
@@ -192,6 +187,32 @@ void RenderSystem::OnRender() {
     draws_.Begin(target_);
     for (Camera* cam : cams) DrawCamera(*cam);
     draws_.Flush();
+}
+
+namespace {
+// How far ahead of the renderer being collected its lines are fetched, and those of its object
+// and world matrix (reached through its lines, so fetched later): the drawing between frames
+// leaves them out of the caches, and each would otherwise be a miss in turn.
+constexpr std::size_t kFetchRenderer = 16, kFetchParts = 8;
+void PrefetchParts(const Renderer& r) {
+    __builtin_prefetch(r.gameObject());
+    if (const Transform* t = r.transform()) t->PrefetchWorldMatrix();
+}
+}  // namespace
+
+void RenderSystem::CollectRenderers() {
+    renderers_.clear();
+    const std::vector<Renderer*>& all = allRenderers_.items();
+    const std::size_t n = all.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFetchRenderer < n) __builtin_prefetch(all[i + kFetchRenderer]);
+        if (i + kFetchParts < n && all[i + kFetchParts]) PrefetchParts(*all[i + kFetchParts]);
+        Renderer* r = all[i];
+        if (r && r->enabled() && Shown(*r)) {
+            renderers_.push_back(r);
+            r->PrepareDraw();
+        }
+    }
 }
 
 // Sprites in a row with one material, tint, texture and vertex colour draw alike: the first of

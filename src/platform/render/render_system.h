@@ -98,6 +98,8 @@ class RenderSystem : public EngineSystem {
         float orthoHalf = 0;  ///< half the view's height in units, orthographic
     };
     static Projection ProjectionOf(const Camera& cam);
+    /// The enabled renderers on shown objects into renderers_, each prepared for drawing.
+    void CollectRenderers();
     void DrawCamera(Camera& cam);
     /// The steps of DrawCamera: the renderers in view into items_, items_ in drawing order,
     /// each item projected and drawn.
