@@ -47,7 +47,7 @@ void Animate::StartKeyFrame(const KeyFramePtr& keyFrame) {
         old->Stop();
         // Stop may itself have changed the list; remove the object wherever it now stands.
         std::size_t at = IndexOf(old.get());
-        if (at != npos) RemoveAt(at);
+        if (at != kNotFound) RemoveAt(at);
     }
     Animations.push_back(keyFrame);
     keyFrame->Start();
@@ -72,7 +72,7 @@ void Animate::StopKeyFrame(const KeyFramePtr& keyFrame) {
     KeyFramePtr hold = keyFrame;
     hold->Stop();
     std::size_t at = IndexOf(hold.get());
-    if (at != npos) RemoveAt(at);
+    if (at != kNotFound) RemoveAt(at);
 }
 
 void Animate::Stop(int eventName) {
@@ -84,7 +84,7 @@ void Animate::Stop(int eventName) {
         KeyFramePtr hold = Animations[i];
         hold->Stop();
         std::size_t at = IndexOf(hold.get());
-        if (at == npos) continue;  // Stop removed it already
+        if (at == kNotFound) continue;  // Stop removed it already
         RemoveAt(at);
         // Outside a pass the following entries moved up into its position (which is before i
         // when its Stop removed earlier entries); inside a pass the entry was cleared in place
@@ -98,10 +98,10 @@ void Animate::StopAll() {
     // already took it out; keyframes those Stops start keep running.
     const std::vector<KeyFramePtr> running = Animations;
     for (const KeyFramePtr& entry : running) {
-        if (!entry || IndexOf(entry.get()) == npos) continue;
+        if (!entry || IndexOf(entry.get()) == kNotFound) continue;
         entry->Stop();
         const std::size_t at = IndexOf(entry.get());
-        if (at != npos) RemoveAt(at);
+        if (at != kNotFound) RemoveAt(at);
     }
 }
 
@@ -113,7 +113,7 @@ bool Animate::IsPlaying(int eventName) const {
 bool Animate::IsPlaying(const KeyFramePtr& keyFrame) const { return IsPlaying(keyFrame.get()); }
 
 bool Animate::IsPlaying(const IAnimateKeyFrame* keyFrame) const {
-    return keyFrame && IndexOf(keyFrame) != npos;
+    return keyFrame && IndexOf(keyFrame) != kNotFound;
 }
 
 void Animate::DebugLog() const {
@@ -176,7 +176,7 @@ void Animate::RemoveAt(std::size_t index) {
 std::size_t Animate::IndexOf(const IAnimateKeyFrame* keyFrame) const {
     for (std::size_t i = 0; i < Animations.size(); ++i)
         if (Animations[i].get() == keyFrame) return i;
-    return npos;
+    return kNotFound;
 }
 
 }  // namespace hop

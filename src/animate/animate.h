@@ -225,9 +225,9 @@ class Animate : public Behaviour {
     void RemoveAt(std::size_t index);
     /// Numbers the update passes of every scheduler (see IAnimateKeyFrame::updatedInPass_).
     static inline std::uint64_t passes_ = 0;
-    /// Index of that very object in Animations, or npos.
+    /// Index of that very object in Animations, or kNotFound.
     std::size_t IndexOf(const IAnimateKeyFrame* keyFrame) const;
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
     static inline Ref<Animate> instance;
     bool isInitialized = false;

@@ -53,14 +53,14 @@ EasedTransformKeyFrame<Channel>::EasedTransformKeyFrame(int id, Transform* src, 
                                                         float speed, float delay, Ease ease)
     : SourceKeyFrame(id, src) {
     Transform* t = Live(Source, Channel::Name, "the transform");
-    SetUp(tween, track, t ? Channel::Read(*t) : Channel::Fallback(), dst, speed, delay, ease);
+    SetUp(tween, track_, t ? Channel::Read(*t) : Channel::Fallback(), dst, speed, delay, ease);
 }
 
 template <class Channel>
 bool EasedTransformKeyFrame<Channel>::Update() {
     Transform* t = Live(Source, Channel::Name, "the transform");
     if (!t) return false;
-    return Step(tween, track, [t](Value v) { Channel::Write(*t, v); });
+    return Step(tween, track_, [t](Value v) { Channel::Write(*t, v); });
 }
 
 template class EasedTransformKeyFrame<WorldPositionChannel>;
@@ -72,13 +72,13 @@ AlphaToParam::AlphaToParam(int id, Material* target, float destination, float sp
                            Ease ease)
     : KeyFrameBase(id), Target(target), Speed(speed) {
     Material* m = Live(Target, "AlphaToParam", "the material");
-    SetUp(tween, track, m ? m->color().a : 0.0f, destination, speed, delay, ease);
+    SetUp(tween, track_, m ? m->color().a : 0.0f, destination, speed, delay, ease);
 }
 
 bool AlphaToParam::Update() {
     Material* m = Live(Target, "AlphaToParam", "the material");
     if (!m) return false;
-    return Step(tween, track, [m](float alpha) {
+    return Step(tween, track_, [m](float alpha) {
         Color c = m->color();
         c.a = alpha;
         m->SetColor(c);

@@ -36,7 +36,7 @@ class EasedTransformKeyFrame : public SourceKeyFrame<Ref<Transform>> {
 
   private:
     Record tween;
-    Track<Value> track;  ///< the record as a clock track, taken when the keyframe is built
+    Track<Value> track_;  ///< the record as a clock track, taken when the keyframe is built
 };
 
 namespace animate_detail {
@@ -106,7 +106,7 @@ class AlphaToParam : public KeyFrameBase {
 
   private:
     TweenAlphaObject tween;
-    Track<float> track;  ///< the record as a clock track, taken when the keyframe is built
+    Track<float> track_;  ///< the record as a clock track, taken when the keyframe is built
 };
 
 }  // namespace hop

@@ -82,8 +82,8 @@ class TweenPositionObject : public BaseTweenObject {
     Vector3 tweenValue;
     /// The value the tween starts from, read from the object when its delay has passed.
     ///@{
-    Vector3 startValue() const { return _startValue; }
-    void SetStartValue(Vector3 v) { _startValue = v; }
+    Vector3 startValue() const { return startValue_; }
+    void SetStartValue(Vector3 v) { startValue_ = v; }
     ///@}
     /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
     void Reflect(FieldVisitor& v) {
@@ -92,7 +92,7 @@ class TweenPositionObject : public BaseTweenObject {
     }
 
   private:
-    Vector3 _startValue;
+    Vector3 startValue_;
 };
 
 /// Target world Euler angles in degrees.
@@ -103,8 +103,8 @@ class TweenRotationObject : public BaseTweenObject {
     Vector3 tweenValue;
     /// The value the tween starts from, read from the object when its delay has passed.
     ///@{
-    Vector3 startValue() const { return _startValue; }
-    void SetStartValue(Vector3 v) { _startValue = v; }
+    Vector3 startValue() const { return startValue_; }
+    void SetStartValue(Vector3 v) { startValue_ = v; }
     ///@}
     /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
     void Reflect(FieldVisitor& v) {
@@ -113,7 +113,7 @@ class TweenRotationObject : public BaseTweenObject {
     }
 
   private:
-    Vector3 _startValue;
+    Vector3 startValue_;
 };
 
 /// Target alpha.
@@ -124,8 +124,8 @@ class TweenAlphaObject : public BaseTweenObject {
     float tweenValue = 0;
     /// The value the tween starts from, read from the object when its delay has passed.
     ///@{
-    float startValue() const { return _startValue; }
-    void SetStartValue(float v) { _startValue = v; }
+    float startValue() const { return startValue_; }
+    void SetStartValue(float v) { startValue_ = v; }
     ///@}
     /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
     void Reflect(FieldVisitor& v) {
@@ -134,7 +134,7 @@ class TweenAlphaObject : public BaseTweenObject {
     }
 
   private:
-    float _startValue = 0;
+    float startValue_ = 0;
 };
 
 /// The clock track of a record: from its start value to its tweenValue over totalTime seconds,
