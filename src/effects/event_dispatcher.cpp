@@ -20,12 +20,12 @@ EventDispatcher& EventDispatcher::operator=(const EventDispatcher& other) {
     delegates = other.delegates;
     objTemp = other.objTemp;
     // The running dispatches' places refer to the old list.
-    for (Pass* p = passes; p; p = p->outer) p->count = p->idx + 1;
+    for (Pass* p = passes_; p; p = p->outer) p->count = p->idx + 1;
     return *this;
 }
 
 EventDispatcher::~EventDispatcher() {
-    for (Pass* p = passes; p; p = p->outer) p->gone = true;
+    for (Pass* p = passes_; p; p = p->outer) p->gone = true;
 }
 
 void EventDispatcher::RemoveListener(const Listener& listener) {
@@ -33,7 +33,7 @@ void EventDispatcher::RemoveListener(const Listener& listener) {
     if (p < 0) return;
     // The list shifts left under every running dispatch's cursor. A listener attached during a
     // dispatch lies beyond its end and leaves that dispatch's range as it is.
-    for (Pass* pass = passes; pass; pass = pass->outer) {
+    for (Pass* pass = passes_; pass; pass = pass->outer) {
         if (p >= pass->count) continue;
         --pass->count;
         if (p <= pass->idx) --pass->idx;
@@ -46,21 +46,21 @@ bool EventDispatcher::HasListener(const Listener& listener) const { return Index
 void EventDispatcher::Dispatch(std::span<const std::any> arguments) {
     Pass pass;
     pass.count = static_cast<int32_t>(delegates.size());
-    pass.outer = passes;
+    pass.outer = passes_;
     // Unlinked also when a listener throws, so that a later removal is not taken for one made
     // during a dispatch; a destroyed dispatcher is not touched.
     struct Running {
         EventDispatcher& owner;
         Pass& pass;
         ~Running() {
-            if (!pass.gone) owner.passes = pass.outer;
+            if (!pass.gone) owner.passes_ = pass.outer;
         }
     } running{*this, pass};
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"  // unlinked by `running` on every exit
 #endif
-    passes = &pass;
+    passes_ = &pass;
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

@@ -69,10 +69,10 @@ class EventDispatcher {
     };
     void DispatchOne(std::any argument);
     int32_t IndexOf(const Listener& listener) const;
-    bool dispatching() const { return passes != nullptr; }
+    bool dispatching() const { return passes_ != nullptr; }
 
     std::vector<Listener> delegates;
-    Pass* passes = nullptr;
+    Pass* passes_ = nullptr;
     /// The argument of the latest one-argument dispatch.
     std::array<std::any, 1> objTemp;
 };
