@@ -25,7 +25,7 @@ void PauseControl::Start() {
         b->TouchDown.Subscribe({this, &PauseControl::onPauseButtonDown});
         b->TouchUp.Subscribe({this, &PauseControl::onPauseButtonUp});
     }
-    auTouch = SourceAt("Sound/touch");
+    auTouch_ = SourceAt("Sound/touch");
     pausedSounds_.reserve(16);
     found_.reserve(32);
 }
@@ -56,7 +56,7 @@ bool PauseControl::Open() {
         if (s) s->FindObjectsOfType<AudioSource>(found_);
     // The button click that opened the panel is left to finish.
     for (AudioSource* a : found_)
-        if (a != auTouch.get() && a->isPlaying()) {
+        if (a != auTouch_.get() && a->isPlaying()) {
             a->Pause();
             pausedSounds_.emplace_back(a);
         }
@@ -92,7 +92,7 @@ void PauseControl::ShowOverlays(bool on) {
 }
 
 void PauseControl::onPauseButtonDown(ObserverTouch&) {
-    if (AudioSource* a = auTouch.get()) a->Play();
+    if (AudioSource* a = auTouch_.get()) a->Play();
 }
 
 void PauseControl::onPauseButtonUp(ObserverTouch&) { Open(); }

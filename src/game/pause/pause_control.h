@@ -53,7 +53,7 @@ class PauseControl : public Behaviour {
   private:
     void ShowOverlays(bool on);
     void ShowRun();
-    Ref<AudioSource> auTouch;
+    Ref<AudioSource> auTouch_;
     // The sources paused by Open(), resumed by Close(); `found_` is the search's scratch list.
     std::vector<Ref<AudioSource>> pausedSounds_;
     std::vector<AudioSource*> found_;
