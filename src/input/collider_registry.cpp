@@ -10,11 +10,11 @@
 namespace hop {
 
 ColliderRegistry::~ColliderRegistry() {
-    for (const Ref<ObserverCollider>& ref : clients_)
-        if (ObserverCollider* c = ref.get(); c && c->registry_ == this) Detach(*c);
+    while (!watching_.empty()) Detach(*watching_.back());
 }
 
 void ColliderRegistry::Detach(ObserverCollider& c) {
+    std::erase(watching_, &c);
     c.moveWatch_.Watch(nullptr);
     c.registry_ = nullptr;
     c.view_ = -1;
@@ -27,6 +27,7 @@ void ColliderRegistry::Add(ObserverCollider* collider) {
         if (c.get() == collider) return;
     clients_.emplace_back(collider);
     if (!collider->registry_) {
+        watching_.push_back(collider);
         collider->registry_ = this;
         collider->moveWatch_.Watch(collider->Trans());
     }

@@ -70,6 +70,9 @@ class ColliderRegistry {
     std::vector<View> views_;               ///< in hit-test order, index for index with clients_
     std::vector<GridBox> boxes_;            ///< the views' world boxes, index for index
     std::vector<ObserverCollider*> moved_;  ///< watched colliders to re-read, each once
+    /// The colliders that watch this registry; each leaves it before it is freed, so the list
+    /// holds live ones even while their handles already read null (being destroyed).
+    std::vector<ObserverCollider*> watching_;
     ColliderGrid grid_;
     int32_t unwatched_ = 0;  ///< views whose collider watches another registry
     bool valid_ = false;     ///< the views hold every registered collider

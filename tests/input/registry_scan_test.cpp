@@ -166,3 +166,49 @@ TEST_F(RegistryScanTest, SameHitsAsAFullScanAfterMovesThroughEveryPath) {
 
 }  // namespace
 }  // namespace hop::test
+
+namespace hop::test {
+namespace {
+
+using RegistryLifetimeTest = TouchTest;
+
+// A collider added by hand to a second tracker reports its moves only to the first; the second
+// re-reads it at every test and drops it once destroyed. Colliders outlive a destroyed tracker.
+TEST_F(RegistryLifetimeTest, SecondTrackerAndTrackerDestroyedFirst) {
+    ObserverCollider* c = Button("c", {10, 5, 0});
+    ObserverCollider* d = Button("d", {14, 5, 0});
+    Frame();  // both register with the scene's tracker
+    DragObserver* second = MakeObserver(false, "second");
+    Frame();
+    second->AddClient(c);
+    auto test = [&](DragObserver* o, float x, float y) {
+        Vector3 pos{At(x, y).x, At(x, y).y, 0};
+        ObserverCollider* hit = o->DefaultHitTest(pos);
+        return hit ? hit->gameObject()->name : std::string("-");
+    };
+    EXPECT_EQ(test(second, 10, 5), "c");
+    c->transform()->SetPosition({6, 5, 0});
+    c->SetColliderSize({1, 1, 0});
+    EXPECT_EQ(test(second, 10, 5), "-");
+    EXPECT_EQ(test(second, 6.4f, 5.4f), "c");
+    EXPECT_EQ(test(observer, 6.4f, 5.4f), "c");
+
+    DestroyImmediate(c->gameObject());  // leaves the first tracker only
+    EXPECT_EQ(test(second, 6.4f, 5.4f), "-");
+    EXPECT_TRUE(second->ObserverClients().empty());
+
+    DestroyImmediate(observer->gameObject());
+    Frame();  // the tracker's memory goes at the end of the frame
+    d->transform()->SetPosition({12, 5, 0});
+    d->SetColliderSize({3, 1, 0});
+    second->AddClient(d);  // now watched by the second one
+    EXPECT_EQ(test(second, 13.4f, 5), "d");
+    d->transform()->SetPosition({16, 5, 0});
+    EXPECT_EQ(test(second, 16, 5), "d");
+    DestroyImmediate(d->gameObject());
+    Frame();
+    EXPECT_EQ(test(second, 16, 5), "-");
+}
+
+}  // namespace
+}  // namespace hop::test
