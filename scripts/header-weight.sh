@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints the five project headers that pull in the most other project headers (counted
-# transitively, each header once). With --max N it fails when any header pulls in more than N.
+# transitively, each header once), and fails when any pulls in more than 15 (--max N sets the
+# limit). Run by CI and by the landing script.
 #   usage: scripts/header-weight.sh [--max N] [--top N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +9,7 @@ exec python3 - "$@" <<'PY'
 import os, re, sys
 
 args = sys.argv[1:]
-limit = None
+limit = 15
 top = 5
 while args:
     flag = args.pop(0)
@@ -20,6 +21,9 @@ while args:
         sys.exit(f"header-weight: unknown argument {flag}")
 
 ROOTS = ["src", "app", "server", "tools"]
+# The convenience header that includes every keyframe class for a game's own code: it is heavy by
+# design, and no source of ours includes it.
+CONVENIENCE = {os.path.join("src", "animate", "keyframes.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -64,15 +68,13 @@ def pulls(path):
     return seen
 
 
-ranked = sorted(direct, key=lambda p: (-len(pulls(p)), p))
+ranked = sorted((p for p in direct if p not in CONVENIENCE), key=lambda p: (-len(pulls(p)), p))
 print(f"heaviest headers (project headers pulled in, transitively):")
 for path in ranked[:top]:
     print(f"  {len(pulls(path)):3d}  {path}")
-if limit is not None:
-    over = [p for p in ranked if len(pulls(p)) > limit]
-    if over:
-        for path in over:
-            print(f"header-weight: {path} pulls in {len(pulls(path))} project headers (at most {limit})",
-                  file=sys.stderr)
-        sys.exit(1)
+over = [p for p in ranked if len(pulls(p)) > limit]
+for path in over:
+    print(f"header-weight: {path} pulls in {len(pulls(path))} project headers (at most {limit})",
+          file=sys.stderr)
+sys.exit(1 if over else 0)
 PY

@@ -1,6 +1,7 @@
 #include "hop/animate/eased_keyframes.h"
 
 #include "hop/platform/base/time.h"
+#include "hop/platform/core/transform.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/render/material.h"
 
@@ -48,6 +49,13 @@ bool Step(Tween& tw, const Track<Value>& track, Apply apply) {
 }  // namespace
 
 // --- EasedTransformKeyFrame -------------------------------------------------------------------
+Vector3 WorldPositionChannel::Read(const Transform& t) { return t.position(); }
+void WorldPositionChannel::Write(Transform& t, Vector3 v) { t.SetPosition(v); }
+Vector3 WorldEulerChannel::Read(const Transform& t) { return t.eulerAngles(); }
+void WorldEulerChannel::Write(Transform& t, Vector3 v) { t.SetRotation(Quaternion::Euler(v)); }
+Vector3 LocalScaleChannel::Read(const Transform& t) { return t.localScale(); }
+void LocalScaleChannel::Write(Transform& t, Vector3 v) { t.SetLocalScale(v); }
+
 template <class Channel>
 EasedTransformKeyFrame<Channel>::EasedTransformKeyFrame(int id, Transform* src, Value dst,
                                                         float speed, float delay, Ease ease)

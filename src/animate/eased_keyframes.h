@@ -8,7 +8,6 @@
 /// the same class on the same transform.
 #include "hop/animate/keyframe.h"
 #include "hop/animate/tween_records.h"
-#include "hop/platform/core/transform.h"
 #include "hop/platform/math/ease.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/math/track.h"
@@ -16,6 +15,7 @@
 namespace hop {
 
 class Material;
+class Transform;
 
 /// An eased keyframe on a transform. `Channel` says which value it eases: its Record type, its
 /// Name (in error messages), Read(transform) for the start value, Fallback when the transform is
@@ -44,25 +44,25 @@ namespace animate_detail {
 struct WorldPositionChannel {
     using Record = TweenPositionObject;
     static constexpr const char* Name = "MoveToKeyFrameParam";
-    static Vector3 Read(const Transform& t) { return t.position(); }
+    static Vector3 Read(const Transform& t);
     static Vector3 Fallback() { return {}; }
-    static void Write(Transform& t, Vector3 v) { t.SetPosition(v); }
+    static void Write(Transform& t, Vector3 v);
 };
 /// The world Euler angles (degrees), each angle on its own and without wrapping.
 struct WorldEulerChannel {
     using Record = TweenRotationObject;
     static constexpr const char* Name = "RotateToKeyFrameParam";
-    static Vector3 Read(const Transform& t) { return t.eulerAngles(); }
+    static Vector3 Read(const Transform& t);
     static Vector3 Fallback() { return {}; }
-    static void Write(Transform& t, Vector3 v) { t.SetRotation(Quaternion::Euler(v)); }
+    static void Write(Transform& t, Vector3 v);
 };
 /// The local scale (kept in a position record).
 struct LocalScaleChannel {
     using Record = TweenPositionObject;
     static constexpr const char* Name = "ScaleToKeyFrameParam";
-    static Vector3 Read(const Transform& t) { return t.localScale(); }
+    static Vector3 Read(const Transform& t);
     static Vector3 Fallback() { return Vector3::one(); }
-    static void Write(Transform& t, Vector3 v) { t.SetLocalScale(v); }
+    static void Write(Transform& t, Vector3 v);
 };
 }  // namespace animate_detail
 
