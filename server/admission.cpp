@@ -4,15 +4,7 @@
 #include <cmath>
 
 namespace hop::server {
-namespace {
-
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 double CheckCost(int64_t frames) {
     return kCheckStartSeconds +

@@ -1,7 +1,6 @@
 #include "server/moderation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -13,12 +12,6 @@
 
 namespace hop::server {
 namespace {
-
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 int64_t Int(const std::string& text) { return text.empty() ? 0 : std::stoll(text); }
 

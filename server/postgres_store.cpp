@@ -3,7 +3,6 @@
 #include "server/store.h"
 
 #if HOP_HAVE_PQXX
-#include <chrono>
 #include <mutex>
 #include <optional>
 #include <pqxx/pqxx>
@@ -15,12 +14,6 @@ namespace hop::server {
 
 #if HOP_HAVE_PQXX
 namespace {
-
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 const struct {
     const char* name;

@@ -4,25 +4,15 @@
 
 #include "hop/platform/services/board_signature.h"
 #include "server/moderation.h"
+#include "server/tokens.h"
 
 namespace hop::server {
 namespace {
 
-bool IsHex(const nlohmann::json& v, std::size_t lo, std::size_t hi) {
+bool HexField(const nlohmann::json& v, std::size_t lo, std::size_t hi) {
     if (!v.is_string()) return false;
     const auto& s = v.get_ref<const std::string&>();
-    if (s.size() < lo || s.size() > hi) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-// Constant-time comparison of two equally long texts.
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    return s.size() >= lo && s.size() <= hi && IsHex(s);
 }
 
 DeleteOutcome Refused(int status, std::string why) { return {status, std::move(why), 0}; }
@@ -32,9 +22,9 @@ DeleteOutcome Refused(int status, std::string why) { return {status, std::move(w
 DeleteOutcome DeleteSignedRuns(Store& store, const std::string& path, const std::string& board,
                                const std::string& body, int64_t now) {
     const auto j = nlohmann::json::parse(body, nullptr, false);
-    if (!j.is_object() || !j.contains("install") || !IsHex(j["install"], 32, 32) ||
-        !j.contains("nonce") || !IsHex(j["nonce"], 16, 64) || !j.contains("signature") ||
-        !IsHex(j["signature"], 64, 64) || !j.contains("time") || !j["time"].is_number_integer())
+    if (!j.is_object() || !j.contains("install") || !HexField(j["install"], 32, 32) ||
+        !j.contains("nonce") || !HexField(j["nonce"], 16, 64) || !j.contains("signature") ||
+        !HexField(j["signature"], 64, 64) || !j.contains("time") || !j["time"].is_number_integer())
         return Refused(400,
                        "a delete names \"install\" (32 of 0-9 a-f), \"time\" (seconds), "
                        "\"nonce\" (16 to 64 of 0-9 a-f) and \"signature\" (64 of 0-9 a-f)");

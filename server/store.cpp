@@ -1,10 +1,17 @@
 #include "server/store.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "server/schema.h"
 
 namespace hop::server {
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string CountsProblem(const std::function<int64_t(std::string_view)>& count) {
     const int64_t bad = count(schema::kBadBests), missing = count(schema::kPlayersWithoutBest);

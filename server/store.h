@@ -141,6 +141,9 @@ class Store {
     virtual bool Transact(const std::function<bool(SqlTransaction&)>& work) = 0;
 };
 
+// The system clock in milliseconds since the epoch, as the tables keep times.
+int64_t NowMs();
+
 // The check both stores share: "" when `count` (the first column of a query) finds no best score
 // that disagrees with the runs.
 std::string CountsProblem(const std::function<int64_t(std::string_view)>& count);

@@ -28,20 +28,6 @@ std::string Hex(const unsigned char* data, std::size_t n) {
     return out;
 }
 
-bool IsHex(const std::string& s) {
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-// Constant-time comparison of two equally long texts.
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 std::vector<std::string> Split(const std::string& s, char sep) {
     std::vector<std::string> parts(1);
     for (char c : s)
@@ -59,6 +45,19 @@ bool Whole(const std::string& s, T& out) {
 }
 
 }  // namespace
+
+bool IsHex(const std::string& s) {
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
 
 std::string Sha256Hex(const std::string& text) {
     unsigned char md[EVP_MAX_MD_SIZE];

@@ -29,6 +29,10 @@ std::string Sha256Hex(const std::string& text);
 std::string InstallHash(const std::string& installKey);
 // True when `key` looks like an install key the game makes (32 to 64 of 0-9 a-f).
 bool IsInstallKey(const std::string& key);
+// True when `s` is all of 0-9 a-f.
+bool IsHex(const std::string& s);
+// Compares two texts in a time that does not depend on where they differ (for MACs).
+bool SameText(const std::string& a, const std::string& b);
 // `n` random bytes as lowercase hex, from the system's random source.
 std::string RandomHex(std::size_t n);
 
