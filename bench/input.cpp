@@ -173,4 +173,27 @@ void BM_HitTestFrameMovingColliders(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTestFrameMovingColliders)->ArgName("colliders")->Arg(50)->Arg(500)->Arg(5000);
 
+// The same 8 moving touches while one button in the middle of the registry comes to the front
+// (z -1) and goes back each frame: the order changes over half the registry, so the grid is
+// built afresh; a change of depth among neighbours files only the places that changed.
+void BM_HitTestFrameDepthChange(benchmark::State& state) {
+    TiledButtons s(static_cast<int>(state.range(0)));
+    auto at = [](int f, int frame) {
+        return hop::Vector2{40.0f + 60.0f * static_cast<float>(f),
+                            100.0f + 97.0f * static_cast<float>(f) + static_cast<float>(frame % 8)};
+    };
+    for (int f = 0; f < 8; ++f) s.engine.input().FingerDown(f, at(f, 0));
+    s.engine.Frame();
+    hop::Transform* t = s.buttons[s.buttons.size() / 2];
+    const hop::Vector3 home = t->position();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        t->SetPosition((frame % 2) ? hop::Vector3{home.x, home.y, -1} : home);
+        for (int f = 0; f < 8; ++f) s.engine.input().FingerMove(f, at(f, frame));
+        s.engine.Frame();
+    }
+}
+BENCHMARK(BM_HitTestFrameDepthChange)->ArgName("colliders")->Arg(50)->Arg(500)->Arg(5000);
+
 }  // namespace

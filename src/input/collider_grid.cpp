@@ -79,7 +79,7 @@ void ColliderGrid::Build(const GridBox* boxes, int count) {
 
 void ColliderGrid::Add(int id, const GridBox& b) {
     Range r;
-    if (!CellsOf(b, r)) return;
+    if (cells_.empty() || !CellsOf(b, r)) return;
     if (IsBig(r)) {
         InsertSorted(big_, id);
         return;
@@ -90,7 +90,7 @@ void ColliderGrid::Add(int id, const GridBox& b) {
 
 void ColliderGrid::Remove(int id, const GridBox& b) {
     Range r;
-    if (!CellsOf(b, r)) return;
+    if (cells_.empty() || !CellsOf(b, r)) return;
     if (IsBig(r)) {
         EraseSorted(big_, id);
         return;

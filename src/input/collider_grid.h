@@ -4,9 +4,10 @@
 /// order, the numbers of the boxes that overlap it, so a point's candidates are its cell's list.
 /// The caller numbers the boxes; the touch tracker numbers them in its hit-test order, so the
 /// first box of a cell that holds the point is the first in that order. Build sets the grid up
-/// over all boxes; Move updates only the cells of one box. A box over many cells (a full-screen
-/// blocker) is kept in a list of its own, merged into every cell's. Lists keep their storage
-/// between builds, so steady use allocates nothing.
+/// over all boxes; Move updates only the cells of one box, Add and Remove file one box under a
+/// number or take it out (to renumber a few boxes after a change of order). A box over many cells
+/// (a full-screen blocker) is kept in a list of its own, merged into every cell's. Lists keep their
+/// storage between builds, so steady use allocates nothing.
 #include <vector>
 
 namespace hop {
@@ -25,6 +26,11 @@ class ColliderGrid {
     void Build(const GridBox* boxes, int count);
     /// Box `id` (of the last Build) moved from `from` to `to`.
     void Move(int id, const GridBox& from, const GridBox& to);
+    /// Files box `b` under number `id`, which must not be filed already; the grid keeps the
+    /// extent of its last Build (boxes beyond it go to the border cells).
+    void Add(int id, const GridBox& b);
+    /// Takes number `id`, filed with box `b`, out of the grid.
+    void Remove(int id, const GridBox& b);
     /// The boxes listed under (x, y), ascending, until `accept(id)` returns true: that id, else
     /// -1. Only for finite x and y.
     template <class Accept>
@@ -50,8 +56,6 @@ class ColliderGrid {
     int Row(float y) const;
     int CellOf(float x, float y) const { return Row(y) * cols_ + Column(x); }
     bool IsBig(const Range& r) const;
-    void Add(int id, const GridBox& b);
-    void Remove(int id, const GridBox& b);
 
     float originX_ = 0, originY_ = 0, invCell_ = 1;
     int cols_ = 0, rows_ = 0;

@@ -85,6 +85,7 @@ void ColliderRegistry::Rebuild() {
     }
     for (std::size_t i = 0; i < views_.size(); ++i) Read(i);
     moved_.reserve(clients_.size());  // each collider is listed at most once
+    filed_.resize(clients_.size());
     valid_ = true;
     Order(true);
 }
@@ -114,23 +115,52 @@ void ColliderRegistry::Update() {
     if (zChanged) Order(false);
 }
 
-void ColliderRegistry::Order(bool alwaysBuild) {
+void ColliderRegistry::Order(bool rebuild) {
     // Insertion sort on z: stable, allocation-free, safe with NaN (it never moves one), and
-    // close to linear, as the order rarely changes between tests.
-    bool reordered = false;
+    // close to linear, as the order rarely changes between tests. The places whose view changed
+    // span [lo, hi]; filed_ keeps the box each of them was filed with in the grid.
     const std::size_t n = views_.size();
-    for (std::size_t i = 1; i < n; ++i)
-        for (std::size_t j = i; j > 0 && views_[j].z < views_[j - 1].z; --j) {
-            std::swap(views_[j], views_[j - 1]);
-            std::swap(clients_[j], clients_[j - 1]);
-            std::swap(boxes_[j], boxes_[j - 1]);
-            reordered = true;
+    std::size_t lo = n, hi = 0;
+    auto keep = [&](std::size_t from, std::size_t to) {
+        std::copy(boxes_.begin() + static_cast<std::ptrdiff_t>(from),
+                  boxes_.begin() + static_cast<std::ptrdiff_t>(to),
+                  filed_.begin() + static_cast<std::ptrdiff_t>(from));
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        const float z = views_[i].z;
+        if (!(z < views_[i - 1].z)) continue;
+        std::size_t j = i - 1;
+        while (j > 0 && z < views_[j - 1].z) --j;
+        if (lo == n) {
+            keep(j, i + 1);
+        } else {
+            if (j < lo) keep(j, lo);
+            keep(hi + 1, i + 1);
         }
-    if (!reordered && !alwaysBuild) return;
-    // The grid numbers boxes by their place in the order: a new order builds it afresh.
-    for (std::size_t i = 0; i < n; ++i)
+        auto rotate = [&](auto& v) {
+            const auto first = v.begin() + static_cast<std::ptrdiff_t>(j);
+            const auto last = v.begin() + static_cast<std::ptrdiff_t>(i);
+            std::rotate(first, last, last + 1);
+        };
+        rotate(views_);
+        rotate(clients_);
+        rotate(boxes_);
+        lo = std::min(lo, j);
+        hi = i;
+    }
+    if (lo == n && !rebuild) return;
+    // The grid numbers boxes by their place in the order: the places that changed are filed
+    // again, or, when they are many, the grid is built afresh.
+    const bool many = rebuild || hi - lo + 1 > n / 4 + 8;
+    const std::size_t from = many ? 0 : lo, to = many ? n : hi + 1;
+    for (std::size_t i = from; i < to; ++i)
         if (views_[i].watched) views_[i].collider->view_ = static_cast<int32_t>(i);
-    grid_.Build(boxes_.data(), static_cast<int>(n));
+    if (many) {
+        grid_.Build(boxes_.data(), static_cast<int>(n));
+        return;
+    }
+    for (std::size_t i = lo; i <= hi; ++i) grid_.Remove(static_cast<int>(i), filed_[i]);
+    for (std::size_t i = lo; i <= hi; ++i) grid_.Add(static_cast<int>(i), boxes_[i]);
 }
 
 ObserverCollider* ColliderRegistry::First(const Vector3& worldPos, int32_t mask, float& z) {

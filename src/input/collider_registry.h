@@ -62,13 +62,15 @@ class ColliderRegistry {
     void Update();
     /// Reads view `i`'s box and z; true when its z changed.
     bool Read(std::size_t i);
-    /// Puts the views in order after a change of z; rebuilds the grid when the order changed.
-    void Order(bool alwaysBuild);
+    /// Puts the views in order after a change of z and renumbers the grid where the order
+    /// changed; `rebuild`: builds the grid afresh whatever the order did.
+    void Order(bool rebuild);
     void Detach(ObserverCollider& c);
 
     std::vector<Ref<ObserverCollider>> clients_;
     std::vector<View> views_;               ///< in hit-test order, index for index with clients_
     std::vector<GridBox> boxes_;            ///< the views' world boxes, index for index
+    std::vector<GridBox> filed_;            ///< scratch: boxes as filed before a reorder
     std::vector<ObserverCollider*> moved_;  ///< watched colliders to re-read, each once
     /// The colliders that watch this registry; each leaves it before it is freed, so the list
     /// holds live ones even while their handles already read null (being destroyed).
