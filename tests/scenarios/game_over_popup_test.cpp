@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -210,10 +209,15 @@ TEST_F(NameCard, SkipKeepsANeutralNameAndLongNamesStopAtTheLimit) {
     PlayToTheCard();
     engine->input().Text(std::string(40, 'x'));
     Frame();
-    EXPECT_EQ(Field(), std::string(kMaxNameCodePoints, 'x') + "_");
+    std::string longest(kMaxNameCodePoints, 'x');
+    longest += '_';
+    EXPECT_EQ(Field(), longest);
     TapAt(CentreOf("Controller/NameCard/Card/btnNameSkip"));
     engine->RunFrames(2);
-    EXPECT_TRUE(std::regex_match(board->name, std::regex("player-[0-9a-f]{4}"))) << board->name;
+    // "player-" and four hex digits (no <regex>: GCC's sanitizer build warns inside it).
+    EXPECT_TRUE(board->name.size() == 11 && board->name.rfind("player-", 0) == 0 &&
+                board->name.find_first_not_of("0123456789abcdef", 7) == std::string::npos)
+        << board->name;
     EXPECT_FALSE(Active("Controller/NameCard/Card"));
     EXPECT_TRUE(gamescene::isGameOver) << "the tap on SKIP pressed nothing under it";
 }
