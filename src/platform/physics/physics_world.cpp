@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hop/platform/base/time.h"
+#include "hop/platform/core/transform.h"
 #include "hop/platform/physics/collider.h"
 #include "hop/platform/physics/contact_tracker.h"
 #include "hop/platform/physics/plane.h"
@@ -19,6 +20,14 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 }  // namespace
 
+namespace {
+// The world of the engine last asked for: bodies and colliders ask for it as they are enabled,
+// and finding a system takes a cast per system. Only a world found is kept, and a world leaving
+// forgets itself, so an engine made where an old one stood finds its own.
+Engine* gWorldEngine = nullptr;
+PhysicsWorld* gWorld = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       contacts_(std::make_unique<ContactTracker>(*world_)) {
@@ -28,6 +37,10 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (gWorld == this) {
+        gWorld = nullptr;
+        gWorldEngine = nullptr;
+    }
     // Scenes go before the systems, so nothing should be registered; if something is, cut it
     // loose rather than leave it pointing into a dead world.
     for (Collider* c : colliders_.items()) {
@@ -46,7 +59,14 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::Current() {
     Engine* e = Engine::Current();
-    return e ? e->GetSystem<PhysicsWorld>() : nullptr;
+    if (!e) return nullptr;
+    if (e == gWorldEngine) return gWorld;
+    PhysicsWorld* w = e->GetSystem<PhysicsWorld>();
+    if (w) {
+        gWorldEngine = e;
+        gWorld = w;
+    }
+    return w;
 }
 
 void PhysicsWorld::OnPhysics(float dt) {
@@ -62,44 +82,72 @@ void PhysicsWorld::OnPhysics(float dt) {
     if (accumulator_ >= step) accumulator_ = std::fmod(accumulator_, step);  // over the bound
     if (accumulator_ < 0) accumulator_ = 0;
     stepsLastFrame_ = n;
-    // Drawing shows each body the part of a step past its last pose that the clock has run.
-    const float behind = 1.0f - std::fmin(accumulator_ / step, 1.0f);
-    bool any = false;
-    ForEachRigidbody([behind, &any](Rigidbody& rb) {
-        const Vector3 d = rb.stepFrom_ - rb.stepTo_;
-        rb.drawOffset_ = {d.x * behind, d.y * behind, 0};
-        any = any || rb.drawOffset_ != Vector3::zero();
-    });
-    anyDrawOffset_ = any;
+    // Drawing shows each body the part of a step past its last pose that the clock has run;
+    // each body works its shift out when asked (Rigidbody::drawOffset), so no pass over the
+    // bodies runs here.
+    drawBehind_ = 1.0f - std::fmin(accumulator_ / step, 1.0f);
+    anyDrawOffset_ = steppedMoves_ && drawBehind_ != 0;
 }
 
 void PhysicsWorld::Step(float dt) {
-    SyncTransforms();
     // A pose set by code (a teleport, a scrolling parent) is where this step starts from.
-    ForEachRigidbody([](Rigidbody& rb) { rb.stepFrom_ = rb.position(); });
+    PushTransforms(true);
     world_->Step(dt, kVelocityIterations, kPositionIterations);
-    PullTransforms();
-    ForEachRigidbody([](Rigidbody& rb) { rb.stepTo_ = rb.position(); });
+    steppedMoves_ = PullTransforms();
     contacts_->AfterStep();
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { PushTransforms(false); }
+
+namespace {
+// The passes below walk lists of objects that are far apart in memory: each asks for the
+// objects a few entries ahead (the entry itself further ahead, then what it points to).
+constexpr std::size_t kAhead = 8;
+}  // namespace
+
+void PhysicsWorld::PushTransforms(bool stepping) {
     bodies_.Compact();
     colliders_.Compact();
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    // One pass over the bodies, then one over the colliders, each in registration order: the
+    // order Box2D sees moves in decides the order it finds contacts in, so it stays fixed.
+    const std::size_t bodyCount = bodies_.size();
+    for (std::size_t i = 0; i < bodyCount; ++i) {
+        if (i + 2 * kAhead < bodyCount) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+        if (i + kAhead < bodyCount)
+            if (const Rigidbody* next = bodies_[i + kAhead]) {
+                next->transform()->PrefetchLocalState();
+                __builtin_prefetch(next->body_);
+            }
         Rigidbody* rb = bodies_[i];
-        if (!rb) continue;
+        if (!rb || !rb->body_) continue;
         rb->ApplySettings();
         rb->PushPose(false);
         rb->PinFrozenAxes();
+        if (stepping) rb->MarkStepStart();
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
+    const std::size_t colliderCount = colliders_.size();
+    for (std::size_t i = 0; i < colliderCount; ++i) {
+        if (i + 2 * kAhead < colliderCount) __builtin_prefetch(colliders_[i + 2 * kAhead]);
+        if (i + kAhead < colliderCount)
+            if (const Collider* next = colliders_[i + kAhead])
+                next->transform()->PrefetchLocalState();
         if (Collider* c = colliders_[i]) c->Sync();
+    }
 }
 
-void PhysicsWorld::PullTransforms() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        if (Rigidbody* rb = bodies_[i]) rb->PullPose();
+bool PhysicsWorld::PullTransforms() {
+    bool moved = false;
+    const std::size_t bodyCount = bodies_.size();
+    for (std::size_t i = 0; i < bodyCount; ++i) {
+        if (i + 2 * kAhead < bodyCount) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+        if (i + kAhead < bodyCount)
+            if (const Rigidbody* next = bodies_[i + kAhead]) {
+                next->transform()->PrefetchLocalState();
+                __builtin_prefetch(next->body_);
+            }
+        if (Rigidbody* rb = bodies_[i]) moved = rb->PullPose() || moved;
+    }
+    return moved;
 }
 
 // A scene starts on whole steps, whatever time the one before left over: a run replays alike

@@ -41,6 +41,10 @@ class PhysicsWorld : public EngineSystem {
     /// Whether any body is drawn off its transform this frame (see Rigidbody::drawOffset): when
     /// none is, drawing uses each transform's matrix without looking for bodies.
     bool anyDrawOffset() const { return anyDrawOffset_; }
+    /// The share of a step the frame clock has run past the last step's poses, as drawing counts
+    /// it: each body is drawn that share of its last step back from its pose (see
+    /// Rigidbody::drawOffset).
+    float drawBehind() const { return drawBehind_; }
     /// Pushes settings and transforms changed by code into the bodies (each step does it first;
     /// ray queries do it too, so that they see objects where they are now).
     void SyncTransforms();
@@ -75,7 +79,11 @@ class PhysicsWorld : public EngineSystem {
 
   private:
     friend class Rigidbody;
-    void PullTransforms();
+    /// Pushes changes by code into the bodies; `stepping` also notes where each body's step
+    /// starts.
+    void PushTransforms(bool stepping);
+    /// Writes stepped poses back; returns whether any body moved in the plane.
+    bool PullTransforms();
     static uint32_t& SlotOf(Rigidbody& rb);
     static uint32_t& SlotOf(Collider& c);
     /// Builds `list` (registered colliders) in registration order, the order the world builds
@@ -89,6 +97,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Collider*> scratch_;  ///< colliders a body re-attaches
     float accumulator_ = 0;
     int stepsLastFrame_ = 0;
+    float drawBehind_ = 0;
+    bool steppedMoves_ = false;  ///< whether the latest step moved any body
     bool anyDrawOffset_ = false;
 };
 

@@ -107,6 +107,7 @@ void Rigidbody::OnEnable() {
     def.fixedRotation = HasConstraints(constraints_, RigidbodyConstraints::FreezeRotationZ);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->world().CreateBody(&def);
+    stepTo_ = stepFrom_;  // no shift is drawn until it steps
     appliedMass_ = appliedDrag_ = appliedAngularDrag_ = appliedGravity_ = -1;
     appliedKinematic_ = isKinematic ? 1 : 0;
     world_->Add(this);
@@ -269,12 +270,22 @@ void Rigidbody::PinFrozenAxes() {
     }
 }
 
-void Rigidbody::PullPose() {
-    if (!body_ || body_->GetType() == b2_staticBody) return;
+void Rigidbody::MarkStepStart() {
+    // Where the transform stands: syncedPosition_ holds its position for the version PushPose
+    // has just seen (its z is the body's z).
+    const b2Vec2 p = body_->GetPosition();
+    stepFrom_ = {p.x, p.y, syncedPosition_.z};
+}
+
+bool Rigidbody::PullPose() {
+    if (!body_ || body_->GetType() == b2_staticBody) return false;
     PinFrozenAxes();
     const b2Vec2 p = body_->GetPosition();
     const float angle = body_->GetAngle();
-    if (p.x == bodyX_ && p.y == bodyY_ && angle == syncedAngle_) return;
+    if (p.x == bodyX_ && p.y == bodyY_ && angle == syncedAngle_) {
+        stepTo_ = {p.x, p.y, syncedPosition_.z};
+        return stepFrom_.x != p.x || stepFrom_.y != p.y;
+    }
     Transform* t = transform();
     t->SetPosition({p.x, p.y, syncedPosition_.z});
     if (angle != syncedAngle_)
@@ -288,17 +299,27 @@ void Rigidbody::PullPose() {
     syncedAngle_ = angle;
     bodyX_ = pinnedX_ = p.x;
     bodyY_ = pinnedY_ = p.y;
+    stepTo_ = {p.x, p.y, syncedPosition_.z};
+    return stepFrom_.x != p.x || stepFrom_.y != p.y;
 }
 
 }  // namespace hop
 
 namespace hop {
 
+Vector3 Rigidbody::drawOffset() const {
+    if (!world_) return Vector3::zero();
+    const float behind = world_->drawBehind();
+    const Vector3 d = stepFrom_ - stepTo_;
+    return {d.x * behind, d.y * behind, 0};
+}
+
 Matrix4x4 Rigidbody::DrawMatrix(const Transform& t) {
     for (const Transform* p = &t; p; p = p->parent())
         if (const Rigidbody* rb = p->gameObject()->GetComponent<Rigidbody>()) {
-            if (rb->drawOffset_ == Vector3::zero()) break;
-            return Matrix4x4::Translate(rb->drawOffset_) * t.localToWorldMatrix();
+            const Vector3 offset = rb->drawOffset();
+            if (offset == Vector3::zero()) break;
+            return Matrix4x4::Translate(offset) * t.localToWorldMatrix();
         }
     return t.localToWorldMatrix();
 }

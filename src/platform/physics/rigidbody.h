@@ -88,8 +88,9 @@ class Rigidbody : public Component {
     /// Where drawing shows the body, as a shift from its transform's position: between the poses
     /// of the last two physics steps, by the share of a step the frame clock has run past the
     /// last one, so motion looks smooth at any frame rate while the game logic keeps the fixed
-    /// step. Used only for drawing (DrawMatrix); zero until the body has stepped.
-    Vector3 drawOffset() const { return drawOffset_; }
+    /// step. Used only for drawing (DrawMatrix); zero until the body has stepped, and while it is
+    /// not simulated.
+    Vector3 drawOffset() const;
     /// The matrix `t` is drawn with: its own, shifted by the draw offset of the nearest body on
     /// it or above it.
     static Matrix4x4 DrawMatrix(const Transform& t);
@@ -110,7 +111,11 @@ class Rigidbody : public Component {
     void ApplyMass();
     void PushPose(bool force);
     void PinFrozenAxes();
-    void PullPose();
+    /// Writes the stepped pose back to the transform and notes where the step took the body;
+    /// returns whether the step moved it in the plane.
+    bool PullPose();
+    /// Notes where the coming step starts from (after PushPose and PinFrozenAxes).
+    void MarkStepStart();
     void ReattachColliders();
     /// The colliders whose fixtures are on this body (or on a trigger carrier riding it).
     void Attach(Collider* c);
@@ -129,8 +134,8 @@ class Rigidbody : public Component {
     float syncedAngle_ = 0;
     float bodyX_ = 0, bodyY_ = 0;  ///< the body position last pushed or written back
     float pinnedX_ = 0, pinnedY_ = 0;
-    /// The body's position before and after the latest step, and the shift drawing applies.
-    Vector3 stepFrom_, stepTo_, drawOffset_;
+    /// The body's position before and after the latest step.
+    Vector3 stepFrom_, stepTo_;
     uint32_t syncedVersion_ = 0;  ///< the transform's version() when last pushed or written back
     uint32_t worldSlot_ = 0;      ///< index in the world's body list
     std::vector<Collider*> colliders_;
