@@ -17,6 +17,7 @@
 // HOP_LOAD_SECONDS: the loads' lengths in seconds (default "30,120,600").
 // HOP_LOAD_INSTANCES: the most instances (default: as many as fit).
 // HOP_LOAD_INSTANCE_CORES (1): cores per instance. HOP_LOAD_POOL (20000): runs made before.
+// HOP_LOAD_BOARDS (50): the boards the pool goes to in turn.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sched.h>
