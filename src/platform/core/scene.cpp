@@ -125,14 +125,18 @@ void Scene::Deactivate(Component& c) {
 
 void Scene::MakeLive() {
     live_ = true;
-    // Index loops: Awake may create objects, which are activated as they are attached.
+    // Index loops: Awake may create objects, which are activated as they are attached. It may
+    // also take objects out of the scene (DontDestroyOnLoad, DestroyImmediate), which moves the
+    // ones after them up: the scan then starts again, and passes over what is active already.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
         if (go->destroyed() || !go->activeInHierarchy()) continue;
+        const std::size_t count = objects_.size();
         for (std::size_t j = 0; j < go->components_.size(); ++j) {
             Component* c = go->components_[j].get();
             if (!c->destroyed() && !c->destroyPending()) Activate(*c);
         }
+        if (objects_.size() < count) i = static_cast<std::size_t>(-1);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/alloc_counter.h"
 #include "common/engine_fixture.h"
+#include "hop/platform/core/scene_manager.h"
 
 namespace hop::test {
 namespace {
@@ -202,6 +203,44 @@ TEST_F(LifecycleTest, SceneReplacedFromAHookEndsTheOldScenesPassAndGoesAtTheFram
         EXPECT_FALSE(ref) << hook;  // the old scene was destroyed when the frame ended
         EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.OnDestroy"), 1) << hook;
         engine->Frame();
+    }
+}
+
+}  // namespace
+}  // namespace hop::test
+
+namespace hop::test {
+namespace {
+
+// Moves its object out of the scene it wakes in, as a kept-across-scenes controller does.
+class Keeper : public Behaviour {
+  public:
+    bool destroyNow = false;
+    void Awake() override {
+        if (destroyNow)
+            DestroyImmediate(gameObject());
+        else
+            DontDestroyOnLoad(gameObject());
+    }
+};
+
+// A loaded scene goes live object by object; an Awake that takes its object out of the scene
+// (kept across scenes, or destroyed at once) must not keep the next object from waking.
+TEST_F(LifecycleTest, AnObjectTakenOutOfItsSceneOnWakingSkipsNoOther) {
+    for (const bool destroyNow : {false, true}) {
+        SCOPED_TRACE(destroyNow ? "destroyed at once" : "kept across scenes");
+        engine->SetScene(std::make_unique<Scene>("empty"));
+        gLog.clear();
+        auto loaded = std::make_unique<Scene>("loaded");
+        loaded->CreateGameObject("Keeper")->AddComponent<Keeper>()->destroyNow = destroyNow;
+        loaded->CreateGameObject("Next")->AddComponent<Probe>()->id = "next";
+        loaded->CreateGameObject("Last")->AddComponent<Probe>()->id = "last";
+        engine->SetScene(std::move(loaded));
+        engine->Frame();
+        EXPECT_EQ(gLog, (std::vector<std::string>{"next.Awake", "next.OnEnable", "last.Awake",
+                                                  "last.OnEnable", "next.Start", "last.Start",
+                                                  "next.Update", "last.Update", "next.LateUpdate",
+                                                  "last.LateUpdate"}));
     }
 }
 
