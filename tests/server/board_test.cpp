@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -517,6 +518,30 @@ TEST_P(BoardTest, ARankedRunIsWatchedToItsScore) {
     }
     EXPECT_FALSE(fs::exists(fs::path(game) / "board-queue"));
     EXPECT_FALSE(fs::exists(fs::path(game) / "board-tokens.json"));
+
+    // From the scores card: WATCH (key W, pressed until the board's rows have come) plays the
+    // top run and comes back to the menu, as often as it is pressed (the last run has the time to
+    // end); nothing is sent.
+    std::string keys = "10 key down l\n11 key up l\n";
+    for (int f = 100; f < 10000; f += 20)
+        keys += std::to_string(f) + " key down w\n" + std::to_string(f + 1) + " key up w\n";
+    std::ofstream(dir / "card.txt") << keys << "30000 end\n";
+    const std::string card = dir / "card";
+    ASSERT_EQ(
+        RunProgram({HOP_TEST_GAME, "--headless", "--quiet", "--data-dir", card, "--leaderboard",
+                    server->url(), "--board-test", "--replay", dir / "card.txt"},
+                   card + ".out"),
+        0)
+        << ReadAll(card + ".out");
+    const std::string out = ReadAll(card + ".out");
+    const json summary = json::parse(out.substr(out.rfind("summary: ") + 9), nullptr, false);
+    ASSERT_GE(summary["gameovers"].get<int64_t>(), 1) << out;
+    EXPECT_EQ(summary["points"],
+              summary["gameovers"].get<int64_t>() * first["score"].get<int64_t>())
+        << out;
+    EXPECT_EQ(summary["best"], 0) << out;
+    EXPECT_EQ(summary["scene"], "menu") << out;
+    EXPECT_TRUE(QueuedRuns(card + "/board-queue").empty());
     EXPECT_EQ(StoredRuns(true), accepted);
 
     for (const std::string& bad :

@@ -1,6 +1,8 @@
 #include "game/menu/menu.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <utility>
 
 #include "game/ball_script.h"
@@ -10,11 +12,14 @@
 #include "game/scene_sound.h"
 #include "game/sign_in.h"
 #include "game/sound_setting.h"
+#include "game/watching.h"
+#include "hop/effects/fade_effects.h"
 #include "hop/input/observer_collider.h"
 #include "hop/input/observer_touch.h"
 #include "hop/platform/audio/audio_source.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/debug.h"
+#include "hop/platform/base/screen.h"
 #include "hop/platform/base/time.h"
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
@@ -29,6 +34,14 @@
 #include "hop/platform/text/ui_text.h"
 
 namespace hop {
+namespace {
+// Seconds the menu fades out over before a run is watched.
+constexpr float kWatchFadeSeconds = 0.4f;
+// The opacity of the picked row's mark (the others have none; a pressed one shows its tint).
+constexpr float kPickedAlpha = 0.16f;
+// The width of the card's CLOSE button alone (reference pixels).
+constexpr float kCloseWidth = 240;
+}  // namespace
 
 HOP_REGISTER_COMPONENT(Menu)
 
@@ -69,10 +82,14 @@ void Menu::Start() {
                 if (auto at = t->text.find(quit); at != std::string::npos)
                     t->text.erase(at, quit.size());
             }
+    // Back from a watched run: the card it was watched from.
+    if (std::exchange(reopenScores_, false)) ShowScores();
 }
 
 void Menu::Update() {
     if (scoresShown()) {
+        UpdateWatch();
+        PlaceRows();
         if (Input::GetKeyDown(KeyCode::Escape)) {
             CloseScores();
             backHeldFromCard_ = true;
@@ -109,6 +126,10 @@ void Menu::ShowScores(ViewClosed closed) {
 
 void Menu::CloseScores() {
     if (!scoresShown()) return;
+    // A run on its way to be watched is not watched.
+    download_ = WatchDownload();
+    toWatch_.reset();
+    watchNote_.clear();
     if (GameObject* p = popupScores.get()) p->SetActive(false);
     if (GameObject* g = allGUI.get()) g->SetActive(true);
     if (ViewClosed done = std::exchange(scoresClosed_, nullptr))
@@ -121,8 +142,14 @@ void Menu::FillScores() {
     const std::optional<BoardStanding> standing = board.online() ? board.Standing() : std::nullopt;
     std::vector<BoardRow> rows;
     std::string you, note;
+    rowRuns_.clear();
+    rowRanks_.clear();
     if (standing) {
-        for (const auto& r : standing->top) rows.push_back({r.rank, r.score, r.player});
+        for (const auto& r : standing->top) {
+            rows.push_back({r.rank, r.score, r.player});
+            rowRuns_.push_back(r.run);
+            rowRanks_.push_back(r.rank);
+        }
         you = standing->ownRank > 0 ? "YOU  #" + std::to_string(standing->ownRank) + "   BEST " +
                                           std::to_string(standing->ownBest)
                                     : "YOU  not on the board yet";
@@ -134,14 +161,88 @@ void Menu::FillScores() {
         note =
             board.online() ? "board unreachable: scores on this device" : "scores on this device";
     }
-    // What the player should know of their own runs comes first (not ranked, refused).
+    // What the player should know of their own runs comes first (not ranked, refused), and
+    // before that a run being fetched to watch, or why it could not be.
     if (std::string own = board.Note(); !own.empty()) note = std::move(own);
+    if (!watchNote_.empty()) note = watchNote_;
+    watchable_ = !rowRuns_.empty() && !board.RunReplayUrl(1).empty();
+    if (picked_ >= rowRuns_.size()) picked_ = 0;
     if (UIText* t = txtScoresRows.get()) {
         t->text = rows.empty() ? "no scores yet" : BoardTable(rows, kBoardRows);
         t->alignment = rows.empty() ? TextAlignment::Center : TextAlignment::Left;
     }
     if (UIText* t = txtScoresYou.get()) t->text = you;
     if (UIText* t = txtScoresNote.get()) t->text = note;
+}
+
+void Menu::PlaceRows() {
+    UIText* rows = txtScoresRows.get();
+    const std::size_t n = rows ? std::min(rowRuns_.size(), kBoardRows) : 0;
+    Rect box;
+    if (n > 0) {
+        rows->texture();  // laid out for the text it shows now
+        box = rows->screenRect();
+    }
+    const Rect column = Screen::column();
+    for (std::size_t i = 0; i < btnScoresRows.size(); ++i) {
+        ScreenButton* b = btnScoresRows[i].get();
+        if (!b) continue;
+        const bool shown = watchable_ && i < n && rowRuns_[i] > 0 && column.height > 0;
+        if (b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
+        if (!shown) continue;
+        // Each row takes an equal band of the table's box, top first.
+        const float rowHeight = box.height / static_cast<float>(n);
+        const float y = box.y + box.height - rowHeight * (static_cast<float>(i) + 0.5f);
+        b->layout.viewportPosition = {0.5f, (y - column.y) / column.height};
+        b->layout.size.y = rowHeight / b->layout.scale();
+        b->color.a = i == picked_ ? kPickedAlpha : 0.0f;
+    }
+    ScreenButton* watch = btnScoresWatch.get();
+    if (!watch) return;
+    const bool shown = watchable_ && picked_ < n && rowRuns_[picked_] > 0;
+    if (watch->gameObject()->activeSelf() != shown) watch->gameObject()->SetActive(shown);
+    if (ScreenButton* close = btnScoresClose.get()) {
+        close->layout.viewportPosition.x = shown ? 1.0f - watch->layout.viewportPosition.x : 0.5f;
+        close->layout.size.x = shown ? watch->layout.size.x : kCloseWidth;
+    }
+    if (!shown) return;
+    char label[32];
+    std::snprintf(label, sizeof label, "WATCH #%lld", static_cast<long long>(rowRanks_[picked_]));
+    if (watch->label != label) watch->label = label;
+}
+
+void Menu::WatchPicked() {
+    if (download_.busy() || toWatch_ || picked_ >= rowRuns_.size()) return;
+    const std::string url = Services::board().RunReplayUrl(rowRuns_[picked_]);
+    if (url.empty()) return;
+    download_.Start(url);
+    watchNote_ = "fetching run #" + std::to_string(rowRanks_[picked_]) + " to watch";
+    FillScores();
+}
+
+void Menu::UpdateWatch() {
+    if (!toWatch_) {
+        if (download_.busy()) return;
+        toWatch_ = download_.Take();
+        if (!toWatch_) {
+            if (!download_.error().empty()) {
+                watchNote_ = "cannot watch: " + download_.error().substr(0, 80);
+                download_ = WatchDownload();
+                FillScores();
+            }
+            return;
+        }
+        watchNote_.clear();
+        if (FadeEffects* fade = FadeEffects::Instance()) fade->FadeTo(1, kWatchFadeSeconds);
+    }
+    // Once the screen is dark, the run plays; it comes back to this card.
+    if (FadeEffects* fade = FadeEffects::Instance(); fade && fade->Alpha < 1) return;
+    Watching::Begin(std::move(*toWatch_), [] {
+        reopenScores_ = true;
+        SceneManager::LoadScene("menu");
+    });
+    toWatch_.reset();
+    SceneManager::LoadScene("gamePlay");
 }
 
 int32_t Menu::ShownWorld() const {
@@ -219,6 +320,16 @@ void Menu::Release(const std::string& name, bool fromTouch) {
         }
     } else if (name == "btnScoresClose") {
         CloseScores();
+    } else if (name == "btnScoresWatch") {
+        WatchPicked();
+    } else if (name.rfind("btnScoresRow", 0) == 0) {
+        // btnScoresRow1 is the top row.
+        std::size_t row = 0;
+        const char* digits = name.data() + std::string_view("btnScoresRow").size();
+        const auto [end, ec] = std::from_chars(digits, name.data() + name.size(), row);
+        if (ec == std::errc() && end == name.data() + name.size() && row >= 1 &&
+            row <= rowRuns_.size())
+            picked_ = row - 1;
     }
 }
 
@@ -243,6 +354,9 @@ void Menu::Reflect(FieldVisitor& v) {
     v("txtScoresRows", txtScoresRows);
     v("txtScoresYou", txtScoresYou);
     v("txtScoresNote", txtScoresNote);
+    v("btnScoresRows", btnScoresRows);
+    v("btnScoresWatch", btnScoresWatch);
+    v("btnScoresClose", btnScoresClose);
 }
 
 }  // namespace hop

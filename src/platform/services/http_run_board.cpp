@@ -97,6 +97,9 @@ class HttpRunBoard : public IRunBoard {
         std::lock_guard lock(shared_->mutex);
         return shared_->standing;
     }
+    std::string RunReplayUrl(int64_t run) const override {
+        return run > 0 ? shared_->config.url + board::WatchPath(shared_->config, run) : "";
+    }
     bool NeedsPlayerName() const override {
         std::lock_guard lock(shared_->mutex);
         return shared_->config.sendRuns && shared_->player.empty();

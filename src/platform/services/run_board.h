@@ -76,6 +76,9 @@ class IRunBoard {
     /// The name runs go under from now on, those waiting for one included; kept for later
     /// starts. The caller checks it first (NameProblem).
     virtual void SetPlayerName(const std::string&) {}
+    /// The address of the replay of run `run` (a row's BoardStanding::Row::run), to watch it
+    /// (watch_run.h); "" where runs of this board cannot be watched.
+    virtual std::string RunReplayUrl(int64_t /*run*/) const { return ""; }
 };
 
 /// No board server: runs stay on the device.
