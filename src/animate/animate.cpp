@@ -32,7 +32,7 @@ Animate* Animate::Instance() {
 
 void Animate::Initialize() {
     if (isInitialized) return;
-    Animations.reserve(64);
+    animations_.reserve(64);
     isInitialized = true;
 }
 
@@ -49,7 +49,7 @@ void Animate::StartKeyFrame(const KeyFramePtr& keyFrame) {
         std::size_t at = IndexOf(old.get());
         if (at != kNotFound) RemoveAt(at);
     }
-    Animations.push_back(keyFrame);
+    animations_.push_back(keyFrame);
     keyFrame->Start();
 }
 
@@ -59,7 +59,7 @@ KeyFramePtr Animate::FindKeyframe(const IAnimateKeyFrame& keyFrame) const {
 
 KeyFramePtr Animate::FindKeyframe(const IAnimateKeyFrame& keyFrame,
                                   const IAnimateKeyFrame* starter) const {
-    for (const KeyFramePtr& entry : Animations) {
+    for (const KeyFramePtr& entry : animations_) {
         if (!entry) continue;
         if (starter && (entry.get() == starter || entry->Holds(*starter))) continue;
         if (entry->IsEqual(keyFrame)) return entry;
@@ -76,12 +76,12 @@ void Animate::StopKeyFrame(const KeyFramePtr& keyFrame) {
 }
 
 void Animate::Stop(int eventName) {
-    for (std::size_t i = 0; i < Animations.size();) {
-        if (!Animations[i] || Animations[i]->GetId() != eventName) {
+    for (std::size_t i = 0; i < animations_.size();) {
+        if (!animations_[i] || animations_[i]->GetId() != eventName) {
             ++i;
             continue;
         }
-        KeyFramePtr hold = Animations[i];
+        KeyFramePtr hold = animations_[i];
         hold->Stop();
         std::size_t at = IndexOf(hold.get());
         if (at == kNotFound) continue;  // Stop removed it already
@@ -96,7 +96,7 @@ void Animate::Stop(int eventName) {
 void Animate::StopAll() {
     // The keyframes running at the call, each stopped and removed unless an earlier one's Stop
     // already took it out; keyframes those Stops start keep running.
-    const std::vector<KeyFramePtr> running = Animations;
+    const std::vector<KeyFramePtr> running = animations_;
     for (const KeyFramePtr& entry : running) {
         if (!entry || IndexOf(entry.get()) == kNotFound) continue;
         entry->Stop();
@@ -106,7 +106,7 @@ void Animate::StopAll() {
 }
 
 bool Animate::IsPlaying(int eventName) const {
-    return std::any_of(Animations.begin(), Animations.end(),
+    return std::any_of(animations_.begin(), animations_.end(),
                        [&](const KeyFramePtr& e) { return e && e->GetId() == eventName; });
 }
 
@@ -117,7 +117,7 @@ bool Animate::IsPlaying(const IAnimateKeyFrame* keyFrame) const {
 }
 
 void Animate::DebugLog() const {
-    for (const KeyFramePtr& entry : Animations)
+    for (const KeyFramePtr& entry : animations_)
         if (entry) Debug::Log(std::string("Animate: ") + DescribeKeyFrame(*entry));
 }
 
@@ -131,7 +131,7 @@ void Animate::OnFinished(int id) {
 }
 
 void Animate::Update() {
-    if (Animations.empty()) return;
+    if (animations_.empty()) return;
     inPass_ = true;
     cleared_ = 0;
     const std::uint64_t pass = ++passes_;
@@ -140,42 +140,42 @@ void Animate::Update() {
     // The length is re-read at every step: keyframes started during the pass are reached in it,
     // unless the pass has updated them already (started again by a handler), which waits for the
     // next pass; so no pass runs without end.
-    for (std::size_t i = 0; i < Animations.size(); ++i) {
-        if (!Animations[i] || Animations[i]->updatedInPass_ == pass) continue;
+    for (std::size_t i = 0; i < animations_.size(); ++i) {
+        if (!animations_[i] || animations_[i]->updatedInPass_ == pass) continue;
         // Held for the step: the keyframe may be stopped (and released) while it runs.
-        KeyFramePtr current = Animations[i];
+        KeyFramePtr current = animations_[i];
         current->updatedInPass_ = pass;
         const bool running = current->Update();
         if (!self) return;
         if (running) continue;
-        if (Animations[i] != current) continue;  // stopped during its own Update
+        if (animations_[i] != current) continue;  // stopped during its own Update
         current->Stop();
         if (!self) return;
         OnFinished(current->GetId());
         if (!self) return;
         // A Finished handler may already have stopped or replaced it; positions do not move
         // during the pass, so the slot holds this keyframe unless it was removed.
-        if (Animations[i] == current) RemoveAt(i);
+        if (animations_[i] == current) RemoveAt(i);
     }
     inPass_ = false;
     if (cleared_ > 0) {
-        std::erase(Animations, nullptr);
+        std::erase(animations_, nullptr);
         cleared_ = 0;
     }
 }
 
 void Animate::RemoveAt(std::size_t index) {
     if (inPass_) {
-        Animations[index].reset();
+        animations_[index].reset();
         ++cleared_;
     } else {
-        Animations.erase(Animations.begin() + static_cast<std::ptrdiff_t>(index));
+        animations_.erase(animations_.begin() + static_cast<std::ptrdiff_t>(index));
     }
 }
 
 std::size_t Animate::IndexOf(const IAnimateKeyFrame* keyFrame) const {
-    for (std::size_t i = 0; i < Animations.size(); ++i)
-        if (Animations[i].get() == keyFrame) return i;
+    for (std::size_t i = 0; i < animations_.size(); ++i)
+        if (animations_[i].get() == keyFrame) return i;
     return kNotFound;
 }
 

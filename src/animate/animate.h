@@ -124,8 +124,8 @@ class Animate : public Behaviour {
     static inline bool StopSequence = false;
 
     /// The running top-level keyframes, in start order. During the update pass, entries stopped
-    /// in that pass read as null until it ends.
-    std::vector<KeyFramePtr> Animations;
+    /// in that pass read as null until it ends. Started with Play, ended with Stop.
+    const std::vector<KeyFramePtr>& Animations() const { return animations_; }
 
     /// Raised with a keyframe's id when a top-level keyframe ends by itself, and by sequence and
     /// parallel groups for each child that ends. Subscribe/Unsubscribe (or += / -=) add and
@@ -225,11 +225,12 @@ class Animate : public Behaviour {
     void RemoveAt(std::size_t index);
     /// Numbers the update passes of every scheduler (see IAnimateKeyFrame::updatedInPass_).
     static inline std::uint64_t passes_ = 0;
-    /// Index of that very object in Animations, or kNotFound.
+    /// Index of that very object in animations_, or kNotFound.
     std::size_t IndexOf(const IAnimateKeyFrame* keyFrame) const;
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
     static inline Ref<Animate> instance;
+    std::vector<KeyFramePtr> animations_;  ///< the running top-level keyframes, in start order
     bool isInitialized = false;
     bool inPass_ = false;
     std::size_t cleared_ = 0;  ///< entries cleared during the current pass

@@ -121,11 +121,11 @@ void DebugOverlay::Rebuild() {
     const Animate* animate = FindObjectOfType<Animate>();
     std::size_t running = 0;
     if (animate)
-        for (const KeyFramePtr& k : animate->Animations) running += k ? 1 : 0;
+        for (const KeyFramePtr& k : animate->Animations()) running += k ? 1 : 0;
     Append(t, animate ? "keyframes %zu" : "keyframes: no Animate in the scene", running);
     std::size_t listed = 0;
     if (animate)
-        for (const KeyFramePtr& k : animate->Animations) {
+        for (const KeyFramePtr& k : animate->Animations()) {
             if (!k) continue;
             if (listed++ == kMaxListed) {
                 Append(t, ",\n    ...");

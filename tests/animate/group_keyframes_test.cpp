@@ -68,7 +68,7 @@ TEST_F(GroupKeyFramesTest, SequenceGivesWayThroughItsCurrentChild) {
     // A sequence with the same id gives way as a whole.
     animate->PlaySequence(3, {std::make_shared<DelayKeyframe>(1, 5)});
     animate->PlaySequence(3, {std::make_shared<DelayKeyframe>(2, 5)});
-    EXPECT_EQ(std::count_if(animate->Animations.begin(), animate->Animations.end(),
+    EXPECT_EQ(std::count_if(animate->Animations().begin(), animate->Animations().end(),
                             [](const KeyFramePtr& k) { return k->GetId() == 3; }),
               1);
 }
@@ -171,7 +171,7 @@ TEST_F(HalfSecondFrames, GroupRestartedFromAChildsFinishedRunsWholeRounds) {
         RunUntilFrame(c.finishes.back().first + 2);
         animate->Finished -= loop;
         EXPECT_EQ(finished, c.finishes);
-        EXPECT_TRUE(animate->Animations.empty());
+        EXPECT_TRUE(animate->Animations().empty());
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(SchedulerTest, KeyFrameEndingAtFirstUpdateIsStoppedAnnouncedAndRemovedInT
     EXPECT_TRUE(objectPlayingInHandler);
     EXPECT_FALSE(animate->IsPlaying(3));
     EXPECT_FALSE(animate->IsPlaying(k));
-    EXPECT_TRUE(animate->Animations.empty());
+    EXPECT_TRUE(animate->Animations().empty());
     engine->Frame();  // an empty list raises nothing
     EXPECT_EQ(FinishedIds(), (std::vector<int>{3}));
 }
@@ -66,16 +66,16 @@ TEST_F(SchedulerTest, StartingReplacesTheFirstEntryThatGivesWayWithoutFinished) 
     animate->StartKeyFrame(other);
     animate->StartKeyFrame(b);
     EXPECT_EQ(log, (std::vector<std::string>{"1.Start", "3.Start", "1.Stop", "2.Start"}));
-    ASSERT_EQ(animate->Animations.size(), 2u);
-    EXPECT_EQ(animate->Animations[0], other);
-    EXPECT_EQ(animate->Animations[1], b);
+    ASSERT_EQ(animate->Animations().size(), 2u);
+    EXPECT_EQ(animate->Animations()[0], other);
+    EXPECT_EQ(animate->Animations()[1], b);
     engine->Frame();
     EXPECT_TRUE(finished.empty());
 
     // Classes that never give way run side by side, even with the same id.
     animate->StartKeyFrame(std::make_shared<DelayKeyframe>(9, 1));
     animate->StartKeyFrame(std::make_shared<DelayKeyframe>(9, 1));
-    EXPECT_EQ(animate->Animations.size(), 4u);
+    EXPECT_EQ(animate->Animations().size(), 4u);
 }
 
 TEST_F(SchedulerTest, StopByIdStopsEveryMatchAndNothingElse) {
@@ -84,17 +84,17 @@ TEST_F(SchedulerTest, StopByIdStopsEveryMatchAndNothingElse) {
     log.clear();
     animate->Stop(5);
     EXPECT_EQ(log, (std::vector<std::string>{"5.Stop", "5.Stop", "5.Stop"}));
-    ASSERT_EQ(animate->Animations.size(), 2u);
-    EXPECT_EQ(animate->Animations[0]->GetId(), 1);
-    EXPECT_EQ(animate->Animations[1]->GetId(), 2);
+    ASSERT_EQ(animate->Animations().size(), 2u);
+    EXPECT_EQ(animate->Animations()[0]->GetId(), 1);
+    EXPECT_EQ(animate->Animations()[1]->GetId(), 2);
     EXPECT_FALSE(animate->IsPlaying(5));
 
-    auto k = animate->Animations[0];
+    auto k = animate->Animations()[0];
     animate->StopKeyFrame(k);
     EXPECT_FALSE(animate->IsPlaying(k));
     EXPECT_TRUE(animate->IsPlaying(2));
     animate->StopKeyFrame(k);  // not running: stopped again, list untouched
-    EXPECT_EQ(animate->Animations.size(), 1u);
+    EXPECT_EQ(animate->Animations().size(), 1u);
     engine->Frame();
     EXPECT_TRUE(finished.empty());
 }
@@ -114,7 +114,7 @@ TEST_F(SchedulerTest, StopAllStopsEveryKeyFrameWithoutFinishedAndDebugLogListsTh
     log.clear();
     animate->StopAll();
     EXPECT_EQ(log, (std::vector<std::string>{"4.Stop", "7.Stop", "4.Stop"}));
-    EXPECT_TRUE(animate->Animations.empty());
+    EXPECT_TRUE(animate->Animations().empty());
     {
         LogCapture lines;
         animate->DebugLog();
@@ -133,7 +133,7 @@ TEST_F(SchedulerTest, StopAllStopsEveryKeyFrameWithoutFinishedAndDebugLogListsTh
     engine->Frame();
     EXPECT_EQ(log,
               (std::vector<std::string>{"1.Update", "1.Stop", "2.Stop", "3.Start", "3.Update"}));
-    ASSERT_EQ(animate->Animations.size(), 1u);
+    ASSERT_EQ(animate->Animations().size(), 1u);
     EXPECT_TRUE(animate->IsPlaying(3));
     EXPECT_TRUE(finished.empty());
 }
@@ -147,7 +147,7 @@ TEST_F(SchedulerTest, StopByIdReachesEveryMatchWhenAStopRemovesAnEarlierEntry) {
     animate->Stop(5);
     EXPECT_EQ(log, (std::vector<std::string>{"5.Stop", "1.Stop", "5.Stop"}));
     EXPECT_FALSE(animate->IsPlaying(5));
-    EXPECT_TRUE(animate->Animations.empty());
+    EXPECT_TRUE(animate->Animations().empty());
 }
 
 TEST_F(SchedulerTest, FinishedHandlerChangingTheListNeverRemovesTheWrongEntry) {
@@ -161,8 +161,8 @@ TEST_F(SchedulerTest, FinishedHandlerChangingTheListNeverRemovesTheWrongEntry) {
         if (id == 2) animate->Stop(1);
     });
     engine->Frame();
-    ASSERT_EQ(animate->Animations.size(), 1u);
-    EXPECT_EQ(animate->Animations[0], three);
+    ASSERT_EQ(animate->Animations().size(), 1u);
+    EXPECT_EQ(animate->Animations()[0], three);
     EXPECT_EQ(three->updated, 1) << "the entry behind the finishing one is updated once";
     EXPECT_EQ(one->updated, 1);
 }
@@ -180,12 +180,12 @@ TEST_F(SchedulerTest, FinishedHandlerReplacingOrRestartingTheFinishingKeyFrame) 
     // replacement, appended during the pass, in the same pass.
     EXPECT_EQ(log, (std::vector<std::string>{"1.Start", "2.Start", "1.Update", "1.Stop", "1.Stop",
                                              "3.Start", "2.Update", "3.Update"}));
-    ASSERT_EQ(animate->Animations.size(), 2u);
-    EXPECT_EQ(animate->Animations[0], after);
-    EXPECT_EQ(animate->Animations[1], replacement);
+    ASSERT_EQ(animate->Animations().size(), 2u);
+    EXPECT_EQ(animate->Animations()[0], after);
+    EXPECT_EQ(animate->Animations()[1], replacement);
     engine->Frame();
     EXPECT_EQ(FinishedIds(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(animate->Animations.size(), 1u);
+    EXPECT_EQ(animate->Animations().size(), 1u);
 }
 
 // A keyframe that ends at its first update and is started again from its own Finished: each pass
@@ -215,8 +215,8 @@ TEST_F(SchedulerTest, KeyFrameRestartedFromItsOwnFinishedRunsOncePerPass) {
         for (int frame = 1; frame <= 3; ++frame) {
             engine->Frame();
             EXPECT_EQ(restarts, frame);
-            ASSERT_EQ(animate->Animations.size(), 1u);
-            EXPECT_EQ(animate->Animations[0], k);
+            ASSERT_EQ(animate->Animations().size(), 1u);
+            EXPECT_EQ(animate->Animations()[0], k);
         }
         animate->Finished -= again;
         EXPECT_EQ(finished.size(), 3u);
@@ -259,7 +259,7 @@ TEST_F(SchedulerTest, KeyFrameStoppingItselfDuringItsUpdateIsNotAnnounced) {
 TEST_F(SchedulerTest, MissingKeyFrameIsRefusedWithAMessage) {
     LogCapture log;
     animate->StartKeyFrame(nullptr);
-    EXPECT_TRUE(animate->Animations.empty());
+    EXPECT_TRUE(animate->Animations().empty());
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
 }
 
@@ -275,11 +275,11 @@ TEST_F(SchedulerTest, UpdatePassOfTenThousandKeyFramesAllocatesNothing) {
                                std::make_shared<MoveToKeyFrame>(0, objects[i + 3], Vector3{}, 1)});
     }
     engine->RunFrames(2);
-    ASSERT_EQ(animate->Animations.size(), 10000u);
+    ASSERT_EQ(animate->Animations().size(), 10000u);
     AllocCounter count;
     engine->RunFrames(10);
     EXPECT_EQ(count.allocations(), 0u);
-    EXPECT_EQ(animate->Animations.size(), 10000u);
+    EXPECT_EQ(animate->Animations().size(), 10000u);
 }
 
 }  // namespace

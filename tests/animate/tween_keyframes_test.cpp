@@ -141,7 +141,7 @@ TEST_F(TweenKeyFramesTest, AlphaFadesTheMainColourAndReplacesBySameIdOnly) {
     EXPECT_EQ(FinishedIds(), (std::vector<int>{1}));
 
     animate->AlphaTo(2, &m, 1, 1, 0, Ease::Linear);  // same id: replaces the fade of `other`
-    EXPECT_EQ(animate->Animations.size(), 1u);
+    EXPECT_EQ(animate->Animations().size(), 1u);
     engine->RunFrames(5);
     EXPECT_EQ(m.color().a, 1.0f);
     // White (alpha 1) towards 0.5, stopped 0.75 s into its second.
