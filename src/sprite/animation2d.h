@@ -342,16 +342,6 @@ class Animation2D : public Behaviour {
     /// renderer's material (copies that keep a material of their own, such as the blur's).
     void ShowFrameKeepMaterial(int frame);
 
-    // --- used by the container to fetch ahead ----------------------------------------------------
-    // The bytes of the component that a frame change reads: from the component's fields after
-    // the engine object's header (vtable pointer, anchor, name: not read) to guard_.
-    static constexpr std::size_t kHotFrom = sizeof(Object);  ///< offset of the first byte read
-    /// Offset of the end of the bytes read.
-    std::size_t HotBytes() const {
-        return static_cast<std::size_t>(reinterpret_cast<const char*>(&guard_ + 1) -
-                                        reinterpret_cast<const char*>(this));
-    }
-
   protected:
     Ref<MeshFilter> annMeshFilter;  ///< the filter that holds the mesh
     /// The quad's vertex colours.
@@ -378,6 +368,16 @@ class Animation2D : public Behaviour {
     void SetFrameSizeNoCorrect(const Rect& ptRect);
 
   private:
+    // --- used by the container to fetch ahead ----------------------------------------------------
+    // The bytes of the component that a frame change reads: from the component's fields after
+    // the engine object's header (vtable pointer, anchor, name: not read) to guard_.
+    static constexpr std::size_t kHotFrom = sizeof(Object);  ///< offset of the first byte read
+    /// Offset of the end of the bytes read.
+    std::size_t HotBytes() const {
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(&guard_ + 1) -
+                                        reinterpret_cast<const char*>(this));
+    }
+
     /// The frame at (evt, frame), or null after an error line naming the object and the index.
     const Animation2DFrame* FrameAt(int evt, int frame) const;
     void ShowFrame(const Animation2DFrame& frame, bool sendSignal, bool setMaterial);
