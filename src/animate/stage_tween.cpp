@@ -5,6 +5,7 @@
 #include "hop/platform/core/game_object.h"
 #include "hop/platform/core/registry.h"
 #include "hop/platform/core/transform.h"
+#include "hop/platform/data/reflect.h"
 #include "hop/platform/math/quaternion.h"
 #include "hop/platform/render/gui_texture.h"
 #include "hop/platform/render/material.h"

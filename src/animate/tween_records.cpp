@@ -2,8 +2,30 @@
 
 #include "hop/platform/base/time.h"
 #include "hop/platform/data/number_text.h"
+#include "hop/platform/data/reflect.h"
 
 namespace hop {
+
+void BaseTweenObject::ReflectBase(FieldVisitor& v) {
+    v("totalTime", totalTime);
+    v("delay", delay);
+    v("ease", ease);
+}
+
+void TweenPositionObject::Reflect(FieldVisitor& v) {
+    ReflectBase(v);
+    v("tweenValue", tweenValue);
+}
+
+void TweenRotationObject::Reflect(FieldVisitor& v) {
+    ReflectBase(v);
+    v("tweenValue", tweenValue);
+}
+
+void TweenAlphaObject::Reflect(FieldVisitor& v) {
+    ReflectBase(v);
+    v("tweenValue", tweenValue);
+}
 
 void BaseTweenObject::Init() {
     _id = "tween";

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "hop/platform/data/reflect.h"
 #include "hop/platform/math/ease.h"
 #include "hop/platform/math/track.h"
 #include "hop/platform/math/vector.h"
 
 namespace hop {
+
+class FieldVisitor;
 
 /// What a tween record eases (StageTween ends a running tween of the same type when another
 /// starts).
@@ -60,11 +61,7 @@ class BaseTweenObject {
 
   protected:
     /// Visits the scene-data fields shared by the records: totalTime, delay and ease.
-    void ReflectBase(FieldVisitor& v) {
-        v("totalTime", totalTime);
-        v("delay", delay);
-        v("ease", ease);
-    }
+    void ReflectBase(FieldVisitor& v);
 
   private:
     TweenType _tweenType = TweenType::TweenPosition;
@@ -86,10 +83,7 @@ class TweenPositionObject : public BaseTweenObject {
     void SetStartValue(Vector3 v) { startValue_ = v; }
     ///@}
     /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
-    void Reflect(FieldVisitor& v) {
-        ReflectBase(v);
-        v("tweenValue", tweenValue);
-    }
+    void Reflect(FieldVisitor& v);
 
   private:
     Vector3 startValue_;
@@ -107,10 +101,7 @@ class TweenRotationObject : public BaseTweenObject {
     void SetStartValue(Vector3 v) { startValue_ = v; }
     ///@}
     /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
-    void Reflect(FieldVisitor& v) {
-        ReflectBase(v);
-        v("tweenValue", tweenValue);
-    }
+    void Reflect(FieldVisitor& v);
 
   private:
     Vector3 startValue_;
@@ -128,10 +119,7 @@ class TweenAlphaObject : public BaseTweenObject {
     void SetStartValue(float v) { startValue_ = v; }
     ///@}
     /// Visits the scene-data fields: totalTime, delay, ease and tweenValue.
-    void Reflect(FieldVisitor& v) {
-        ReflectBase(v);
-        v("tweenValue", tweenValue);
-    }
+    void Reflect(FieldVisitor& v);
 
   private:
     float startValue_ = 0;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "hop/platform/data/assets.h"
+#include "hop/platform/core/asset.h"
 #include "hop/sprite/animation_event.h"
 #include "hop/sprite/animation_types.h"
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "hop/platform/data/assets.h"
 #include "hop/platform/data/atomic_file.h"
 #include "hop/platform/data/json_text.h"
 #include "hop/platform/render/material.h"

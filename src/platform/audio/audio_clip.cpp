@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "hop/platform/data/assets.h"
 #include "hop/platform/data/atomic_file.h"
 
 namespace hop {

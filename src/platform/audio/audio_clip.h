@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hop/platform/data/assets.h"
+#include "hop/platform/core/asset.h"
 
 namespace hop {
 

@@ -19,16 +19,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "hop/platform/core/object.h"
+#include "hop/platform/core/asset.h"
 
 namespace hop {
-
-/// Base of every loaded asset type (materials, textures, sounds, prefabs...).
-class Asset : public Object {
-  public:
-    /// The name it was loaded by ("" for assets made in code).
-    std::string assetName;
-};
 
 /// A failed asset load; the message names the asset and the file.
 class AssetError : public std::runtime_error {

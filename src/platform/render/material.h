@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hop/platform/data/assets.h"
+#include "hop/platform/core/asset.h"
 #include "hop/platform/math/color.h"
 #include "hop/platform/math/vector.h"
 #include "hop/platform/render/shader.h"

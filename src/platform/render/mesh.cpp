@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "hop/platform/data/assets.h"
 #include "hop/platform/data/atomic_file.h"
 #include "hop/platform/data/json_text.h"
 

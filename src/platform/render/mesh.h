@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hop/platform/data/assets.h"
+#include "hop/platform/core/asset.h"
 #include "hop/platform/math/bounds.h"
 #include "hop/platform/math/color.h"
 #include "hop/platform/math/vector.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "hop/platform/data/assets.h"
+#include "hop/platform/core/asset.h"
 #include "hop/platform/math/color.h"
 
 struct SDL_Renderer;

@@ -1,4 +1,6 @@
 // Texture, material and mesh files: loading, and clear errors for bad files.
+#include "hop/platform/data/assets.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
