@@ -544,6 +544,28 @@ TEST_P(BoardTest, ARankedRunIsWatchedToItsScore) {
     EXPECT_TRUE(QueuedRuns(card + "/board-queue").empty());
     EXPECT_EQ(StoredRuns(true), accepted);
 
+    // A run hidden by moderation can no longer be watched; restored, it can again.
+    const auto admin = [&](const std::string& what) {
+        std::vector<std::string> argv = {HOP_TEST_SERVER, "admin", "--data-dir", dir / "server"};
+        if (!database.empty()) argv.insert(argv.end(), {"--database", database});
+        argv.insert(argv.end(), {what, first["run"].dump()});
+        return RunProgram(argv, dir / "admin.out");
+    };
+    ASSERT_EQ(admin("hide"), 0) << ReadAll(dir / "admin.out");
+    auto hidden = http->Get(path.c_str());
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->status, 404) << hidden->body;
+    EXPECT_EQ(RunProgram({HOP_TEST_GAME, "--headless", "--quiet", "--data-dir", game, "--watch",
+                          server->url() + path},
+                         game + ".out"),
+              1);
+    EXPECT_NE(ReadAll(game + ".out").find("answered 404"), std::string::npos)
+        << ReadAll(game + ".out");
+    ASSERT_EQ(admin("restore"), 0) << ReadAll(dir / "admin.out");
+    auto restored = http->Get(path.c_str());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->status, 200);
+
     for (const std::string& bad :
          {std::string("/v1/boards/") + kBoard + "/runs/999999/replay",
           std::string("/v1/boards/") + kBoard + "/runs/99999999999999999999/replay",
