@@ -249,6 +249,7 @@ void Rigidbody::PushPose(bool force) {
     plane::Store(q, syncedRotation_);
     syncedAngle_ = plane::Angle(q);
     body_->SetTransform(plane::ToB2(p), syncedAngle_);
+    movedSincePull_ = true;
     body_->SetAwake(true);
     bodyX_ = pinnedX_ = p.x;
     bodyY_ = pinnedY_ = p.y;
@@ -267,10 +268,16 @@ void Rigidbody::PinFrozenAxes() {
     b2Vec2 p = body_->GetPosition();
     if ((fx && p.x != pinnedX_) || (fy && p.y != pinnedY_)) {
         body_->SetTransform({fx ? pinnedX_ : p.x, fy ? pinnedY_ : p.y}, body_->GetAngle());
+        movedSincePull_ = true;
     }
 }
 
 void Rigidbody::MarkStepStart() {
+    // Unmoved since the last step wrote it back, the body starts where that step ended.
+    if (!movedSincePull_) {
+        stepFrom_ = stepTo_;
+        return;
+    }
     // Where the transform stands: syncedPosition_ holds its position for the version PushPose
     // has just seen (its z is the body's z).
     const b2Vec2 p = body_->GetPosition();
@@ -280,6 +287,7 @@ void Rigidbody::MarkStepStart() {
 bool Rigidbody::PullPose() {
     if (!body_ || body_->GetType() == b2_staticBody) return false;
     PinFrozenAxes();
+    movedSincePull_ = false;
     const b2Vec2 p = body_->GetPosition();
     const float angle = body_->GetAngle();
     if (p.x == bodyX_ && p.y == bodyY_ && angle == syncedAngle_) {

@@ -137,6 +137,7 @@ class Rigidbody : public Component {
     /// The body's position before and after the latest step.
     Vector3 stepFrom_, stepTo_;
     uint32_t syncedVersion_ = 0;  ///< the transform's version() when last pushed or written back
+    bool movedSincePull_ = true;  ///< whether code moved the body since the last write-back
     uint32_t worldSlot_ = 0;      ///< index in the world's body list
     std::vector<Collider*> colliders_;
 };
