@@ -157,7 +157,7 @@ def box2d_floor(run, t, world):
     floor_build = os.path.join(run.build, "bench-floor")
     ours = os.path.join(floor_build, "box2d_step_ours")
     floor = os.path.join(floor_build, "box2d_step_floor")
-    if not (os.path.exists(ours) and os.path.exists(floor)):
+    if not world or not (os.path.exists(ours) and os.path.exists(floor)):
         return t.missing(what, f"the floor's build failed (see {floor_build})")
     reps = "3" if run.quick else "9"
     # The two programs alternate; each prints its median, and the rounds' medians are compared.
@@ -340,15 +340,23 @@ def main():
     load0 = os.getloadavg()[0]
     run = Runner(build, core, args.quick)
     t = Table()
-    world = bot_frame(run, t)
-    box2d_floor(run, t, world)
-    sprites(run, t)
-    hit_test(run, t)
-    bodies(run, t)
-    scale(run, t)
-    keyframes(run, t)
-    startup(run, t)
-    container(run, t)
+    world = None
+    for name, section in (("bot session frame", lambda: bot_frame(run, t)),
+                          ("Box2D's timers", lambda: box2d_floor(run, t, world)),
+                          ("sprites", lambda: sprites(run, t)),
+                          ("hit test", lambda: hit_test(run, t)),
+                          ("kinematic bodies", lambda: bodies(run, t)),
+                          ("set-up and moving sprites", lambda: scale(run, t)),
+                          ("keyframes", lambda: keyframes(run, t)),
+                          ("start-up", lambda: startup(run, t)),
+                          ("sprite container", lambda: container(run, t))):
+        try:
+            got = section()
+            if name == "bot session frame":
+                world = got
+        except KeyError as e:
+            # A benchmark renamed or gone: the row says so, the others are still measured.
+            t.missing(name, f"no benchmark {e} in this build")
     text = t.markdown() + "\n\n" + machine(core, load0)
     print(text)
     if not (args.quick or args.print):
