@@ -123,10 +123,7 @@ float OnTexelEdge(float k, float size) {
 }
 }  // namespace
 
-bool DrawList::TexelsUnder(SDL_Texture* texture, const float* coords, TexelSnap& out) {
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
-        return false;
+bool DrawList::TexelsUnder(int tw, int th, const float* coords, TexelSnap& out) {
     const float texW = static_cast<float>(tw), texH = static_cast<float>(th);
     // The texels under the quad's corners: each within kTexelSnap of a texel edge.
     const float u0 = coords[0] * texW, u1 = coords[1] * texW;
@@ -144,15 +141,19 @@ bool DrawList::TexelsUnder(SDL_Texture* texture, const float* coords, TexelSnap&
 }
 
 bool DrawList::SnapToTexels(SDL_Vertex* q, SDL_Texture* texture) {
-    // Sprites of one texture and frame mostly follow each other: what their texture coordinates
-    // snap to is worked out once for them.
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return false;
+    // What texture coordinates snap to depends on them and the texture's size alone; sprites of
+    // one frame mostly follow each other, so it is worked out once for them.
     TexelSnap& m = texelSnap_;
     const float coords[4] = {q[0].tex_coord.x, q[1].tex_coord.x, q[0].tex_coord.y,
                              q[3].tex_coord.y};
-    if (texture != m.texture || std::memcmp(coords, m.coords, sizeof coords) != 0) {
-        m.texture = texture;
+    if (tw != m.texW || th != m.texH || std::memcmp(coords, m.coords, sizeof coords) != 0) {
+        m.texW = tw;
+        m.texH = th;
         std::memcpy(m.coords, coords, sizeof coords);
-        m.ok = TexelsUnder(texture, coords, m);
+        m.ok = TexelsUnder(tw, th, coords, m);
     }
     if (!m.ok) return false;
     // The pixels the quad covers: as many as the texels under it.
@@ -180,7 +181,6 @@ SDL_Color DrawList::Bytes(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.
 
 void DrawList::Begin(SDL_Renderer* r) {
     renderer_ = r;
-    texelSnap_ = TexelSnap{};  // (a texture freed since may have left its address to another)
     hasView_ = clearPending_ = false;
     verts_.clear();
     indices_.clear();

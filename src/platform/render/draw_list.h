@@ -94,17 +94,17 @@ class DrawList {
     /// under it onto whole pixels and texel edges: SDL then copies it 1:1 instead of filtering
     /// it. False (and `q` unchanged) for any other quad.
     bool SnapToTexels(SDL_Vertex* q, SDL_Texture* texture);
-    /// What texture coordinates (left, right, top, bottom) of `texture` snap to (see
-    /// SnapToTexels), kept for the quads after while they have the same coordinates.
+    /// What texture coordinates (left, right, top, bottom) snap to on a texture of texW x texH
+    /// texels (see SnapToTexels), kept for the quads after while they have the same.
     struct TexelSnap {
-        SDL_Texture* texture = nullptr;
+        int texW = 0, texH = 0;
         float coords[4] = {};
         bool ok = false;
         float width = 0, height = 0;  ///< texels under the quad
         SDL_FPoint uv[4] = {};        ///< the corners' coordinates on texel edges
     };
-    /// Fills `out` for `coords` of `texture`; false when they are not on texel edges.
-    static bool TexelsUnder(SDL_Texture* texture, const float* coords, TexelSnap& out);
+    /// Fills `out` for `coords` on a texture of tw x th; false when they are not on texel edges.
+    static bool TexelsUnder(int tw, int th, const float* coords, TexelSnap& out);
     /// Whether the four vertices of `t` (six indices) make a screen rectangle: its corner order
     /// (see draw_list.cpp), else null. Remembers the last answer (the order stays valid until the
     /// next call).
