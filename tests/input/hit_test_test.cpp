@@ -1,6 +1,9 @@
 // The built-in hit test: the collider rectangle, scaling, ordering by z, filtering.
 #include <gmock/gmock.h>
 
+#include <utility>
+#include <vector>
+
 #include "hop/platform/render/mesh.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/sprite/animation2d.h"
@@ -61,6 +64,33 @@ TEST_F(HitTestTest, SmallestZWinsWhateverTheRegistrationOrder) {
         const std::vector<Ref<ObserverCollider>> all = observer->ObserverClients();
         for (const auto& c : all) DestroyImmediate(c->gameObject());
         EXPECT_EQ(observer->ObserverClients().size(), 0u);
+    }
+}
+
+TEST_F(HitTestTest, EqualDepthsKeepTheirOrderThroughDepthChanges) {
+    // Three boxes over one point, all at z 0: among equal depths the earlier in the order wins,
+    // and a collider whose depth changes keeps its place among the equal ones it comes back to.
+    ObserverCollider* a = Button("a", {10, 5, 0});
+    ObserverCollider* b = Button("b", {10, 5, 0});
+    ObserverCollider* c = Button("c", {10, 5, 0});
+    Frame();
+    EXPECT_EQ(PressAt(10, 5), "a") << "registration order";
+    struct Step {
+        std::vector<std::pair<ObserverCollider*, float>> moves;  // to z, in this order
+        const char* hit;
+    };
+    const Step steps[] = {
+        {{{a, 1}}, "b"},           // b c a
+        {{{a, 0}}, "b"},           // stays behind b and c
+        {{{c, -1}}, "c"},          // c b a
+        {{{c, 0}}, "c"},           // stays in front
+        {{{c, 1}, {b, -1}}, "b"},  // b a c
+        {{{b, 0}}, "b"},           // b a c
+        {{{a, -2}, {a, 0}}, "b"},  // there and back between two tests: no change
+    };
+    for (const Step& s : steps) {
+        for (auto [collider, z] : s.moves) collider->transform()->SetPosition({10, 5, z});
+        EXPECT_EQ(PressAt(10, 5), s.hit);
     }
 }
 
