@@ -17,7 +17,8 @@
 // HOP_LOAD_SECONDS: the loads' lengths in seconds (default "30,120,600").
 // HOP_LOAD_INSTANCES: the most instances (default: as many as fit).
 // HOP_LOAD_INSTANCE_CORES (1): cores per instance. HOP_LOAD_POOL (20000): runs made before.
-// HOP_LOAD_BOARDS (50): the boards the pool goes to in turn.
+// HOP_LOAD_BOARDS (50): the boards the pool goes to in turn. HOP_LOAD_CLIENTS (6): client
+// threads per instance core.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sched.h>
@@ -212,8 +213,10 @@ LoadResult Load(const TempDir& dir, const PostgresProcess& postgres, const std::
         if (servers.back()->port() <= 0) return {};
         urls.push_back(servers.back()->url());
     }
-    // Enough requests at once to keep each worker's queue from running dry between answers.
-    const int clients = n * std::min(30, 6 * static_cast<int>(layout.instances[0].size()));
+    // Enough requests at once to keep each worker's queue from running dry between answers (the
+    // server takes 32 connections from one address).
+    const int perCore = EnvInt("HOP_LOAD_CLIENTS", 6, 1, 32);
+    const int clients = n * std::min(30, perCore * static_cast<int>(layout.instances[0].size()));
     const std::size_t available = pool.size() * static_cast<std::size_t>(boards);
     std::atomic<std::size_t> next{0};
     std::atomic<int64_t> checked{0}, busy{0}, other{0};
