@@ -1,8 +1,10 @@
-// The board in PostgreSQL (libpqxx): one connection used under a lock, every query a prepared
-// statement with bound values. A connection that breaks is opened again once per call.
+// The board in PostgreSQL (libpqxx): a few connections (kConnections), each used by one call at
+// a time, so that the checks of one server do not queue behind each other's queries; every query
+// a prepared statement with bound values. A connection that breaks is opened again once per call.
 #include "server/store.h"
 
 #if HOP_HAVE_PQXX
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <pqxx/pqxx>
@@ -14,6 +16,9 @@ namespace hop::server {
 
 #if HOP_HAVE_PQXX
 namespace {
+
+// Connections a server holds at most (PostgreSQL takes 100 by default, for every server).
+constexpr int kConnections = 4;
 
 const struct {
     const char* name;
@@ -44,8 +49,18 @@ class PostgresStore : public Store {
     explicit PostgresStore(std::string url) : url_(std::move(url)) {}
 
     bool Init(std::string* error) {
+        const bool ok = Migrate(error);
+        db_ = nullptr;
+        return ok;
+    }
+
+    // Opens the first connection and makes or migrates the schema.
+    bool Migrate(std::string* error) {
         try {
-            Connect();
+            auto first = Connect();
+            db_ = first.get();
+            idle_.push_back(std::move(first));
+            open_ = 1;
             pqxx::work w(*db_);
             w.exec(std::string(schema::kCreateVersionTable));
             // One server at a time migrates; the others wait here and find it done.
@@ -294,22 +309,57 @@ class PostgresStore : public Store {
         pqxx::work& w_;
     };
 
-    void Connect() {
-        db_ = std::make_unique<pqxx::connection>(url_);
-        for (const auto& q : kQueries) db_->prepare(q.name, std::string(q.sql));
+    std::unique_ptr<pqxx::connection> Connect() {
+        auto c = std::make_unique<pqxx::connection>(url_);
+        for (const auto& q : kQueries) c->prepare(q.name, std::string(q.sql));
+        return c;
     }
 
-    // Runs `fn` under the lock; a broken connection is opened again and `fn` tried once more.
-    // Any other failure answers `failed`.
+    // A connection of the store's no other call uses, or null when the caller may open one;
+    // waits while all kConnections are in use.
+    std::unique_ptr<pqxx::connection> Take() {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return !idle_.empty() || open_ < kConnections; });
+        if (idle_.empty()) {
+            ++open_;
+            return nullptr;
+        }
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        return c;
+    }
+
+    // Back for the next call; a broken connection (null) frees its place.
+    void Give(std::unique_ptr<pqxx::connection> c) {
+        {
+            std::lock_guard lock(mutex_);
+            if (c)
+                idle_.push_back(std::move(c));
+            else
+                --open_;
+        }
+        freed_.notify_one();
+    }
+
+    // Runs `fn` on a connection of its own (db_ names it); a broken connection is opened again
+    // and `fn` tried once more. Any other failure answers `failed`.
     template <class R, class F>
     R Call(R failed, F fn) {
-        std::lock_guard lock(mutex_);
+        struct Lease {
+            PostgresStore& store;
+            std::unique_ptr<pqxx::connection> c;
+            ~Lease() {
+                db_ = nullptr;
+                store.Give(std::move(c));
+            }
+        } lease{*this, Take()};
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                if (!db_ || !db_->is_open()) Connect();
+                if (!lease.c || !lease.c->is_open()) lease.c = Connect();
+                db_ = lease.c.get();
                 return fn();
             } catch (const pqxx::broken_connection&) {
-                db_.reset();
+                lease.c.reset();
             } catch (const std::exception&) {
                 return failed;
             }
@@ -366,8 +416,12 @@ class PostgresStore : public Store {
     }
 
     std::string url_;
-    std::mutex mutex_;
-    std::unique_ptr<pqxx::connection> db_;
+    std::mutex mutex_;  // guards idle_ and open_
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<pqxx::connection>> idle_;
+    int open_ = 0;  // connections in idle_ or in a call
+    // The connection of the call this thread is in.
+    static inline thread_local pqxx::connection* db_ = nullptr;
 };
 
 }  // namespace
