@@ -198,6 +198,8 @@ class InputDevice {
     /// Tells `o` (null: no one) of every raw event pushed from now on, for input recording.
     /// Clear() forgets the observer.
     void SetObserver(InputObserver* o) { observer_ = o; }
+    /// The observer told of raw events (null: none).
+    InputObserver* observer() const { return observer_; }
 
   private:
     void Tell(InputEvent::Kind kind, int id, Vector2 pos) {

@@ -38,7 +38,15 @@ std::optional<uint32_t> ReplayPlayback::TakeSeed() {
 void ReplayPlayback::BeginFrame(InputDevice& device) {
     if (!state_) return;
     state_->fed = !finished();
-    if (state_->fed) state_->feeder.Feed(state_->next++, device);
+    if (!state_->fed) return;
+    // The run starts from an input with nothing held or queued, as it did when it was played:
+    // what the player did before it (the tap that asked for it) is no part of it.
+    if (state_->next == 0) {
+        InputObserver* observer = device.observer();
+        device.Clear();
+        device.SetObserver(observer);
+    }
+    state_->feeder.Feed(state_->next++, device);
 }
 
 float ReplayPlayback::FrameTime(float fallback) {

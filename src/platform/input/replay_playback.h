@@ -2,9 +2,9 @@
 /// \file
 /// A replay the game plays into the engine's input in place of the player's devices: a run being
 /// watched. While it plays, the loops feed its events and take its frame times (RunInputs in the
-/// game's executable), and the window passes on none of the player's input, only Escape, which
-/// stops it. Its screen size lines apply to Screen while it plays; Stop puts back the size of its
-/// start. One at a time, on the main thread.
+/// game's executable), and the window passes on none of the player's input, only Escape (or a
+/// pad's B or Back), which stops it. Its screen size lines apply to Screen while it plays; Stop
+/// puts back the size of its start. One at a time, on the main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +30,8 @@ class ReplayPlayback {
     /// once; nullopt when none plays or it names none.
     static std::optional<uint32_t> TakeSeed();
     /// The loops, at the start of each frame before the devices' events: feeds the replay's next
-    /// frame into `device` (nothing when none plays or it has finished).
+    /// frame into `device` (nothing when none plays or it has finished). Before its first frame
+    /// the device forgets what is held or queued (its observer stays).
     static void BeginFrame(InputDevice& device);
     /// The frame's time: the replay's while it plays and sets one, else `fallback`.
     static float FrameTime(float fallback);

@@ -24,8 +24,8 @@
 namespace hop {
 namespace {
 // While a replay plays into the game (a run being watched) the player's input and focus changes
-// are not passed on: they would change the run. Escape (or the back key) stops the replay. True
-// when the event is kept from the translator.
+// are not passed on: they would change the run. Escape (or the back key, or a pad's B or Back)
+// stops the replay. True when the event is kept from the translator.
 bool HeldFromPlayback(const SDL_Event& e) {
     if (!ReplayPlayback::active()) return false;
     switch (e.type) {
@@ -50,8 +50,13 @@ bool HeldFromPlayback(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-        case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
+            // A pad's B or Back is its back key.
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                ReplayPlayback::Stop();
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
             return true;
