@@ -2,7 +2,6 @@
 // survive the text; bad files are refused with the line at fault.
 #include "hop/platform/input/input_replay.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
+#include "common/sdl_events.h"
 #include "hop/platform/base/application.h"
 #include "hop/platform/base/screen.h"
 #include "hop/platform/runtime/frame_clock.h"
@@ -37,44 +37,6 @@ std::string FrameState() {
     return s;
 }
 
-// Window events as SDL delivers them.
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
-    }
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event Key(Uint32 type, SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = k;
-    return e;
-}
-
-SDL_Event Focus(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    return e;
-}
-
 class InputReplayTest : public EngineTest {};
 
 TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
@@ -85,21 +47,21 @@ TEST_F(InputReplayTest, ARecordedSessionPlaysBackFrameByFrame) {
         SDL_Event event;
     };
     const Row session[] = {
-        {1, Mouse(SDL_MOUSEBUTTONDOWN, 100, 200)},
-        {2, Mouse(SDL_MOUSEMOTION, 101, 203)},
-        {3, Mouse(SDL_MOUSEBUTTONUP, 101, 203)},
-        {3, Finger(SDL_FINGERDOWN, 77, 0.3337f, 0.75f)},
-        {4, Finger(SDL_FINGERDOWN, 78, 0.9f, 0.1f)},
-        {4, Finger(SDL_FINGERMOTION, 77, 0.3f, 0.7f)},
-        {4, Key(SDL_KEYDOWN, SDLK_p)},
-        {5, Key(SDL_KEYUP, SDLK_p)},
-        {5, Key(SDL_KEYDOWN, SDLK_F5)},
-        {6, Focus(SDL_WINDOWEVENT_FOCUS_LOST)},
-        {8, Focus(SDL_WINDOWEVENT_FOCUS_GAINED)},
-        {8, Key(SDL_KEYDOWN, SDLK_ESCAPE)},
-        {8, Key(SDL_KEYUP, SDLK_ESCAPE)},
-        {8, Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)},
-        {8, Mouse(SDL_MOUSEBUTTONUP, 10, 10)},
+        {1, MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 200)},
+        {2, MouseEvent(SDL_MOUSEMOTION, 101, 203)},
+        {3, MouseEvent(SDL_MOUSEBUTTONUP, 101, 203)},
+        {3, FingerEvent(SDL_FINGERDOWN, 77, 0.3337f, 0.75f)},
+        {4, FingerEvent(SDL_FINGERDOWN, 78, 0.9f, 0.1f)},
+        {4, FingerEvent(SDL_FINGERMOTION, 77, 0.3f, 0.7f)},
+        {4, KeyEvent(SDL_KEYDOWN, SDLK_p)},
+        {5, KeyEvent(SDL_KEYUP, SDLK_p)},
+        {5, KeyEvent(SDL_KEYDOWN, SDLK_F5)},
+        {6, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+        {8, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {8, KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE)},
+        {8, KeyEvent(SDL_KEYUP, SDLK_ESCAPE)},
+        {8, MouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10)},
+        {8, MouseEvent(SDL_MOUSEBUTTONUP, 10, 10)},
     };
     EventTranslator tr(engine->input());
     tr.SetSizes(270, 480, 540, 960);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/engine_fixture.h"
+#include "common/sdl_events.h"
 #include "hop/platform/window/event_translator.h"
 #include "hop/platform/window/window.h"
 
@@ -19,41 +20,15 @@ class InputEventsTest : public EngineTest {
         tr.SetSizes(270, 480, 540, 960);  // a HiDPI window: 2 pixels per window unit
     }
     void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.which = which;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = button;
-            e.button.which = which;
-        }
-        tr.Handle(e);
+        tr.Handle(MouseEvent(type, x, y, button, which));
     }
     void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        tr.Handle(e);
+        tr.Handle(FingerEvent(type, id, x, y));
     }
     EventTranslator::Result Key(Uint32 type, SDL_Keycode k, int repeat = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = k;
-        e.key.repeat = static_cast<Uint8>(repeat);
-        return tr.Handle(e);
+        return tr.Handle(KeyEvent(type, k, repeat));
     }
-    EventTranslator::Result Window(Uint8 ev) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = ev;
-        return tr.Handle(e);
-    }
+    EventTranslator::Result Window(Uint8 ev) { return tr.Handle(WindowEvent(ev)); }
     // The phase of `finger` in this frame; -1 when it is not in the touch list.
     static int Phase(int finger) {
         for (int i = 0; i < Input::touchCount(); ++i)
