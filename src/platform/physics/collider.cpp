@@ -102,6 +102,7 @@ void Collider::Build() {
         b2BodyDef def;
         def.position = plane::ToB2(pos);
         def.angle = plane::Angle(rot);
+        syncedAngle_ = def.angle;
         if (isTrigger) {
             def.type = b2_dynamicBody;
             def.gravityScale = 0;
@@ -160,10 +161,15 @@ void Collider::Sync() {
     if (!ownBody_) return;
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
-    if (plane::Same(p, syncedPosition_) && plane::Same(q, syncedRotation_)) return;
+    const bool turned = !plane::Same(q, syncedRotation_);
+    if (!turned && plane::Same(p, syncedPosition_)) return;
     syncedPosition_ = p;
-    plane::Store(q, syncedRotation_);
-    ownBody_->SetTransform(plane::ToB2(p), plane::Angle(q));
+    // Moved but not turned (a scrolling parent): the angle is the one worked out before.
+    if (turned) {
+        plane::Store(q, syncedRotation_);
+        syncedAngle_ = plane::Angle(q);
+    }
+    ownBody_->SetTransform(plane::ToB2(p), syncedAngle_);
     // A trigger carrier sleeps while it stays put, but must be awake to find static colliders.
     ownBody_->SetAwake(true);
     // Bodies resting against a moved static collider must notice it.

@@ -78,6 +78,7 @@ class Collider : public Component {
     bool builtTrigger_ = false;
     Vector3 syncedPosition_;
     float syncedRotation_[4] = {0, 0, 0, 1};
+    float syncedAngle_ = 0;       ///< plane::Angle of syncedRotation_, for an own body
     uint32_t syncedVersion_ = 0;  ///< the transform's version() when last built or synced
     uint32_t worldSlot_ = 0;      ///< index in the world's collider list
     uint32_t bodySlot_ = 0;       ///< index in its Rigidbody's list of attached colliders

@@ -247,7 +247,12 @@ void Rigidbody::PushPose(bool force) {
     if (!force && plane::Same(p, syncedPosition_) && plane::Same(q, syncedRotation_)) return;
     syncedPosition_ = p;
     plane::Store(q, syncedRotation_);
-    syncedAngle_ = plane::Angle(q);
+    // A rotation pushed before (a body carried by a scrolling parent) has its angle already.
+    if (!plane::Same(q, pushedRotation_)) {
+        plane::Store(q, pushedRotation_);
+        pushedAngle_ = plane::Angle(q);
+    }
+    syncedAngle_ = pushedAngle_;
     body_->SetTransform(plane::ToB2(p), syncedAngle_);
     movedSincePull_ = true;
     body_->SetAwake(true);

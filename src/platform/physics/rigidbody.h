@@ -132,6 +132,9 @@ class Rigidbody : public Component {
     Vector3 syncedPosition_;
     float syncedRotation_[4] = {0, 0, 0, 0};
     float syncedAngle_ = 0;
+    /// The last rotation PushPose gave the body, and its angle in the plane.
+    float pushedRotation_[4] = {0, 0, 0, 0};
+    float pushedAngle_ = 0;
     float bodyX_ = 0, bodyY_ = 0;  ///< the body position last pushed or written back
     float pinnedX_ = 0, pinnedY_ = 0;
     /// The body's position before and after the latest step.
