@@ -2,7 +2,7 @@
 // size and spares the camera's clear when opaque; sprites come in the corner order SDL copies
 // fast however they are flipped; a steady tint is baked into a texture copy instead of
 // modulating every pixel, with the same picture; a sprite drawn at its texture's size lands on
-// whole pixels and is copied 1:1.
+// whole pixels and is copied 1:1, each at its own texture's size.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -250,6 +250,35 @@ TEST_F(DrawCostTest, SpriteAtItsTexturesSizeLandsOnWholePixelsAndIsCopiedOneToOn
                 }
         }
         r->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(DrawCostTest, SpritesOfOneFrameSnapToTheirOwnTexturesSize) {
+    // In one frame, one after another with the same texture coordinates: 32 texels at 32 px,
+    // 64 at 64 px (both copied 1:1), 32 at 64 px (stretched: not snapped). What the first
+    // snapped to must not be taken for the others.
+    auto Tex = [](int n) {
+        auto t = std::make_shared<Texture2D>(n, n);
+        t->Fill({0.2f, 0.6f, 0.9f, 1});
+        t->Apply();
+        return t;
+    };
+    auto small = Mat("Unlit/Texture", Tex(32)), large = Mat("Unlit/Texture", Tex(64));
+    Sprite("a", {-3.0123f, 0.0371f, 0}, 32.0f / 20, small);
+    Sprite("b", {0.0123f, 0.0371f, 0}, 64.0f / 20, large);
+    Sprite("c", {3.0123f, 0.0371f, 0}, 64.0f / 20, small);
+    std::vector<DrawList::Batch> quads;
+    for (auto& c : Frame())
+        if (!c.fill) quads.push_back(c);
+    ASSERT_EQ(quads.size(), 3u);
+    const float sides[3] = {32, 64, 64};
+    const bool snapped[3] = {true, true, false};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(quads[i].verts.size(), 4u);
+        const auto exact =
+            ExactQuad(quads[i].verts.data(), quads[i].indices.data(), 0, sides[i], sides[i]);
+        EXPECT_EQ(static_cast<bool>(exact), snapped[i]) << exact.message();
     }
 }
 
