@@ -14,7 +14,12 @@ ColliderRegistry::~ColliderRegistry() {
 }
 
 void ColliderRegistry::Detach(ObserverCollider& c) {
-    std::erase(watching_, &c);
+    // Swap-remove, so that a scene's teardown stays linear in its colliders.
+    const auto at = static_cast<std::size_t>(c.watchIndex_);
+    watching_[at] = watching_.back();
+    watching_[at]->watchIndex_ = c.watchIndex_;
+    watching_.pop_back();
+    c.watchIndex_ = -1;
     c.moveWatch_.Watch(nullptr);
     c.registry_ = nullptr;
     c.view_ = -1;
@@ -27,6 +32,7 @@ void ColliderRegistry::Add(ObserverCollider* collider) {
         if (c.get() == collider) return;
     clients_.emplace_back(collider);
     if (!collider->registry_) {
+        collider->watchIndex_ = static_cast<int32_t>(watching_.size());
         watching_.push_back(collider);
         collider->registry_ = this;
         collider->moveWatch_.Watch(collider->Trans());

@@ -134,10 +134,12 @@ class ObserverCollider : public Behaviour {
     /// The tracker this collider registered with; it leaves that registry when destroyed.
     Ref<DragObserver> registeredWith_;
     /// Kept by the registry that watches this collider: the registry, the collider's place in
-    /// its hit-test order, and whether the collider waits in its list of moved colliders.
+    /// its hit-test order and in its list of watchers, and whether the collider waits in its
+    /// list of moved colliders.
     ///@{
     ColliderRegistry* registry_ = nullptr;
     int32_t view_ = -1;
+    int32_t watchIndex_ = -1;
     bool queued_ = false;
     MoveWatch moveWatch_{*this};
     ///@}
