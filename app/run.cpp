@@ -11,6 +11,7 @@
 #include "game/bot.h"
 #include "game/common_functions.h"
 #include "game/start_scene.h"
+#include "game/watching.h"
 #include "hop/effects/debug_overlay.h"
 #include "hop/effects/hot_reload.h"
 #include "hop/platform/base/debug.h"
@@ -166,6 +167,8 @@ int RunHeadless(Engine& engine, const RunConfig& cfg, RunInputs& inputs) {
         ++frames;
         if (stopping) break;
     }
+    // A run being watched ends with the program: the summary tells the player's own values.
+    Watching::End();
     if (!inputs.Save(frames)) return 1;
     if (shot) {
         std::string error;

@@ -5,6 +5,7 @@
 #include "app/run_inputs.h"
 #include "app/web_page.h"
 #include "game/bot.h"
+#include "game/watching.h"
 #include "hop/platform/render/offscreen.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/frame_clock.h"
@@ -97,7 +98,9 @@ int RunWindowed(std::shared_ptr<Engine> engine, const RunConfig& cfg, RunInputs 
             const double display = run->window.refreshRate();
             return display > 0 ? display : FramePacer::kDefaultRate;
         });
-    // The next run opens where this one's window was (the browser's page never gets here).
+    // A run being watched ends with the window: the player's values are theirs again, and the
+    // next run opens where this one's window was (the browser's page never gets here).
+    Watching::End();
     run->window.place().Save();
     if (!run->inputs.Save(run->frames)) return 1;
     PrintRunSummary(*run->engine, run->frames);
