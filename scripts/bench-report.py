@@ -233,16 +233,25 @@ def bodies(run, t):
     for n in (1000, 10000, 100000):
         eng = b[f"BM_KinematicAwakeEngine/{n}"]["per_object"] * 1e9
         box = b[f"BM_KinematicAwakeBox2D/{n}"]["per_object"] * 1e9
-        t.ratio(f"kinematic bodies awake, {n:,}: engine frame / Box2D alone stepping them",
-                eng / box, 1.1, f"{ns(eng)} / {ns(box)} a body")
+        t.ratio(f"kinematic bodies awake at rest (sleeping off), {n:,}: engine frame / Box2D "
+                "alone stepping them", eng / box, 1.1, f"{ns(eng)} / {ns(box)} a body")
 
 
 def scale(run, t):
     b = run.gbench("bench_scale",
-                   "^BM_(SetupKinematicBodies/(1000|10000)|FrameMovingSprites/(1000|100000))$",
+                   "^BM_(FrameMovingKinematicBodies|Box2DMovingKinematicBodies)/(1000|10000|100000)$"
+                   "|^BM_(SetupKinematicBodies|SetupKinematicBodiesUnderParent)/(1000|10000)$"
+                   "|^BM_FrameMovingSprites/(1000|100000)$",
                    reps=5, min_time=0.1)
-    s1, s10 = (b[f"BM_SetupKinematicBodies/{n}"]["cpu_ns"] for n in (1000, 10000))
-    t.ratio("body set-up, 10,000 / 1,000", s10 / s1, 12, f"{ns(s10)} / {ns(s1)}")
+    for n in (1000, 10000, 100000):
+        eng = b[f"BM_FrameMovingKinematicBodies/{n}"]["per_object"] * 1e9
+        box = b[f"BM_Box2DMovingKinematicBodies/{n}"]["per_object"] * 1e9
+        t.ratio(f"kinematic bodies awake (moving), {n:,}: engine frame / Box2D alone stepping "
+                "them", eng / box, 1.1, f"{ns(eng)} / {ns(box)} a body")
+    for name, what in (("SetupKinematicBodies", "body set-up"),
+                       ("SetupKinematicBodiesUnderParent", "body set-up under one parent")):
+        s1, s10 = (b[f"BM_{name}/{n}"]["cpu_ns"] for n in (1000, 10000))
+        t.ratio(f"{what}, 10,000 / 1,000", s10 / s1, 12, f"{ns(s10)} / {ns(s1)}")
     m1, m100 = (b[f"BM_FrameMovingSprites/{n}"]["per_object"] * 1e9 for n in (1000, 100000))
     t.ratio("moving sprites per object, 100,000 / 1,000", m100 / m1, 1.3,
             f"{ns(m100)} / {ns(m1)} an object")
@@ -345,8 +354,8 @@ def main():
                           ("Box2D's timers", lambda: box2d_floor(run, t, world)),
                           ("sprites", lambda: sprites(run, t)),
                           ("hit test", lambda: hit_test(run, t)),
-                          ("kinematic bodies", lambda: bodies(run, t)),
-                          ("set-up and moving sprites", lambda: scale(run, t)),
+                          ("kinematic bodies at rest", lambda: bodies(run, t)),
+                          ("bodies, set-up and moving sprites", lambda: scale(run, t)),
                           ("keyframes", lambda: keyframes(run, t)),
                           ("start-up", lambda: startup(run, t)),
                           ("sprite container", lambda: container(run, t))):
