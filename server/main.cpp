@@ -61,7 +61,8 @@ void AddPlaceOptions(CLI::App& app, ServeOptions& o) {
 // What the server takes on: checks, bodies, budgets and connections.
 void AddLimitOptions(CLI::App& app, ServeOptions& o) {
     auto& s = o.settings;
-    app.add_option("--workers", o.verify.workers, "Runs checked at once (default: one per core)")
+    app.add_option("--workers", o.verify.workers,
+                   "Runs checked at once (default: one per core the server may run on)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--queue", o.verify.queueCap,
                    "Runs waiting to be checked before new ones are refused as busy (default: 4 "
