@@ -39,6 +39,12 @@ mv "$work/hello" "$work/hello-moved"
 probe "$work/installed.png" --near 190 420 255 213 79 16
 mv "$work/hello-moved" "$work/hello"
 
+# The convenience header of every keyframe kind compiles alone against the installed SDK (no
+# source of the tree or of the template includes it).
+pc_dir=$(dirname "$(find "$work/sdk" -name hop.pc | head -1)")
+echo '#include <hop/animate/keyframes.h>' |
+  c++ -std=c++20 -fsyntax-only $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags hop) -x c++ -
+
 # The repository as a subproject: only its libraries are configured (no game, tests or server).
 mkdir -p "$work/sub"
 cat > "$work/sub/CMakeLists.txt" <<CMAKE
@@ -55,4 +61,4 @@ foreach(t hopball hopball-server hop_game test_platform)
 endforeach()
 CMAKE
 cmake -S "$work/sub" -B "$work/sub-build" -G Ninja >/dev/null
-echo "test-sdk: hello built on the installed SDK and checked (still, tap, fade, installed); subproject configures"
+echo "test-sdk: hello built on the installed SDK and checked (still, tap, fade, installed); keyframes.h compiles alone; subproject configures"

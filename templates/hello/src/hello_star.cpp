@@ -1,7 +1,7 @@
 #include "hello_star.h"
 
 #include <hop/animate/animate.h>
-#include <hop/animate/keyframes.h>
+#include <hop/animate/eased_keyframes.h>  // ScaleToKeyFrameParam (animate/keyframes.h: every kind)
 #include <hop/effects/fade_effects.h>
 #include <hop/input/observer_collider.h>
 #include <hop/platform/core/game_object.h>
