@@ -15,7 +15,7 @@ if ! ctags --version 2>/dev/null | grep -q 'Universal Ctags'; then
 fi
 
 # "<lines> <file> <function>" for each function over the limit.
-offenders=$(ctags -R --languages=C++ --kinds-C++=f --fields=+ne --extras=-F -o - src server app |
+offenders=$(ctags -R --languages=C++ --kinds-C++=f --fields=+ne -o - src server app |
   awk -F'\t' -v limit="$limit" '{
       start = 0; end = 0
       for (i = 4; i <= NF; ++i) {
