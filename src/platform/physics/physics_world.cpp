@@ -105,6 +105,16 @@ namespace {
 constexpr std::size_t kAhead = 8;
 }  // namespace
 
+void PhysicsWorld::PrefetchBodiesAhead(std::size_t i) const {
+    const std::size_t bodyCount = bodies_.size();
+    if (i + 2 * kAhead < bodyCount) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+    if (i + kAhead < bodyCount)
+        if (const Rigidbody* next = bodies_[i + kAhead]) {
+            next->transform()->PrefetchLocalState();
+            __builtin_prefetch(next->body_);
+        }
+}
+
 void PhysicsWorld::PushTransforms(bool stepping) {
     bodies_.Compact();
     colliders_.Compact();
@@ -112,12 +122,7 @@ void PhysicsWorld::PushTransforms(bool stepping) {
     // order Box2D sees moves in decides the order it finds contacts in, so it stays fixed.
     const std::size_t bodyCount = bodies_.size();
     for (std::size_t i = 0; i < bodyCount; ++i) {
-        if (i + 2 * kAhead < bodyCount) __builtin_prefetch(bodies_[i + 2 * kAhead]);
-        if (i + kAhead < bodyCount)
-            if (const Rigidbody* next = bodies_[i + kAhead]) {
-                next->transform()->PrefetchLocalState();
-                __builtin_prefetch(next->body_);
-            }
+        PrefetchBodiesAhead(i);
         Rigidbody* rb = bodies_[i];
         if (!rb || !rb->body_) continue;
         rb->ApplySettings();
@@ -139,12 +144,7 @@ bool PhysicsWorld::PullTransforms() {
     bool moved = false;
     const std::size_t bodyCount = bodies_.size();
     for (std::size_t i = 0; i < bodyCount; ++i) {
-        if (i + 2 * kAhead < bodyCount) __builtin_prefetch(bodies_[i + 2 * kAhead]);
-        if (i + kAhead < bodyCount)
-            if (const Rigidbody* next = bodies_[i + kAhead]) {
-                next->transform()->PrefetchLocalState();
-                __builtin_prefetch(next->body_);
-            }
+        PrefetchBodiesAhead(i);
         if (Rigidbody* rb = bodies_[i]) moved = rb->PullPose() || moved;
     }
     return moved;

@@ -84,6 +84,8 @@ class PhysicsWorld : public EngineSystem {
     void PushTransforms(bool stepping);
     /// Writes stepped poses back; returns whether any body moved in the plane.
     bool PullTransforms();
+    /// Fetches ahead what the body passes read a few bodies on from body `i`.
+    void PrefetchBodiesAhead(std::size_t i) const;
     static uint32_t& SlotOf(Rigidbody& rb);
     static uint32_t& SlotOf(Collider& c);
     /// Builds `list` (registered colliders) in registration order, the order the world builds
