@@ -16,6 +16,7 @@
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/runtime/engine.h"
 #include "hop/platform/runtime/player_prefs.h"
+#include "sdl_replay.h"
 
 namespace hop {
 namespace {
@@ -60,18 +61,7 @@ struct MidRun {
 };
 
 void Replay(SDL_Renderer* r, const std::vector<DrawList::Batch>& calls) {
-    for (const auto& c : calls) {
-        if (c.fill) {
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
-            SDL_RenderFillRect(r, &c.rect);
-            continue;
-        }
-        if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
-        SDL_SetRenderDrawBlendMode(r, c.blend);
-        SDL_RenderGeometry(r, c.texture, c.verts.data(), static_cast<int>(c.verts.size()),
-                           c.indices.data(), static_cast<int>(c.indices.size()));
-    }
+    bench::ReplayBatches(r, calls);
     // SDL queues the calls; flushing makes it draw them, as after our frame.
     SDL_RenderFlush(r);
 }

@@ -17,6 +17,7 @@
 #include "hop/platform/render/render_system.h"
 #include "hop/platform/render/renderer.h"
 #include "hop/platform/runtime/engine.h"
+#include "sdl_replay.h"
 
 namespace hop {
 namespace {
@@ -121,18 +122,7 @@ void BM_Sprites1000SdlOneCall(benchmark::State& state) {
     }
     SDL_Renderer* r = stage.target->renderer();
     for (auto _ : state) {
-        for (const auto& c : merged) {
-            if (c.fill) {
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
-                SDL_RenderFillRect(r, &c.rect);
-                continue;
-            }
-            if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
-            SDL_SetRenderDrawBlendMode(r, c.blend);
-            SDL_RenderGeometry(r, c.texture, c.verts.data(), static_cast<int>(c.verts.size()),
-                               c.indices.data(), static_cast<int>(c.indices.size()));
-        }
+        bench::ReplayBatches(r, merged);
         SDL_RenderFlush(r);
     }
     state.SetLabel(state.range(0) ? "with opaque background" : "sprites only");
@@ -174,18 +164,7 @@ void BM_Sprites1000SdlExactQuads(benchmark::State& state) {
     }
     SDL_Renderer* r = stage.target->renderer();
     for (auto _ : state) {
-        for (const auto& c : before) {
-            if (c.fill) {
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
-                SDL_RenderFillRect(r, &c.rect);
-                continue;
-            }
-            if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
-            SDL_SetRenderDrawBlendMode(r, c.blend);
-            SDL_RenderGeometry(r, c.texture, c.verts.data(), static_cast<int>(c.verts.size()),
-                               c.indices.data(), static_cast<int>(c.indices.size()));
-        }
+        bench::ReplayBatches(r, before);
         SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, sprite, verts.data(), static_cast<int>(verts.size()), indices.data(),
